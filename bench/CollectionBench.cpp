@@ -223,4 +223,69 @@ void BM_CardListRebuild_SideBySide(benchmark::State& state) {
 }
 BENCHMARK(BM_CardListRebuild_SideBySide)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
 
+// What the player's list pays now that it keeps its sort index across rebuilds: before each
+// round one held card changes (its record did: the list makes a new view for it alone and its
+// list of views, outside the clock, as the views were above), then the index over those views is
+// kept from the one before (the old index dropped inside the clock; the old views are the old
+// list's) and the lists are filtered and sorted through it. KeptIndex: one list
+// per change; KeptRebuild: the six lists of a rebuild. Same floor, same loop.
+struct KeptIndexRun {
+    using Cards = std::vector<ClientUserCardPtr>;
+    SortCase sorts;
+    CardSortIndex index{sorts.cards};
+    // The list's views, which its index shares; the list before holds its own until it goes.
+    std::shared_ptr<const Cards> views, viewsBefore;
+    size_t round = 0;
+    explicit KeptIndexRun(ClientUserCardListSortType type) : sorts(type) {}
+    // One card's record changed: a new view for it, its level and stats moved.
+    void ChangeOneCard() {
+        viewsBefore = std::move(views);
+        const size_t at = (round++ * 7919) % sorts.cards.size();
+        auto view = std::make_shared<ClientUserCard>(*sorts.cards[at]);
+        view->abilityCopies.clear();
+        view->Level = 1 + (view->Level + 37) % 80;
+        view->Attack = (view->Attack + 4111) % 20000;
+        view->Hp = (view->Hp + 17011) % 90000;
+        sorts.cards[at] = std::move(view);
+        views = std::make_shared<const Cards>(sorts.cards);
+    }
+};
+
+template <int kLists>
+void KeptIndexSideBySide(benchmark::State& state) {
+    const auto type = static_cast<ClientUserCardListSortType>(state.range(0));
+    KeptIndexRun run(type);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration oursTime{}, indexTime{}, floorTime{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.ChangeOneCard();
+        state.ResumeTiming();
+        auto t0 = Clock::now();
+        run.index = CardSortIndex(run.views, run.index);
+        auto t1 = Clock::now();
+        for (int i = 0; i < kLists; ++i) benchmark::DoNotOptimize(run.sorts.Ours(run.index, type));
+        auto t2 = Clock::now();
+        for (int i = 0; i < kLists; ++i) run.sorts.Floor();
+        auto t3 = Clock::now();
+        indexTime += t1 - t0;
+        oursTime += t2 - t0;
+        floorTime += t3 - t2;
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double ours = std::chrono::duration<double>(oursTime).count();
+    const double floor = std::chrono::duration<double>(floorTime).count();
+    state.counters["lists"] = kLists;
+    state.counters["index_us"] = std::chrono::duration<double>(indexTime).count() * 1e6 / n;
+    state.counters["ours_us"] = ours * 1e6 / n;
+    state.counters["floor_us"] = floor * 1e6 / n;
+    state.counters["floor_over_ours"] = ours > 0 ? floor / ours : 0;
+}
+void BM_CardFilterAndSortKeptIndex_SideBySide(benchmark::State& state) { KeptIndexSideBySide<1>(state); }
+void BM_CardListKeptRebuild_SideBySide(benchmark::State& state) {
+    KeptIndexSideBySide<static_cast<int>(ClientUserCardListType::Count)>(state);
+}
+BENCHMARK(BM_CardFilterAndSortKeptIndex_SideBySide)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CardListKeptRebuild_SideBySide)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

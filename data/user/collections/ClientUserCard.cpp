@@ -183,18 +183,72 @@ void AppendAbilityEntries(ClientUserCardPtr card, std::vector<ClientUserCardPtr>
 
 // ----- the player's list -----
 
+namespace {
+
+bool SameRecord(const UserCard& a, const UserCard& b) {
+    return a.Id == b.Id && a.UserId == b.UserId && a.CardId == b.CardId && a.Exp == b.Exp && a.SkillLevel == b.SkillLevel &&
+           a.Grade == b.Grade && a.IsProtected == b.IsProtected && a.Sequence == b.Sequence;
+}
+
+}  // namespace
+
+bool ClientUserCardList::MasterStamp::operator==(const MasterStamp& other) const {
+    if (master != other.master || tables.size() != other.tables.size()) return false;
+    for (size_t i = 0; i < tables.size(); ++i) {
+        if (tables[i].get() != other.tables[i].get()) return false;
+    }
+    return true;
+}
+
+ClientUserCardList::MasterStamp ClientUserCardList::StampOf(const Master::MasterDataManager* master) {
+    MasterStamp stamp;
+    stamp.master = master;
+    if (!master) return stamp;
+    const Master::MasterTables& t = master->tables();
+    stamp.tables = {t.cards,         t.series,           t.card_levels,        t.card_max_levels,   t.card_grades,
+                    t.card_grade_bonuses, t.abilities,   t.ability_sets,       t.ability_categories,
+                    t.ability_filter_categories, t.special_moves, t.player_skills, t.player_skill_sets,
+                    t.player_skill_categories};
+    return stamp;
+}
+
 ClientUserCardList::ClientUserCardList(const std::vector<UserCard>& cards, const Master::MasterDataManager* master,
                                        std::string_view myId, const std::unordered_set<std::string>& deckCardIds,
-                                       std::shared_ptr<ClientUserCardListFilterSortSettingList> settings, EventSource events)
-    : settings_(std::move(settings)), events_(std::move(events)) {
+                                       std::shared_ptr<ClientUserCardListFilterSortSettingList> settings, EventSource events,
+                                       const ClientUserCardList* previous)
+    : settings_(std::move(settings)), events_(std::move(events)), records_(cards), stamp_(StampOf(master)), myId_(myId) {
     if (!settings_) settings_ = std::make_shared<ClientUserCardListFilterSortSettingList>();
-    for (const auto& record : cards) {
+    if (previous && !(previous->stamp_ == stamp_ && previous->myId_ == myId_)) previous = nullptr;
+    static const std::vector<ClientUserCardPtr> kNone;
+    const std::vector<ClientUserCardPtr>& before = previous ? previous->all() : kNone;
+    std::vector<bool> taken(before.size(), false);
+    deckMarks_.reserve(cards.size());
+    for (size_t i = 0; i < cards.size(); ++i) {
+        const UserCard& record = cards[i];
+        const bool inDeck = deckCardIds.count(record.Id) != 0;
+        if (previous) {
+            // The same place first, or as far from the end (most rebuilds change, add or remove a
+            // few cards), else the id's place.
+            const size_t fromEnd = i + before.size() - cards.size();
+            size_t at = i < before.size() && previous->records_[i].Id == record.Id ? i
+                        : i + before.size() >= cards.size() && fromEnd < before.size() && previous->records_[fromEnd].Id == record.Id
+                            ? fromEnd
+                            : previous->PlaceOf(record.Id);
+            if (at < before.size() && !taken[at] && previous->deckMarks_[at] == inDeck &&
+                SameRecord(previous->records_[at], record)) {
+                taken[at] = true;
+                deckMarks_.push_back(inDeck);
+                Add(before[at]);
+                continue;
+            }
+        }
+        deckMarks_.push_back(inDeck);
         auto view = std::make_shared<ClientUserCard>(record, master, myId);
-        view->isDeckSet = deckCardIds.count(view->UserCardId) != 0;
+        view->isDeckSet = inDeck;
         Add(std::move(view));
     }
     Index();
-    index_ = CardSortIndex(all());
+    index_ = previous ? CardSortIndex(sharedAll(), previous->index_) : CardSortIndex(sharedAll());
     for (int32_t t = 0; t < static_cast<int32_t>(ClientUserCardListType::Count); ++t) {
         FilterAndSortList(static_cast<ClientUserCardListType>(t));
     }
@@ -363,8 +417,8 @@ struct CardSortIndex::FixedOrder {
 };
 
 struct CardSortIndex::EventOrder : FixedOrder {
-    explicit EventOrder(const EventBonusInfo& events) : rates(events, BonusRates::Keep::Yes) {}
-    BonusRates rates;
+    // Shared by the orders kept from this one across changes of the cards.
+    std::shared_ptr<const BonusRates> rates;
 };
 
 const CardSortIndex::FixedOrder& CardSortIndex::GetOrder() const {
@@ -386,13 +440,14 @@ const CardSortIndex::FixedOrder& CardSortIndex::GetOrder() const {
 }
 
 const CardSortIndex::EventOrder& CardSortIndex::EventOrderFor(const EventBonusInfo& events) const {
-    if (eventOrder_ && eventOrder_->rates.SameAs(events.bonusRateByCardId)) return *eventOrder_;
-    auto order = std::make_shared<EventOrder>(events);
+    if (eventOrder_ && eventOrder_->rates->SameAs(events.bonusRateByCardId)) return *eventOrder_;
+    auto order = std::make_shared<EventOrder>();
+    order->rates = std::make_shared<const BonusRates>(events, BonusRates::Keep::Yes);
     const size_t n = rows_.size();
     std::vector<uint32_t> rowAtPlace(n);
     for (size_t r = 0; r < n; ++r) rowAtPlace[rows_[r].place] = static_cast<uint32_t>(r);
     std::vector<uint64_t> rates(n);
-    for (size_t p = 0; p < n; ++p) rates[p] = order->rates.RateOf(rows_[rowAtPlace[p]].cardId);
+    for (size_t p = 0; p < n; ++p) rates[p] = order->rates->RateOf(rows_[rowAtPlace[p]].cardId);
     std::vector<uint64_t> keys = rates;
     const std::vector<uint32_t> byRate = StableOrder(keys, true);
     order->rows.resize(n);
@@ -411,21 +466,163 @@ CardSortIndex::Row CardSortIndex::RowOf(const ClientUserCard& c, uint32_t place)
             c.IsProtected};
 }
 
-CardSortIndex::CardSortIndex(std::vector<ClientUserCardPtr> cards) : cards_(std::move(cards)) {
-    const size_t n = cards_.size();
-    // One read of each card: its row in the given order, its abilities' categories, and the
-    // spread of each tie-break field, so that the tie-break order is one packed word per row.
+CardSortIndex::CardSortIndex(std::vector<ClientUserCardPtr> cards)
+    : CardSortIndex(std::make_shared<const std::vector<ClientUserCardPtr>>(std::move(cards))) {}
+
+CardSortIndex::CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr>> shared) : cards_(std::move(shared)) {
+    const std::vector<ClientUserCardPtr>& cards = *cards_;
+    const size_t n = cards.size();
+    // One read of each card: its row in the given order and its abilities' categories.
     rows_.resize(n);
     abilityCategories_.reserve(2 * n);
-    std::array<uint64_t, 6> lo, hi;
-    lo.fill(UINT64_MAX);
-    hi.fill(0);
     for (size_t i = 0; i < n; ++i) {
-        const ClientUserCard& card = *cards_[i];
+        const ClientUserCard& card = *cards[i];
         Row& row = rows_[i] = RowOf(card, static_cast<uint32_t>(i));
         row.abilityBegin = static_cast<uint32_t>(abilityCategories_.size());
         row.abilityCount = static_cast<uint32_t>(card.abilities.size());
         for (const auto& ability : card.abilities) abilityCategories_.push_back(ability->CategoryId);
+    }
+    OrderRows();
+}
+
+namespace {
+
+// The tie-break order of two rows: the rule's fields, then the place (the given order).
+[[gnu::always_inline]] inline bool TieBefore(const CardSortIndex::Row& a, const CardSortIndex::Row& b) {
+    if (a.attribute != b.attribute) return SortBits(a.attribute) < SortBits(b.attribute);
+    if (a.rarity != b.rarity) return a.rarity > b.rarity;
+    if (a.seriesId != b.seriesId) return a.seriesId < b.seriesId;
+    if (a.level != b.level) return a.level > b.level;
+    if (a.grade != b.grade) return a.grade > b.grade;
+    if (a.sequence != b.sequence) return a.sequence > b.sequence;
+    return a.place < b.place;
+}
+
+}  // namespace
+
+CardSortIndex::CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr>> shared, const CardSortIndex& kept)
+    : cards_(std::move(shared)) {
+    constexpr uint32_t kNone = UINT32_MAX;
+    const std::vector<ClientUserCardPtr>& cards = *cards_;
+    const std::vector<ClientUserCardPtr>& keptCards = *kept.cards_;
+    const size_t n = cards.size();
+    const size_t m = keptCards.size();
+    // A kept index that has gathered many dropped cards' categories is not worth keeping.
+    if (kept.abilityCategories_.size() > 4 * n + 256) {
+        *this = CardSortIndex(std::move(cards_));
+        return;
+    }
+    // Which kept place each card was at, found by walking both lists together: a card is the
+    // kept one at the same step or a few steps on (cards removed before it), or the one as far
+    // from the end (a run of cards added or removed before it); any other card is read as new.
+    // Only the views' addresses are compared.
+    std::vector<uint32_t> placeNow(m, kNone);
+    std::vector<uint32_t> fresh;
+    size_t j = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const ClientUserCard* card = cards[i].get();
+        size_t at = kNone;
+        for (size_t d = 0; d < 8 && j + d < m; ++d) {
+            if (keptCards[j + d].get() == card) {
+                at = j + d;
+                break;
+            }
+        }
+        if (at == kNone && i + m >= n && i + m - n < m && keptCards[i + m - n].get() == card) at = i + m - n;
+        if (at == kNone || placeNow[at] != kNone) {
+            fresh.push_back(static_cast<uint32_t>(i));
+            continue;
+        }
+        placeNow[at] = static_cast<uint32_t>(i);
+        j = at + 1;
+    }
+    // The kept rows in their order under their new places, then the new cards' rows.
+    rows_.resize(n);
+    bool inOrder = true;
+    size_t k = 0;
+    Row* const to = rows_.data();
+    for (const Row& old : kept.rows_) {
+        const uint32_t place = placeNow[old.place];
+        if (place == kNone) continue;
+        Row& row = to[k] = old;
+        row.place = place;
+        // Equal tie-breaks keep the given order only while the kept cards keep theirs.
+        if (k > 0 && !TieBefore(to[k - 1], row)) inOrder = false;
+        ++k;
+    }
+    abilityCategories_ = kept.abilityCategories_;
+    std::vector<Row> added(fresh.size());
+    for (size_t f = 0; f < fresh.size(); ++f) {
+        const ClientUserCard& card = *cards[fresh[f]];
+        Row& row = added[f] = RowOf(card, fresh[f]);
+        row.abilityBegin = static_cast<uint32_t>(abilityCategories_.size());
+        row.abilityCount = static_cast<uint32_t>(card.abilities.size());
+        for (const auto& ability : card.abilities) abilityCategories_.push_back(ability->CategoryId);
+    }
+    KeepGetOrder(kept, placeNow, added);
+    if (!inOrder) {
+        // The cards moved among themselves: the rows in the given order again, then ordered anew.
+        std::vector<Row> byPlace(n);
+        for (size_t r = 0; r < k; ++r) byPlace[rows_[r].place] = rows_[r];
+        for (const Row& row : added) byPlace[row.place] = row;
+        rows_ = std::move(byPlace);
+        OrderRows();
+        return;
+    }
+    std::sort(added.begin(), added.end(), TieBefore);
+    // Merged from the back, in place: the kept rows fill the front, the new ones go in among them.
+    size_t out = n, a = added.size(), r = k;
+    while (a > 0) {
+        if (r > 0 && TieBefore(added[a - 1], rows_[r - 1])) rows_[--out] = rows_[--r];
+        else rows_[--out] = added[--a];
+    }
+}
+
+void CardSortIndex::KeepGetOrder(const CardSortIndex& kept, const std::vector<uint32_t>& placeNow, const std::vector<Row>& added) {
+    constexpr uint32_t kNone = UINT32_MAX;
+    const size_t n = rows_.size();
+    // A kept order's rows under their new places with the new rows merged in; false (and no
+    // order kept) when the kept rows are out of that order under their new places.
+    auto keep = [&](const FixedOrder& from, auto before, auto key, FixedOrder& to) {
+        to.rows.reserve(n);
+        for (const Row& old : from.rows) {
+            const uint32_t place = placeNow[old.place];
+            if (place == kNone) continue;
+            Row& row = to.rows.emplace_back(old);
+            row.place = place;
+            if (to.rows.size() > 1 && !before(to.rows[to.rows.size() - 2], row)) return false;
+        }
+        std::vector<Row> more = added;
+        std::sort(more.begin(), more.end(), before);
+        size_t out = n, a = more.size(), r = to.rows.size();
+        to.rows.resize(n);
+        while (a > 0) {
+            if (r > 0 && before(more[a - 1], to.rows[r - 1])) to.rows[--out] = to.rows[--r];
+            else to.rows[--out] = more[--a];
+        }
+        for (size_t j = 0; j < n; ++j) {
+            if (j == 0 || key(to.rows[j]) != key(to.rows[j - 1])) to.runs.push_back(static_cast<uint32_t>(j));
+        }
+        to.runs.push_back(static_cast<uint32_t>(n));
+        return true;
+    };
+    // The get order: sequence descending, then the tie-breaks.
+    if (kept.getOrder_) {
+        auto order = std::make_shared<FixedOrder>();
+        auto before = [](const Row& a, const Row& b) { return a.sequence != b.sequence ? a.sequence > b.sequence : TieBefore(a, b); };
+        if (keep(*kept.getOrder_, before, [](const Row& r) { return r.sequence; }, *order)) getOrder_ = std::move(order);
+    }
+    // The event order is not kept: its key is a look-up per row, and keeping it costs as much
+    // as making it again on the first event sort.
+}
+
+void CardSortIndex::OrderRows() {
+    const size_t n = rows_.size();
+    // The spread of each tie-break field, so that the tie-break order is one packed word per row.
+    std::array<uint64_t, 6> lo, hi;
+    lo.fill(UINT64_MAX);
+    hi.fill(0);
+    for (const Row& row : rows_) {
         const std::array<uint64_t, 6> f = TieFields(row);
         detail::ForEachField<6>([&](auto k) {
             lo[k] = std::min(lo[k], f[k]);
@@ -573,7 +770,7 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSortByEvent(const CardSor
     std::optional<BonusRates> getRates;
     if (byGet) getRates.emplace(FlagTest(setting.FilterSetting.FilterCardEventFlag).TestsNothing() ? kNoEvent : events);
     const CardSortIndex::FixedOrder& order = byGet ? index.GetOrder() : index.EventOrderFor(events);
-    const CardFilter keeps(setting.FilterSetting, byGet ? *getRates : index.EventOrderFor(events).rates);
+    const CardFilter keeps(setting.FilterSetting, byGet ? *getRates : *index.EventOrderFor(events).rates);
     std::vector<const ClientUserCardPtr*> kept(cards.size());
     size_t n = 0;
     // Through plain pointers, which the stores to kept cannot be taken to change.

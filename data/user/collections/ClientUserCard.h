@@ -1,7 +1,8 @@
 #pragma once
 // The client view of a card, its display lists and the player's card list. A view is built once
 // from the user record and the master rows and never changes afterwards: a rebuild of the list
-// makes new views, so one a screen took earlier keeps the values it was built with.
+// makes a new view for each record that changed and keeps the others, so one a screen took
+// earlier keeps the values it was built with.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -113,8 +114,8 @@ struct EventBonusInfo {
     std::unordered_map<uint32_t, uint32_t> bonusRateByCardId;
 };
 
-// What a list of cards prepares once, when its views are built, for all its later filters and
-// sorts: the cards in the order of the sorts' tie-breaks (attribute and series ascending;
+// What a list of cards prepares once, when its views are built (kept from the list before it
+// where that one's views are still held), for all its later filters and sorts: the cards in the order of the sorts' tie-breaks (attribute and series ascending;
 // rarity, level, grade and acquisition descending; equal cards in their given order), and for
 // each one compact row of the numbers the filters and keys read. A pass then reads the rows in
 // order, and a card itself only for what a row does not hold (names, abilities, picked ids).
@@ -136,9 +137,15 @@ public:
 
     CardSortIndex() = default;
     explicit CardSortIndex(std::vector<ClientUserCardPtr> cards);
+    // Over cards shared with their list, which must not change them afterwards.
+    explicit CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr>> cards);
+    // The index of the cards, kept from an index of earlier cards: a view that the kept index
+    // also holds keeps its row there (views never change), so only the new views are read, and
+    // they are merged into the kept order. The kept index is left as it was.
+    CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr>> cards, const CardSortIndex& kept);
 
     // In their given order.
-    const std::vector<ClientUserCardPtr>& cards() const { return cards_; }
+    const std::vector<ClientUserCardPtr>& cards() const { return *cards_; }
 
 private:
     friend class ClientUserCardList;
@@ -154,8 +161,14 @@ private:
     // In tie-break order.
     const std::vector<Row>& rows() const { return rows_; }
     const std::vector<uint32_t>& abilityCategories() const { return abilityCategories_; }
+    // Orders the rows by their tie-breaks (the place last), with one packed word per row where
+    // the fields fit.
+    void OrderRows();
+    // The get order the kept index had made, kept the same way as its rows: placeNow is each
+    // kept place's new place, added the new cards' rows.
+    void KeepGetOrder(const CardSortIndex& kept, const std::vector<uint32_t>& placeNow, const std::vector<Row>& added);
 
-    std::vector<ClientUserCardPtr> cards_;
+    std::shared_ptr<const std::vector<ClientUserCardPtr>> cards_ = std::make_shared<const std::vector<ClientUserCardPtr>>();
     std::vector<Row> rows_;
     std::vector<uint32_t> abilityCategories_;
     // Replaced, never changed, so that copies of the index may share it.
@@ -169,10 +182,14 @@ public:
     using EventSource = std::function<EventBonusInfo()>;
 
     // The views of the given records in their order; isDeckSet from deckCardIds. The display
-    // lists are then filtered and sorted with the stored settings.
+    // lists are then filtered and sorted with the stored settings. With an earlier list, a record
+    // that is as it was there (same fields, same deck mark, built from the same master tables and
+    // for the same player) keeps its view, and the sort index is kept from that list's: only the
+    // changed cards are built and read.
     ClientUserCardList(const std::vector<UserCard>& cards, const Master::MasterDataManager* master, std::string_view myId,
                        const std::unordered_set<std::string>& deckCardIds,
-                       std::shared_ptr<ClientUserCardListFilterSortSettingList> settings, EventSource events);
+                       std::shared_ptr<ClientUserCardListFilterSortSettingList> settings, EventSource events,
+                       const ClientUserCardList* previous = nullptr);
 
     ClientUserCardPtr GetCard(std::string_view userCardId) const { return Find(userCardId); }
     // Empties the list and fills it with the cards of that master id, in list order.
@@ -203,8 +220,21 @@ private:
                                                           const ClientUserCardListFilterSortSetting& setting,
                                                           const EventBonusInfo& events);
 
+    // The master tables a view reads, held so that a reloaded table (a new one) is told apart.
+    struct MasterStamp {
+        const Master::MasterDataManager* master = nullptr;
+        std::vector<std::shared_ptr<const void>> tables;
+        bool operator==(const MasterStamp& other) const;
+    };
+    static MasterStamp StampOf(const Master::MasterDataManager* master);
+
     std::shared_ptr<ClientUserCardListFilterSortSettingList> settings_;
     EventSource events_;
+    // The records the views were built from, in list order, and what else built them.
+    std::vector<UserCard> records_;
+    std::vector<bool> deckMarks_;
+    MasterStamp stamp_;
+    std::string myId_;
     CardSortIndex index_;
 };
 

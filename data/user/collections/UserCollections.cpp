@@ -46,16 +46,22 @@ std::vector<std::string> Added(const std::shared_ptr<List>& previous, const std:
 
 }  // namespace
 
-void UserCollections::RebuildCardList() {
+void UserCollections::RebuildCardList() { BuildCardList(true); }
+
+void UserCollections::BuildCardList(bool markAcquired) {
     CollectDeckIds(user_, deckCardIds_, deckCharmIds_);
+    // The list before keeps the views of the cards that did not change, and its sort index.
     auto next = std::make_shared<ClientUserCardList>(user_.UserCards(), master(), user_.MyId(), deckCardIds_, cardSettings_,
                                                      [weak = weak_from_this()] {
                                                          auto self = weak.lock();
                                                          return self ? self->CurrentEventBonus() : EventBonusInfo{};
-                                                     });
-    auto added = Added(cards_, next, [](const ClientUserCardList& l, const std::string& id) { return l.GetCard(id); },
-                       [](const ClientUserCard& c) { return c.UserCardId; });
-    if (!added.empty()) user_.AddNewAcquiredUserCardIds(added);
+                                                     },
+                                                     cards_.get());
+    if (markAcquired) {
+        auto added = Added(cards_, next, [](const ClientUserCardList& l, const std::string& id) { return l.GetCard(id); },
+                           [](const ClientUserCard& c) { return c.UserCardId; });
+        if (!added.empty()) user_.AddNewAcquiredUserCardIds(added);
+    }
     cards_ = std::move(next);
 }
 
@@ -72,10 +78,7 @@ void UserCollections::RebuildItemList() { items_ = ClientUserItemList(user_.User
 
 void UserCollections::RebuildDeckMembership() {
     // The same cards and charms with new deck marks: nothing here is newly acquired.
-    if (cards_) {
-        cards_.reset();
-        RebuildCardList();
-    }
+    if (cards_) BuildCardList(false);
     if (charms_) {
         charms_.reset();
         RebuildCharmList();

@@ -65,6 +65,8 @@ public:
 
 private:
     const Master::MasterDataManager* master() const;
+    // Ids new since the list before are recorded as acquired when markAcquired.
+    void BuildCardList(bool markAcquired);
 
     UserDataManager& user_;
     const Master::MasterDataManager* master_ = nullptr;

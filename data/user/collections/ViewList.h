@@ -21,16 +21,21 @@ public:
     // None when the player holds no view of that id.
     Ptr Find(std::string_view userId) const {
         auto it = byId_.find(userId);
-        return it == byId_.end() ? nullptr : it->second;
+        return it == byId_.end() ? nullptr : (*all_)[it->second];
+    }
+    // Where the view of that id is in the list order; size() when the player holds none.
+    size_t PlaceOf(std::string_view userId) const {
+        auto it = byId_.find(userId);
+        return it == byId_.end() ? all_->size() : it->second;
     }
     // Empties the list and fills it with the views of that master id, in list order.
     void FindByMaster(uint32_t masterId, std::vector<Ptr>& out) const {
         out.clear();
-        for (const auto& view : all_) {
+        for (const auto& view : *all_) {
             if ((*view).*MasterId == masterId) out.push_back(view);
         }
     }
-    std::vector<Ptr> GetAll() const { return all_; }
+    std::vector<Ptr> GetAll() const { return *all_; }
     // None (and an error log) for a number that names no list.
     const Display* DisplayOf(ListType type) const {
         const auto i = static_cast<size_t>(type);
@@ -42,21 +47,23 @@ public:
     }
 
 protected:
-    void Add(Ptr view) { all_.push_back(std::move(view)); }
+    void Add(Ptr view) { all_->push_back(std::move(view)); }
     // After the last Add: index by id (the first of a repeated id wins).
     void Index() {
-        byId_.reserve(all_.size());
-        for (const auto& view : all_) byId_.emplace((*view).*UserId, view);
+        byId_.reserve(all_->size());
+        for (size_t i = 0; i < all_->size(); ++i) byId_.emplace((*(*all_)[i]).*UserId, static_cast<uint32_t>(i));
     }
     Display* Slot(ListType type) {
         const auto i = static_cast<size_t>(type);
         return i < display_.size() ? &display_[i] : nullptr;
     }
-    const std::vector<Ptr>& all() const { return all_; }
+    const std::vector<Ptr>& all() const { return *all_; }
+    // The same, shared (a sort index holds it rather than a copy); not changed after Index().
+    std::shared_ptr<const std::vector<Ptr>> sharedAll() const { return all_; }
 
 private:
-    std::vector<Ptr> all_;
-    std::unordered_map<std::string_view, Ptr> byId_;
+    std::shared_ptr<std::vector<Ptr>> all_ = std::make_shared<std::vector<Ptr>>();
+    std::unordered_map<std::string_view, uint32_t> byId_;  // place in all_
     std::array<Display, static_cast<size_t>(ListType::Count)> display_;
 };
 

@@ -182,6 +182,70 @@ TEST_F(CardViewTest, RebuildsMarkNewCardsAndReplaceViews) {
     EXPECT_FALSE(user().IsNewAcquiredCharm("m1"));
 }
 
+// A rebuild keeps the view of each card whose record, deck mark and master rows are as they
+// were, and makes new ones for the rest; its lists are those of a list built afresh.
+TEST_F(CardViewTest, RebuildsKeepTheViewsOfUnchangedCards) {
+    user().SetUserCards(FixtureCards());
+    auto listsOf = [](const ClientUserCardList& list) {
+        std::vector<std::string> out;
+        for (int32_t t = 0; t < static_cast<int32_t>(ClientUserCardListType::Count); ++t) {
+            const auto* shown = list.GetCardList(static_cast<ClientUserCardListType>(t));
+            out.push_back(shown ? Ids(shown->CardList()) : "none");
+        }
+        return out;
+    };
+    // Every list sorts by level, the sort the changes below move.
+    for (int32_t t = 0; t < static_cast<int32_t>(ClientUserCardListType::Count); ++t) {
+        auto setting = coll().CardListFilterSortSettingList().GetFilterSortSetting(static_cast<ClientUserCardListType>(t));
+        setting->SortSetting.SortType = Sort::Level;
+        setting->SortSetting.SortOrder = Order::Descending;
+    }
+    user().SetUserCards(FixtureCards());
+    auto view = [&](const char* id) { return coll().clientUserCardList()->GetCard(id); };
+    const auto c1 = view("c1"), c2 = view("c2"), c3 = view("c3"), c5 = view("c5");
+
+    auto cards = FixtureCards();
+    cards[0].Exp = 0;             // c1 back to level 1
+    cards[2].IsProtected = false;  // c3 unlocked
+    cards.erase(cards.begin() + 5);  // c6 gone
+    cards.push_back(MakeCard("c9", 105, 300, 1, 10));
+    user().SetUserCards(cards);
+    EXPECT_EQ(view("c2"), c2);
+    EXPECT_EQ(view("c5"), c5);
+    EXPECT_NE(view("c1"), c1);
+    EXPECT_EQ(view("c1")->Level, 1u);
+    EXPECT_NE(view("c3"), c3);
+    EXPECT_FALSE(view("c3")->IsProtected);
+    EXPECT_EQ(view("c6"), nullptr);
+    EXPECT_TRUE(user().IsNewAcquiredCard("c9"));
+    const std::unordered_set<std::string> noDeck;
+    auto settings = std::shared_ptr<ClientUserCardListFilterSortSettingList>(&coll().CardListFilterSortSettingList(),
+                                                                            [](auto*) {});
+    const ClientUserCardList fresh(cards, &m(), user().MyId(), noDeck, settings, nullptr);
+    EXPECT_EQ(listsOf(*coll().clientUserCardList()), listsOf(fresh));
+    EXPECT_EQ(Ids(coll().clientUserCardList()->GetCardList(ClientUserCardListType::DeckForm)->CardList()),
+              "c2 c3 c5 c8 c9 c4 c7 c1");
+
+    // A deck mark is part of the view: that card alone gets a new one.
+    UserDeckInfo deck;
+    deck.DeckIndex = 1;
+    UserDeckCardSlot slot;
+    slot.UserCardId = "c5";
+    deck.CardSlots = {slot};
+    const auto c2Now = view("c2");
+    ASSERT_TRUE(user().SetUserDeck(deck));
+    EXPECT_NE(view("c5"), c5);
+    EXPECT_TRUE(view("c5")->IsDeckSet());
+    EXPECT_EQ(view("c2"), c2Now);
+
+    // Master rows loaded again: every view is built again from them.
+    Load("series", Array(Make<Series>([](Series& s) { s.Id = 1; s.Name = "作品一"; })));
+    m().CreateInnterMaster();
+    user().SetUserCards(cards);
+    EXPECT_NE(view("c2"), c2Now);
+    EXPECT_EQ(view("c2")->SeriesName, "作品一");
+}
+
 TEST_F(CardViewTest, DeckUpdatesMarkCardsAndCharmsAndRefuseBadIndices) {
     user().SetUserCards(FixtureCards());
     user().SetUserCharms(FixtureCharms());

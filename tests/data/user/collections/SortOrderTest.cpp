@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -243,6 +244,83 @@ TEST(CardSortOrder, EventOrderFollowsChangedRatesOverOneIndex) {
     again.bonusRateByCardId[4000000000u] = 10;
     again.bonusRateByCardId.begin()->second += 100;
     expectRule(again, ListFilterFlag::None, "a sparse rate changed");
+}
+
+// An index kept across changes of the cards must give the lists a fresh index gives: each step
+// below changes the cards of the step before, and its index is kept from that step's index.
+// Changed views are new views (a view never changes), so the kept index reads only those.
+TEST(CardSortOrder, AKeptIndexFollowsChangedAddedRemovedAndMovedCards) {
+    using Cards = std::vector<ClientUserCardPtr>;
+    auto changed = [](const ClientUserCardPtr& c, const std::function<void(ClientUserCard&)>& edit) {
+        auto copy = std::make_shared<ClientUserCard>(*c);
+        copy->abilityCopies.clear();  // made again for the new view
+        edit(*copy);
+        return ClientUserCardPtr(copy);
+    };
+    struct Step {
+        const char* name;
+        std::function<void(Cards&, const Cards& extra)> apply;
+    };
+    const Step steps[] = {
+        {"nothing changed", [](Cards&, const Cards&) {}},
+        {"a card levelled up",
+         [&](Cards& c, const Cards&) { c[5] = changed(c[5], [](ClientUserCard& v) { v.Level += 7; v.Attack += 100; }); }},
+        {"a card locked and another unlocked",
+         [&](Cards& c, const Cards&) {
+             c[0] = changed(c[0], [](ClientUserCard& v) { v.IsProtected = true; });
+             c[c.size() - 1] = changed(c.back(), [](ClientUserCard& v) { v.IsProtected = false; });
+         }},
+        {"a card taken to the top grade and another to the lowest",
+         [&](Cards& c, const Cards&) {
+             c[3] = changed(c[3], [](ClientUserCard& v) { v.Grade = v.MaxGrade + 1; });
+             c[9] = changed(c[9], [](ClientUserCard& v) { v.Grade = 0; v.Level = 0; });
+         }},
+        {"a card added at the end", [](Cards& c, const Cards& extra) { c.push_back(extra[0]); }},
+        {"a card added in the middle", [](Cards& c, const Cards& extra) { c.insert(c.begin() + 4, extra[1]); }},
+        {"a card removed at the front", [](Cards& c, const Cards&) { c.erase(c.begin()); }},
+        {"cards removed in the middle", [](Cards& c, const Cards&) { c.erase(c.begin() + 2, c.begin() + 5); }},
+        {"ten cards removed together (more than the walk looks ahead)",
+         [](Cards& c, const Cards&) { c.erase(c.begin() + 6, c.begin() + 16); }},
+        {"a copy of a card under a new id, equal in every tie-break",
+         [&](Cards& c, const Cards&) { c.push_back(changed(c[1], [](ClientUserCard& v) { v.UserCardId += "x"; })); }},
+        {"two cards swap places", [](Cards& c, const Cards&) { std::swap(c[1], c[c.size() - 2]); }},
+        {"the order reversed", [](Cards& c, const Cards&) { std::reverse(c.begin(), c.end()); }},
+        {"the same view twice", [](Cards& c, const Cards&) { c.push_back(c[2]); }},
+        {"every card changed",
+         [&](Cards& c, const Cards&) {
+             for (auto& v : c) v = changed(v, [](ClientUserCard& x) { x.Sequence += 1; });
+         }},
+        {"all removed", [](Cards& c, const Cards&) { c.clear(); }},
+        {"cards again", [](Cards& c, const Cards& extra) { c = extra; }},
+    };
+    for (Spread spread : {Spread::Narrow, Spread::Medium, Spread::Wide}) {
+        const CardSet set = MakeCards(500 + static_cast<uint32_t>(spread), spread, 120);
+        const CardSet extra = MakeCards(600 + static_cast<uint32_t>(spread), spread, 40);
+        Cards cards = set.cards;
+        CardSortIndex index(cards);
+        for (const Step& step : steps) {
+            step.apply(cards, extra.cards);
+            index = CardSortIndex(std::make_shared<const Cards>(cards), index);
+            for (int32_t t = 0; t < 13; ++t) {
+                for (bool descending : {false, true}) {
+                    for (ListFilterFlag lock : {ListFilterFlag::None, ListFilterFlag::False}) {
+                        SCOPED_TRACE("spread " + std::to_string(static_cast<int>(spread)) + ", " + step.name + ", sort " +
+                                     std::to_string(t) + (descending ? " descending" : " ascending") +
+                                     (lock == ListFilterFlag::None ? "" : ", unlocked only"));
+                        ClientUserCardListFilterSortSetting setting;
+                        setting.FilterSetting.FilterCardLockFlag = lock;
+                        setting.SortSetting.SortType = static_cast<Sort>(t);
+                        setting.SortSetting.SortOrder = descending ? ListSortOrder::Descending : ListSortOrder::Ascending;
+                        const auto kept = ClientUserCardList::Filter(cards, setting.FilterSetting, set.events).CardList();
+                        const auto shown = ClientUserCardList::FilterAndSort(index, setting, set.events);
+                        EXPECT_EQ(Names(shown.CardList()), Names(Reference(kept, static_cast<Sort>(t), descending, set.events)));
+                        EXPECT_EQ(shown.UniqueCount(), static_cast<int32_t>(kept.size()));
+                    }
+                }
+            }
+            EXPECT_EQ(index.cards(), cards);
+        }
+    }
 }
 
 TEST(StableOrder, MatchesAStableSortForEverySpread) {
