@@ -128,7 +128,11 @@ public:
     void ClearCombo() override {}
     bool isSafetyBarrier() const override { return director_.isSafetyBarrier; }
     int32_t TutorialProgress() const override { return 0; }
-    int32_t BackWallDamage() const override { return director_.backWallDamage; }
+    // The quest's back-wall damage, read at the miss: a resumed battle has it as a new one does.
+    int32_t BackWallDamage() const override {
+        auto* quest = Port<BattlePorts::IOpeningQuestData>(director_);
+        return quest ? quest->BackWallDamage() : 0;
+    }
     // The crowd's groan at a back-line miss, from where the ball is.
     void PlayMissSound() override {
         constexpr SoundID kMissSound = SoundID(500012);

@@ -143,8 +143,6 @@ public:
     bool isMissionComplete = false;
     // Set by the opening's safety barrier: back-line misses cost nothing while it stands.
     bool isSafetyBarrier = false;
-    // The quest's back-line damage (its back-wall setting).
-    int32_t backWallDamage = 0;
 
     // --- 6. the screen tone
     Engine::Color filterColor{1, 1, 1, 1};

@@ -276,6 +276,13 @@ std::vector<BattlePorts::HeldSupportItem> InGameDataManager::HeldSupportItems() 
     return out;
 }
 
+int32_t InGameDataManager::BackWallDamage() const {
+    // The setting is checked when the game is set up; a master row beyond int32's range costs
+    // the most a single hit can.
+    if (!backWallDamageSetting_) return 0;
+    return static_cast<int32_t>(std::min<uint32_t>(backWallDamageSetting_->Damage, INT32_MAX));
+}
+
 AttributeID InGameDataManager::GetAttributeID(CardAttribute attribute) {
     switch (attribute) {
         case CardAttribute::Red: return AttributeID::Red;

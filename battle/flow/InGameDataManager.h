@@ -126,6 +126,7 @@ public:
 
     // The battle's quest data as the opening reads it.
     int32_t InitialDeckHp() const override { return static_cast<int32_t>(deckHp_); }
+    int32_t BackWallDamage() const override;
     std::vector<BattlePorts::HeldSupportItem> HeldSupportItems() const override;
     bool HasOpeningTalk() const override { return static_cast<bool>(talkPattern_); }
 

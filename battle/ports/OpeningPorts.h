@@ -25,6 +25,8 @@ public:
     virtual ~IOpeningQuestData() = default;
     // The deck HP the battle starts with.
     virtual int32_t InitialDeckHp() const = 0;
+    // What a counted back-line miss costs the deck (the quest's back-wall damage setting).
+    virtual int32_t BackWallDamage() const = 0;
     virtual std::vector<HeldSupportItem> HeldSupportItems() const = 0;
     // The quest has a dialogue before its first wave.
     virtual bool HasOpeningTalk() const = 0;

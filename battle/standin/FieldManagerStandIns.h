@@ -216,9 +216,12 @@ class QuestDataStandIn final : public Ports::IQuestData,
                                public BattlePorts::ICardAbilityEffects {
 public:
     int32_t deckHp = 1000;
+    // None set: a miss costs the least a hit on the deck costs, 1.
+    int32_t backWallDamage = 0;
     std::vector<BattlePorts::HeldSupportItem> supportItems;
     bool openingTalk = false;
     int32_t InitialDeckHp() const override { return deckHp; }
+    int32_t BackWallDamage() const override { return backWallDamage; }
     std::vector<BattlePorts::HeldSupportItem> HeldSupportItems() const override { return supportItems; }
     bool HasOpeningTalk() const override { return openingTalk; }
     struct Card {

@@ -4,7 +4,9 @@
 // same group back, and see one deck-HP attack lower the deck once.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/BattleRoom.h"
@@ -27,6 +29,8 @@ using Ovani::Battle::EnemyBaseController;
 
 // tests/fixtures/master/quest
 constexpr uint32_t kEliminationMulti = 9211, kGeneralEliminationMulti = 9212, kRevive = 9207, kDeckAttack = 9201;
+// What a back-line miss costs this quest's deck.
+constexpr int32_t kBackWallDamage = 30;
 
 // Which of groups 1..4 have a standing enemy, as "1 2 4".
 std::string StandingGroups(BattleSetup& s) {
@@ -59,7 +63,10 @@ TEST(EnemySkillRoom, BothClientsRunTheTurnPlayersEnemySkillsAlike) {
     room.Frames(5);
     ASSERT_EQ(StandingGroups(alice), "1 2 3 4 ");
     ASSERT_EQ(StandingGroups(bob), StandingGroups(alice));
-    for (BattleSetup* s : {&alice, &bob}) s->Do([&] { s->director->deckHp->InitDeckHp(1000); });
+    for (BattleSetup* s : {&alice, &bob}) {
+        s->standIns->quest->backWallDamage = kBackWallDamage;
+        s->Do([&] { s->director->deckHp->InitDeckHp(1000); });
+    }
     const std::string caster = alice.Do([&] {
         for (const auto& r : alice.standIns->enemies->objects()) {
             auto* e = dynamic_cast<EnemyBaseController*>(r.get());
@@ -120,23 +127,51 @@ TEST(EnemySkillRoom, BothClientsRunTheTurnPlayersEnemySkillsAlike) {
             return n;
         });
     };
+    // Every fall of each client's deck from here on, sampled each frame.
+    struct DeckFalls {
+        int32_t last = 1000;
+        std::vector<int32_t> falls;
+    };
+    DeckFalls aliceDeck, bobDeck;
+    const auto look = [&] {
+        for (auto [s, d] : {std::pair{&alice, &aliceDeck}, std::pair{&bob, &bobDeck}}) {
+            const int32_t hp = s->director->deckHp->DeckHp;
+            if (hp != d->last) d->falls.push_back(d->last - hp);
+            d->last = hp;
+        }
+    };
+    const auto watchedUntil = [&](const std::function<bool()>& done, int maxFrames) {
+        return room.Until([&] {
+            look();
+            return done();
+        }, maxFrames);
+    };
     send(alice, kDeckAttack, {1}, 1);
     EXPECT_TRUE(processing(alice));
     EXPECT_FALSE(processing(bob));
-    ASSERT_TRUE(room.Until([&] { return deckBullets(alice) == 1 && deckBullets(bob) == 1; }, 10));
+    ASSERT_TRUE(watchedUntil([&] { return deckBullets(alice) == 1 && deckBullets(bob) == 1; }, 10));
     EXPECT_TRUE(processing(alice));
     EXPECT_TRUE(processing(bob));
-    ASSERT_TRUE(room.Until([&] { return alice.director->deckHp->DeckHp < 1000 && bob.director->deckHp->DeckHp < 1000; }, 150));
+    ASSERT_TRUE(watchedUntil([&] { return alice.director->deckHp->DeckHp < 1000 && bob.director->deckHp->DeckHp < 1000; }, 150));
     // 120 % of the enemy's attack of 100 (tests/fixtures/master/battle 9001), on both.
     EXPECT_EQ(alice.director->deckHp->DeckHp, 880);
     EXPECT_EQ(bob.director->deckHp->DeckHp, 880);
     // The bullet counts as live until 0.15 s after its hit (a frame more for the other world).
     for (BattleSetup* s : {&alice, &bob}) EXPECT_TRUE(s->Do([&] { return s->standIns->bullets->IsExistAttackDeckHp(); }));
-    room.Frames(6);
+    int frames = 0;
+    watchedUntil([&] { return ++frames > 6; }, 7);
     for (BattleSetup* s : {&alice, &bob}) EXPECT_FALSE(s->Do([&] { return s->standIns->bullets->IsExistAttackDeckHp(); }));
-    ASSERT_TRUE(room.Until([&] { return !processing(alice) && !processing(bob); }, 150));
-    room.Frames(30);
-    EXPECT_EQ(bob.director->deckHp->DeckHp, alice.director->deckHp->DeckHp);
+    ASSERT_TRUE(watchedUntil([&] { return !processing(alice) && !processing(bob); }, 150));
+    // Alice's serve was never released, so in a room it left by itself at the shot's time-out,
+    // before the attack; it comes back unswung and crosses the back line, a miss that costs the
+    // quest's back-wall damage. That is the deck's one other fall: the attack took it once.
+    EXPECT_TRUE(alice.director->isExitShot);
+    ASSERT_TRUE(watchedUntil([&] { return aliceDeck.falls.size() >= 2 && bobDeck.falls.size() >= 2; }, 300));
+    frames = 0;
+    watchedUntil([&] { return ++frames > 30; }, 31);
+    EXPECT_EQ(aliceDeck.falls, (std::vector<int32_t>{120, kBackWallDamage}));
+    EXPECT_EQ(bobDeck.falls, aliceDeck.falls);
+    EXPECT_EQ(bob.director->deckHp->DeckHp, 880 - kBackWallDamage);
 }
 
 }  // namespace

@@ -80,6 +80,8 @@ TEST_F(InGameDataTest, TheGameBecomesFourCardsWithTheirOwnersEffectsAndQuest) {
     EXPECT_EQ(data().QuestOpeningTalkPattern()->Chara1Name, "案内人");
     ASSERT_TRUE(data().BackWallDamageSetting());
     EXPECT_EQ(data().BackWallDamageSetting()->Damage, 100u);
+    // What the battle's back-line miss costs the deck.
+    EXPECT_EQ(data().BackWallDamage(), 100);
 
     // Cards 9501 and 9502 share effect 9201 (9502 adds its rotating blade, 9210, and the lock-on
     // meteor, 9204); 9501 and 9504

@@ -138,10 +138,10 @@ TEST(SoloTurn, ServedSwungHitAttackedAndPassedOn) {
     battle.Do([&] { battle.director->ExitItemNextPosition(GameStateID::EnemyAttack); });
     ASSERT_TRUE(battle_test::StepUntil(battle.world(), [&] { return battle.director->CurrentState() == GameStateID::PlayerChange; }, 150));
     // Before it, the returned ball rolled back past the player unswung: the back line's miss, of
-    // the battle's back-wall damage and no attribute.
+    // the quest's back-wall damage (none in this quest) and no attribute.
     ASSERT_EQ(deckDamage->seen.size(), 2u);
     EXPECT_EQ(deckDamage->seen[0].attributeId, static_cast<int32_t>(AttributeID::None));
-    EXPECT_EQ(deckDamage->seen[0].decValue, battle.director->backWallDamage);
+    EXPECT_EQ(deckDamage->seen[0].decValue, battle.standIns->quest->backWallDamage);
     EXPECT_EQ(deckDamage->seen[1].attributeId, static_cast<int32_t>(AttributeID::Blue));
     EXPECT_EQ(deckDamage->seen[1].decValue, 120);
     // Every hit on the deck costs at least 1, the miss of no damage too.
