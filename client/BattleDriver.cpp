@@ -125,9 +125,19 @@ void BattleDriver::Serve(Ovani::GameManager& director) {
     // The floor hint unlocks the aim; the player pulls only then, and once a shot.
     if (servedThisShot_ || !aim || !aim->isActive) return;
     if (aimWait_++ < script_.aimFrames) return;
+    // The serve after the union vorch's return is the same turn's again: it aims as the turn's
+    // serve did and takes no place of its own in the script.
+    const bool again = ballReturnedThisTurn_ && aims_ > 0;
+    ballReturnedThisTurn_ = false;
+    // The battle screen offers the special shot of the turn's card only.
+    if (script_.specialShotWhenCharged) director.RequestSpecialShot(director.cardIndex());
+    if (again) {
+        ServeAt(*aim, lastAngle_);
+        return;
+    }
     float angle = script_.shotAngles.empty()
                       ? 0.0f
-                      : script_.shotAngles[static_cast<size_t>(shots_) % script_.shotAngles.size()];
+                      : script_.shotAngles[static_cast<size_t>(aims_) % script_.shotAngles.size()];
     const int32_t wave = director.waveIndex();
     const int32_t panelSkill = wave >= 0 && static_cast<size_t>(wave) < script_.panelSkillOfWave.size()
                                    ? script_.panelSkillOfWave[static_cast<size_t>(wave)]
@@ -139,16 +149,20 @@ void BattleDriver::Serve(Ovani::GameManager& director) {
             panelAimedWave_ = director.waveIndex();
         }
     }
-    // The battle screen offers the special shot of the turn's card only.
-    if (script_.specialShotWhenCharged) director.RequestSpecialShot(director.cardIndex());
+    ++aims_;
+    ServeAt(*aim, angle);
+}
+
+void BattleDriver::ServeAt(Ovani::GameShotController& aim, float angle) {
     // Pulled down and to the side opposite the aim.
     const float dx = -kPullLength * std::tan(angle * kDegrees);
     TouchParameter began = Touch(TouchGesture::Began, kPullX, kPullY);
     TouchParameter drag = Touch(TouchGesture::Drag, kPullX + dx, kPullY - kPullLength);
     TouchParameter release = Touch(TouchGesture::Tap, kPullX + dx, kPullY - kPullLength);
-    aim->OnTouchEvent(began);
-    aim->OnTouchEvent(drag);
-    aim->OnTouchEvent(release);
+    aim.OnTouchEvent(began);
+    aim.OnTouchEvent(drag);
+    aim.OnTouchEvent(release);
+    lastAngle_ = angle;
     servedThisShot_ = true;
     ++shots_;
 }
@@ -192,8 +206,8 @@ void BattleDriver::SwingJust(Ovani::GameManager& director) {
         return;
     }
     // The turn's serve is the last one made.
-    if (!script_.swingTurns.empty() && shots_ > 0 &&
-        !script_.swingTurns[static_cast<size_t>(shots_ - 1) % script_.swingTurns.size()]) {
+    if (!script_.swingTurns.empty() && aims_ > 0 &&
+        !script_.swingTurns[static_cast<size_t>(aims_ - 1) % script_.swingTurns.size()]) {
         return;
     }
     auto* players = world_.Find<Ovani::Network::Ports::IPlayerManager>();
@@ -235,6 +249,8 @@ void BattleDriver::Listen(Ovani::GameManager& director) {
 
 void BattleDriver::Record(GameStateID state) {
     if (state == GameStateID::Invalid || (!trace_.empty() && trace_.back().state == state)) return;
+    if (state == GameStateID::BallReturn) ballReturnedThisTurn_ = true;
+    if (state == GameStateID::PlayerChange) ballReturnedThisTurn_ = false;
     trace_.push_back({state, frame_});
     if (onStateChange) onStateChange(trace_.back());
 }

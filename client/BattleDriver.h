@@ -28,6 +28,7 @@ class World;
 namespace Ovani {
 class GameManager;
 class BallBaseController;
+class GameShotController;
 }  // namespace Ovani
 
 namespace OvaniClient {
@@ -101,6 +102,8 @@ public:
 private:
     Ovani::GameManager* Director() const;
     void Serve(Ovani::GameManager& director);
+    // Pulls the ball out at `angle` degrees from straight ahead (positive: to the left).
+    void ServeAt(Ovani::GameShotController& aim, float angle);
     // The serve's angle to a skill panel (degrees, positive to the left), or none without panels.
     // The aim at a panel of a card with `skill` among its effects (0: a card with skills first,
     // else any panel).
@@ -124,6 +127,12 @@ private:
     // The wave whose serve last aimed at a panel (-1: none yet).
     int32_t panelAimedWave_ = -1;
     int shots_ = 0;
+    // The serves that took a place in the script (a serve after the union vorch's return takes
+    // none), and the aim of the last serve made.
+    int aims_ = 0;
+    float lastAngle_ = 0.0f;
+    // The union vorch gave the ball back in this turn (its next serve is the turn's again).
+    bool ballReturnedThisTurn_ = false;
     int swings_ = 0;
     int justSwings_ = 0;
     int meteorTaps_ = 0;

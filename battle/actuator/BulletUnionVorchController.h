@@ -29,6 +29,10 @@ public:
     static EffectID GetEffectID(AttributeID attribute);
     // The strike is appearing and holds the battle at its slow time scale.
     bool IsSlowing() const { return slowing_; }
+    // Its flare, its attack and its end run on each client's clock from its creation event, so
+    // at the barriers after the strike it stands on some clients and is gone on others: the
+    // barriers compare what it did (the enemies' lives), not the strike itself.
+    bool IsComparedAtBarriers() const override { return false; }
 
     void Initialize() override;
     void InitResource() override;

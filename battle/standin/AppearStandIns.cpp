@@ -313,10 +313,16 @@ void SkillPanelStandIn::LoadInterruptedData(const std::string& originText) {
 }
 
 void ItemStandIn::StackInterruptedData() {
-    if (heldBy == Engine::Guid()) StackItemRecord(*this, false, 0, appearPositionIndex);
+    // A taken item is done with: a resume has nothing of it to make again.
+    if (heldBy == Engine::Guid() && takers.empty()) StackItemRecord(*this, false, 0, appearPositionIndex);
 }
 
 void ItemStandIn::GetItem(Ports::IFieldObject* taker) {
+    // An item is taken once: after its holder's death or a ball's touch it stays where it fell
+    // until the wave takes it away, and a ball that passes it again, or the room repeating the
+    // taking, gives nothing more.
+    if (!takers.empty()) return;
+    isHit = false;
     takers.push_back(taker);
     heldBy = Engine::Guid();
     // A union soul charges the room's union gauge, on every client as the taking reaches it.

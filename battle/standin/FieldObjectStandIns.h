@@ -106,7 +106,7 @@ class ItemStandIn final : public ObjectBaseController, public virtual Ports::IIt
 public:
     bool supply = false;
     int32_t appearPositionIndex = 0;  // the supply spot it stands on
-    std::vector<Ports::IFieldObject*> takers;  // who took it, in order (null: a player)
+    std::vector<Ports::IFieldObject*> takers;  // who took it (null: a player); an item is taken once
     bool isSkillItem() const override { return false; }
     bool isSupplyItem() const override { return supply; }
     // The holder it hangs on (empty: none); a held item is taken with its holder's death.
@@ -118,7 +118,7 @@ public:
     void Start() override;
     // Its suspend record: the item record with its spot (written with the item manager's side).
     // A held item writes none: its spot would name the wave's first, where a resume would set it
-    // down beside the one its resumed holder asks for again.
+    // down beside the one its resumed holder asks for again; nor does a taken one.
     void StackInterruptedData() override;
     void LoadInterruptedData(const std::string& originText) override;
 };

@@ -58,8 +58,13 @@ public:
         // The attribute colour given (0: its own).
         int32_t materialAttribute = 0;
         const EffectRecorder* owner = nullptr;
-        bool IsPlaying(double now) const { return !stopped && now >= startTime && now < startTime + duration; }
-        bool isStop(double now) const { return stopped || now >= startTime + duration; }
+        // The clock's seconds are sums of frame steps whose rounding depends on how long the clock
+        // has run, so an effect lasting a whole number of frames would end on one frame or the next
+        // by chance: a time within the slack of now counts as reached, as the engine's waits do.
+        static constexpr double kTimeSlack = 1e-6;
+        static bool Reached(double now, double time) { return now + kTimeSlack >= time; }
+        bool IsPlaying(double now) const { return !stopped && Reached(now, startTime) && !Reached(now, startTime + duration); }
+        bool isStop(double now) const { return stopped || Reached(now, startTime + duration); }
         void Stop() override { stopped = true; }
         void Play() override {
             stopped = false;

@@ -190,7 +190,7 @@ void SimpleAnimator::StartBlend(int layerIndex, float blendTime, bool stopAfterB
     BlendTask& task = blendTask_[layerIndex];
     task.running = true;
     task.transitionTime = blendTime;
-    task.endTime = Time::timeSinceLevelLoad() + blendTime;
+    task.endTime = Time::clock().timeSinceLevelLoad() + blendTime;
     task.stopAfter = stopAfterBlend;
     StepBlend(layerIndex);  // the fade's first step is taken as it starts
 }
@@ -200,8 +200,11 @@ void SimpleAnimator::StepBlend(int layerIndex) {
     BlendTask& task = blendTask_[layerIndex];
     AnimationLayer* layer = Layer(layerIndex);
     if (!task.running || !layer) return;
-    const float remaining = task.endTime - Time::timeSinceLevelLoad();
-    if (remaining <= 0.0f) {
+    // In full precision and with a slack: the clock's sums round by how long it has run, and a
+    // fade of a whole number of frames must end on the same frame however long that is.
+    constexpr double kTimeSlack = 1e-6;
+    const double remaining = task.endTime - Time::clock().timeSinceLevelLoad();
+    if (remaining <= kTimeSlack) {
         layer->Mixer().SetInputWeight(1, 0.0f);
         layer->Mixer().SetInputWeight(0, 1.0f);
         isStopAnimation_ = task.stopAfter;
@@ -209,7 +212,7 @@ void SimpleAnimator::StepBlend(int layerIndex) {
         task.running = false;
         return;
     }
-    const float w = Mathf::Clamp01(remaining / task.transitionTime);
+    const float w = Mathf::Clamp01(static_cast<float>(remaining) / task.transitionTime);
     layer->Mixer().SetInputWeight(1, w);
     layer->Mixer().SetInputWeight(0, 1.0f - w);
 }

@@ -169,7 +169,7 @@ public:
 private:
     struct BlendTask {
         bool running = false;
-        float endTime = 0.0f;
+        double endTime = 0.0;  // the clock's seconds since the level loaded, in full precision
         float transitionTime = 0.0f;
         bool stopAfter = false;
     };

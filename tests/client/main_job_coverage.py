@@ -20,7 +20,7 @@ SOLO_STATES = {
     "Wait", "Start", "OpeningProgress", "OpeningTalk", "DispInformation", "EnemyAppear", "EnemyActiveSkillTriggerSign",
     "ItemAppear", "EnemyPrank", "ServiceShot", "PlayWait", "Play", "WaitItemNextPosition", "ItemNextPosition",
     "WaitWaveResult", "PlayerChange", "EnemyAttack", "WaitNextTurn", "BossWarning", "WaitBossDead", "BossDead", "Finish",
-    "Turnover", "Continue", "ContinueYes", "Gameover",
+    "Turnover", "Continue", "ContinueYes", "Gameover", "UnionVorchPerformance", "BallReturn",
 }
 # The save points a solo battle writes between its win and its defeat: all but ServiceShotWait,
 # which only a device that is not the turn player writes (a room's, and a room writes no play
@@ -39,14 +39,15 @@ PIECES = {"BallBackPosition", "MarkerEffect", "StageStartEvent", "PlayerChangeEv
 SOLO_PIECES = PIECES | {"CardIllustManager"}
 # The room's states beyond the solo ones, and the event codes a room's win and defeat send and
 # handle between them.
-ROOM_STATES = {"ServiceShotWait", "TurnAnnounce"}
+ROOM_STATES = {"ServiceShotWait", "TurnAnnounce", "UnionVorchPerformance", "BallReturn"}
 ROOM_EVENTS = {
     "StartWaitingState", "CreateObject", "DestroyObject", "WaveTime", "WaveTurn", "AddCardChargeValue", "FinishGame",
     "GoPlay", "WaitWaveResult", "WaveResult", "BallState", "CheckNextTurn", "ShotSimulated", "ExitShot",
     "BallDispScale", "IncWaveIndex", "BallInfo", "BallPosition", "EffectCreate", "HitStopTime", "PlayerAttack",
     "PlayerStateChange", "EnemyDamage", "SSInfo", "EnemyAppearFinish", "Turnover", "Continue", "ContinueYes",
     "Gameover", "TurnAnnounce", "EnemyTurnAction", "RestoreObstacle", "BallDecTransfixCounter", "DecrementDeckHp",
-    "ExitItemNextPosition", "FloorCountdown", "Stamp",
+    "ExitItemNextPosition", "FloorCountdown", "Stamp", "CreateChildObject", "ItemGet", "AssistInfo",
+    "TeamSkillPerformance", "TeamSkillJudge", "BallReturn",
 }
 
 

@@ -92,6 +92,9 @@ class BattleRun {
 public:
     BattleRun() {
         waves_ = battle_test::UseFixtureQuest(battle);
+        // The turns here are the quest's own, without the union vorch its first wave's holders
+        // bring (the main job's kills take that up).
+        UseFirstWave(battle_test::WaveBytes("plain", 42));
         battle.Do([&] {
             OvaniTest::SetFlowUser();
             auto& data = Ovani::Battle::InGameDataManager::Instance();

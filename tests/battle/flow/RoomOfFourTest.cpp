@@ -436,10 +436,12 @@ TEST(RoomOfFour, TheFixtureQuestPlaysToTheResultOnEveryClient) {
     EXPECT_EQ(std::find(barriers.begin(), barriers.end(), "Ovani.GameStateID.BossWarning"), barriers.end());
     EXPECT_NE(std::find(barriers.begin(), barriers.end(), "Ovani.GameStateID.EnemyActiveSkillTriggerSign"), barriers.end());
     for (const auto& b : barriers) EXPECT_TRUE(Ovani::IsBarrierNameInUse(b)) << b << " is not a barrier of the table";
-    // The quest takes four turns: each member serves once, on its own turn, and nobody serves on
-    // another's. A ball a member swings at as it comes back off the walls is returned Just.
+    // The quest takes four turns: each member serves on its own turn, and nobody serves on
+    // another's; the first member's serve meets the union-soul holders, and the union vorch that
+    // follows ends in that turn's serve again. A ball a member swings at as it comes back off the
+    // walls is returned Just.
     for (size_t i = 0; i < run.digests.size(); ++i) {
-        EXPECT_EQ(run.shots[i], 1) << "client " << i << ": " << run.traces[i];
+        EXPECT_EQ(run.shots[i], i == 0 ? 2 : 1) << "client " << i << ": " << run.traces[i];
         EXPECT_EQ(run.justSwings[i], run.swings[i]) << "client " << i;
     }
     for (size_t i = 1; i < run.digests.size(); ++i) EXPECT_EQ(run.digests[i], first) << "client " << i;

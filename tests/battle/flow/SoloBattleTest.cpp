@@ -138,9 +138,11 @@ TEST_F(SoloBattleTest, TheScriptedPlayerWinsThroughThreeWavesToTheFinish) {
     for (size_t i = 1; i < driver.trace().size(); ++i) EXPECT_LE(driver.trace()[i - 1].frame, driver.trace()[i].frame);
     EXPECT_EQ(driver.trace().back().frame, frames);
     EXPECT_EQ(driver.shots(), static_cast<int>(CountOf(trace, S::ServiceShot)));
-    // Nothing pushes a ball back to the players: the waves take ten serves, and the balls that
-    // came back off the walls to a player who swings at them were returned Just, four times.
-    EXPECT_EQ(driver.shots(), 10);
+    // The first wave's union-soul holders fill the union gauge at the first serve: the union
+    // vorch comes once and ends in a serve of its own, so the waves take eleven serves, and the
+    // balls that came back off the walls to a player who swings at them were returned Just.
+    EXPECT_EQ(CountOf(trace, S::UnionVorchPerformance), 1u);
+    EXPECT_EQ(driver.shots(), 11);
     EXPECT_EQ(driver.swings(), 4);
     EXPECT_EQ(driver.justSwings(), driver.swings());
     EXPECT_EQ(battle.director->gameWaveController->WaveIndex, 3);
@@ -175,15 +177,18 @@ TEST_F(SoloBattleTest, TheScriptedPlayerWinsThroughThreeWavesToTheFinish) {
 }
 
 // The battle is deterministic: the same script on a fresh world plays the same battle, frame for
-// frame, to the same deck HP, score and turn.
+// frame, to the same deck HP, score and turn, however long the world's clock ran before it (the
+// client's out-game runs as long as its downloads take). The clock's seconds round by their size,
+// and an effect lasting a whole number of frames ended on one frame or the next by that rounding.
 TEST(SoloBattle, TheSameScriptPlaysTheSameBattleOnAFreshWorld) {
     struct Run {
         std::vector<std::pair<GameStateID, long long>> trace;
         int32_t deckHp = 0, score = 0;
         uint32_t turn = 0;
     };
-    auto play = [] {
+    auto play = [](int idleFrames) {
         battle_test::BattleWorld battle;
+        battle.Frames(idleFrames);
         auto waves = battle_test::UseFixtureQuest(battle);
         battle.Start();
         OvaniClient::BattleScript script;
@@ -198,13 +203,16 @@ TEST(SoloBattle, TheSameScriptPlaysTheSameBattleOnAFreshWorld) {
         battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
         return run;
     };
-    const Run first = play(), second = play();
+    const Run first = play(0);
     ASSERT_FALSE(first.trace.empty());
     EXPECT_EQ(first.trace.back().first, S::Finish);
-    EXPECT_EQ(first.trace, second.trace);
-    EXPECT_EQ(first.deckHp, second.deckHp);
-    EXPECT_EQ(first.score, second.score);
-    EXPECT_EQ(first.turn, second.turn);
+    for (int idleFrames : {0, 1, 100, 10007}) {
+        const Run again = play(idleFrames);
+        EXPECT_EQ(first.trace, again.trace) << "after " << idleFrames << " idle frames";
+        EXPECT_EQ(first.deckHp, again.deckHp);
+        EXPECT_EQ(first.score, again.score);
+        EXPECT_EQ(first.turn, again.turn);
+    }
 }
 
 TEST_F(SoloBattleTest, ADefeatTakesOneContinueAndThenGivesUpWithTheRetire) {

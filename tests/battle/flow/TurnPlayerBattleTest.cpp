@@ -281,7 +281,9 @@ TEST_F(TurnPlayerBattle, TheTurnsCountersAreTheDirectorsAndTheScreenIsToldTheCar
     GameStateID last = State();
     Engine::LogCapture log;
     Play(30 * 60 * 4, [&](const OvaniClient::BattleDriver&) {
-        if (State() == S::ServiceShot && last != S::ServiceShot) {
+        // Each turn's first serve (the union vorch's serve after its ball comes back is the
+        // same turn's).
+        if (State() == S::ServiceShot && last != S::ServiceShot && last != S::BallReturn) {
             cards.push_back(d.cardIndex_);
             screen.push_back(battle.standIns->ui->currentCardIndex);
         }

@@ -347,4 +347,34 @@ TEST_F(WheelKinds, AHeldItemHangsOnItsHolderAndWritesNoRecord) {
     EXPECT_EQ(holder->itemEntries, 2);
 }
 
+// A holder's union soul charges the union gauge once: taken at the holder's death it stays where
+// it fell, and the ball passing it again (or the room repeating the taking) gives nothing more.
+// Taken, it writes no record either: a resume has nothing of it to make again.
+TEST_F(WheelKinds, AHoldersUnionSoulIsTakenOnceAndThenWritesNoRecord) {
+    auto* holder = battle.Do([&]() -> EnemyItemHolderController* {
+        battle.registry->Entry(ObjectID(133), Ovani::ObjectTypeID::Enemy, {0, 0, 5}, {0, 180, 0}, 0, std::nullopt);
+        auto* e = dynamic_cast<EnemyItemHolderController*>(battle.standIns->enemies->objects().back().get());
+        e->enemyParameterTableID = 103005;
+        e->InitParameter();
+        e->SetUp(100, Ovani::AttributeID::Red, 0, 0, {});
+        e->Appear();
+        return e;
+    });
+    ASSERT_NE(holder, nullptr);
+    ASSERT_TRUE(Until([&] { return holder->itemObject != nullptr; }, 20));
+    auto* item = dynamic_cast<ItemStandIn*>(holder->itemObject.get());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->objectID, ObjectID(18));
+    battle.Do([&] { battle.director->SetupUnionVorchParameter(0, 4); });
+    battle.Do([&] { item->GetItem(nullptr); });
+    EXPECT_EQ(battle.director->unionVorchParameter.ChargeNumber, 1);
+    EXPECT_FALSE(item->isHit);
+    battle.Do([&] { item->GetItem(nullptr); });
+    EXPECT_EQ(battle.director->unionVorchParameter.ChargeNumber, 1);
+    EXPECT_EQ(item->takers.size(), 1u);
+    const size_t before = battle.Do([&] { return battle.registry->interruptedRecords().size(); });
+    battle.Do([&] { item->StackInterruptedData(); });
+    EXPECT_EQ(battle.Do([&] { return battle.registry->interruptedRecords().size(); }), before);
+}
+
 }  // namespace
