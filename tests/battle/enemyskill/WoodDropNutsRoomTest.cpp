@@ -4,7 +4,8 @@
 // placeholders off their groups (1060), and each group, which does not go back, moves on to its
 // nut formation: a drop of exactly two brings both nuts onto the field of both worlds. Then the
 // nuts' own skills on the same road: a nut's poison release, and the wood's throw of every nut
-// lying there, each exploding once on both worlds, its deck hit sent by the turn world alone.
+// lying there, each exploding once on both worlds, its deck hit sent by the turn world alone,
+// while the wood holds the enemies' turn until the last nut has run the last step of its throw.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -122,47 +123,61 @@ TEST(WoodDropNutsRoom, ANutReleasesItsPoisonAndTheThrowExplodesEveryLyingNutOnce
     SendEnemyTurnAction(alice, kThrow, alice.Do([&] { return Wood(alice)->guid().ToString(); }), std::vector<int32_t>{1, 2});
     ASSERT_TRUE(room.Until([&] { return alice.Do([&] { return Wood(alice)->throwNutsCount == 2; }) &&
                                         bob.Do([&] { return Wood(bob)->throwNutsCount == 2; }); }, 60));
-    // Each world's explosions and sent deck damage by nut, seen frame by frame (a nut that has
-    // gone leaves the lists).
-    std::map<std::string, std::pair<int32_t, int32_t>> seen[2];
+    // Each world's explosions, sent deck damage and throw steps by nut, and the wood's hold on the
+    // enemies' turn, seen frame by frame (a nut that has gone leaves the lists).
+    using Step = EnemyWoodNutsController::ExplotionState;
+    struct Seen {
+        int32_t explosions = 0, sentDeckDamage = 0;
+        Step last = Step::None;  // the last step the nut was seen in
+    };
+    std::map<std::string, Seen> seen[2];
+    int frame = 0;
+    int lastEndFrame[2] = {-1, -1}, holdEndFrame[2] = {-1, -1};
     const auto look = [&] {
         for (size_t i = 0; i < 2; ++i) {
             BattleSetup& s = room.battle(i);
             s.Do([&] {
+                bool inFlight = false;
                 for (auto* e : EnemyManager::Of(s.world())->Lists()) {
                     auto* nut = dynamic_cast<EnemyWoodNutsController*>(e);
-                    if (nut && nut->mode == EnemyWoodNutsController::NutsMode::DropNuts) {
-                        seen[i][nut->guid().ToString()] = {nut->explosions, nut->sentDeckDamage};
-                    }
+                    if (!nut || nut->mode != EnemyWoodNutsController::NutsMode::DropNuts) continue;
+                    Seen& n = seen[i][nut->guid().ToString()];
+                    n.explosions = nut->explosions;
+                    n.sentDeckDamage = nut->sentDeckDamage;
+                    if (nut->attackState != Step::None) n.last = nut->attackState;
+                    if (nut->attackState == Step::End) lastEndFrame[i] = frame;
+                    inFlight = inFlight || nut->attackState != Step::None;
                 }
+                const bool held = Wood(s)->IsProcessingTurnSkill;
+                if (holdEndFrame[i] < 0 && !held) holdEndFrame[i] = frame;
+                // While a nut has a step of its throw to go, the wood holds the enemies' turn.
+                if (inFlight) EXPECT_TRUE(held) << "seat " << i << " frame " << frame;
             });
         }
     };
-    const auto exploded = [&](size_t i) {
-        int n = 0;
-        for (const auto& [guid, e] : seen[i]) n += e.first;
-        return n;
-    };
     ASSERT_TRUE(room.Until([&] {
+        ++frame;
         look();
-        return exploded(0) == 2 && exploded(1) == 2;
-    }, 600)) << exploded(0) << " / " << exploded(1);
+        return holdEndFrame[0] >= 0 && holdEndFrame[1] >= 0;
+    }, 600)) << holdEndFrame[0] << " / " << holdEndFrame[1];
     room.Frames(30);
+    ++frame;
     look();
     for (size_t i = 0; i < 2; ++i) {
         ASSERT_EQ(seen[i].size(), 2u) << "seat " << i;
-        // Both nuts exploded once; the turn world alone sent their deck damage.
         for (const auto& [guid, n] : seen[i]) {
-            EXPECT_EQ(n.first, 1) << "seat " << i << " " << guid;
-            EXPECT_EQ(n.second, i == 0 ? kThrowPower : 0) << "seat " << i << " " << guid;
+            // Both nuts exploded once and ran every step of their throw; the turn world alone
+            // sent their deck damage.
+            EXPECT_EQ(n.explosions, 1) << "seat " << i << " " << guid;
+            EXPECT_EQ(n.sentDeckDamage, i == 0 ? kThrowPower : 0) << "seat " << i << " " << guid;
+            EXPECT_EQ(n.last, Step::End) << "seat " << i << " " << guid;
         }
-    }
-    // The ball waiting at the serve stands where the nuts land and strikes them down before
-    // their last step; the wood's hold on the enemies' turn ends all the same, on both worlds.
-    for (BattleSetup* s : {&alice, &bob}) {
-        s->Do([&] {
-            EXPECT_EQ(Wood(*s)->throwNutsCount, 0);
-            EXPECT_FALSE(Wood(*s)->IsProcessingTurnSkill);
+        // The hold ends with the last nut's last step (the frame after it was seen at its end),
+        // not before, and stays ended.
+        EXPECT_EQ(holdEndFrame[i], lastEndFrame[i] + 1) << "seat " << i;
+        room.battle(i).Do([&] {
+            EXPECT_EQ(Wood(room.battle(i))->throwNutsCount, 0);
+            EXPECT_FALSE(Wood(room.battle(i))->IsProcessingTurnSkill);
         });
     }
     // Both decks show the hits the turn world sent (each weighed by the deck's attribute rates).
@@ -171,6 +186,7 @@ TEST(WoodDropNutsRoom, ANutReleasesItsPoisonAndTheThrowExplodesEveryLyingNutOnce
     EXPECT_EQ(bob.Do([&] { return bob.director->deckHp->DeckHp; }), deckAfter);
     EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
 }
+
 
 }  // namespace
 }  // namespace battle_test
