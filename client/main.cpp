@@ -715,9 +715,12 @@ int RunRoomMain(const Options& options) {
             for (const auto& state : o.states) states += (states.empty() ? "" : ",") + state;
             std::printf("{\"event\":\"outcome\",\"user\":\"%s\",\"state\":\"%s\",\"score\":%d,\"shots\":%d,"
                         "\"finishPlayers\":\"%s\",\"finishes\":%d,\"retires\":%d,\"dialogs\":%d,\"solo\":%s,"
-                        "\"states\":\"%s\",\"stamps\":%d}\n",
+                        "\"states\":\"%s\",\"stamps\":%d,\"left\":%s}\n",
                         o.user.c_str(), o.state.c_str(), o.score, o.shots, ids.c_str(), o.finishRequests, o.retireRequests,
-                        o.dialogs, o.solo ? "true" : "false", states.c_str(), o.stamps);
+                        o.dialogs, o.solo ? "true" : "false", states.c_str(), o.stamps, OvaniClient::JsonString(o.left).c_str());
+        } else if (!o.left.empty()) {
+            std::printf("  %-3s left the battle and the room in %s through the error dialog, back to the out-game: %s\n",
+                        o.user.c_str(), o.state.c_str(), o.left.c_str());
         } else {
             std::printf("  %-3s ends in %s%s, score %d, %d own serves; finish request for %s; %d retire requests; %d stamps\n",
                         o.user.c_str(), o.state.c_str(), o.solo ? " solo after the lost room" : "", o.score, o.shots,

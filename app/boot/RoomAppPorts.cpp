@@ -48,6 +48,15 @@ bool TransitionRoomScene::TransitionInGameScene() {
     return transitions->TransitionInGameScene();
 }
 
+bool TransitionRoomScene::TransitionOutGameScene() {
+    TransitionManager* transitions = TransitionManager::Instance();
+    if (!transitions) {
+        Engine::Debug::LogError("TransitionManager: no transition service; the out-game scene is not loaded");
+        return false;
+    }
+    return transitions->TransitionOutGameScene();
+}
+
 // The event reads whether the room is private from the room itself (AdUtility's room facts).
 void RoomBattleAttribution::LogMultiBattleStart(bool /*isPrivate*/) { AdUtility::LogMultiBattleStart(); }
 
