@@ -727,7 +727,13 @@ int RunRoomMain(const Options& options) {
                         ids.empty() ? "(none sent)" : ids.c_str(), o.retireRequests, o.stamps);
         }
     }
-    const bool passed = result.agreed && result.finished;
+    // A client taken out of its battle through the error dialog did not play it to its end, as a
+    // solo battle that cannot go on does not: the run fails with its reason.
+    std::string left;
+    for (const auto& o : result.outcomes) {
+        if (!o.left.empty()) left += "; " + o.user + " left through the error dialog: " + o.left;
+    }
+    const bool passed = result.agreed && result.finished && left.empty();
     std::string closing;
     if (options.json) {
         std::string reason;
@@ -743,6 +749,8 @@ int RunRoomMain(const Options& options) {
         closing = Format("ovani-client: the room's battle did not start: %s\n", result.reason.c_str());
     } else if (!result.agreed) {
         closing = Format("ovani-client: the room's digests do not agree: %s\n", result.reason.c_str());
+    } else if (!left.empty()) {
+        closing = Format("ovani-client: the room's battle did not end on every client%s\n", left.c_str());
     } else if (oneSeat && !result.finished) {
         closing = Format("ovani-client: seat %d passed %zu barriers, but the battle did not end within %lld frames\n",
                     options.roomClient, result.barriers, result.frames);
