@@ -375,7 +375,7 @@ const std::string& ClientSession::questStartFailure() const {
 void ClientSession::LeaveBattle(const std::string& failure) {
     Engine::World::Scope scope(*impl_->world);
     if (!failure.empty()) {
-        Ovani::Battle::FailBattleLoad(failure);
+        Ovani::Battle::LeaveFailedBattle(failure);
         return;
     }
     // The battle plays in a world of its own: the return its end sets (to the story frame for a

@@ -19,6 +19,7 @@
 #include "app/boot/RoomAppPorts.h"
 #include "battle/flow/BattleDigest.h"
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameSceneLoading.h"
 #include "battle/flow/GameStatesContinue.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/standin/BattleStandIns.h"
@@ -100,14 +101,25 @@ private:
 };
 
 // The change into the battle scene: the first enters the room's battle; each later one (the
-// lost room's restart, once its dialog is answered) asks for the battle to be loaded again.
+// lost room's restart, once its dialog is answered) asks for the battle to be loaded again. The
+// change to the out-game (a battle that cannot go on, once its error dialog is answered) leaves
+// the room as the application's does; the run then ends the client's battle.
 class RunTransition final : public Ports::ISceneTransition {
 public:
     bool entered = false;
     int restarts = 0;
+    bool toOutGame = false;
+    Ovani::AppNetworkManager* room = nullptr;
     bool TransitionInGameScene() override {
+        if (toOutGame) return false;
         if (entered) ++restarts;
         entered = true;
+        return true;
+    }
+    bool TransitionOutGameScene() override {
+        if (toOutGame) return false;
+        toOutGame = true;
+        if (room) room->Disconnect();
         return true;
     }
 };
@@ -146,6 +158,7 @@ struct RunClient {
               w.Get<Engine::GuidSource>().Seed(static_cast<uint64_t>(index) + 1);
               room = &Ovani::AppNetworkManager::Of(w);
               room->socketManager().SetTrustedCaFile(caFile);
+              transition->room = room;
           }, nullptr, questId) {
         client.Do([&] {
             auto& recorder = Ovani::Battle::BattleDigestRecorder::Install(client.world);
@@ -183,7 +196,56 @@ struct RunClient {
     // The lost room's restarts taken up, and whether the battle now runs solo.
     int restarts = 0;
     bool solo = false;
+    // Why the battle could not go on, once the client is taken out with it (the error dialog);
+    // `left` once its player answered it and the client went to the out-game, its battle ended
+    // (`outcome`: the battle as it was then).
+    std::string leaving;
+    bool left = false;
+    RoomClientOutcome outcome;
 };
+
+// The client's battle as it stands (or stood, for a client that left it).
+RoomClientOutcome OutcomeOf(RunClient& c) {
+    if (c.left) return c.outcome;
+    const Ovani::GameManager& director = c.client.director();
+    RoomClientOutcome outcome;
+    outcome.user = c.user->id;
+    outcome.state = Ovani::GameStateName(director.CurrentState());
+    outcome.score = director.deckHp->Score();
+    outcome.shots = c.client.driver->shots();
+    outcome.finishPlayerIds = c.client.finishPlayerIds;
+    outcome.retireRequests = c.client.retireRequests;
+    outcome.dialogs = static_cast<int>(c.dialogs->messages.size());
+    outcome.solo = c.solo;
+    outcome.finishRequests = c.client.finishRequests;
+    if (auto* battle = c.client.battle.get(); battle && battle->standIns) {
+        const auto& calls = battle->standIns->ui->calls;
+        outcome.stamps = static_cast<int>(std::count_if(calls.begin(), calls.end(), [](const std::string& call) {
+            return call.rfind("CreatePopupStamp(", 0) == 0;
+        }));
+    }
+    for (const BattleStateChange& change : c.client.driver->trace()) {
+        outcome.states.emplace_back(Ovani::GameStateName(change.state));
+    }
+    return outcome;
+}
+
+// A client whose battle cannot go on is taken out the one way a battle that cannot go on is
+// left (the error dialog, which its player reads and answers); once the answer has taken it to
+// the out-game and out of the room, its battle ends and the others play on without it.
+void LeaveIfCannotGoOn(RunClient& c) {
+    if (c.left || !c.client.battle || !c.client.driver) return;
+    if (c.leaving.empty()) {
+        c.leaving = BattleCannotGoOn(*c.client.battle);
+        if (!c.leaving.empty()) c.Do([&] { Ovani::Battle::LeaveFailedBattle(c.leaving); });
+        return;
+    }
+    if (!c.transition->toOutGame) return;
+    c.outcome = OutcomeOf(c);
+    c.outcome.left = c.leaving;
+    c.left = true;
+    c.client.EndBattle();
+}
 
 // The card slots' owners of the room's game, as the game API's game info gives them.
 std::optional<std::vector<Ovani::Api::Game::PlayerInfo>> SlotOwners(OvaniTest::EmbeddedStandIns& standIns,
@@ -232,6 +294,7 @@ std::optional<std::vector<Ovani::Api::Game::PlayerInfo>> SlotOwners(const Ovani:
 // The client's own request at its battle's end has gone out and been answered: a won battle's
 // finish, a lost one's retire (which the battle does not wait for).
 bool EndRequestDone(RunClient& c) {
+    if (c.left) return true;
     const Ovani::GameManager& director = c.client.director();
     if (c.client.driver->IsWon()) return c.client.finishRequests > 0;
     auto* gameover = dynamic_cast<const Ovani::GameStateGameover*>(
@@ -295,6 +358,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         for (auto& c : clients) {
             c->Step();
             c->Do([&] { c->dialogs->Step(); });
+            if (inBattle) LeaveIfCannotGoOn(*c);
         }
         if (inBattle) ++frames;
         std::this_thread::sleep_for(std::chrono::microseconds(options.roundPauseMicros));
@@ -382,6 +446,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         } catch (const std::exception& e) {
             return fail(c->user->id + ": " + e.what());
         }
+        if (options.onBattleLoaded) c->Do([&] { options.onBattleLoaded(c->index, c->client.world); });
     }
     result.started = true;
     std::deque<bool> continueAnswers = options.continueAnswers;
@@ -400,7 +465,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     std::string restartError;
     auto restartLost = [&] {
         for (auto& c : clients) {
-            if (c->transition->restarts <= c->restarts) continue;
+            if (c->left || c->transition->restarts <= c->restarts) continue;
             c->restarts = c->transition->restarts;
             c->solo = true;
             try {
@@ -422,7 +487,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     // button and list, as soon as the button shows; every client pops it up.
     bool stampSent = false;
     auto sendStamp = [&] {
-        if (stampSent || clients.empty() || clients.front()->solo) return;
+        if (stampSent || clients.empty() || clients.front()->solo || clients.front()->left) return;
         RunClient& c = *clients.front();
         const auto& screen = c.client.world.Get<Ovani::Battle::BattleStampScreen>();
         if (!screen.list || !screen.button || screen.list->pages().empty()) return;
@@ -439,14 +504,14 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     result.finished = until([&] {
         sendStamp();
         if (!restartLost()) return true;
-        return all([](RunClient& c) { return c.client.driver && c.client.driver->IsOver(); });
+        return all([](RunClient& c) { return c.left || (c.client.driver && c.client.driver->IsOver()); });
     }, options.maxFrames) && restartError.empty();
     if (!restartError.empty()) return fail(restartError);
     // A client of its own process leaves the room only once every member's battle is over: the
     // turn player leaving any earlier takes the others' battles solo. Each marks its own end in
     // the room once its finish request is out, and waits for every member's mark.
     std::vector<size_t> dialogsBeforeEnd;
-    if (oneSeat && result.finished && !hostClient.solo) {
+    if (oneSeat && result.finished && !hostClient.solo && !hostClient.left) {
         RunClient& c = hostClient;
         // The battle's own request goes out first: a won battle's finish, a lost one's retire.
         until([&] { return EndRequestDone(c); }, lobbyRounds);
@@ -464,36 +529,26 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     // The retires' tasks end before the worlds go (the game data's reset after each saves off the
     // main thread); the bound only stops one that hangs.
     if (result.finished) until([&] { return all(EndRequestDone); }, lobbyRounds);
-    for (auto& c : clients) {
-        const Ovani::GameManager& director = c->client.director();
-        RoomClientOutcome outcome;
-        outcome.user = c->user->id;
-        outcome.state = Ovani::GameStateName(director.CurrentState());
-        outcome.score = director.deckHp->Score();
-        outcome.shots = c->client.driver->shots();
-        outcome.finishPlayerIds = c->client.finishPlayerIds;
-        outcome.retireRequests = c->client.retireRequests;
-        outcome.dialogs = static_cast<int>(c->dialogs->messages.size());
-        outcome.solo = c->solo;
-        outcome.finishRequests = c->client.finishRequests;
-        if (auto* battle = c->client.battle.get(); battle && battle->standIns) {
-            const auto& calls = battle->standIns->ui->calls;
-            outcome.stamps = static_cast<int>(std::count_if(calls.begin(), calls.end(), [](const std::string& call) {
-                return call.rfind("CreatePopupStamp(", 0) == 0;
-            }));
-        }
-        for (const BattleStateChange& change : c->client.driver->trace()) {
-            outcome.states.emplace_back(Ovani::GameStateName(change.state));
-        }
-        result.outcomes.push_back(std::move(outcome));
-    }
+    for (auto& c : clients) result.outcomes.push_back(OutcomeOf(*c));
     result.frames = frames;
     collectPorts();
+    // The clients that stayed agree at every barrier they passed; one that left agrees with them
+    // as far as it came.
     std::vector<std::vector<RoomDigestLine>> perClient;
-    for (auto& c : clients) perClient.push_back(c->digests);
+    for (auto& c : clients) {
+        if (!c->left) perClient.push_back(c->digests);
+    }
     result.reason = CompareRoomDigests(perClient, &result.barriers);
+    for (auto& c : clients) {
+        if (!c->left || !result.reason.empty() || perClient.empty()) continue;
+        result.reason = CompareRoomDigests({perClient.front(), c->digests});
+    }
+    // A member that left through the error dialog is lost to the others as any leaver is: they
+    // go on as the room's rules say (the host plays its slots, or solo after their dialog).
+    const bool someoneLeft = std::any_of(clients.begin(), clients.end(), [](const auto& c) { return c->left; });
     for (size_t i = 0; i < clients.size(); ++i) {
         RunClient* c = clients[i].get();
+        if (c->left || (someoneLeft && c->solo)) continue;
         const size_t shown = i < dialogsBeforeEnd.size() ? dialogsBeforeEnd[i] : c->dialogs->messages.size();
         // A seat of its own process may lose its room to the others or to the network, and then
         // plays on solo; clients sharing a process never lose theirs.

@@ -43,6 +43,9 @@ struct RoomRunOptions {
     // Hears the lobby's steps of a seat's client ("room made", "joined", "game started"), so
     // whoever runs the processes can start the next member once the last one is in.
     std::function<void(const std::string&)> lobby;
+    // Runs in each seat's world once its battle has loaded (a test's fault in that client's
+    // content, for one).
+    std::function<void(int seat, Engine::World&)> onBattleLoaded;
 };
 
 struct RoomClientOutcome {
@@ -59,6 +62,10 @@ struct RoomClientOutcome {
     bool solo = false;
     int finishRequests = 0;  // finish requests the client sent, over the room's battle and the solo one
     int stamps = 0;          // room stamps the client's battle screen popped up
+    // Why the client's battle could not go on (a wave's pools that did not come): its player read
+    // the error dialog and the client left the battle and the room for the out-game, the others
+    // going on without it. Empty: it stayed to its battle's end.
+    std::string left;
 };
 
 struct RoomDigestLine {

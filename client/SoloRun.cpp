@@ -303,7 +303,7 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         driver->onStateChange = nullptr;
         return reported(result);
     };
-    const auto loadFailed = [&] { return !battle->LoadFailure().empty(); };
+    const auto loadFailed = [&] { return !BattleCannotGoOn(*battle).empty(); };
     while (frame < options.maxFrames && !driver->IsOver() && !interrupted() && !loadFailed()) step();
     if (loadFailed() && !driver->IsOver()) {
         // A wave whose pools did not come cannot start: the battle goes no further, and the
@@ -311,7 +311,7 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         result.loadFailed = true;
         result.frames = frame;
         result.state = std::string(Ovani::GameStateName(director.CurrentState()));
-        result.reason = "the battle cannot go on: " + battle->LoadFailure();
+        result.reason = BattleCannotGoOn(*battle);
         driver->onStateChange = nullptr;
         return reported(result);
     }

@@ -96,6 +96,11 @@ StandInBattleClient::StandInBattleClient(const std::function<void(Engine::World&
     world.Get<Ovani::BattleFlowServices>().continueGame = [] { return Engine::FromResult(Ovani::ContinuePayment::Paid); };
 }
 
+std::string BattleCannotGoOn(const Ovani::Battle::BattleSetup& battle) {
+    const std::string& failure = battle.LoadFailure();
+    return failure.empty() ? std::string() : "the battle cannot go on: " + failure;
+}
+
 StandInBattleClient::~StandInBattleClient() { EndBattle(); }
 
 void StandInBattleClient::SetUpBattle() {

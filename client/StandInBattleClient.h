@@ -57,6 +57,11 @@ std::string LoadWaveAsset(uint32_t enemyPositionId, std::vector<uint8_t>& bytes,
 // holds (false: it did not in time). Returns why it could not ("" when it did).
 std::string JoinContentCatalogue(const std::string& address, const std::function<bool(const std::function<bool()>&)>& stepUntil);
 
+// Why a battle that has started can go no further (a later wave's pools did not come), "" while
+// it goes on. The solo run and each room client stop there and take the player out with it
+// (LeaveFailedBattle: the error dialog, then the out-game).
+std::string BattleCannotGoOn(const Ovani::Battle::BattleSetup& battle);
+
 class StandInBattleClient {
 public:
     // `beforeBattle` runs with the world current before the battle is set up: the room run

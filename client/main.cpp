@@ -715,16 +715,25 @@ int RunRoomMain(const Options& options) {
             for (const auto& state : o.states) states += (states.empty() ? "" : ",") + state;
             std::printf("{\"event\":\"outcome\",\"user\":\"%s\",\"state\":\"%s\",\"score\":%d,\"shots\":%d,"
                         "\"finishPlayers\":\"%s\",\"finishes\":%d,\"retires\":%d,\"dialogs\":%d,\"solo\":%s,"
-                        "\"states\":\"%s\",\"stamps\":%d}\n",
+                        "\"states\":\"%s\",\"stamps\":%d,\"left\":%s}\n",
                         o.user.c_str(), o.state.c_str(), o.score, o.shots, ids.c_str(), o.finishRequests, o.retireRequests,
-                        o.dialogs, o.solo ? "true" : "false", states.c_str(), o.stamps);
+                        o.dialogs, o.solo ? "true" : "false", states.c_str(), o.stamps, OvaniClient::JsonString(o.left).c_str());
+        } else if (!o.left.empty()) {
+            std::printf("  %-3s left the battle and the room in %s through the error dialog, back to the out-game: %s\n",
+                        o.user.c_str(), o.state.c_str(), o.left.c_str());
         } else {
             std::printf("  %-3s ends in %s%s, score %d, %d own serves; finish request for %s; %d retire requests; %d stamps\n",
                         o.user.c_str(), o.state.c_str(), o.solo ? " solo after the lost room" : "", o.score, o.shots,
                         ids.empty() ? "(none sent)" : ids.c_str(), o.retireRequests, o.stamps);
         }
     }
-    const bool passed = result.agreed && result.finished;
+    // A client taken out of its battle through the error dialog did not play it to its end, as a
+    // solo battle that cannot go on does not: the run fails with its reason.
+    std::string left;
+    for (const auto& o : result.outcomes) {
+        if (!o.left.empty()) left += "; " + o.user + " left through the error dialog: " + o.left;
+    }
+    const bool passed = result.agreed && result.finished && left.empty();
     std::string closing;
     if (options.json) {
         std::string reason;
@@ -740,6 +749,8 @@ int RunRoomMain(const Options& options) {
         closing = Format("ovani-client: the room's battle did not start: %s\n", result.reason.c_str());
     } else if (!result.agreed) {
         closing = Format("ovani-client: the room's digests do not agree: %s\n", result.reason.c_str());
+    } else if (!left.empty()) {
+        closing = Format("ovani-client: the room's battle did not end on every client%s\n", left.c_str());
     } else if (oneSeat && !result.finished) {
         closing = Format("ovani-client: seat %d passed %zu barriers, but the battle did not end within %lld frames\n",
                     options.roomClient, result.barriers, result.frames);

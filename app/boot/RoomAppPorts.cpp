@@ -1,5 +1,7 @@
 #include "app/boot/RoomAppPorts.h"
 
+#include <string>
+
 #include "app/links/Attribution.h"
 #include "app/scene/TransitionManager.h"
 #include "app/system/dialog/SystemDialogController.h"
@@ -39,13 +41,25 @@ void SystemRoomDialogs::HideDialog(uint64_t handle) {
     if (SystemOneButtonDialogController* d = dialog.get(); d && manager) manager->HideDialog(d, false).Forget("SystemDialog: ");
 }
 
-bool TransitionRoomScene::TransitionInGameScene() {
+namespace {
+// The application's transition service, or null with a line naming the scene not loaded.
+TransitionManager* Transitions(const char* scene) {
     TransitionManager* transitions = TransitionManager::Instance();
     if (!transitions) {
-        Engine::Debug::LogError("TransitionManager: no transition service; the battle scene is not loaded");
-        return false;
+        Engine::Debug::LogError(std::string("TransitionManager: no transition service; the ") + scene + " is not loaded");
     }
-    return transitions->TransitionInGameScene();
+    return transitions;
+}
+}  // namespace
+
+bool TransitionRoomScene::TransitionInGameScene() {
+    TransitionManager* transitions = Transitions("battle scene");
+    return transitions && transitions->TransitionInGameScene();
+}
+
+bool TransitionRoomScene::TransitionOutGameScene() {
+    TransitionManager* transitions = Transitions("out-game scene");
+    return transitions && transitions->TransitionOutGameScene();
 }
 
 // The event reads whether the room is private from the room itself (AdUtility's room facts).

@@ -40,6 +40,7 @@ private:
 class TransitionRoomScene final : public Network::Ports::ISceneTransition {
 public:
     bool TransitionInGameScene() override;
+    bool TransitionOutGameScene() override;
 };
 
 class RoomBattleAttribution final : public Network::Ports::IAttribution {

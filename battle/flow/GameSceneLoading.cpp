@@ -20,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "net/ports/AppPorts.h"
 
 namespace Ovani::Battle {
 
@@ -91,14 +92,31 @@ void FailBattleLoad(const std::string& reason) {
         return;
     }
     if (auto* loading = LoadingWindowManager::Instance()) loading->HideOutToIn();
-    auto backToOutGame = [] {
-        if (auto* transition = TransitionManager::Instance()) transition->TransitionOutGameScene();
+    // A client without the application's own services (a room's client world beside others in
+    // one process) reaches its dialog and its way out through the room's ports; the way out
+    // leaves the room too, so the others go on without this client.
+    Engine::World& world = Engine::World::Current();
+    auto backToOutGame = [&world] {
+        if (auto* transition = TransitionManager::Instance()) {
+            transition->TransitionOutGameScene();
+        } else if (auto* scenes = world.FindOptional<Network::Ports::ISceneTransition>()) {
+            scenes->TransitionOutGameScene();
+        }
     };
+    constexpr const char* kTitle = "エラー";
+    constexpr const char* kMessage = "バトルの準備に失敗しました。\nホーム画面に戻ります。";
     if (auto* dialogs = SystemDialogManager::Instance(); dialogs && dialogs->IsInitialized()) {
-        dialogs->CreateOkDialog("エラー", "バトルの準備に失敗しました。\nホーム画面に戻ります。", backToOutGame);
+        dialogs->CreateOkDialog(kTitle, kMessage, backToOutGame);
+    } else if (auto* roomDialogs = world.FindOptional<Network::Ports::IRoomDialogs>()) {
+        roomDialogs->CreateOkDialog(kTitle, kMessage, backToOutGame);
     } else {
         backToOutGame();
     }
+}
+
+void LeaveFailedBattle(const std::string& reason) {
+    Services().onLoadFailed = nullptr;
+    FailBattleLoad(reason);
 }
 
 // ----- GameSceneRoot -----

@@ -104,6 +104,10 @@ private:
 // Ends a battle load that cannot go on: the reason is logged and recorded, the loading screen
 // goes and the out-game comes back (after the player has read the error dialog, when there is one).
 void FailBattleLoad(const std::string& reason);
+// Takes the player out of a battle that cannot go on, with its reason, whatever hook its load
+// set for its failures: the error dialog, then the out-game (which leaves a room the client is
+// in). The solo battle's session and a room's client leave this one way.
+void LeaveFailedBattle(const std::string& reason);
 
 // The root scene under "GameSceneRoot" and the battle scene under "GameScene".
 void RegisterGameSceneRoot(Engine::SceneManager& scenes);

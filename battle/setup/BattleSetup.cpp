@@ -135,7 +135,16 @@ bool BattleSetup::Until(const std::function<void()>& step, const std::function<b
     return done();
 }
 
+void BattleSetup::WatchLoadFailures() {
+    // The caller leaves the battle with the reason (the error dialog, then the out-game).
+    world_.Get<BattleLoadServices>().onLoadFailed = [failure = loadFailure_](const std::string& reason) {
+        if (failure->empty()) *failure = reason;
+    };
+}
+
 void BattleSetup::Load(const std::function<void()>& step) {
+    // A later wave's pools may fail as they do in a battle loaded through its scenes.
+    WatchLoadFailures();
     LoadPools(step);
     Do([&] {
         // The director from its template, as the battle scene makes it: with the templates of its
@@ -227,10 +236,7 @@ void BattleSetup::LoadScenes(const std::function<void()>& step, SceneLoad load) 
         services.fetchGameInfo = nullptr;
         if (load.gameInfo) services.fetchGameInfo = [info = load.gameInfo] { return Answered(info); };
         services.onProgress = std::move(load.onProgress);
-        // The caller leaves the battle with the reason (the session's error dialog, then the out-game).
-        services.onLoadFailed = [failure](const std::string& reason) {
-            if (failure->empty()) *failure = reason;
-        };
+        WatchLoadFailures();
         // The waves the root scene loaded, the first in place of the quest's own when asked.
         if (waves) {
             waves->source = [firstWave = std::move(firstWave)](uint32_t id) -> std::optional<std::vector<uint8_t>> {

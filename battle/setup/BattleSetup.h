@@ -105,8 +105,8 @@ public:
     Engine::World& world() { return world_; }
 
     // Why the battle can no longer be played, from its scenes' load on: a step of the load, or a
-    // later wave's pools that did not come. Empty while the battle goes on; the caller leaves the
-    // battle with the reason (the session's error dialog, then the out-game).
+    // later wave's pools that did not come (a battle loaded directly: those only). Empty while the
+    // battle goes on; the caller leaves the battle with the reason (LeaveFailedBattle).
     const std::string& LoadFailure() const { return *loadFailure_; }
 
     // A whole battle, set before Load: the player manager making the quest's characters from the
@@ -129,6 +129,8 @@ private:
     void FinishDirector(const std::function<void()>& step);
     void UsePlayerManager();
     void JoinPackagedContent(const std::filesystem::path& catalogue);
+    // Keeps the first load failure the battle reports, for LoadFailure.
+    void WatchLoadFailures();
 
     Engine::World& world_;
     bool clientWorld_ = false;

@@ -28,6 +28,9 @@ public:
     // False, doing nothing, while a scene change runs; else starts loading the battle scenes
     // (which calls the room's OnLoadingBegin) and answers true.
     virtual bool TransitionInGameScene() = 0;
+    // False, doing nothing, while a scene change runs; else ends the battle, leaves the room and
+    // starts loading the out-game, and answers true.
+    virtual bool TransitionOutGameScene() = 0;
 };
 
 class IAttribution {

@@ -86,6 +86,12 @@ public:
         if (onTransition) onTransition();
         return true;
     }
+    int outGameTransitions = 0;
+    bool TransitionOutGameScene() override {
+        if (!accept) return false;
+        ++outGameTransitions;
+        return true;
+    }
 };
 
 class FakeAttribution final : public Ports::IAttribution {

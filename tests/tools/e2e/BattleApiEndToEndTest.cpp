@@ -564,12 +564,7 @@ TEST_P(BadGameInfoRoad, EndsInTheErrorDialogAndTheOutGame) {
     const OvaniClient::SoloRunResult r = PlayEntered();
     EXPECT_FALSE(r.started);
     EXPECT_NE(r.reason.find(bad.says), std::string::npos) << r.reason;
-    LeaveBattle(r.reason);
-    const auto& dialogs = client_.player().dialogs;
-    EXPECT_EQ(std::count_if(dialogs.begin(), dialogs.end(),
-                            [](const std::string& d) { return d.rfind("エラー: バトルの準備に失敗しました", 0) == 0; }),
-              1)
-        << ::testing::PrintToString(dialogs);
+    EXPECT_TRUE(e2e_test::LeftThroughErrorDialog(client_, r.reason));
     EXPECT_EQ(client_.standIns()->apiPaths(), (std::vector<std::string>{"/game/game_start", "/game/game_info"}));
 }
 
@@ -685,11 +680,5 @@ TEST_F(BattleApiEndToEnd, AWaveWhosePoolsFailToLoadTakesThePlayerOutOfTheBattle)
         << r.reason;
     EXPECT_EQ(r.finishRequests, 0);
 
-    client_.SetPlayerEnabled(true);
-    client_.LeaveBattle(r.reason);
-    ASSERT_TRUE(client_.RunUntil([&] { return client_.BackInOutGame(); }, 1200)) << client_.activeScene();
-    auto& player = client_.player();
-    const std::string dialog = "エラー: バトルの準備に失敗しました。\nホーム画面に戻ります。";
-    EXPECT_NE(std::find(player.dialogs.begin(), player.dialogs.end(), dialog), player.dialogs.end());
-    EXPECT_EQ(client_.activeScene(), "OutGameUIScene");
+    EXPECT_TRUE(e2e_test::LeftThroughErrorDialog(client_, r.reason));
 }

@@ -172,14 +172,7 @@ TEST_F(BattleContentEndToEnd, ADamagedWaveBundleEndsTheLoadWithTheErrorDialog) {
     EXPECT_GE(log_.Count(Engine::LogType::Error), 1u);
 
     // The session shows the battle's error dialog; its OK leads back to the out-game.
-    client_.SetPlayerEnabled(true);
-    client_.LeaveBattle(r.reason);
-    ASSERT_TRUE(client_.RunUntil([&] { return client_.BackInOutGame(); }, 1200)) << client_.activeScene();
-    auto& player = client_.player();
-    const std::string dialog = "エラー: バトルの準備に失敗しました。\nホーム画面に戻ります。";
-    EXPECT_NE(std::find(player.dialogs.begin(), player.dialogs.end(), dialog), player.dialogs.end());
-    EXPECT_NE(std::find(player.taps.begin(), player.taps.end(), "dialog エラー: OK"), player.taps.end());
-    EXPECT_EQ(client_.activeScene(), "OutGameUIScene");
+    ASSERT_TRUE(e2e_test::LeftThroughErrorDialog(client_, r.reason));
     // The damaged bundle never entered the cache.
     for (const auto& entry : std::filesystem::directory_iterator(OvaniClient::SessionContent::Of(client_.world()).bundleCache)) {
         EXPECT_NE(entry.path().filename().string().rfind("quest_", 0), 0u) << entry.path();

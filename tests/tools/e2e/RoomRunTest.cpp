@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "RoomRun.h"
+#include "assets/objectpool/ObjectPoolManager.h"
+#include "engine/assets/AssetPackage.h"
+#include "engine/core/World.h"
 
 namespace {
 
@@ -93,6 +96,45 @@ TEST(RoomRun, FourClientsPlayTheFixtureQuestToItsResultWithEqualDigests) {
         EXPECT_NE(line.find("finish request for uA,uB,uC,uD"), std::string::npos) << line;
     }
     EXPECT_EQ(finished, 4) << all;
+}
+
+// A client whose second wave's enemy template does not come (its own content only) cannot go on:
+// its player reads the battle's error dialog and the client leaves the battle and the room for
+// the out-game, sending no finish; the others lose a member that is neither host nor (as it
+// leaves) the turn player, so the host takes its slots and they play the battle to its result.
+TEST(RoomRun, AClientWhoseWaveFailsToLoadLeavesThroughTheErrorDialogAndTheOthersPlayOn) {
+    OvaniClient::RoomRunOptions options;
+    options.clients = 3;
+    options.maxFrames = 36000;
+    options.onBattleLoaded = [](int seat, Engine::World&) {
+        if (seat != 1) return;
+        // The room's battle takes every enemy kind at its start: the bubble goes again, and its
+        // template fails from now on.
+        namespace Pool = Framework::Utility::ObjectPool;
+        auto* pools = Pool::ObjectPoolManager::Instance();
+        for (Pool::PoolType type : {Pool::PoolType::Permanent, Pool::PoolType::Temporary}) {
+            pools->UnloadSceneObject(Engine::AssetReference("guid-enemy-bubble"), type, false);
+        }
+        Engine::AssetPackage::Current().SetFault("guid-enemy-bubble", Engine::AssetFault::Fail);
+    };
+    const OvaniClient::RoomRunResult r = OvaniClient::RunRoom(options, {});
+    ASSERT_TRUE(r.started) << r.reason;
+    ASSERT_EQ(r.outcomes.size(), 3u);
+    const OvaniClient::RoomClientOutcome& bob = r.outcomes[1];
+    EXPECT_NE(bob.left.find("the battle cannot go on: the pools of wave"), std::string::npos) << bob.left;
+    EXPECT_GE(bob.dialogs, 1) << "the error dialog";
+    EXPECT_EQ(bob.finishRequests, 0);
+    for (size_t i : {0u, 2u}) {
+        const OvaniClient::RoomClientOutcome& o = r.outcomes[i];
+        SCOPED_TRACE(o.user);
+        EXPECT_TRUE(o.left.empty()) << o.left;
+        EXPECT_FALSE(o.solo);
+        EXPECT_EQ(o.state, "Finish");
+        EXPECT_EQ(o.dialogs, 0);
+    }
+    EXPECT_GE(r.outcomes[0].finishRequests, 1);
+    EXPECT_TRUE(r.finished);
+    EXPECT_TRUE(r.agreed) << r.reason;
 }
 
 TEST(RoomRun, ABadRoomOptionIsRefusedWithItsReason) {

@@ -3,10 +3,12 @@
 // the error lines of a log capture for a failure message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ClientSession.h"
 #include "EmbeddedStandIns.h"
+#include "ScriptedPlayer.h"
 #include "engine/core/Debug.h"
 
 namespace e2e_test {
@@ -39,6 +41,26 @@ inline ::testing::AssertionResult ReachOutGame(OvaniClient::ClientSession& clien
     // The player stays: in the out-game it taps only what the session asks of it (the quest to
     // start, a story result to take).
     client.standIns()->ClearLog();
+    return ::testing::AssertionSuccess();
+}
+
+// The session takes the player out of a battle that could not be loaded or could not go on (its
+// reason): the battle's error dialog, shown once, whose OK the player taps, then the out-game.
+inline ::testing::AssertionResult LeftThroughErrorDialog(OvaniClient::ClientSession& client, const std::string& reason) {
+    client.SetPlayerEnabled(true);  // it answers the error dialog
+    client.LeaveBattle(reason);
+    if (!client.RunUntil([&] { return client.BackInOutGame(); }, 1200)) {
+        return ::testing::AssertionFailure() << "not back in the out-game: in " << client.activeScene();
+    }
+    if (client.activeScene() != "OutGameUIScene") return ::testing::AssertionFailure() << "in " << client.activeScene();
+    const auto& player = client.player();
+    const std::string dialog = "エラー: バトルの準備に失敗しました。\nホーム画面に戻ります。";
+    if (std::count(player.dialogs.begin(), player.dialogs.end(), dialog) != 1) {
+        return ::testing::AssertionFailure() << "the error dialog is not shown once: " << ::testing::PrintToString(player.dialogs);
+    }
+    if (std::find(player.taps.begin(), player.taps.end(), "dialog エラー: OK") == player.taps.end()) {
+        return ::testing::AssertionFailure() << "its OK was not tapped: " << ::testing::PrintToString(player.taps);
+    }
     return ::testing::AssertionSuccess();
 }
 
