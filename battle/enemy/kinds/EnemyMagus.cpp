@@ -668,6 +668,9 @@ void Hand::ExecActiveSkillResetParam() {
 
 void Hand::HideActiveSkillAnyEffect() {
     EnemyExecCountDownActiveSkillBaseController::HideActiveSkillAnyEffect();
+    // A charge dropped or cancelled keeps no stage: each client reached its stages on its own
+    // frames of the shot, and the stage count is in the state every client compares.
+    quotientCount = 0;
     activeSkillHideEffectTimer = Framework::Utility::TimeController(activeSkillEffectHideTime, false, 0.0f);
 }
 

@@ -1,5 +1,5 @@
 // The magus family's gallery waves (the magus with two placeholder hand groups, the spider boss
-// with four leg groups after its own) through the real director and the scripted player: every
+// with four leg groups after its own, the high magus with its two hand groups) through the real director and the scripted player: every
 // kind comes on from its wave, the legs cling to the boss's leg bones, the bosses take hits and
 // die, and a room of two passes the same barriers with the same digests.
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ using Ovani::Battle::EnemySpiderBossLegController;
 
 constexpr uint32_t kMagusGalleryQuestId = 9005;
 
-TEST(MagusGallery, BothBossesComeOnWithTheirPartsAndDieSolo) {
+TEST(MagusGallery, EveryBossComesOnWithItsPartsAndDiesSolo) {
     battle_test::BattleWorld battle;
     battle_test::UseGalleryQuest(battle, kMagusGalleryQuestId);
     battle.Start();
@@ -46,10 +46,11 @@ TEST(MagusGallery, BothBossesComeOnWithTheirPartsAndDieSolo) {
     battle_test::PlayBattle(battle, driver, 30 * 60 * 6);
     EXPECT_TRUE(driver.IsWon()) << battle.director->gameWaveController->WaveIndex;
     // The hands stay in their placeholder groups: their summon is the enemy skills' actuator's.
-    const std::map<int32_t, int> kinds{{115, 2}, {181, 1}, {248, 4}, {272, 1}};
+    const std::map<int32_t, int> kinds{{115, 4}, {181, 1}, {248, 4}, {272, 1}, {276, 1}};
     EXPECT_EQ(created, kinds);
     EXPECT_EQ(killed[272], 1);
     EXPECT_EQ(killed[181], 1);
+    EXPECT_EQ(killed[276], 1);
     EXPECT_EQ(legsOnBones, 4);
     battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
 }
@@ -57,7 +58,7 @@ TEST(MagusGallery, BothBossesComeOnWithTheirPartsAndDieSolo) {
 TEST(MagusGallery, TheWavesPlayAlikeInARoomOfTwo) {
     const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kMagusGalleryQuestId, {}, 20000);
     // The bosses' bit sets, steps and leg counts are in each enemy's part of the digests.
-    battle_test::ExpectAllWonAlike(run, {.waves = 2});
+    battle_test::ExpectAllWonAlike(run, {.waves = 3});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // the room's elimination and passing damage to the body, the hiding motion that merges two
 // hides; the spider's charge set-up, its arming only after a leg has walked away, its bullet's
 // damage in 64 bits, a leg without a slot, and both kinds' resume records through python3's json.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -17,6 +18,7 @@
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/InGameDataManager.h"
 #include "engine/anim/SimpleAnimator.h"
+#include "engine/core/Coverage.h"
 #include "engine/scene/Transform.h"
 #include "serialization/ExternalTool.h"
 #include "ChargeBossRoom.h"
@@ -57,6 +59,13 @@ std::string Python(const std::string& line, const std::string& body) {
 std::string LastLine(battle_test::BattleSetup& s) { return s.registry->interruptedRecords().back().second; }
 
 int32_t Hash(const std::string& name) { return Engine::SimpleAnimator::StringToHash(name); }
+
+// The enemy turn actions (1050) the world has sent.
+uint64_t TurnActionsSent(Engine::World& world) {
+    const auto codes = world.Get<Engine::Coverage>().Snapshot().Codes(Engine::Coverage::Family::EventSent);
+    const auto it = codes.find(1050);
+    return it == codes.end() ? 0 : it->second;
+}
 
 TEST(MagusKinds, LostLifeStepsAndTheirRefusals) {
     GalleryWave w(99001);
@@ -173,6 +182,116 @@ TEST(MagusKinds, TheBodysResumeRecordRoundTripsThroughPythonsJson) {
         body.SetInterruptedData();
     });
     EXPECT_EQ(body.quotientCount, 3);
+}
+
+// The hands' beam on the gallery's 10 s countdown: its muzzle shows stage 0 as the charge starts
+// and one more each further fifth of the countdown (2, 4, 6 and 8 s of live play); a suspend
+// in the charge keeps the seconds run in the hand's countdown record, which python3's json reads
+// and writes back, and the resumed charge shows the stages already run and goes on from there.
+// A charge the enemies' attack drops keeps no stage in its state.
+TEST(MagusKinds, TheHandsMuzzleStagesFollowItsCountdownAndResumeFromItsRecord) {
+    for (const uint32_t wave : {99001u, 99003u}) {
+        SCOPED_TRACE(wave);
+        GalleryWave w(wave);
+        ASSERT_EQ(w.Of<Body>().size(), 1u);
+        Body& body = *w.Of<Body>()[0];
+        w.battle.Do([&] {
+            body.maxSummonHandCount = 2;
+            body.IsProcessingTurnSkill = true;
+            body.SummonHand(3, {1, 2});
+        });
+        w.battle.Frames(150);
+        ASSERT_NE(body.rightHand, nullptr);
+        Hand& hand = *body.rightHand;
+        EXPECT_EQ(hand.objectID, Ovani::ObjectID(wave == 99001u ? 274 : 278));
+        EXPECT_FLOAT_EQ(hand.activeSkillTimer, 10.0f);
+        // Live play: a ball of the turn player's shot on its way, far from every enemy.
+        w.battle.ForcePlay();
+        ASSERT_NE(w.battle.EnterBall({0, 0, -6}, 180.0f, 20000, 0.05f), nullptr);
+        auto shown = [&] {
+            int n = 0;
+            for (float s : hand.appearEffectScales) n += s == 1.0f ? 1 : 0;
+            return n;
+        };
+        w.battle.Do([&] {
+            hand.isReservationOneTimeActiveSkill = true;
+            hand.ReservationActiveSkill(hand.activeSkillTimer);
+            hand.NotifyGameStateInitPlay();
+        });
+        ASSERT_TRUE(hand.IsState(ObjectState::Event));
+        ASSERT_TRUE(w.battle.Do([&] { return hand.IsUpdateActiveSkillExecTimer(); }));
+        EXPECT_EQ(shown(), 1);
+        // The frame (of 1/30 s) on which each further stage came.
+        std::vector<int> cameAt;
+        for (int frame = 1; frame <= 5 * 30; ++frame) {
+            const int before = shown();
+            w.battle.Frames(1);
+            if (shown() > before) cameAt.push_back(frame);
+        }
+        ASSERT_EQ(cameAt.size(), 2u);
+        EXPECT_NEAR(cameAt[0], 60, 1);
+        EXPECT_NEAR(cameAt[1], 120, 1);
+        EXPECT_EQ(hand.quotientCount, 2);
+
+        // Suspended 5 s into the charge.
+        w.battle.Do([&] { hand.StackInterruptedData(); });
+        const std::string line = LastLine(w.battle);
+        EXPECT_EQ(Python(line, "print(r['objectID'], r['objectState'], r['isReservationOneTimeActiveSkill'], round(r['activeExecTimer'], 2))\n"),
+                  fmt::format("{} {} True 5.0\n", static_cast<int32_t>(hand.objectID), static_cast<int32_t>(ObjectState::Event)));
+        const std::string theirs = Python(line, "r['activeExecTimer'] = 7.0\nr = dict(reversed(list(r.items())))\nprint(json.dumps(r))\n");
+        w.battle.Do([&] {
+            hand.LoadInterruptedData(theirs);
+            hand.SetInterruptedData();
+            hand.ChangeInterruptedObjectState();
+            hand.NotifyFinishedEnemyPositionManagerAdd();
+        });
+        ASSERT_TRUE(hand.IsState(ObjectState::Event));
+        ASSERT_TRUE(hand.countDownTimer.has_value());
+        EXPECT_FLOAT_EQ(hand.countDownTimer->Timer(), 7.0f);
+        // 7 s of 10 run: stages 0 to 3, the fourth at 8 s, the beam at 10 s.
+        EXPECT_EQ(hand.quotientCount, 3);
+        EXPECT_EQ(shown(), 4);
+        // The beam goes out once, as the countdown ends, to the enemy skills' actuator.
+        const uint64_t sentBefore = TurnActionsSent(w.battle.world());
+        int fourthAt = 0, endedAt = 0;
+        for (int frame = 1; frame <= 4 * 30; ++frame) {
+            w.battle.Frames(1);
+            if (!fourthAt && shown() == 5) fourthAt = frame;
+            if (!endedAt && hand.IsCountDouwnTimerFinish()) endedAt = frame;
+        }
+        EXPECT_NEAR(fourthAt, 30, 1);
+        EXPECT_NEAR(endedAt, 90, 1);
+        EXPECT_EQ(TurnActionsSent(w.battle.world()) - sentBefore, 1u);
+        // The actuator's beam: the hand attacks, its muzzle goes dark, and it waits again.
+        bool attacked = false;
+        for (int frame = 1; frame <= 3 * 30 && !(attacked && hand.IsState(ObjectState::Wait)); ++frame) {
+            w.battle.Frames(1);
+            attacked = attacked || hand.IsState(ObjectState::Attack);
+        }
+        EXPECT_TRUE(attacked);
+        EXPECT_TRUE(hand.IsState(ObjectState::Wait));
+        EXPECT_EQ(shown(), 0);
+        EXPECT_EQ(TurnActionsSent(w.battle.world()) - sentBefore, 1u);
+
+        // A charge the enemies' attack drops: the stages it had reached fade, and none stays
+        // counted in its state (each client counted them on its own frames of the shot).
+        ASSERT_NE(body.leftHand, nullptr);
+        Hand& left = *body.leftHand;
+        w.battle.Do([&] {
+            left.isReservationOneTimeActiveSkill = true;
+            left.ReservationActiveSkill(left.activeSkillTimer);
+            left.NotifyGameStateInitPlay();
+        });
+        ASSERT_TRUE(left.IsState(ObjectState::Event));
+        w.battle.Frames(3 * 30);
+        EXPECT_EQ(left.quotientCount, 1);
+        w.battle.Do([&] { Ovani::Battle::EnemyManager::Of(w.battle.world())->NotifyGameStateInitEnemyAttack(); });
+        EXPECT_TRUE(left.IsState(ObjectState::Wait));
+        EXPECT_EQ(left.quotientCount, 0);
+        EXPECT_NE(left.DigestState().find("q0"), std::string::npos) << left.DigestState();
+        w.battle.Frames(30);
+        for (float scale : left.appearEffectScales) EXPECT_EQ(scale, 0.0f);
+    }
 }
 
 TEST(SpiderKinds, LegsHangAtTheirBonesAndTheBossArmsOnlyOnceOneHasWalkedAway) {
