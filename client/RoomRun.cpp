@@ -386,8 +386,10 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     result.started = true;
     std::deque<bool> continueAnswers = options.continueAnswers;
     continueAnswers.push_back(false);
-    // Only waves 2 and 3 open on a panel: the card with the rotating blade's.
+    // Waves 2 and 3 open on a panel, the card with the rotating blade's; the other serves aim at
+    // the panels still on the field.
     BattleScript script{{0.0f, 10.0f, -10.0f}, continueAnswers, 2, true, {}, false, {0, 19, 19}};
+    script.aimAtRemainingPanels = true;
     // A special-ball gallery's players make their special shots, as they do alone.
     for (const OvaniTest::GalleryQuest& quest : OvaniTest::LoadGalleryQuests()) {
         if (quest.id == options.questId && quest.specialShots) script.specialShotWhenCharged = true;

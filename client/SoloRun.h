@@ -29,9 +29,13 @@ struct SoloRunOptions {
     // of it, which is one frame of the battle (empty: the world's loop steps alone).
     Engine::World* session = nullptr;
     std::function<void()> stepSession;
-    // Waves 2 and 3 open on the panel of the card with the rotating blade; each serve the gauge
-    // pays for is a special shot.
-    BattleScript script{{0.0f, 10.0f, -10.0f}, {}, 2, true, {}, true, {0, 19, 19}, true};
+    // Waves 2 and 3 open on the panel of the card with the rotating blade, and every other serve
+    // aims at a panel still on the field; each serve the gauge pays for is a special shot.
+    BattleScript script = [] {
+        BattleScript s{{0.0f, 10.0f, -10.0f}, {}, 2, true, {}, true, {0, 19, 19}, true};
+        s.aimAtRemainingPanels = true;
+        return s;
+    }();
     // The first wave's asset in place of the quest's own (0: the quest's), as a test's defeat needs.
     uint32_t firstWaveAsset = 0;
     // Stops the battle after this many frames as a kill would (no finish, no retire: its suspend

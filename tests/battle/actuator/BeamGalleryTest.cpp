@@ -151,11 +151,13 @@ TEST(BeamGallery, EveryCardOfTheBulletGalleriesFiresItsSkillsAloneAndInARoom) {
             battle_test::BattleWorld battle;
             battle_test::UseGalleryQuest(battle, gallery.quest, {});
             battle.Start();
-            // The main job's script: the first serve of each wave aims at a panel.
+            // The main job's script: the first serve of each wave aims at a panel, the others at
+            // the panels still on the field.
             OvaniClient::BattleScript script = battle_test::GalleryScript();
             script.aimAtSkillPanel = true;
             script.panelSkillOfWave = {0, 19, 19};
             script.specialShotWhenCharged = true;
+            script.aimAtRemainingPanels = true;
             OvaniClient::BattleDriver driver(battle.world(), script);
             FiredSkills fired;
             battle_test::PlayBattle(battle, driver, 30 * 60 * 10, [&] { fired.Hook(battle); });
@@ -166,6 +168,7 @@ TEST(BeamGallery, EveryCardOfTheBulletGalleriesFiresItsSkillsAloneAndInARoom) {
         FiredSkills fired[2];
         OvaniClient::BattleScript script = battle_test::GalleryScript();
         script.panelSkillOfWave = {0, 19, 19};
+        script.aimAtRemainingPanels = true;
         const auto run = battle_test::PlayGalleryRoom(2, gallery.quest, {}, 36000, script, [&](battle_test::BattleRoom& room, long long) {
             for (size_t i = 0; i < 2; ++i) fired[i].Hook(room.battle(i));
         });
