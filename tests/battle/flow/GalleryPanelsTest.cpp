@@ -84,8 +84,11 @@ TEST(GalleryPanels, PanelsStandOnTheirSpotsAndEffectOnlyOnesOnlyFlyIn) {
     battle_test::BattleWorld battle;
     battle_test::UseGalleryQuest(battle, kQuest, {});
     battle.Start();
+    // The main job's script.
     OvaniClient::BattleScript script = battle_test::GalleryScript();
     script.aimAtSkillPanel = true;
+    script.panelSkillOfWave = {0, 19, 19};
+    script.specialShotWhenCharged = true;
     script.aimAtRemainingPanels = true;
     OvaniClient::BattleDriver driver(battle.world(), script);
     PanelWatch watch;
