@@ -9,8 +9,11 @@
 
 #include "GalleryWaveRoom.h"
 #include "battle/enemy/kinds/EnemyGhostController.h"
+#include "battle/enemy/kinds/EnemyGhostDeadLightController.h"
 #include "battle/enemy/kinds/EnemyGhostInvisibleController.h"
 #include "battle/enemyskill/ActuateEnemyFadeActiveSkillBase.h"
+#include "battle/field/ObjectManager.h"
+#include "battle/flow/BattleDigest.h"
 #include "battle/standin/BattleStandIns.h"
 
 namespace battle_test {
@@ -116,6 +119,53 @@ TEST(GhostBigAttackRoom, TheAttackStrikesOnceHidesTheGhostOnBothWorldsAndTheLigh
     EXPECT_TRUE(hid[0]);
     EXPECT_TRUE(hid[1]);
     EXPECT_FALSE(reachableHidden);
+    EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
+}
+
+// The lit lamps on this world: those still rising, and those standing.
+struct LampCount {
+    int rising = 0, standing = 0;
+};
+LampCount Lamps(BattleSetup& s) {
+    return s.Do([&] {
+        LampCount n;
+        for (auto* e : Ovani::Battle::EnemyManager::Of(s.world())->Lists()) {
+            if (!dynamic_cast<Ovani::Battle::EnemyGhostDeadLightController*>(e) || e->life <= 0) continue;
+            ++(e->IsState(Ovani::ObjectState::Appear) ? n.rising : n.standing);
+        }
+        return n;
+    });
+}
+
+std::string Digest(BattleSetup& s) {
+    return s.Do([&] { return Ovani::Battle::SharedBattleState("barrier", *s.director, Ovani::ObjectManager::Instance()); });
+}
+
+TEST(GhostLampRoom, ALampBroughtBackOutOfPlayDigestsAlikeWhileALateClientStillRaisesIt) {
+    BattleRoom room;
+    StartAtFirstServe(room, kFadeQuest, kGhostWave);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    // Out of play, as in the enemies' turn when the lamp's group brings it back.
+    ASSERT_FALSE(alice.Do([&] { return alice.director->isPlay(); }));
+    ASSERT_TRUE(room.Until([&] { return Lamps(alice).rising == 0 && Lamps(bob).rising == 0; }, 120));
+    const int standing = Lamps(alice).standing;
+    ASSERT_EQ(Lamps(bob).standing, standing);
+    // The turn world brings the lamp's group back through the room, as its wait's end does.
+    constexpr int32_t kLampGroup = 2;
+    alice.Do([&] { Ovani::Battle::EnemyManager::Of(alice.world())->EntryEnemyFromGroupIndex(kLampGroup, false); });
+    ASSERT_TRUE(room.Until([&] { return Lamps(alice).rising == 1 && Lamps(bob).rising == 1; }, 60));
+    // The second client then runs late: it raises its lamp a few frames after the first.
+    int sitOut = 6;
+    room.held = [&](size_t client, long long) { return client == 1 && sitOut > 0 && sitOut-- > 0; };
+    ASSERT_TRUE(room.Until([&] { return Lamps(alice).standing == standing + 1; }, 90));
+    ASSERT_EQ(Lamps(bob).rising, 1);
+    // A barrier met now finds the lamp standing on one world and rising on the other: the
+    // digests agree all the same.
+    EXPECT_EQ(Digest(alice), Digest(bob));
+    ASSERT_TRUE(room.Until([&] { return Lamps(bob).standing == standing + 1; }, 30));
+    EXPECT_EQ(Digest(alice), Digest(bob));
     EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
 }
 
