@@ -33,6 +33,7 @@
 #include "engine/json/JsonUtility.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/loop/Task.h"
+#include "engine/math/Half.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
@@ -132,6 +133,21 @@ BezierCurveHigh HurricanePath(const Vector3& p0, const Vector3& p3, const Vector
     return curve;
 }
 
+// Where the hurricane takes the ball from, alike on every client. The turn player's ball stops
+// where it stands, and its client sends that spot, at the room's precision, as it pauses it. A
+// copy of the ball replays the turn player's path some way behind, at the pace its samples
+// arrive: when its own routine comes to read the ball's place it may still be short of the spot,
+// or not have heard of it yet. So the turn player's client takes its spot at the room's
+// precision, and the others the newest spot they have heard of, read again at the strike.
+Vector3 SharedBallSpot(Engine::World& world, const BallBaseController& ball) {
+    if (!AppNetworkManager::Of(world).IsMyTurn()) {
+        if (const auto& samples = ball.interpolator.samples(); !samples.empty()) return samples.back().position;
+    }
+    const Vector3 p = ball.position();
+    return Vector3(Engine::HalfBitsToFloat(Engine::FloatToHalfBits(p.x)), Engine::HalfBitsToFloat(Engine::FloatToHalfBits(p.y)),
+                   Engine::HalfBitsToFloat(Engine::FloatToHalfBits(p.z)));
+}
+
 // One hurricane as it runs on this client, shared by its routine and the play's end.
 struct HurricaneRun {
     Engine::World* world = nullptr;
@@ -173,6 +189,8 @@ void Strike(HurricaneRun& run) {
     Engine::Debug::Log("Enemy_Fuujin:Hurricane: Killing Ball and Putting Obstacle");
     for (BallBaseController* ball : BallManager::Instance() ? BallManager::Instance()->Balls() : std::vector<BallBaseController*>{}) {
         if (ball->guid() != run.ball) continue;
+        // The turn player's spot may have reached this client only during the ball's flight.
+        if (run.world && !AppNetworkManager::Of(*run.world).IsMyTurn()) run.pausedAt = SharedBallSpot(*run.world, *ball);
         ball->KillBall();
         ball->ChangeState(ObjectState::Dead);
     }
@@ -277,10 +295,11 @@ Engine::Task<void> Hurricane(std::shared_ptr<HurricaneRun> run, CancellationToke
             EnemySkill::CreateEffect(*world, kEffectThunderCall, aura);
             EnemySkill::CreateEffect(*world, kEffectThunderReady, aura);
         }
-        // The ball is held still from here to its end, so its place now is where it was paused.
+        // The ball is held still from here to its end, so its place now is where it was paused
+        // (on a copy, the place the turn player's client paused it at).
         if (BallBaseController* ball = BallManager::Instance() ? BallManager::Instance()->CurrentBallController() : nullptr) {
             run->ball = ball->guid();
-            run->pausedAt = ball->position();
+            run->pausedAt = SharedBallSpot(*world, *ball);
         }
         // From here the strike happens on every client. The turn player's client, which runs the
         // routine first, ends the play once its ball is gone; a client that runs it later hears

@@ -281,3 +281,46 @@ TEST(WindRoomPeer, ATurnActionWithAnUnknownRoutineOrPartCountDoesNothing) {
 }
 
 }  // namespace
+
+TEST(WindRoomHeldSpot, TheObstacleStandsWhereTheTurnPlayersBallWasPausedThoughItsSpotComesLate) {
+    // As the turn player's ball is paused for the first hurricane, the relay starts to hold
+    // everything back for longer than the other world's wind-up before it reads the ball's place:
+    // that world's copy of the ball is still on its way to the spot. Both worlds still leave the
+    // obstacle at the one spot the turn player's ball was paused at.
+    size_t turn = 2;
+    bool held = false, released = false;
+    const Played p = Play(kOneGroupWave, 0, 20000, [&](BattleRoom& room, long long, std::vector<WorldLog>& worlds) {
+        // Once both worlds have the obstacle the relay goes back to its pace and the room plays on.
+        if (held && !released && !worlds[0].obstacles.empty() && !worlds[1].obstacles.empty()) {
+            room.rooms().SetRelayDelayMs(0);
+            released = true;
+        }
+        if (held) return;
+        for (size_t i = 0; i < 2; ++i) {
+            BattleSetup& s = room.battle(i);
+            Ovani::BallBaseController* ball = s.balls->CurrentBallController();
+            if (!ball || !ball->isPaused || !s.director->IsMyTurn()) continue;
+            turn = i;
+            room.rooms().SetRelayDelayMs(1200);
+            held = true;
+        }
+    });
+    ASSERT_TRUE(held);
+    ASSERT_LT(turn, 2u);
+    ASSERT_FALSE(p.worlds[turn].obstacles.empty());
+    // Each obstacle stands at one spot on both worlds, the turn player's paused ball's at the
+    // room's precision.
+    const auto& mine = p.worlds[turn].obstacles;
+    const auto& theirs = p.worlds[1 - turn].obstacles;
+    ASSERT_EQ(theirs.size(), mine.size());
+    for (const auto& [id, at] : mine) {
+        bool matched = false;
+        for (const Engine::Vector3& paused : p.worlds[turn].pausedBalls) matched = matched || (paused - at).magnitude() < 5e-3f;
+        EXPECT_TRUE(matched) << "obstacle " << id << " at " << at.x << "," << at.y << "," << at.z;
+        ASSERT_TRUE(theirs.count(id)) << id;
+        const Engine::Vector3 other = theirs.at(id);
+        EXPECT_TRUE(other.x == at.x && other.y == at.y && other.z == at.z)
+            << "obstacle " << id << " at " << at.x << "," << at.y << "," << at.z << " and " << other.x << "," << other.y << "," << other.z;
+    }
+    battle_test::ExpectAllWonAlike(p.run);
+}
