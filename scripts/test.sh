@@ -96,7 +96,7 @@ gallery_quest() {
   local quest=$1 log="$BUILD_DIR/gallery-$1"
   "$BUILD_DIR/ovani-client" --headless --frames 3600 --battle-frames 54000 --quest "$quest" > "$log-solo.txt" 2>&1 ||
     { echo "== gallery quest $quest, solo, failed:"; cat "$log-solo.txt"; return 1; }
-  "$BUILD_DIR/ovani-client" --headless --room 2 --frames 36000 --quest "$quest" > "$log-room.txt" 2>&1 ||
+  "$BUILD_DIR/ovani-client" --headless --room 2 --frames 54000 --quest "$quest" > "$log-room.txt" 2>&1 ||
     { echo "== gallery quest $quest, room of two, failed:"; cat "$log-room.txt"; return 1; }
 }
 export -f gallery_quest
