@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/master/SkillRecords.h"
@@ -124,6 +125,19 @@ struct SortCase {
     }
 };
 
+// The counters of one side-by-side sort run: ours (with the index when it is timed), the floor,
+// their ratio, and the index's own time when there is one; `per` names what a figure is for.
+void ReportSortRun(benchmark::State& state, const std::string& per, std::chrono::steady_clock::duration oursTime,
+                   std::chrono::steady_clock::duration floorTime, const std::chrono::steady_clock::duration* indexTime) {
+    const double n = static_cast<double>(state.iterations());
+    const double ours = std::chrono::duration<double>(oursTime).count();
+    const double floor = std::chrono::duration<double>(floorTime).count();
+    if (indexTime) state.counters["index_us"] = std::chrono::duration<double>(*indexTime).count() * 1e6 / n;
+    state.counters["ours_us" + per] = ours * 1e6 / n;
+    state.counters["floor_us" + per] = floor * 1e6 / n;
+    state.counters["floor_over_ours"] = ours > 0 ? floor / ours : 0;
+}
+
 void BM_CardFilterAndSort_SideBySide(benchmark::State& state) {
     const auto type = static_cast<ClientUserCardListSortType>(state.range(0));
     SortCase sorts(type);
@@ -144,13 +158,8 @@ void BM_CardFilterAndSort_SideBySide(benchmark::State& state) {
         oursTime += t1 - t0;
         floorTime += t2 - t1;
     }
-    const double n = static_cast<double>(state.iterations());
-    const double ours = std::chrono::duration<double>(oursTime).count();
-    const double floor = std::chrono::duration<double>(floorTime).count();
     state.counters["entries"] = static_cast<double>(shown);
-    state.counters["ours_us_per_call"] = ours * 1e6 / n;
-    state.counters["floor_us_per_call"] = floor * 1e6 / n;
-    state.counters["floor_over_ours"] = ours > 0 ? floor / ours : 0;
+    ReportSortRun(state, "_per_call", oursTime, floorTime, nullptr);
 }
 BENCHMARK(BM_CardFilterAndSort_SideBySide)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
 
@@ -179,14 +188,8 @@ void BM_CardFilterAndSortWithIndex_SideBySide(benchmark::State& state) {
         indexTime += t1 - t0;
         floorTime += t3 - t2;
     }
-    const double n = static_cast<double>(state.iterations());
-    const double ours = std::chrono::duration<double>(oursTime).count();
-    const double floor = std::chrono::duration<double>(floorTime).count();
     state.counters["entries"] = static_cast<double>(shown);
-    state.counters["index_us"] = std::chrono::duration<double>(indexTime).count() * 1e6 / n;
-    state.counters["ours_us_per_call"] = ours * 1e6 / n;
-    state.counters["floor_us_per_call"] = floor * 1e6 / n;
-    state.counters["floor_over_ours"] = ours > 0 ? floor / ours : 0;
+    ReportSortRun(state, "_per_call", oursTime, floorTime, &indexTime);
 }
 BENCHMARK(BM_CardFilterAndSortWithIndex_SideBySide)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
 
@@ -212,14 +215,8 @@ void BM_CardListRebuild_SideBySide(benchmark::State& state) {
         oursTime += t2 - t0;
         floorTime += t3 - t2;
     }
-    const double n = static_cast<double>(state.iterations());
-    const double ours = std::chrono::duration<double>(oursTime).count();
-    const double floor = std::chrono::duration<double>(floorTime).count();
     state.counters["lists"] = kLists;
-    state.counters["index_us"] = std::chrono::duration<double>(indexTime).count() * 1e6 / n;
-    state.counters["ours_us_per_rebuild"] = ours * 1e6 / n;
-    state.counters["floor_us_per_rebuild"] = floor * 1e6 / n;
-    state.counters["floor_over_ours"] = ours > 0 ? floor / ours : 0;
+    ReportSortRun(state, "_per_rebuild", oursTime, floorTime, &indexTime);
 }
 BENCHMARK(BM_CardListRebuild_SideBySide)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
 
@@ -272,14 +269,8 @@ void KeptIndexSideBySide(benchmark::State& state) {
         oursTime += t2 - t0;
         floorTime += t3 - t2;
     }
-    const double n = static_cast<double>(state.iterations());
-    const double ours = std::chrono::duration<double>(oursTime).count();
-    const double floor = std::chrono::duration<double>(floorTime).count();
     state.counters["lists"] = kLists;
-    state.counters["index_us"] = std::chrono::duration<double>(indexTime).count() * 1e6 / n;
-    state.counters["ours_us"] = ours * 1e6 / n;
-    state.counters["floor_us"] = floor * 1e6 / n;
-    state.counters["floor_over_ours"] = ours > 0 ? floor / ours : 0;
+    ReportSortRun(state, "", oursTime, floorTime, &indexTime);
 }
 void BM_CardFilterAndSortKeptIndex_SideBySide(benchmark::State& state) { KeptIndexSideBySide<1>(state); }
 void BM_CardListKeptRebuild_SideBySide(benchmark::State& state) {

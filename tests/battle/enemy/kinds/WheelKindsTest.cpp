@@ -48,6 +48,24 @@ protected:
         battle.Do([&] { OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/served"); });
     }
 
+    // An item holder (kind 133) of master row `parameter`, appearing in front of the players,
+    // and the item it has taken up.
+    void HolderWithItem(uint32_t parameter, EnemyItemHolderController*& holder, ItemStandIn*& item) {
+        holder = battle.Do([&]() -> EnemyItemHolderController* {
+            battle.registry->Entry(ObjectID(133), Ovani::ObjectTypeID::Enemy, {0, 0, 5}, {0, 180, 0}, 0, std::nullopt);
+            auto* e = dynamic_cast<EnemyItemHolderController*>(battle.standIns->enemies->objects().back().get());
+            e->enemyParameterTableID = parameter;
+            e->InitParameter();
+            e->SetUp(100, Ovani::AttributeID::Red, 0, 0, {});
+            e->Appear();
+            return e;
+        });
+        ASSERT_NE(holder, nullptr);
+        ASSERT_TRUE(Until([&] { return holder->itemObject != nullptr; }, 20));
+        item = dynamic_cast<ItemStandIn*>(holder->itemObject.get());
+        ASSERT_NE(item, nullptr);
+    }
+
     // An enemy of that kind in formation group `group`, with life `life`, appearing (its master
     // parameter row first when one is given, and the wheel's seats skill for a wheel).
     template <class Kind>
@@ -322,19 +340,9 @@ TEST(SpikeWall, TakesItsDamageAndAShareOfTheBallsLife) {
 }
 
 TEST_F(WheelKinds, AHeldItemHangsOnItsHolderAndWritesNoRecord) {
-    auto* holder = battle.Do([&]() -> EnemyItemHolderController* {
-        battle.registry->Entry(ObjectID(133), Ovani::ObjectTypeID::Enemy, {0, 0, 5}, {0, 180, 0}, 0, std::nullopt);
-        auto* e = dynamic_cast<EnemyItemHolderController*>(battle.standIns->enemies->objects().back().get());
-        e->enemyParameterTableID = 103010;
-        e->InitParameter();
-        e->SetUp(100, Ovani::AttributeID::Red, 0, 0, {});
-        e->Appear();
-        return e;
-    });
-    ASSERT_NE(holder, nullptr);
-    ASSERT_TRUE(Until([&] { return holder->itemObject != nullptr; }, 20));
-    auto* item = dynamic_cast<ItemStandIn*>(holder->itemObject.get());
-    ASSERT_NE(item, nullptr);
+    EnemyItemHolderController* holder = nullptr;
+    ItemStandIn* item = nullptr;
+    ASSERT_NO_FATAL_FAILURE(HolderWithItem(103010, holder, item));
     EXPECT_EQ(item->objectID, ObjectID(68));
     EXPECT_EQ(item->heldBy, holder->guid());
     EXPECT_EQ(item->transformCache()->parent(), holder->holdPoint->transform());
@@ -351,19 +359,9 @@ TEST_F(WheelKinds, AHeldItemHangsOnItsHolderAndWritesNoRecord) {
 // it fell, and the ball passing it again (or the room repeating the taking) gives nothing more.
 // Taken, it writes no record either: a resume has nothing of it to make again.
 TEST_F(WheelKinds, AHoldersUnionSoulIsTakenOnceAndThenWritesNoRecord) {
-    auto* holder = battle.Do([&]() -> EnemyItemHolderController* {
-        battle.registry->Entry(ObjectID(133), Ovani::ObjectTypeID::Enemy, {0, 0, 5}, {0, 180, 0}, 0, std::nullopt);
-        auto* e = dynamic_cast<EnemyItemHolderController*>(battle.standIns->enemies->objects().back().get());
-        e->enemyParameterTableID = 103005;
-        e->InitParameter();
-        e->SetUp(100, Ovani::AttributeID::Red, 0, 0, {});
-        e->Appear();
-        return e;
-    });
-    ASSERT_NE(holder, nullptr);
-    ASSERT_TRUE(Until([&] { return holder->itemObject != nullptr; }, 20));
-    auto* item = dynamic_cast<ItemStandIn*>(holder->itemObject.get());
-    ASSERT_NE(item, nullptr);
+    EnemyItemHolderController* holder = nullptr;
+    ItemStandIn* item = nullptr;
+    ASSERT_NO_FATAL_FAILURE(HolderWithItem(103005, holder, item));
     EXPECT_EQ(item->objectID, ObjectID(18));
     battle.Do([&] { battle.director->SetupUnionVorchParameter(0, 4); });
     battle.Do([&] { item->GetItem(nullptr); });
