@@ -84,9 +84,12 @@ bool IsUnsettledBarrier(std::string_view barrier) {
     // may still be on their way and each appearance runs on its client's own clock: the barrier
     // after it compares what stands. The boss wave's warning follows its appearance at once, so a
     // client whose creations came late may still show its boss appearing there: it too is met
-    // unsettled.
+    // unsettled. The union vorch's strike attacks on for two seconds past the end of its skill's
+    // execution, its hits judged by the turn player as they come: the barrier there may be passed
+    // before they reach the others, and the barriers after it compare what the strike did.
     constexpr std::string_view kUnsettled[] = {"EnemyAttackSubState.TurnAttackEndWait", "GameStateID.EnemyAppear",
-                                               "GameStateID.BossWarning"};
+                                               "GameStateID.BossWarning",
+                                               "UnionVorchPerformanceSubState.WaitEndSkillExecute"};
     for (std::string_view name : kUnsettled) {
         if (barrier.size() >= name.size() && barrier.substr(barrier.size() - name.size()) == name) return true;
     }

@@ -11,6 +11,7 @@
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerManager.h"
 #include "battle/skill/UnionVorchCutinCameraSupporter.h"
+#include "battle/standin/StageStandIn.h"
 #include "battle/ports/StageEventPorts.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/World.h"
@@ -330,6 +331,9 @@ Engine::SceneObject* UnionVorchStage::BuildCutins(Engine::Scene& scene, const ch
 Engine::SceneObject* UnionVorchStage::BuildAttackCutin(Engine::Scene& scene, const char* name) {
     Engine::SceneObject* root = scene.CreateObject(name);
     auto* cutin = root->AddComponent<UnionVorchAttackCutinController>();
+    // The attack ball lands among the enemies: this field's far wall stands at z 5, so the
+    // controller's default point (z 10) would put the strike behind it, out of every enemy's reach.
+    cutin->impactPosition = {0.0f, 0.0f, 0.5f * StageStandIn::kFarWallZ};
     cutin->attackBallController = Child(scene, root, "AttackBall")->AddComponent<UnionVorchAttackBallController>();
     cutin->attackBallImpactController = Child(scene, root, "AttackBallImpact")->AddComponent<UnionVorchAttackBallImpactController>();
     Engine::SceneObject* camera = Child(scene, root, "AttackCutinCamera");

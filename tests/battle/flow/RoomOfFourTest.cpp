@@ -438,10 +438,10 @@ TEST(RoomOfFour, TheFixtureQuestPlaysToTheResultOnEveryClient) {
     for (const auto& b : barriers) EXPECT_TRUE(Ovani::IsBarrierNameInUse(b)) << b << " is not a barrier of the table";
     // The quest takes four turns: each member serves on its own turn, and nobody serves on
     // another's; the first member's serve meets the union-soul holders, and the union vorch that
-    // follows ends in that turn's serve again. A ball a member swings at as it comes back off the
-    // walls is returned Just.
+    // follows brings the rest of the first wave down in that turn. A ball a member swings at as it
+    // comes back off the walls is returned Just.
     for (size_t i = 0; i < run.digests.size(); ++i) {
-        EXPECT_EQ(run.shots[i], i == 0 ? 2 : 1) << "client " << i << ": " << run.traces[i];
+        EXPECT_EQ(run.shots[i], 1) << "client " << i << ": " << run.traces[i];
         EXPECT_EQ(run.justSwings[i], run.swings[i]) << "client " << i;
     }
     for (size_t i = 1; i < run.digests.size(); ++i) EXPECT_EQ(run.digests[i], first) << "client " << i;
@@ -713,8 +713,11 @@ void ExpectTheUnionVorchAlikeOnEveryClient(RoomOfFourBattle& w, int frames) {
         EXPECT_EQ(returned == sent.end() ? 0u : returned->second, i == 0 ? 1u : 0u) << "client " << i;
     }
     const std::string barrier = "Ovani.GameStateUnionVorchPerformance+UnionVorchPerformanceSubState.WaitEndSkillExecute";
+    // The strike attacks on past its barrier, its hits on their way from the turn player: no
+    // digest is written there, and the barriers after it compare what it did.
     const auto first = Digests(alice);
-    EXPECT_NE(std::find_if(first.begin(), first.end(), [&](const std::string& d) { return d.rfind(barrier, 0) == 0; }), first.end());
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(std::find_if(first.begin(), first.end(), [&](const std::string& d) { return d.rfind(barrier, 0) == 0; }), first.end());
     for (const auto& d : first) EXPECT_TRUE(Ovani::IsBarrierNameInUse(d.substr(0, d.find(' ')))) << d;
     for (size_t i = 1; i < room.size(); ++i) EXPECT_EQ(Digests(room.battle(i)), first) << "client " << i;
 }

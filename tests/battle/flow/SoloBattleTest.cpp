@@ -139,10 +139,11 @@ TEST_F(SoloBattleTest, TheScriptedPlayerWinsThroughThreeWavesToTheFinish) {
     EXPECT_EQ(driver.trace().back().frame, frames);
     EXPECT_EQ(driver.shots(), static_cast<int>(CountOf(trace, S::ServiceShot)));
     // The first wave's union-soul holders fill the union gauge at the first serve: the union
-    // vorch comes once and ends in a serve of its own, so the waves take eleven serves, and the
-    // balls that came back off the walls to a player who swings at them were returned Just.
+    // vorch comes once and its strike brings the rest of the first wave down, so the waves take
+    // ten serves, and the balls that came back off the walls to a player who swings at them were
+    // returned Just.
     EXPECT_EQ(CountOf(trace, S::UnionVorchPerformance), 1u);
-    EXPECT_EQ(driver.shots(), 11);
+    EXPECT_EQ(driver.shots(), 10);
     EXPECT_EQ(driver.swings(), 4);
     EXPECT_EQ(driver.justSwings(), driver.swings());
     EXPECT_EQ(battle.director->gameWaveController->WaveIndex, 3);

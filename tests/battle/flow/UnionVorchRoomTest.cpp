@@ -193,7 +193,7 @@ TEST(UnionVorchRoom, TheGaugeFillsTheStrikeIsAlikeAndOnlyTheTurnPlayerSendsTheRe
     EXPECT_EQ(Sent(b, Code::AssistInfo), 0u);
 
     // An enemy where the attack ball strikes.
-    auto* enemyA = battle_test::AddEnemy(a, {0, 0, 10}, 1000000);
+    auto* enemyA = battle_test::AddEnemy(a, {0, 0, 2.5f}, 1000000);
     ASSERT_NE(enemyA, nullptr);
     room.Frames(10);
     Ovani::Battle::EnemyBaseController* enemyB = b.Do([&] {

@@ -42,9 +42,11 @@ TEST(UnionVorchAttackCutin, TheBallArcsThroughItsControlPointAndLandsAfterItsTim
         UnionVorchAttackCutinController* cutin = AttackCutin(battle);
         ASSERT_NE(cutin, nullptr);
         const EffectRecorder& effects = *battle.standIns->effects;
+        // The battle's template lands the strike among the enemies, before the far wall.
+        ExpectNear(cutin->ImpactPosition(), {0.0f, 0.0f, 2.5f});
         cutin->BeginAttackBall({0.0f, 6.5f, -5.0f}, AttributeID::Blue);
         auto& ball = *cutin->attackBallController;
-        ExpectNear(ball.centerPosition(), {0.0f, 5.25f, 2.5f});
+        ExpectNear(ball.centerPosition(), {0.0f, 5.25f, -1.25f});
         const auto* base = Only(effects, FX::AttackBall);
         const auto* blue = Only(effects, Layer(FX::AttackBall, AttributeID::Blue));
         ASSERT_NE(base, nullptr);
@@ -54,17 +56,16 @@ TEST(UnionVorchAttackCutin, TheBallArcsThroughItsControlPointAndLandsAfterItsTim
         for (int i = 1; i <= 6; ++i) {
             EXPECT_FALSE(cutin->IsFinishAttackBall()) << "before step " << i;
             ball.Step(0.25f);
-            if (i == 3) ExpectNear(base->position, {0.0f, 4.25f, 2.5f});
+            if (i == 3) ExpectNear(base->position, {0.0f, 4.25f, -1.25f});
         }
         EXPECT_TRUE(cutin->IsFinishAttackBall());
         ExpectNear(base->position, cutin->ImpactPosition());
-        ExpectNear(cutin->ImpactPosition(), {0.0f, 0.0f, 10.0f});
         EXPECT_EQ(blue->position, base->position);
         // Landed, both fade out where it struck.
         EXPECT_TRUE(base->stopped);
         EXPECT_TRUE(blue->stopped);
         ball.Step(0.25f);
-        ExpectNear(base->position, {0.0f, 0.0f, 10.0f});
+        ExpectNear(base->position, {0.0f, 0.0f, 2.5f});
         // A new launch starts again.
         cutin->BeginAttackBall({0.0f, 6.5f, -5.0f}, AttributeID::Blue);
         EXPECT_FALSE(cutin->IsFinishAttackBall());

@@ -214,10 +214,9 @@ TEST_F(BattleApiEndToEnd, TheDirectorMakesItsPresentationObjectsAndAWinUsesThem)
     ASSERT_TRUE(r.finished && r.won) << r.reason;
     EXPECT_TRUE(seen.allMade);
     EXPECT_EQ(r.coverage.Names(Engine::Coverage::Family::Object).size(), 17u);
-    // One serve a turn, and the first wave's turn serves again after its union vorch: the
-    // audience was on through each aim and off once the ball left; each turn, the first of each
-    // wave among them, began with the wave-start camera (the serve after the union vorch opens
-    // no turn).
+    // One serve a turn (the first wave's union vorch strikes its rest down in the first turn):
+    // the audience was on through each aim and off once the ball left; each turn, the first of
+    // each wave among them, began with the wave-start camera.
     ASSERT_GE(seen.clapping.size(), 6u);
     ASSERT_EQ(seen.clapping.size() % 2, 0u);
     ASSERT_EQ(seen.specialServes.size(), seen.clapping.size() / 2);
@@ -225,7 +224,7 @@ TEST_F(BattleApiEndToEnd, TheDirectorMakesItsPresentationObjectsAndAWinUsesThem)
         EXPECT_EQ(seen.clapping[i], seen.specialServes[i / 2] ? "PlayWait:off" : "PlayWait:on") << i;
         EXPECT_EQ(seen.clapping[i + 1], "Play:off") << i;
     }
-    EXPECT_EQ(seen.waveStarts, static_cast<int>(seen.clapping.size() / 2) - 1);
+    EXPECT_EQ(seen.waveStarts, static_cast<int>(seen.clapping.size() / 2));
     EXPECT_EQ(seen.bossDeadEvents, 1);
     EXPECT_TRUE(seen.bossDeadShownAtFinish);
     EXPECT_TRUE(seen.markerShown);
