@@ -1,5 +1,6 @@
 #include "OutGamePlayer.h"
 
+#include <string_view>
 #include "app/system/backkey/BackKeyActionManager.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/World.h"
@@ -71,6 +72,20 @@ Engine::SceneObject* TopProductionClose(OutGameUIManager& manager) {
     if (manager.activeProductionWindows.empty() || !manager.activeProductionWindows.back()) return nullptr;
     return Find(manager.activeProductionWindows.back()->sceneObject(), N::ProductionCloseButton);
 }
+
+// The top production's screen, as the player names it: its stand-in line, whose content view is
+// "<line>View" (the day's login bonus and the event's are two screens).
+std::string TopProductionName(OutGameUIManager& manager) {
+    const char* fallback = "LoginBonus";
+    if (manager.activeProductionWindows.empty() || !manager.activeProductionWindows.back()) return fallback;
+    auto* view = manager.activeProductionWindows.back()->view();
+    std::string_view name = view && view->sceneObject() ? view->sceneObject()->name() : std::string_view();
+    for (std::string_view suffix : {std::string_view("(Clone)"), std::string_view("View")}) {
+        if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix) name.remove_suffix(suffix.size());
+    }
+    return Ovani::OutGame::FindStandInScreen(name) ? std::string(name) : fallback;
+}
+
 }  // namespace
 
 OutGamePlayer::OutGamePlayer(Engine::World& world, Tap tap)
@@ -97,7 +112,7 @@ bool OutGamePlayer::Step() {
     if (manager->IsChangingFrame()) return true;
     // A login bonus production lies over the frame until the player dismisses it.
     if (Engine::SceneObject* close = TopProductionClose(*manager)) {
-        TapIfReady(close, "LoginBonus");
+        TapIfReady(close, TopProductionName(*manager));
         return true;
     }
     const Screen top = TopWindow(*manager);

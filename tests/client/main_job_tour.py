@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 # The main job's out-game tour: a new player's tutorial goes through the footer's gacha tab; once
-# signed up the first home visit plays the login bonus and shows the news, the player taps the
-# home view for a talk scene, opens the present box and leaves it with the back key, taps the
-# footer's Card, Story, Gacha and Shop tabs, the back button, opens the header's menu and closes
-# it, then takes the quest road. Each screen is snapshotted once, and none of those pictures is
+# signed up the first home visit plays the day's login bonus and the event's, each dismissed, and
+# shows the news, the player taps the home view for a talk scene, opens the present box and
+# leaves it with the back key, taps the footer's Card, Story, Gacha and Shop tabs, the back
+# button, opens the header's menu and closes it, then takes the quest road. Each screen is snapshotted once, and none of those pictures is
 # all one colour. The start check shows the signed-in player's deck as deck icons.
 #   main_job_tour.py <ovani-client>
 import os, re, sys, tempfile
@@ -27,7 +27,7 @@ with tempfile.TemporaryDirectory() as shots:
         return at == len(wanted)
 
     tutorial = ["FooterTab_Gacha", "TutorialGachaDrawButton", "TutorialFinishButton"]
-    tour = ["ProductionCloseButton", "NewsCloseButton", "HomeTalkArea", "HomePresentButton", "BackKey", "FooterTab_Card", "FooterTab_Story", "FooterTab_Gacha", "FooterTab_Shop", "FooterBackButton",
+    tour = ["ProductionCloseButton", "ProductionCloseButton", "NewsCloseButton", "HomeTalkArea", "HomePresentButton", "BackKey", "FooterTab_Card", "FooterTab_Story", "FooterTab_Gacha", "FooterTab_Shop", "FooterBackButton",
             "HeaderMenuButton", "MenuCloseButton", "HomeStageButton"]
     if not in_order(tutorial):
         failures.append(f"the tutorial did not go through the footer: {taps}")
@@ -49,7 +49,7 @@ with tempfile.TemporaryDirectory() as shots:
     for e in events:
         if e.get("event") == "snapshot":
             shots_by_screen.setdefault(e.get("screen"), []).append(e.get("file"))
-    for screen in ["LoginBonus", "NewsWebView", "Home", "PresentBox", "Card", "StoryMap", "Gacha", "Shop", "MenuDialog"]:
+    for screen in ["LoginBonus", "EventLoginBonus", "NewsWebView", "Home", "PresentBox", "Card", "StoryMap", "Gacha", "Shop", "MenuDialog"]:
         files = shots_by_screen.get(screen, [])
         if len(files) != 1:
             failures.append(f"{screen}: {len(files)} snapshots")

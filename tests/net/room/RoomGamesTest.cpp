@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "net/api/game/GameRequests.h"
 #include "net/room/RoomHarness.h"
 #include "serialization/MsgPackReader.h"
+#include "serialization/MsgPackWriter.h"
 
 namespace {
 
@@ -132,6 +134,36 @@ TEST(RoomGames, AGalleryQuestIsScheduledAndItsGameDealsItsDeck) {
     EXPECT_EQ(plain.UserGameInfo->GameInfo->QuestId, 9000u);
     EXPECT_EQ(plain.UserGameInfo->GameInfo->CardInfos.front().CardId, 9501u);
     EXPECT_EQ(*OvaniTest::WithQuest(fixture, 903, quests), fixture);
+}
+
+// The finish reply names the game finished and its quest, whatever the fixture's reply says;
+// with no game or quest to name, or no result to name them in, the fixture's reply goes as it is.
+TEST(RoomGames, TheFinishNamesTheGameAndItsQuest) {
+    const std::vector<uint8_t> fixture = OvaniTest::GameApiServer().FixtureData("/game/game_finish");
+    const auto named = OvaniTest::FinishOf(fixture, "game-1-r1", 9006);
+    ASSERT_TRUE(named);
+    const auto reply = Decode<Ovani::Api::Game::GameFinishResponse>(*named);
+    EXPECT_EQ(reply.GameId, "game-1-r1");
+    ASSERT_TRUE(reply.GameResult && reply.GameResult->GameInfo);
+    EXPECT_EQ(reply.GameResult->GameInfo->QuestId, 9006u);
+    // The rest of the result stays the fixture's.
+    const auto original = Decode<Ovani::Api::Game::GameFinishResponse>(fixture);
+    ASSERT_TRUE(original.GameResult && original.GameResult->GameInfo);
+    EXPECT_EQ(reply.GameResult->UserInfos.size(), original.GameResult->UserInfos.size());
+    EXPECT_EQ(reply.GameResult->ClearTime, original.GameResult->ClearTime);
+    EXPECT_EQ(reply.GameResult->GameInfo->PlayerInfos.size(), original.GameResult->GameInfo->PlayerInfos.size());
+
+    // Already the game's: byte for byte.
+    EXPECT_EQ(*OvaniTest::FinishOf(*named, "game-1-r1", 9006), *named);
+    Ovani::Api::Game::GameFinishResponse noResult;
+    noResult.GameId = "G-78";
+    Framework::MsgPackWriter writer;
+    noResult.Pack(writer);
+    const std::vector<uint8_t> spoilt(writer.Written().begin(), writer.Written().end());
+    for (const auto& [data, game, quest] : std::vector<std::tuple<std::vector<uint8_t>, std::string, uint32_t>>{
+             {fixture, "", 9006}, {fixture, "G-78", 0}, {spoilt, "G-78", 903}, {{0xc1}, "G-78", 903}}) {
+        EXPECT_FALSE(OvaniTest::FinishOf(data, game, quest)) << game << " " << quest;
+    }
 }
 
 }  // namespace

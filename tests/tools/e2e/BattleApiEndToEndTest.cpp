@@ -476,19 +476,7 @@ TEST_F(BattleRoadEndToEnd, AResourceQuestsResultIsShownOverTheRebuiltRoadOnHome)
     Framework::MsgPackWriter writer;
     schedule.Pack(writer);
     api.SetFixtureData("/quest/daily_schedule", {writer.Written().begin(), writer.Written().end()});
-    // The finish's result names the quest played.
-    Ovani::Api::Game::GameFinishResponse finish;
-    {
-        const std::vector<uint8_t> fixture = api.FixtureData("/game/game_finish");
-        Framework::MsgPackReader reader(fixture);
-        finish.Unpack(reader);
-    }
-    ASSERT_TRUE(finish.GameResult && finish.GameResult->GameInfo);
-    finish.GameResult->GameInfo->QuestId = OvaniClient::SoloQuestId();
-    Framework::MsgPackWriter finishWriter;
-    finish.Pack(finishWriter);
-    api.SetFixtureData("/game/game_finish", {finishWriter.Written().begin(), finishWriter.Written().end()});
-
+    // The stand-in's finish names the quest played, as a server's does.
     ReachOutGame();
     EnterBattle();
     const OvaniClient::SoloRunResult r = PlayEntered();

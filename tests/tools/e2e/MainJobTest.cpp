@@ -237,7 +237,8 @@ events, battle = events[:ends[0] + 1], events[ends[0] + 1:]
 # result) come between the battle's.
 road = [e for e in battle if e["scene"] != "battle" and e["event"] in ("screen", "tap")]
 assert [e.get("name", e.get("target")) for e in road] == [
-    "LoginBonus", "ProductionCloseButton", "NewsWebView", "NewsCloseButton", "Home", "HomeTalkArea", "HomePresentButton",
+    "LoginBonus", "ProductionCloseButton", "EventLoginBonus", "ProductionCloseButton", "NewsWebView", "NewsCloseButton", "Home",
+    "HomeTalkArea", "HomePresentButton",
     "PresentBox", "BackKey", "FooterTab_Card", "Card", "FooterTab_Story", "StoryMap", "FooterTab_Gacha", "Gacha", "FooterTab_Shop",
     "Shop", "FooterBackButton", "HeaderMenuButton", "MenuDialog", "MenuCloseButton",
     "HomeStageButton", "ModeSelect", "ModeSelectQuest_903", "StartCheck", "StartCheckStartButton",
@@ -534,7 +535,8 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     EXPECT_GT(skillBullets, 0);
     EXPECT_EQ(requests, (std::vector<std::string>{"/game/game_start", "/game/game_info", "/game/game_finish"}));
     EXPECT_EQ(scenes, (std::vector<std::string>{"GameSceneRoot", "OutGameUIScene"}));
-    EXPECT_EQ(road, (std::vector<std::string>{"LoginBonus", "ProductionCloseButton", "NewsWebView", "NewsCloseButton",
+    EXPECT_EQ(road, (std::vector<std::string>{"LoginBonus", "ProductionCloseButton", "EventLoginBonus",
+                                              "ProductionCloseButton", "NewsWebView", "NewsCloseButton",
                                               "Home", "HomeTalkArea", "HomePresentButton", "PresentBox", "BackKey",
                                               "FooterTab_Card", "Card", "FooterTab_Story", "StoryMap",
                                               "FooterTab_Gacha", "Gacha", "FooterTab_Shop", "Shop", "FooterBackButton",
