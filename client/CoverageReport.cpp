@@ -26,9 +26,9 @@ constexpr std::array<Ovani::GameStateID, 10> kSavePoints{
 };
 
 // The steps of the battle's presentation counted as pieces, each named where it runs.
-constexpr std::array<std::string_view, 19> kPieces{
+constexpr std::array<std::string_view, 20> kPieces{
     "BallBackPosition", "CameraTargetOfBallInPlay", "MarkerEffect",     "StageStartEvent", "PlayerChangeEvent",
-    "ResultEvent",      "CardIllustManager",        "CharacterCutIns", "Mascot",
+    "ResultEvent",      "CardIllustManager",        "CharacterCutIns", "CharacterCutInLent", "Mascot",
     // The enemies' marks and effects.
     "EnemyLifeGauge", "EnemyTargetMarker", "EnemyAttentionIcon", "EnemyDeathIcon", "EnemyDamageFlash",
     "EnemyHealNumber", "EnemyEffectFlight", "EnemyEventMove", "EnemyEventEscape", "EnemyTurnSkillInfo",

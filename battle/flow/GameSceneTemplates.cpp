@@ -14,6 +14,7 @@
 #include "battle/flow/GameStatesItemMove.h"
 #include "battle/flow/GameWaveController.h"
 #include "battle/flow/UnionVorchStage.h"
+#include "battle/player/CharacterCutInTemplates.h"
 #include "battle/skill/UnionVorchTriggerController.h"
 #include "battle/standin/PresentationObjectStandIn.h"
 #include "engine/render/Camera.h"
@@ -105,11 +106,15 @@ void RegisterGameSceneTemplates() {
     for (const PresentationTemplate& t : kPresentationTemplates) {
         templates.Register(t.address, [t](Engine::Scene& scene) { return BuildPresentation(scene, t); });
     }
+    RegisterCharacterCutInTemplates(templates);
 }
 
 void RegisterInGameUIScene(Engine::SceneManager& scenes) {
     scenes.RegisterScene(kInGameUISceneName, [](Engine::Scene& scene) {
         scene.CreateObject("InGameUI")->AddComponent<AssetSystem::AssetInstanceController>();
+        // The character cut-ins the battle screen lends to its cut-in views; they load when the
+        // screen initialises.
+        BuildCharacterCutInManager(scene);
     });
 }
 

@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "assets/assetsystem/AssetManager.h"
 #include "battle/player/CardIllustManager.h"
 #include "battle/ports/QuestDataPorts.h"
+#include "engine/core/Coverage.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -145,6 +148,8 @@ Engine::Task<void> CharacterCutInManager::LoadCharactorCutin() {
     const bool hideNavi = quest->isHideNavigationCharacter();
     const int32_t naviId = quest->naviCharacterId();
     Engine::Ref<CharacterCutInManager> self(this);
+    // A second load replaces what the first made rather than leaving it in the scene.
+    DestroyLoaded();
     figures_.assign(ids.size(), {});
     for (auto& list : views_) list.assign(ids.size(), {});
     for (size_t i = 0; i < ids.size(); ++i) {
@@ -160,6 +165,8 @@ Engine::Task<void> CharacterCutInManager::LoadCharactorCutin() {
             views_[static_cast<int>(type)][i] = view;
         }
     }
+    const bool made = std::any_of(figures_.begin(), figures_.end(), [](const auto& f) { return f != nullptr; });
+    if (made) sceneObject()->world().Get<Engine::Coverage>().Note(Engine::Coverage::Family::Piece, "CharacterCutIns");
     if (hideNavi) co_return;
     SpriteAnimationController* navi = co_await LoadFigure(naviId, kFallbackNaviId, Engine::Vector3(500, 0, 0));
     if (!self) co_return;
@@ -170,10 +177,27 @@ Engine::Task<void> CharacterCutInManager::LoadCharactorCutin() {
     naviView_ = naviView;
 }
 
+void CharacterCutInManager::DestroyLoaded() {
+    auto destroy = [](Engine::Component* c) {
+        if (c) Engine::Destroy(c->sceneObject());
+    };
+    for (auto& figure : figures_) destroy(figure.get());
+    for (auto& list : views_) {
+        for (auto& view : list) destroy(view.get());
+        list.clear();
+    }
+    destroy(naviFigure_.get());
+    destroy(naviView_.get());
+    figures_.clear();
+    naviFigure_ = {};
+    naviView_ = {};
+}
+
 void CharacterCutInManager::Lend(InGameUIChracterCutInController& view, SpriteAnimationController& figure, bool bgEnabled) {
     view.EnableBackground(bgEnabled);
     if (view.rawImage) view.rawImage->texture = figure.RenderTexture();
     figure.ShowWithAnimation();
+    sceneObject()->world().Get<Engine::Coverage>().Note(Engine::Coverage::Family::Piece, "CharacterCutInLent");
 }
 
 InGameUIChracterCutInController* CharacterCutInManager::GetCutInController(CutInType type, int index, bool bgEnabled) {

@@ -86,6 +86,7 @@ private:
     Engine::Task<Engine::SceneObject*> Create(std::string address, std::string fallback);
     Engine::Task<SpriteAnimationController*> LoadFigure(int32_t id, int32_t fallbackId, Engine::Vector3 localPosition);
     Engine::Task<InGameUIChracterCutInController*> LoadView(std::string address, std::string fallback, int index);
+    void DestroyLoaded();
     void Lend(InGameUIChracterCutInController& view, SpriteAnimationController& figure, bool bgEnabled);
     void Stash(InGameUIChracterCutInController& view);
 

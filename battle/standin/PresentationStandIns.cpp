@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/ui/UiKit.h"
+#include "battle/player/CharacterCutInTemplates.h"
 #include "battle/ui/InGameUIStampListController.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
@@ -167,6 +168,7 @@ void BattleUiRecorder::GaugeJudgeTeamSkillGauge(TimingJudge judge, float cursorP
 }
 void BattleUiRecorder::BeginPerformanceTeamSkillGauge() {
     calls.push_back("BeginPerformanceTeamSkillGauge()");
+    teamSkillGauge.cutIns = &cutIns;
     teamSkillGauge.Begin(world);
 }
 void BattleUiRecorder::HideTeamSkillGauge() {
@@ -176,10 +178,22 @@ void BattleUiRecorder::HideTeamSkillGauge() {
 void BattleUiRecorder::PlaySpecialMoveCutin(int32_t playerTurnIndex, int32_t cardIndex) {
     calls.push_back(fmt::format("PlaySpecialMoveCutin({},{})", playerTurnIndex, cardIndex));
     specialMoveLeft_ = specialMoveCutinFrames;
+    cutIns.TakeMainM(CharacterCutInPlaces::Place::SpecialMove, playerTurnIndex);
+}
+bool BattleUiRecorder::IsFinishSpecialMove() {
+    const bool finished = !(specialMoveLeft_ > 0 && --specialMoveLeft_ >= 0);
+    if (finished) cutIns.GiveBack(CharacterCutInPlaces::Place::SpecialMove);
+    return finished;
 }
 void BattleUiRecorder::BeginBulletTimeCutIn(int32_t playerTurnIndex) {
     calls.push_back(fmt::format("BeginBulletTimeCutIn({})", playerTurnIndex));
     bulletCutInLeft_ = bulletCutInFrames;
+    cutIns.TakeMainM(CharacterCutInPlaces::Place::BulletTime, playerTurnIndex);
+}
+bool BattleUiRecorder::IsPlayingBulletCutIn() {
+    const bool playing = bulletCutInLeft_ > 0 && --bulletCutInLeft_ >= 0;
+    if (!playing) cutIns.GiveBack(CharacterCutInPlaces::Place::BulletTime);
+    return playing;
 }
 void BattleUiRecorder::SetSwitchButtonState(bool isGo) { calls.push_back(fmt::format("SetSwitchButtonState({})", isGo)); }
 
@@ -217,7 +231,16 @@ void BuildStampScreen(Engine::World& world) {
 
 Engine::Task<void> BattleUiRecorder::Initialize() {
     calls.push_back("Initialize()");
-    if (world) BuildStampScreen(*world);
+    if (world) {
+        BuildStampScreen(*world);
+        Engine::Scene& scene = world->Get<Engine::SceneManager>().GetActiveScene();
+        cutIns.Build(scene);
+        // A battle loaded through its scenes has the manager in its battle screen scene; one
+        // loaded directly gets it here, with the screen's own parts.
+        CharacterCutInManager* manager = CharacterCutInManager::Instance();
+        if (!manager) manager = BuildCharacterCutInManager(scene)->GetComponent<CharacterCutInManager>();
+        co_await manager->LoadCharactorCutin();
+    }
     for (int i = 0; i < initializeFrames; ++i) co_await Engine::NextFrame();
     initialized = true;
 }

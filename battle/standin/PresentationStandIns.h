@@ -13,6 +13,7 @@
 
 #include "battle/enemy/EnemyTurnSkillInfoIcons.h"
 #include "battle/ports/EnemyTurnSkillInfoPorts.h"
+#include "battle/standin/CharacterCutInPlaces.h"
 #include "battle/standin/EnemyIconsRecorder.h"
 #include "battle/standin/ScreenGaugesRecorder.h"
 #include "battle/standin/TeamSkillGaugeStandIn.h"
@@ -233,13 +234,18 @@ public:
     int32_t InputtedCountTeamSkillGauge() override { return teamSkillGauge.InputtedCount(); }
     bool IsCompleteTeamSkillGauge() override { return teamSkillGauge.IsComplete(); }
     std::vector<int32_t> TeamSkillScores() const override { return teamSkillGauge.Scores(); }
-    // The special move's and the return shot's cut-ins play for these many polls.
+    // The special move's and the return shot's cut-ins play for these many polls, each showing
+    // the turn player's character cut-in (borrowed as the cut-in starts, given back on the poll
+    // that ends it, or when the next one starts first).
     int specialMoveCutinFrames = 3;
     void PlaySpecialMoveCutin(int32_t playerTurnIndex, int32_t cardIndex) override;
-    bool IsFinishSpecialMove() override { return !(specialMoveLeft_ > 0 && --specialMoveLeft_ >= 0); }
+    bool IsFinishSpecialMove() override;
     int bulletCutInFrames = 3;
     void BeginBulletTimeCutIn(int32_t playerTurnIndex) override;
-    bool IsPlayingBulletCutIn() override { return bulletCutInLeft_ > 0 && --bulletCutInLeft_ >= 0; }
+    bool IsPlayingBulletCutIn() override;
+    // Where the screen's cut-ins (and the union vorch gauge's) put the character cut-ins they
+    // borrow.
+    CharacterCutInPlaces cutIns;
     void SetSwitchButtonState(bool isGo) override;
     Engine::Task<void> Initialize() override;
     void SetVisibleMainUI(bool visible) override;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/ports/QuestDataPorts.h"
+#include "battle/standin/CharacterCutInPlaces.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "net/ports/BattlePorts.h"
@@ -12,7 +14,7 @@
 
 namespace Ovani::Battle {
 
-namespace Ports = Network::Ports;
+namespace NetPorts = Network::Ports;
 
 namespace {
 
@@ -82,14 +84,32 @@ void TeamSkillGaugeStandIn::Begin(Engine::World* world) {
     own_.clear();
     world_ = world;
     AppNetworkManager* room = world ? &AppNetworkManager::Of(*world) : nullptr;
-    auto* director = world ? world->Find<Ports::IBattleDirector>() : nullptr;
-    auto* order = world ? world->Find<Ports::IBattleOrder>() : nullptr;
+    auto* director = world ? world->Find<NetPorts::IBattleDirector>() : nullptr;
+    auto* order = world ? world->Find<NetPorts::IBattleOrder>() : nullptr;
+    // A member n steps round the order from the current card plays the character n steps on from
+    // the turn player's.
+    std::vector<size_t> steps;
     if (room && room->IsMultiplay() && director && order && !order->OrderList().empty()) {
         for (const std::string& user : TeamSkillMembers(order->OrderList(), director->cardIndex(), room->Players().size())) {
             own_.push_back(room->CheckOwnUserID(user));
         }
+        steps = TeamSkillMemberSteps(order->OrderList(), director->cardIndex(), room->Players().size());
     }
-    if (own_.empty()) own_.push_back(true);
+    if (own_.empty()) {
+        own_.push_back(true);
+        steps = {0};
+    }
+    characters_.clear();
+    const auto* quest = world ? world->Find<Ports::IBattleQuestData>() : nullptr;
+    const size_t characters = quest ? quest->characterIds().size() : 0;
+    if (characters > 0 && director) {
+        const size_t turn = static_cast<size_t>(std::max(director->playerTurnIndex(), 0));
+        for (size_t n : steps) characters_.push_back(static_cast<int>((n + turn) % characters));
+    }
+    if (cutIns) {
+        cutIns->GiveBack(CharacterCutInPlaces::Place::TeamSkillOperating);
+        cutIns->GiveBack(CharacterCutInPlaces::Place::TeamSkillResult);
+    }
     scores_.assign(own_.size(), 0);
     inputted_ = 0;
     polls_ = kBarrierToOpen;
@@ -98,6 +118,13 @@ void TeamSkillGaugeStandIn::Begin(Engine::World* world) {
     // The first turn's barrier is opened by the first poll: what the performance sends as the
     // gauge begins (the turn player's removal of the balls) then comes before it in the room's
     // order, and every client holds the same field when the barrier passes.
+}
+
+void TeamSkillGaugeStandIn::Hide() {
+    performing_ = false;
+    if (!cutIns) return;
+    cutIns->GiveBack(CharacterCutInPlaces::Place::TeamSkillOperating);
+    cutIns->GiveBack(CharacterCutInPlaces::Place::TeamSkillResult);
 }
 
 int32_t TeamSkillGaugeStandIn::InputtedCount() {
@@ -131,6 +158,14 @@ bool TeamSkillGaugeStandIn::GaugeJudge(TimingJudge /*judge*/, float position, in
     if (room && polls_ == kAtBarrier) room->EndWaitingState(CursorMoveBarrier());
     scores_[static_cast<size_t>(index)] = GetScore(position);
     ++inputted_;
+    if (cutIns && static_cast<size_t>(index) < characters_.size()) {
+        if (inputted_ < playerCount()) {
+            cutIns->TakeMainM(CharacterCutInPlaces::Place::TeamSkillOperating, characters_[static_cast<size_t>(index)]);
+        } else {
+            cutIns->GiveBack(CharacterCutInPlaces::Place::TeamSkillOperating);
+            cutIns->TakeResult(characters_);
+        }
+    }
     // The next barrier is opened by the next poll, not in here: this runs inside the judge's
     // handler, and the arrival must follow the judge in the room's order.
     polls_ = kBarrierToOpen;

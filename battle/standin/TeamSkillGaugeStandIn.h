@@ -17,6 +17,8 @@ class World;
 
 namespace Ovani::Battle {
 
+class CharacterCutInPlaces;
+
 class TeamSkillGaugeStandIn {
 public:
     static constexpr float kCursorAngle = 90.0f;
@@ -24,11 +26,15 @@ public:
     // Each member's score in play order (50..100; members past the end take the last; none: 100).
     std::vector<int32_t> script;
     int framesPerInput = 3;
+    // Where the gauge shows the members' character cut-ins (none: it shows none): each judged
+    // member's MainM until the next member is judged; after the last, the result's views of every
+    // member (and the navigator), until the gauge is hidden.
+    CharacterCutInPlaces* cutIns = nullptr;
 
     // The members and which of them play on this client, from the world's room and turn order;
     // the stops go out through the world's room (without a world they are applied here).
     void Begin(Engine::World* world);
-    void Hide() { performing_ = false; }
+    void Hide();
     // Polled once a frame while the performance waits: this client's member stops it when due.
     int32_t InputtedCount();
     bool IsComplete() const { return complete_; }
@@ -39,6 +45,8 @@ public:
 
     bool performing() const { return performing_; }
     int32_t playerCount() const { return static_cast<int32_t>(own_.size()); }
+    // Per member in play order, the battle slot of its character (the turn player's for the first).
+    const std::vector<int>& characterIndices() const { return characters_; }
 
     // The score of a needle angle: 100 at the centre, 50 at either end.
     static int32_t GetScore(float position);
@@ -49,6 +57,7 @@ public:
 private:
     Engine::World* world_ = nullptr;
     std::vector<bool> own_;  // per member in play order: stopped on this client
+    std::vector<int> characters_;
     std::vector<int32_t> scores_;
     int32_t inputted_ = 0;
     int polls_ = 0;

@@ -33,9 +33,11 @@ SOLO_SAVE_POINTS = {
 OBJECTS = 17
 # The presentation's pieces every battle runs, solo and in a room: the balls' back point and
 # marker, the stage-start, player-change and result events; the enemies' life gauges, the boss's
-# target marker, the damage flash, the attention icon and the turn skills' list.
+# target marker, the damage flash, the attention icon and the turn skills' list; the character
+# cut-ins the battle screen loads and lends to its cut-ins.
 PIECES = {"BallBackPosition", "MarkerEffect", "StageStartEvent", "PlayerChangeEvent", "ResultEvent", "EnemyLifeGauge",
-          "EnemyTargetMarker", "EnemyDamageFlash", "EnemyAttentionIcon", "EnemyTurnSkillInfo"}
+          "EnemyTargetMarker", "EnemyDamageFlash", "EnemyAttentionIcon", "EnemyTurnSkillInfo", "CharacterCutIns",
+          "CharacterCutInLent"}
 SOLO_PIECES = PIECES | {"CardIllustManager"}
 # The room's states beyond the solo ones, and the event codes a room's win and defeat send and
 # handle between them.

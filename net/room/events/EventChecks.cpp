@@ -60,13 +60,27 @@ CycloneRelease ParseCycloneRelease(std::string_view text) {
     return out;
 }
 
+namespace {
+size_t StartOf(int32_t startSlot) { return static_cast<size_t>(std::max(startSlot, 0)); }
+}  // namespace
+
+std::vector<size_t> TeamSkillMemberSteps(const std::vector<Api::Game::PlayerInfo>& slots, int32_t startSlot, size_t members) {
+    std::vector<size_t> steps;
+    std::vector<const std::string*> users;
+    const size_t start = StartOf(startSlot);
+    for (size_t n = 0; n < slots.size() && users.size() < members; ++n) {
+        const std::string& user = slots[(n + start) % slots.size()].UserId;
+        if (std::find_if(users.begin(), users.end(), [&](const std::string* u) { return *u == user; }) != users.end()) continue;
+        users.push_back(&user);
+        steps.push_back(n);
+    }
+    return steps;
+}
+
 std::vector<std::string> TeamSkillMembers(const std::vector<Api::Game::PlayerInfo>& slots, int32_t startSlot, size_t members) {
     std::vector<std::string> out;
-    const size_t start = static_cast<size_t>(std::max(startSlot, 0));
-    for (size_t n = 0; n < slots.size() && out.size() < members; ++n) {
-        const std::string& user = slots[(n + start) % slots.size()].UserId;
-        if (std::find(out.begin(), out.end(), user) == out.end()) out.push_back(user);
-    }
+    const size_t start = StartOf(startSlot);
+    for (size_t n : TeamSkillMemberSteps(slots, startSlot, members)) out.push_back(slots[(n + start) % slots.size()].UserId);
     return out;
 }
 

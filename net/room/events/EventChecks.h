@@ -63,5 +63,8 @@ CycloneRelease ParseCycloneRelease(std::string_view text);
 // order's slots from `startSlot` (the card that triggered it) round, at most `members` of them.
 // Every client of the room reads the same order, so a member's index names one user everywhere.
 std::vector<std::string> TeamSkillMembers(const std::vector<Api::Game::PlayerInfo>& slots, int32_t startSlot, size_t members);
+// For each of those members, in the same order, its step n round the order from `startSlot`
+// (the member's slot is startSlot + n).
+std::vector<size_t> TeamSkillMemberSteps(const std::vector<Api::Game::PlayerInfo>& slots, int32_t startSlot, size_t members);
 
 }  // namespace Ovani

@@ -21,6 +21,7 @@
 #include "battle/field/FieldIds.h"
 #include "battle/flow/GameStatesPerformance.h"
 #include "battle/skill/UnionVorchTriggerController.h"
+#include "battle/player/CharacterCutInManager.h"
 #include "battle/standin/BattleSoundRecorder.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "engine/render/Camera.h"
@@ -412,6 +413,8 @@ TEST(PerformanceStates, TwoWorldsPerformTheSpecialShotTogether) {
     Release(*w.a);
     std::vector<GameStateID> seen[2];
     float lowest[2] = {1, 1};
+    // Each client's screen shows Alice's character (slot 0) in the special move's cut-in.
+    std::vector<int> lentSlots[2];
     ASSERT_TRUE(w.room.Until(
         [&] {
             BattleSetup* both[2] = {w.a.get(), w.b.get()};
@@ -419,6 +422,8 @@ TEST(PerformanceStates, TwoWorldsPerformTheSpecialShotTogether) {
                 const GameStateID now = both[i]->director->CurrentState();
                 if (seen[i].empty() || seen[i].back() != now) seen[i].push_back(now);
                 lowest[i] = std::min(lowest[i], both[i]->director->filterColor.r);
+                const auto& held = both[i]->standIns->ui->cutIns.Held(Ovani::Battle::CharacterCutInPlaces::Place::SpecialMove);
+                if (!held.empty() && (lentSlots[i].empty() || lentSlots[i].back() != held[0]->index)) lentSlots[i].push_back(held[0]->index);
             }
             return seen[0].back() == GameStateID::Play && seen[1].back() == GameStateID::Play;
         },
@@ -426,6 +431,10 @@ TEST(PerformanceStates, TwoWorldsPerformTheSpecialShotTogether) {
     for (int i = 0; i < 2; ++i) {
         EXPECT_NE(std::find(seen[i].begin(), seen[i].end(), GameStateID::SpecialShotPerformance), seen[i].end()) << i;
         EXPECT_NEAR(lowest[i], 0.2f, 1e-4f) << i;
+        EXPECT_EQ(lentSlots[i], std::vector<int>{0}) << i;
+        const auto& places = (i == 0 ? w.a : w.b)->standIns->ui->cutIns;
+        EXPECT_EQ(places.lent(), 1) << i;
+        EXPECT_EQ(places.givenBack(), 1) << i;
     }
     // Each client paid the card's two gauges from its own copy of the shared gauge.
     EXPECT_EQ(w.a->director->specialShotParameter.ChargeNumber / 1000, 2);
@@ -690,6 +699,130 @@ TEST(PerformancePresentation, TheBattleMusicGoesThroughTheBattlesSeam) {
         EXPECT_EQ(battle.director->currentBGMCueName, c.playing);
         EXPECT_EQ(sound->calls, c.calls);
     }
+}
+
+
+// --- the character cut-ins the screen's cut-ins borrow
+
+namespace cutins {
+
+using Ovani::Battle::CharacterCutInManager;
+using Ovani::Battle::CutInType;
+using Ovani::Battle::InGameUIChracterCutInController;
+using Place = Ovani::Battle::CharacterCutInPlaces::Place;
+
+CharacterCutInManager* Manager(BattleSetup& s) {
+    return s.Do([] { return CharacterCutInManager::Instance(); });
+}
+
+// The view `place` holds while it is shown: the MainM view of `slot` without background, under
+// the place's locator, showing its figure's texture while the figure plays.
+void ExpectLent(BattleSetup& s, Place place, int slot) {
+    const auto& places = s.standIns->ui->cutIns;
+    ASSERT_EQ(places.Held(place).size(), 1u);
+    InGameUIChracterCutInController* view = places.Held(place)[0].get();
+    CharacterCutInManager* manager = Manager(s);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view, manager->Views(CutInType::MainM)[static_cast<size_t>(slot)].get());
+    EXPECT_EQ(view->index, slot);
+    EXPECT_EQ(view->sceneObject()->parent(), places.Locator(place)->sceneObject());
+    EXPECT_FALSE(view->bgImage->enabled());
+    auto* figure = manager->spriteAnimationControllers()[static_cast<size_t>(slot)].get();
+    EXPECT_EQ(view->rawImage->texture, figure->RenderTexture());
+    EXPECT_TRUE(figure->spriteRoot->activeSelf());
+    EXPECT_TRUE(figure->renderCamera->enabled());
+}
+
+// Nothing lent: every view parked in the stash, every figure hidden, all given back that was lent.
+void ExpectAllBack(BattleSetup& s) {
+    const auto& places = s.standIns->ui->cutIns;
+    CharacterCutInManager* manager = Manager(s);
+    for (Place p : {Place::SpecialMove, Place::BulletTime, Place::TeamSkillOperating, Place::TeamSkillResult}) {
+        EXPECT_TRUE(places.Held(p).empty()) << static_cast<int>(p);
+        EXPECT_EQ(places.HeldNavi(p), nullptr) << static_cast<int>(p);
+    }
+    EXPECT_EQ(places.lent(), places.givenBack());
+    for (CutInType t : {CutInType::MainL, CutInType::MainM, CutInType::SubL, CutInType::SubR}) {
+        for (const auto& view : manager->Views(t)) EXPECT_EQ(view->sceneObject()->parent(), manager->stashRoot->sceneObject());
+    }
+    for (const auto& figure : manager->spriteAnimationControllers()) {
+        EXPECT_FALSE(figure->spriteRoot->activeSelf());
+        EXPECT_FALSE(figure->renderCamera->enabled());
+    }
+}
+
+// Steps until `place` holds a view, at most `frames` frames.
+bool UntilLent(Served& s, Place place, int frames) {
+    for (int i = 0; i < frames && s.standIns->ui->cutIns.Held(place).empty(); ++i) s.Frames(1);
+    return !s.standIns->ui->cutIns.Held(place).empty();
+}
+
+}  // namespace cutins
+
+// The battle screen's initialisation loaded every slot's figure and four views and the navigator's;
+// the fixture's content has cut-ins only for the fall-back characters (10101 and the navigator
+// 10901), so the other three slots and the navigator (id 0 in the stand-in quest) show theirs.
+// The special move, the union vorch's result and the return shot each borrow what the Parts name
+// and give all of it back when they end.
+TEST(PerformancePresentation, TheCutInsBorrowTheTurnPlayersCharacterAndGiveItBack) {
+    using namespace cutins;
+    Served s;
+    CharacterCutInManager* manager = Manager(s);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->spriteAnimationControllers().size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NE(manager->spriteAnimationControllers()[i], nullptr) << i;
+        for (CutInType t : {CutInType::MainL, CutInType::MainM, CutInType::SubL, CutInType::SubR}) {
+            ASSERT_EQ(manager->Views(t).size(), 4u);
+            EXPECT_NE(manager->Views(t)[i], nullptr) << i;
+        }
+    }
+    ASSERT_NE(manager->naviCutInController(), nullptr);
+    ASSERT_NE(manager->naviSpriteAnimationController(), nullptr);
+    ExpectAllBack(s);
+    const auto& places = s.standIns->ui->cutIns;
+
+    // The special move of the player at slot 2.
+    s.director->playerTurnIndex_ = 2;
+    s.Do([&] { s.director->specialShotParameter.Max(); });
+    ASSERT_TRUE(s.Do([&] { return s.director->RequestSpecialShot(0); }));
+    Release(s);
+    ASSERT_TRUE(UntilLent(s, Place::SpecialMove, 60));
+    EXPECT_EQ(s.State(), GameStateID::SpecialShotPerformance);
+    ExpectLent(s, Place::SpecialMove, 2);
+    ASSERT_TRUE(s.StepTo(GameStateID::Play, 120));
+    ExpectAllBack(s);
+    EXPECT_EQ(places.lent(), 1);
+
+    // The union vorch alone: its result shows the turn character as MainL and the navigator.
+    s.Frames(5);
+    s.Do([&] { s.director->SetupUnionVorchParameter(4, 4); });
+    ASSERT_TRUE(s.Do([&] { return s.director->RequestUnionVorch(); }));
+    ASSERT_TRUE(UntilLent(s, Place::TeamSkillResult, 200));
+    ASSERT_EQ(places.Held(Place::TeamSkillResult).size(), 1u);
+    InGameUIChracterCutInController* first = places.Held(Place::TeamSkillResult)[0].get();
+    EXPECT_EQ(first, manager->Views(CutInType::MainL)[2].get());
+    EXPECT_EQ(first->sceneObject()->parent(), places.Locator(Place::TeamSkillResult, 0)->sceneObject());
+    ASSERT_EQ(places.HeldNavi(Place::TeamSkillResult), manager->naviCutInController());
+    EXPECT_EQ(manager->naviCutInController()->sceneObject()->parent(), places.Locator(Place::TeamSkillResult, 1)->sceneObject());
+    EXPECT_TRUE(manager->naviSpriteAnimationController()->renderCamera->enabled());
+    ASSERT_TRUE(s.StepTo(GameStateID::ServiceShot, 400));
+    ExpectAllBack(s);
+    EXPECT_FALSE(manager->naviSpriteAnimationController()->renderCamera->enabled());
+
+    // The return shot of whoever has the turn now.
+    s.Frames(31);
+    Release(s);
+    ASSERT_TRUE(s.StepTo(GameStateID::Play, 5));
+    s.Frames(10);
+    s.Do([&] { s.director->specialShotParameter.ChargeNumber = 1500; });
+    const int turn = s.director->playerTurnIndex();
+    ASSERT_TRUE(s.Do([&] { return s.director->RequestReturnShot(); }));
+    ASSERT_TRUE(UntilLent(s, Place::BulletTime, 30));
+    ExpectLent(s, Place::BulletTime, turn);
+    ASSERT_TRUE(s.StepTo(GameStateID::ServiceShot, 150));
+    ExpectAllBack(s);
+    EXPECT_EQ(places.lent(), 4);
 }
 
 }  // namespace

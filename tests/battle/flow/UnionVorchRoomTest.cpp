@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "battle/BattleRoom.h"
+#include "battle/player/CharacterCutInManager.h"
 #include "battle/BattleWorld.h"
 #include "battle/actuator/BulletManager.h"
 #include "battle/actuator/BulletUnionVorchController.h"
@@ -249,8 +250,19 @@ TEST(UnionVorchRoom, TheGaugeFillsTheStrikeIsAlikeAndOnlyTheTurnPlayerSendsTheRe
 
     StrikeWatch wa, wb;
     bool barrierA = false, barrierB = false;
+    // The gauge's result on each client, as first shown: the character cut-ins it borrowed.
+    using Place = Ovani::Battle::CharacterCutInPlaces::Place;
+    std::vector<Ovani::Battle::InGameUIChracterCutInController*> resultA, resultB;
+    auto watchResult = [](BattleSetup& s, std::vector<Ovani::Battle::InGameUIChracterCutInController*>& seen) {
+        const auto& places = s.standIns->ui->cutIns;
+        if (!seen.empty() || places.Held(Place::TeamSkillResult).empty()) return;
+        for (const auto& view : places.Held(Place::TeamSkillResult)) seen.push_back(view.get());
+        seen.push_back(places.HeldNavi(Place::TeamSkillResult));
+    };
     ASSERT_TRUE(room.Until(
         [&] {
+            watchResult(a, resultA);
+            watchResult(b, resultB);
             Watch(a, wa, enemyA);
             Watch(b, wb, enemyB);
             WatchShow(a, showA);
@@ -262,6 +274,22 @@ TEST(UnionVorchRoom, TheGaugeFillsTheStrikeIsAlikeAndOnlyTheTurnPlayerSendsTheRe
         900));
     EXPECT_TRUE(barrierA);
     EXPECT_TRUE(barrierB);
+    // Both members, from the turn player's character on: the first as MainL, the second as SubR,
+    // then the navigator; all given back once the gauge was hidden.
+    for (auto [s, seen] : {std::pair{&a, &resultA}, std::pair{&b, &resultB}}) {
+        const std::vector<int> members = s->standIns->ui->teamSkillGauge.characterIndices();
+        ASSERT_EQ(members.size(), 2u);
+        EXPECT_EQ(members[0], s->director->playerTurnIndex());
+        EXPECT_EQ(members[1], (members[0] + 1) % 4);
+        auto* cutins = s->Do([] { return Ovani::Battle::CharacterCutInManager::Instance(); });
+        using Ovani::Battle::CutInType;
+        EXPECT_EQ(*seen, (std::vector<Ovani::Battle::InGameUIChracterCutInController*>{
+                             cutins->Views(CutInType::MainL)[static_cast<size_t>(members[0])].get(),
+                             cutins->Views(CutInType::SubR)[static_cast<size_t>(members[1])].get(),
+                             cutins->naviCutInController()}));
+        EXPECT_TRUE(s->standIns->ui->cutIns.Held(Place::TeamSkillResult).empty());
+        EXPECT_EQ(s->standIns->ui->cutIns.lent(), s->standIns->ui->cutIns.givenBack());
+    }
     // On both clients: the items and the players go to the event camera from the start; the
     // gauge complete, the game camera draws the players again for the cut-in; after it the items
     // come back for the attack.
