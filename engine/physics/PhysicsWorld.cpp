@@ -91,6 +91,7 @@ void PhysicsWorld::SetBroadPhase(BroadPhaseKind kind) {
     if (kind == broadPhaseKind_) return;
     broadPhaseKind_ = kind;
     broadPhase_ = MakeBroadPhase(kind);
+    pairedBefore_ = false;
 }
 
 void PhysicsWorld::Register(Collider* collider) {
@@ -110,7 +111,7 @@ void PhysicsWorld::Register(Collider* collider) {
 
 namespace {
 
-void PoseInputs(const Transform* t, float out[10]) {
+[[gnu::always_inline]] inline void PoseInputs(const Transform* t, float out[10]) {
     const Vector3 p = t->localPosition();
     const Quaternion q = t->localRotation();
     const Vector3 s = t->localScale();
@@ -121,7 +122,7 @@ void PoseInputs(const Transform* t, float out[10]) {
 }  // namespace
 
 bool PhysicsWorld::OwnInputs(const Registered& r, float out[6]) {
-    const Collider* c = r.collider.get();
+    const Collider* c = r.collider.unchecked();  // alive: the callers have looked
     const float none[6] = {c->center.x, c->center.y, c->center.z, 0.0f, 0.0f, 0.0f};
     std::memcpy(out, none, sizeof none);
     switch (r.kind) {
@@ -153,11 +154,13 @@ bool PhysicsWorld::ReadInputs(const Registered& r, ShapeInputs& out) {
     return depth > 0;
 }
 
-bool PhysicsWorld::Stays(const Registered& r, bool& same) {
-    same = r.inputs.depth > 0;
+bool PhysicsWorld::Stays(const Registered& r, const Collider* c, bool& same) {
+    // The collider's own fields first: they are at hand, and a moved collider needs no more.
+    float own[6];
+    same = r.inputs.depth > 0 && OwnInputs(r, own) && std::memcmp(own, r.inputs.own, sizeof own) == 0;
     int depth = 0;
     float now[10];
-    for (const SceneObject* o = r.collider->sceneObject(); o; o = o->parent()) {
+    for (const SceneObject* o = c->sceneObject(); o; o = o->parent()) {
         if (o->isDestroying()) return false;
         if (!same) continue;
         if (depth == r.inputs.depth) {
@@ -168,8 +171,6 @@ bool PhysicsWorld::Stays(const Registered& r, bool& same) {
         if (std::memcmp(now, r.inputs.pose[depth++], sizeof now) != 0) same = false;
     }
     if (same && depth != r.inputs.depth) same = false;
-    float own[6];
-    if (same && (!OwnInputs(r, own) || std::memcmp(own, r.inputs.own, sizeof own) != 0)) same = false;
     return true;
 }
 
@@ -212,18 +213,29 @@ void PhysicsWorld::Collect() {
 
     live_.clear();
     shapes_.clear();
+    lastGroups_.swap(groups_);
     groups_.clear();
+    bool sameLive = true;  // the very colliders of the last step take part, in the same order
     size_t kept = 0;  // destroyed colliders leave the registry as it is walked
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i].collider.get();
-        if (!c) continue;
+        if (!c) {
+            if (colliders_[i].live) sameLive = false;
+            continue;
+        }
         if (kept != i) colliders_[kept] = std::move(colliders_[i]);
         Registered& r = colliders_[kept++];
         const bool wasLive = r.live;
         r.live = false;
-        if (!c->isActiveAndEnabled() || c->isDestroying()) continue;
+        if (!c->isActiveAndEnabled() || c->isDestroying()) {
+            if (wasLive) sameLive = false;
+            continue;
+        }
         bool same = false;
-        if (!Stays(r, same)) continue;
+        if (!Stays(r, c, same)) {
+            if (wasLive) sameLive = false;
+            continue;
+        }
         bool still = false;
         if (same) {
             still = wasLive;  // built from these very inputs: the same shape
@@ -235,7 +247,11 @@ void PhysicsWorld::Collect() {
             r.finite = built.finite();
             if (!ReadInputs(r, r.inputs)) r.inputs.depth = 0;
         }
-        if (!r.finite) continue;
+        if (!r.finite) {
+            if (wasLive) sameLive = false;
+            continue;
+        }
+        if (!wasLive) sameLive = false;
         shapes_.push_back(r.shape);
         groups_.push_back(c->contactGroup);
         r.live = true;
@@ -243,12 +259,24 @@ void PhysicsWorld::Collect() {
         live_.push_back({c, r.order, o, OwnerOf(o), c->isTrigger, still, c->contactGroup});
     }
     colliders_.resize(kept);
+    sameLive_ = sameLive && lastGroups_.size() == groups_.size();
 }
 
 void PhysicsWorld::Detect() {
     candidates_.clear();
     found_.clear();
-    broadPhase_->FindPairs(shapes_, groups_, candidates_);
+    // With the colliders of the last step, the broad phase is told which shapes (or groups)
+    // changed since, and may keep the pairs of the others.
+    if (sameLive_ && pairedBefore_) {
+        changed_.clear();
+        for (uint32_t i = 0; i < live_.size(); ++i) {
+            if (!live_[i].still || groups_[i] != lastGroups_[i]) changed_.push_back(i);
+        }
+        broadPhase_->FindPairsChanged(shapes_, groups_, changed_, candidates_);
+    } else {
+        broadPhase_->FindPairs(shapes_, groups_, candidates_);
+    }
+    pairedBefore_ = true;
     for (const uint64_t packed : candidates_) {
         const auto i = static_cast<uint32_t>(packed >> 32);
         const auto j = static_cast<uint32_t>(packed & 0xFFFFFFFFu);

@@ -177,7 +177,7 @@ private:
     static bool ReadInputs(const Registered& r, ShapeInputs& out);
     // One walk up the collider's objects: false when it or an object above it is marked for the
     // destroy pass; `same` tells whether its inputs are those its cached shape was built from.
-    static bool Stays(const Registered& r, bool& same);
+    static bool Stays(const Registered& r, const Collider* c, bool& same);
     std::vector<Registered> colliders_;  // creation order
     std::vector<Ref<Rigidbody>> bodies_;
     std::vector<Pair> pairs_;               // touching after the last step, by (orderA, orderB)
@@ -186,6 +186,10 @@ private:
     std::vector<Live> live_;
     std::vector<PhysicsGeometry::Prism> shapes_;
     std::vector<uint32_t> groups_;  // each shape's contact group, for the broad phase
+    std::vector<uint32_t> lastGroups_;  // the last step's
+    bool sameLive_ = false;             // the step's colliders are the last step's
+    bool pairedBefore_ = false;         // the broad phase has paired the last step's shapes
+    std::vector<uint32_t> changed_;     // shapes that changed since the last step
     std::vector<SceneObject*> bodyObjects_;  // sorted
     std::vector<uint64_t> candidates_;
     std::vector<Found> found_;
