@@ -305,9 +305,35 @@ const PhysicsWorld::Pair* PhysicsWorld::FindPair(uint64_t orderA, uint64_t order
     return at != pairs_.end() && at->orderA == orderA && at->orderB == orderB ? &*at : nullptr;
 }
 
+PhysicsWorld::Pair* PhysicsWorld::FindSpare(uint64_t orderA, uint64_t orderB) {
+    const auto at = std::lower_bound(spare_.begin(), spare_.end(), std::pair{orderA, orderB},
+                                     [](const Pair& p, const std::pair<uint64_t, uint64_t>& key) {
+                                         return KeyLess(p.orderA, p.orderB, key.first, key.second);
+                                     });
+    return at != spare_.end() && at->orderA == orderA && at->orderB == orderB && !at->spent ? &*at : nullptr;
+}
+
+void PhysicsWorld::KeepEnded() {
+    std::erase_if(spare_, [](const Pair& p) { return p.spent; });
+    if (ended_.empty()) return;
+    if (spare_.size() + ended_.size() > kSpareCount) spare_.clear();
+    // Both are in key order, and no key is in both (a pair that starts takes its spare away).
+    merged_.clear();
+    auto i = spare_.begin(), j = ended_.begin();
+    while (i != spare_.end() || j != ended_.end()) {
+        if (j == ended_.end() || (i != spare_.end() && KeyLess(i->orderA, i->orderB, j->orderA, j->orderB)))
+            merged_.push_back(std::move(*i++));
+        else
+            merged_.push_back(std::move(*j++));
+    }
+    spare_.swap(merged_);
+    merged_.clear();
+    ended_.clear();
+}
+
 void PhysicsWorld::Merge() {
     nextPairs_.clear();
-    ended_.clear();
+    KeepEnded();
     events_.clear();
 
     // The pair's one contact, as each side sees it: the point on the other's outline and the
@@ -332,14 +358,42 @@ void PhysicsWorld::Merge() {
         s.view.isTrigger_ = trigger;
         return s;
     };
+    // A side kept from an earlier contact of the pair serves again when it names the very
+    // objects a new one would: only what a new side takes from the step is set.
+    const auto sameSide = [](const Side& s, const Live& self, const Live& other) {
+        return s.owner.get() == self.owner && s.view.thisCollider_.get() == self.collider &&
+               s.view.collider_.get() == other.collider && s.view.gameObject_.get() == other.object;
+    };
+    const auto again = [](Side& s, const Live& self, const Live& other, const ContactPoint& point, bool trigger) {
+        s.ownerId = self.owner->GetInstanceID();
+        const std::string& tag = other.object->tag();
+        if (s.view.tag_ != tag) s.view.tag_ = tag;
+        s.view.contact_ = point;
+        s.view.isTrigger_ = trigger;
+    };
     const auto start = [&](const Found& f) {
+        const Live& la = live_[f.a];
+        const Live& lb = live_[f.b];
         Pair p;
-        p.orderA = f.orderA;
-        p.orderB = f.orderB;
+        Pair* kept = FindSpare(f.orderA, f.orderB);
+        if (kept) {
+            kept->spent = true;
+            if (!sameSide(kept->sides->a, la, lb) || !sameSide(kept->sides->b, lb, la)) kept = nullptr;
+        }
+        if (kept) {
+            p = std::move(*kept);
+            p.spent = false;
+            again(p.sides->a, la, lb, pointForA(f), f.trigger);
+            again(p.sides->b, lb, la, pointForB(f), f.trigger);
+        } else {
+            p.orderA = f.orderA;
+            p.orderB = f.orderB;
+            p.sides = std::make_unique<Sides>();
+            p.sides->a = sideOf(la, lb, pointForA(f), f.trigger);
+            p.sides->b = sideOf(lb, la, pointForB(f), f.trigger);
+        }
         p.trigger = f.trigger;
         p.contact = f.contact;
-        p.a = sideOf(live_[f.a], live_[f.b], pointForA(f), f.trigger);
-        p.b = sideOf(live_[f.b], live_[f.a], pointForB(f), f.trigger);
         nextPairs_.push_back(std::move(p));
         events_.push_back({EventKind::Enter, false, static_cast<uint32_t>(nextPairs_.size() - 1)});
     };
@@ -367,8 +421,8 @@ void PhysicsWorld::Merge() {
         for (size_t i = 0; i < found_.size(); ++i) {
             const Found& now = found_[i];
             pairs_[i].contact = now.contact;
-            refresh(pairs_[i].a, live_[now.a], live_[now.b], pointForA(now));
-            refresh(pairs_[i].b, live_[now.b], live_[now.a], pointForB(now));
+            refresh(pairs_[i].sides->a, live_[now.a], live_[now.b], pointForA(now));
+            refresh(pairs_[i].sides->b, live_[now.b], live_[now.a], pointForB(now));
             events_.push_back({EventKind::Stay, false, static_cast<uint32_t>(i)});
         }
         return;
@@ -389,8 +443,8 @@ void PhysicsWorld::Merge() {
             Pair& kept = pairs_[p++];
             const Found& now = found_[f++];
             kept.contact = now.contact;
-            refresh(kept.a, live_[now.a], live_[now.b], pointForA(now));
-            refresh(kept.b, live_[now.b], live_[now.a], pointForB(now));
+            refresh(kept.sides->a, live_[now.a], live_[now.b], pointForA(now));
+            refresh(kept.sides->b, live_[now.b], live_[now.a], pointForB(now));
             nextPairs_.push_back(std::move(kept));
             events_.push_back({EventKind::Stay, false, static_cast<uint32_t>(nextPairs_.size() - 1)});
         }
@@ -405,8 +459,8 @@ void PhysicsWorld::Combine() {
     for (uint32_t e = 0; e < events_.size(); ++e) {
         const Event& ev = events_[e];
         const Pair& pair = ev.ended ? ended_[ev.index] : pairs_[ev.index];
-        links_.push_back({pair.a.ownerId, pair.orderB, pair.trigger, e * 2, ev.kind});
-        links_.push_back({pair.b.ownerId, pair.orderA, pair.trigger, e * 2 + 1, ev.kind});
+        links_.push_back({pair.sides->a.ownerId, pair.orderB, pair.trigger, e * 2, ev.kind});
+        links_.push_back({pair.sides->b.ownerId, pair.orderA, pair.trigger, e * 2 + 1, ev.kind});
     }
     std::sort(links_.begin(), links_.end(), [](const Link& x, const Link& y) {
         if (x.ownerId != y.ownerId) return x.ownerId < y.ownerId;
@@ -442,7 +496,7 @@ void PhysicsWorld::Deliver() {
     for (const Send& s : sends_) {
         const Event& e = events_[s.seq / 2];
         Pair& pair = e.ended ? ended_[e.index] : pairs_[e.index];
-        DeliverSide(s.kind, (s.seq & 1u) ? pair.b : pair.a);
+        DeliverSide(s.kind, (s.seq & 1u) ? pair.sides->b : pair.sides->a);
     }
 }
 

@@ -100,11 +100,15 @@ private:
         size_t componentCount = 0;
         Ref<Component> lastComponent;  // the owner's last component when the handlers were found
     };
+    struct Sides {
+        Side a, b;
+    };
     struct Pair {
         uint64_t orderA = 0, orderB = 0;  // creation orders, A older
         bool trigger = false;
+        bool spent = false;  // a spare pair taken again, or let go
         PhysicsGeometry::Contact contact;  // of A with B at the last step
-        Side a, b;
+        std::unique_ptr<Sides> sides;  // apart, so that a pair moves at the cost of a pointer
     };
     // A collider as a step sees it.
     struct Live {
@@ -135,6 +139,10 @@ private:
     // The pair of these creation orders among those touching after the last step.
     const Pair* FindPair(uint64_t orderA, uint64_t orderB) const;
     void Merge();
+    // Moves the pairs that ended at the last step, delivered by now, among the spare ones.
+    void KeepEnded();
+    // The spare pair of these creation orders not yet taken again.
+    Pair* FindSpare(uint64_t orderA, uint64_t orderB);
     // One contact per (owner, other collider, kind) out of the pairs' events, in pair order.
     void Combine();
     void Deliver();
@@ -195,6 +203,12 @@ private:
     std::vector<Found> found_;
     std::vector<Pair> nextPairs_;
     std::vector<Pair> ended_;
+    // Pairs that ended lately, by (orderA, orderB), at most kSpareCount: a pair that touches
+    // again (a ball back at a wall, a sphere that comes and goes) takes its sides, references
+    // and handlers from there instead of building them anew.
+    static constexpr size_t kSpareCount = 256;
+    std::vector<Pair> spare_;
+    std::vector<Pair> merged_;
     std::vector<Event> events_;
     struct Link {
         int ownerId;
