@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -154,21 +155,56 @@ bool PhysicsWorld::ReadInputs(const Registered& r, ShapeInputs& out) {
     return depth > 0;
 }
 
+namespace {
+
+// Zero when the float has the stored bit pattern.
+inline uint32_t BitsDiffer(float now, float stored) {
+    return std::bit_cast<uint32_t>(now) ^ std::bit_cast<uint32_t>(stored);
+}
+
+// Zero when the transform's local pose has, to the bit, the stored one (PoseInputs' order).
+inline uint32_t PoseDiffers(const Transform* t, const float stored[10]) {
+    const Vector3 p = t->localPosition();
+    const Quaternion q = t->localRotation();
+    const Vector3 s = t->localScale();
+    return BitsDiffer(p.x, stored[0]) | BitsDiffer(p.y, stored[1]) | BitsDiffer(p.z, stored[2]) |
+           BitsDiffer(q.x, stored[3]) | BitsDiffer(q.y, stored[4]) | BitsDiffer(q.z, stored[5]) |
+           BitsDiffer(q.w, stored[6]) | BitsDiffer(s.x, stored[7]) | BitsDiffer(s.y, stored[8]) |
+           BitsDiffer(s.z, stored[9]);
+}
+
+}  // namespace
+
 bool PhysicsWorld::Stays(const Registered& r, const Collider* c, bool& same) {
-    // The collider's own fields first: they are at hand, and a moved collider needs no more.
-    float own[6];
-    same = r.inputs.depth > 0 && OwnInputs(r, own) && std::memcmp(own, r.inputs.own, sizeof own) == 0;
+    // The collider's own fields first (OwnInputs' order): they are at hand, and a moved
+    // collider needs no more.
+    same = false;
+    if (r.inputs.depth > 0) {
+        const float* own = r.inputs.own;
+        uint32_t differs =
+            BitsDiffer(c->center.x, own[0]) | BitsDiffer(c->center.y, own[1]) | BitsDiffer(c->center.z, own[2]);
+        switch (r.kind) {
+            case ShapeKind::Sphere: differs |= BitsDiffer(static_cast<const SphereCollider*>(c)->radius, own[3]); break;
+            case ShapeKind::Capsule: {
+                const auto* capsule = static_cast<const CapsuleCollider*>(c);
+                differs |= BitsDiffer(capsule->radius, own[3]) | BitsDiffer(capsule->height, own[4]);
+                break;
+            }
+            case ShapeKind::Box: {
+                const Vector3& size = static_cast<const BoxCollider*>(c)->size;
+                differs |= BitsDiffer(size.x, own[3]) | BitsDiffer(size.y, own[4]) | BitsDiffer(size.z, own[5]);
+                break;
+            }
+            case ShapeKind::Other: differs = 1; break;
+        }
+        same = differs == 0;
+    }
     int depth = 0;
-    float now[10];
     for (const SceneObject* o = c->sceneObject(); o; o = o->parent()) {
         if (o->isDestroying()) return false;
         if (!same) continue;
-        if (depth == r.inputs.depth) {
-            same = false;
-            continue;
-        }
-        PoseInputs(o->transform(), now);
-        if (std::memcmp(now, r.inputs.pose[depth++], sizeof now) != 0) same = false;
+        if (depth == r.inputs.depth || PoseDiffers(o->transform(), r.inputs.pose[depth]) != 0) same = false;
+        ++depth;
     }
     if (same && depth != r.inputs.depth) same = false;
     return true;

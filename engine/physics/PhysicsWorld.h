@@ -176,8 +176,8 @@ private:
         ShapeKind kind = ShapeKind::Other;
         bool live = false;              // took part in the last step,
         bool finite = false;           // with a finite shape or not, the last one built,
-        ShapeInputs inputs;            // from these (when their depth is not 0):
-        PhysicsGeometry::Prism shape;  // this one
+        PhysicsGeometry::Prism shape;  // this one,
+        ShapeInputs inputs;            // from these (when their depth is not 0)
     };
     // The collider's own inputs; false for a kind of collider not cached.
     static bool OwnInputs(const Registered& r, float out[6]);
