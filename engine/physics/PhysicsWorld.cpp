@@ -349,10 +349,25 @@ PhysicsWorld::Pair* PhysicsWorld::FindSpare(uint64_t orderA, uint64_t orderB) {
     return at != spare_.end() && at->orderA == orderA && at->orderB == orderB && !at->spent ? &*at : nullptr;
 }
 
+void PhysicsWorld::LetGo(Pair& pair) {
+    if (pair.sides && freeSides_.size() < kSpareMin) freeSides_.push_back(std::move(pair.sides));
+}
+
 void PhysicsWorld::KeepEnded() {
-    std::erase_if(spare_, [](const Pair& p) { return p.spent; });
+    if (spentCount_ != 0) {
+        for (Pair& p : spare_) {
+            if (p.spent) LetGo(p);
+        }
+        std::erase_if(spare_, [](const Pair& p) { return p.spent; });
+        spentCount_ = 0;
+    }
     if (ended_.empty()) return;
-    if (spare_.size() + ended_.size() > kSpareCount) spare_.clear();
+    // As many as about twice the pairs touching: enough for those that come and go, and few
+    // enough that keeping them costs little at every step.
+    if (spare_.size() + ended_.size() > std::max(kSpareMin, 2 * pairs_.size())) {
+        for (Pair& p : spare_) LetGo(p);
+        spare_.clear();
+    }
     // Both are in key order, and no key is in both (a pair that starts takes its spare away).
     merged_.clear();
     auto i = spare_.begin(), j = ended_.begin();
@@ -382,8 +397,8 @@ void PhysicsWorld::Merge() {
     const auto pointForB = [](const Found& f) {
         return PointOf(f.contact.onFirst, f.contact.y, -f.contact.normal, f.contact.depth);
     };
-    const auto sideOf = [](const Live& self, const Live& other, const ContactPoint& point, bool trigger) {
-        Side s;
+    // A new side, in room that an earlier pair let go (its handler list keeps its capacity).
+    const auto fill = [](Side& s, const Live& self, const Live& other, const ContactPoint& point, bool trigger) {
         s.owner = Ref<SceneObject>(self.owner);
         s.ownerId = self.owner->GetInstanceID();
         s.view.collider_ = Ref<Collider>(other.collider);
@@ -392,7 +407,9 @@ void PhysicsWorld::Merge() {
         s.view.tag_ = other.object->tag();
         s.view.contact_ = point;
         s.view.isTrigger_ = trigger;
-        return s;
+        s.handlers.clear();
+        s.componentCount = 0;
+        s.lastComponent = nullptr;
     };
     // A side kept from an earlier contact of the pair serves again when it names the very
     // objects a new one would: only what a new side takes from the step is set.
@@ -414,6 +431,7 @@ void PhysicsWorld::Merge() {
         Pair* kept = FindSpare(f.orderA, f.orderB);
         if (kept) {
             kept->spent = true;
+            ++spentCount_;
             if (!sameSide(kept->sides->a, la, lb) || !sameSide(kept->sides->b, lb, la)) kept = nullptr;
         }
         if (kept) {
@@ -424,9 +442,14 @@ void PhysicsWorld::Merge() {
         } else {
             p.orderA = f.orderA;
             p.orderB = f.orderB;
-            p.sides = std::make_unique<Sides>();
-            p.sides->a = sideOf(la, lb, pointForA(f), f.trigger);
-            p.sides->b = sideOf(lb, la, pointForB(f), f.trigger);
+            if (freeSides_.empty()) {
+                p.sides = std::make_unique<Sides>();
+            } else {
+                p.sides = std::move(freeSides_.back());
+                freeSides_.pop_back();
+            }
+            fill(p.sides->a, la, lb, pointForA(f), f.trigger);
+            fill(p.sides->b, lb, la, pointForB(f), f.trigger);
         }
         p.trigger = f.trigger;
         p.contact = f.contact;

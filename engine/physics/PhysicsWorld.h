@@ -141,6 +141,8 @@ private:
     void Merge();
     // Moves the pairs that ended at the last step, delivered by now, among the spare ones.
     void KeepEnded();
+    // Keeps the sides of a pair let go for a new pair (a few of them).
+    void LetGo(Pair& pair);
     // The spare pair of these creation orders not yet taken again.
     Pair* FindSpare(uint64_t orderA, uint64_t orderB);
     // One contact per (owner, other collider, kind) out of the pairs' events, in pair order.
@@ -203,12 +205,14 @@ private:
     std::vector<Found> found_;
     std::vector<Pair> nextPairs_;
     std::vector<Pair> ended_;
-    // Pairs that ended lately, by (orderA, orderB), at most kSpareCount: a pair that touches
-    // again (a ball back at a wall, a sphere that comes and goes) takes its sides, references
-    // and handlers from there instead of building them anew.
-    static constexpr size_t kSpareCount = 256;
+    // Pairs that ended lately, by (orderA, orderB): a pair that touches again (a ball back at a
+    // wall, a sphere that comes and goes) takes its sides, references and handlers from there
+    // instead of building them anew; the sides of those let go serve new pairs.
+    static constexpr size_t kSpareMin = 16;
     std::vector<Pair> spare_;
+    size_t spentCount_ = 0;  // spare pairs taken again, or let go, since the last step
     std::vector<Pair> merged_;
+    std::vector<std::unique_ptr<Sides>> freeSides_;
     std::vector<Event> events_;
     struct Link {
         int ownerId;
