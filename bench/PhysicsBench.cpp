@@ -3,11 +3,15 @@
 // broad phase and with every pair tested, side by side in one loop. The default (Adaptive) tests
 // every pair below AdaptiveBroadPhase::kGridFrom (32) shapes and uses the grid from there, so at
 // every size here it runs the grid (grid_us); a battle field of a dozen or two shapes runs the
-// pair test. Goals: x_floor at most 1.5 at 100 colliders, x_floor_grid at most 2 at 100 and 300. beside them the floor: the bare exact tests
-// of every pair of the same shapes, built beforehand, with no world around them. Counters:
-// microseconds per step of each, grid_speedup (brute-force time over grid time: above 1 the
-// grid wins), x_floor (the default step's time over the floor's) and x_floor_grid (the same over
-// the grid's own candidates tested bare, which leaves only the world's own work in the ratio).
+// pair test. Beside them two floors on the same shapes, built beforehand, with no world around
+// them: the bare exact tests of every pair (floor_us), and a grid filled anew with the exact
+// tests of its candidate pairs (floor_grid_us). The world's grid pairs again only the shapes
+// that changed since its last full pass (the movers here), so the second floor is the bar the
+// step's own work (reading the colliders, the pairs' bookkeeping, delivery) is held to.
+// Counters: microseconds per step of each, grid_speedup (brute-force time over grid time: above
+// 1 the grid wins), x_floor (the default step's time over the first floor's) and x_floor_grid
+// (the same over the second's). Goals: x_floor at most 1.5 at 100 colliders, x_floor_grid at
+// most 2 at 100 and 300.
 // The scene (Field below) has enters, stays and exits at every step. A second benchmark runs the
 // determinism scene of the tests and checks its hash.
 #include <benchmark/benchmark.h>

@@ -40,6 +40,7 @@ constexpr int64_t kMaxCellsPerShape = 64;
 
 void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<const uint32_t> groups,
                                std::vector<uint64_t>& pairs) {
+    const size_t first = pairs.size();
     entries_.clear();
     large_.clear();
     const auto n = static_cast<uint32_t>(shapes.size());
@@ -60,6 +61,7 @@ void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<const ui
     const size_t count = entries_.size();
     uint32_t bits = 4;
     while ((size_t{1} << bits) < count) ++bits;
+    bits_ = bits;
     const size_t buckets = size_t{1} << bits;
     starts_.assign(buckets + 1, 0);
     for (Entry& e : entries_) {
@@ -98,6 +100,79 @@ void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<const ui
             if (otherLarge && other < big) continue;
             if (!BoundsOverlap(shapes[big], shapes[other]) || OneGroup(groups, big, other)) continue;
             pairs.push_back(big < other ? PackPair(big, other) : PackPair(other, big));
+        }
+    }
+    haveBase_ = true;
+    baseCount_ = n;
+    base_.assign(pairs.begin() + static_cast<std::ptrdiff_t>(first), pairs.end());
+    stale_.assign(n, 0);
+    staleList_.clear();
+}
+
+void GridBroadPhase::PairsOfChanged(std::span<const Prism> shapes, std::span<const uint32_t> groups, uint32_t s,
+                                    std::vector<uint64_t>& pairs) const {
+    const auto n = static_cast<uint32_t>(shapes.size());
+    const Prism& a = shapes[s];
+    const auto take = [&](uint32_t other) {
+        if (!BoundsOverlap(a, shapes[other]) || OneGroup(groups, s, other)) return;
+        pairs.push_back(s < other ? PackPair(s, other) : PackPair(other, s));
+    };
+    const float inverse = 1.0f / cellSize_;
+    const int32_t x0 = CellOf(a.minX, inverse), x1 = CellOf(a.maxX, inverse);
+    const int32_t z0 = CellOf(a.minZ, inverse), z1 = CellOf(a.maxZ, inverse);
+    if ((int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1) > kMaxCellsPerShape) {
+        for (uint32_t other = 0; other < n; ++other) {
+            if (!stale_[other]) take(other);
+        }
+        return;
+    }
+    // The unchanged shapes in the cells this one covers now; a pair sharing several cells is
+    // taken in the cell of the low corner of the two bounds' overlap, as in the full pass.
+    for (int32_t x = x0; x <= x1; ++x) {
+        for (int32_t z = z0; z <= z1; ++z) {
+            const uint64_t cell = CellKey(x, z);
+            const auto bucket = static_cast<uint32_t>((cell * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
+            const size_t end = starts_[bucket];
+            for (size_t q = bucket ? starts_[bucket - 1] : 0; q < end; ++q) {
+                const Entry& e = byBucket_[q];
+                if (e.cell != cell || stale_[e.index]) continue;
+                const Prism& c = shapes[e.index];
+                if (!BoundsOverlap(a, c) || OneGroup(groups, s, e.index)) continue;
+                const uint64_t corner =
+                    CellKey(CellOf(std::max(a.minX, c.minX), inverse), CellOf(std::max(a.minZ, c.minZ), inverse));
+                if (corner == cell) pairs.push_back(s < e.index ? PackPair(s, e.index) : PackPair(e.index, s));
+            }
+        }
+    }
+    for (const uint32_t big : large_) {
+        if (!stale_[big]) take(big);
+    }
+}
+
+void GridBroadPhase::FindPairsChanged(std::span<const Prism> shapes, std::span<const uint32_t> groups,
+                                      std::span<const uint32_t> changed, std::vector<uint64_t>& pairs) {
+    const size_t n = shapes.size();
+    if (!haveBase_ || n != baseCount_) return FindPairs(shapes, groups, pairs);
+    for (const uint32_t c : changed) {
+        if (c < n && !stale_[c]) {
+            stale_[c] = 1;
+            staleList_.push_back(c);
+        }
+    }
+    // Looking again costs about a bounds test per changed shape and other changed shape, per
+    // large shape and per few shapes of its cells; a full pass some dozens per shape.
+    const size_t k = staleList_.size();
+    if (k * (k / 2 + large_.size() + 16) > 32 * n) return FindPairs(shapes, groups, pairs);
+    for (const uint64_t p : base_) {
+        if (!stale_[p >> 32] && !stale_[p & 0xFFFFFFFFu]) pairs.push_back(p);
+    }
+    for (size_t i = 0; i < k; ++i) {
+        const uint32_t s = staleList_[i];
+        PairsOfChanged(shapes, groups, s, pairs);
+        for (size_t j = i + 1; j < k; ++j) {
+            const uint32_t t = staleList_[j];
+            if (!BoundsOverlap(shapes[s], shapes[t]) || OneGroup(groups, s, t)) continue;
+            pairs.push_back(s < t ? PackPair(s, t) : PackPair(t, s));
         }
     }
 }

@@ -25,6 +25,15 @@ public:
     void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::vector<uint64_t>& pairs) {
         FindPairs(shapes, {}, pairs);
     }
+    // The same pairs as FindPairs, for as many shapes as at the last call, in the same order, of
+    // which only those listed in `changed` (each once) may differ from then in shape or group.
+    // A broad phase that keeps what it found may look again only at the pairs of those; this
+    // one finds every pair again.
+    virtual void FindPairsChanged(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
+                                  std::span<const uint32_t> changed, std::vector<uint64_t>& pairs) {
+        (void)changed;
+        FindPairs(shapes, groups, pairs);
+    }
 };
 
 // Whether shapes i and j are of one non-zero group.
@@ -41,12 +50,18 @@ public:
 
 // Square cells of `cellSize` on XZ. A shape spanning more than a few dozen cells (a floor, a
 // long wall) is tested against every other shape instead of being entered in each cell.
+// The cells and pairs of its last full pass are kept: while most shapes stay as they were then
+// (a stage's fixed objects), FindPairsChanged keeps the pairs of two such shapes and looks in
+// those cells only for the pairs of the shapes that changed since, until these are so many that
+// a full pass costs less.
 class GridBroadPhase final : public BroadPhase {
 public:
     explicit GridBroadPhase(float cellSize = 4.0f) : cellSize_(cellSize > 0.0f ? cellSize : 2.0f) {}
     using BroadPhase::FindPairs;
     void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
                    std::vector<uint64_t>& pairs) override;
+    void FindPairsChanged(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
+                          std::span<const uint32_t> changed, std::vector<uint64_t>& pairs) override;
     float cellSize() const { return cellSize_; }
 
 private:
@@ -55,11 +70,22 @@ private:
         uint32_t index;
         uint32_t bucket;
     };
+    // The pairs of shape `s` (changed since the full pass) with each shape that did not.
+    void PairsOfChanged(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups, uint32_t s,
+                        std::vector<uint64_t>& pairs) const;
     float cellSize_;
     std::vector<Entry> entries_;
-    std::vector<Entry> byBucket_;
-    std::vector<uint32_t> starts_;
-    std::vector<uint32_t> large_;
+    std::vector<Entry> byBucket_;   // the full pass's entries by bucket
+    std::vector<uint32_t> starts_;  // starts_[b]: where bucket b ends in byBucket_
+    uint32_t bits_ = 0;             // log2 of the number of buckets
+    std::vector<uint32_t> large_;   // ascending
+    // The full pass's pairs, for how many shapes, and which shapes changed since (a flag each,
+    // and the list of them).
+    bool haveBase_ = false;
+    size_t baseCount_ = 0;
+    std::vector<uint64_t> base_;
+    std::vector<uint8_t> stale_;
+    std::vector<uint32_t> staleList_;
 };
 
 // Filling the grid costs more than testing every pair until there are some fifty shapes of the
@@ -72,6 +98,11 @@ public:
                    std::vector<uint64_t>& pairs) override {
         if (shapes.size() < kGridFrom) all_.FindPairs(shapes, groups, pairs);
         else grid_.FindPairs(shapes, groups, pairs);
+    }
+    void FindPairsChanged(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
+                          std::span<const uint32_t> changed, std::vector<uint64_t>& pairs) override {
+        if (shapes.size() < kGridFrom) all_.FindPairs(shapes, groups, pairs);
+        else grid_.FindPairsChanged(shapes, groups, changed, pairs);
     }
 
 private:

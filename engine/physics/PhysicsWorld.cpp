@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -91,6 +92,7 @@ void PhysicsWorld::SetBroadPhase(BroadPhaseKind kind) {
     if (kind == broadPhaseKind_) return;
     broadPhaseKind_ = kind;
     broadPhase_ = MakeBroadPhase(kind);
+    pairedBefore_ = false;
 }
 
 void PhysicsWorld::Register(Collider* collider) {
@@ -110,7 +112,7 @@ void PhysicsWorld::Register(Collider* collider) {
 
 namespace {
 
-void PoseInputs(const Transform* t, float out[10]) {
+[[gnu::always_inline]] inline void PoseInputs(const Transform* t, float out[10]) {
     const Vector3 p = t->localPosition();
     const Quaternion q = t->localRotation();
     const Vector3 s = t->localScale();
@@ -121,7 +123,7 @@ void PoseInputs(const Transform* t, float out[10]) {
 }  // namespace
 
 bool PhysicsWorld::OwnInputs(const Registered& r, float out[6]) {
-    const Collider* c = r.collider.get();
+    const Collider* c = r.collider.unchecked();  // alive: the callers have looked
     const float none[6] = {c->center.x, c->center.y, c->center.z, 0.0f, 0.0f, 0.0f};
     std::memcpy(out, none, sizeof none);
     switch (r.kind) {
@@ -153,23 +155,58 @@ bool PhysicsWorld::ReadInputs(const Registered& r, ShapeInputs& out) {
     return depth > 0;
 }
 
-bool PhysicsWorld::Stays(const Registered& r, bool& same) {
-    same = r.inputs.depth > 0;
+namespace {
+
+// Zero when the float has the stored bit pattern.
+inline uint32_t BitsDiffer(float now, float stored) {
+    return std::bit_cast<uint32_t>(now) ^ std::bit_cast<uint32_t>(stored);
+}
+
+// Zero when the transform's local pose has, to the bit, the stored one (PoseInputs' order).
+inline uint32_t PoseDiffers(const Transform* t, const float stored[10]) {
+    const Vector3 p = t->localPosition();
+    const Quaternion q = t->localRotation();
+    const Vector3 s = t->localScale();
+    return BitsDiffer(p.x, stored[0]) | BitsDiffer(p.y, stored[1]) | BitsDiffer(p.z, stored[2]) |
+           BitsDiffer(q.x, stored[3]) | BitsDiffer(q.y, stored[4]) | BitsDiffer(q.z, stored[5]) |
+           BitsDiffer(q.w, stored[6]) | BitsDiffer(s.x, stored[7]) | BitsDiffer(s.y, stored[8]) |
+           BitsDiffer(s.z, stored[9]);
+}
+
+}  // namespace
+
+bool PhysicsWorld::Stays(const Registered& r, const Collider* c, bool& same) {
+    // The collider's own fields first (OwnInputs' order): they are at hand, and a moved
+    // collider needs no more.
+    same = false;
+    if (r.inputs.depth > 0) {
+        const float* own = r.inputs.own;
+        uint32_t differs =
+            BitsDiffer(c->center.x, own[0]) | BitsDiffer(c->center.y, own[1]) | BitsDiffer(c->center.z, own[2]);
+        switch (r.kind) {
+            case ShapeKind::Sphere: differs |= BitsDiffer(static_cast<const SphereCollider*>(c)->radius, own[3]); break;
+            case ShapeKind::Capsule: {
+                const auto* capsule = static_cast<const CapsuleCollider*>(c);
+                differs |= BitsDiffer(capsule->radius, own[3]) | BitsDiffer(capsule->height, own[4]);
+                break;
+            }
+            case ShapeKind::Box: {
+                const Vector3& size = static_cast<const BoxCollider*>(c)->size;
+                differs |= BitsDiffer(size.x, own[3]) | BitsDiffer(size.y, own[4]) | BitsDiffer(size.z, own[5]);
+                break;
+            }
+            case ShapeKind::Other: differs = 1; break;
+        }
+        same = differs == 0;
+    }
     int depth = 0;
-    float now[10];
-    for (const SceneObject* o = r.collider->sceneObject(); o; o = o->parent()) {
+    for (const SceneObject* o = c->sceneObject(); o; o = o->parent()) {
         if (o->isDestroying()) return false;
         if (!same) continue;
-        if (depth == r.inputs.depth) {
-            same = false;
-            continue;
-        }
-        PoseInputs(o->transform(), now);
-        if (std::memcmp(now, r.inputs.pose[depth++], sizeof now) != 0) same = false;
+        if (depth == r.inputs.depth || PoseDiffers(o->transform(), r.inputs.pose[depth]) != 0) same = false;
+        ++depth;
     }
     if (same && depth != r.inputs.depth) same = false;
-    float own[6];
-    if (same && (!OwnInputs(r, own) || std::memcmp(own, r.inputs.own, sizeof own) != 0)) same = false;
     return true;
 }
 
@@ -212,18 +249,29 @@ void PhysicsWorld::Collect() {
 
     live_.clear();
     shapes_.clear();
+    lastGroups_.swap(groups_);
     groups_.clear();
+    bool sameLive = true;  // the very colliders of the last step take part, in the same order
     size_t kept = 0;  // destroyed colliders leave the registry as it is walked
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i].collider.get();
-        if (!c) continue;
+        if (!c) {
+            if (colliders_[i].live) sameLive = false;
+            continue;
+        }
         if (kept != i) colliders_[kept] = std::move(colliders_[i]);
         Registered& r = colliders_[kept++];
         const bool wasLive = r.live;
         r.live = false;
-        if (!c->isActiveAndEnabled() || c->isDestroying()) continue;
+        if (!c->isActiveAndEnabled() || c->isDestroying()) {
+            if (wasLive) sameLive = false;
+            continue;
+        }
         bool same = false;
-        if (!Stays(r, same)) continue;
+        if (!Stays(r, c, same)) {
+            if (wasLive) sameLive = false;
+            continue;
+        }
         bool still = false;
         if (same) {
             still = wasLive;  // built from these very inputs: the same shape
@@ -235,7 +283,11 @@ void PhysicsWorld::Collect() {
             r.finite = built.finite();
             if (!ReadInputs(r, r.inputs)) r.inputs.depth = 0;
         }
-        if (!r.finite) continue;
+        if (!r.finite) {
+            if (wasLive) sameLive = false;
+            continue;
+        }
+        if (!wasLive) sameLive = false;
         shapes_.push_back(r.shape);
         groups_.push_back(c->contactGroup);
         r.live = true;
@@ -243,12 +295,24 @@ void PhysicsWorld::Collect() {
         live_.push_back({c, r.order, o, OwnerOf(o), c->isTrigger, still, c->contactGroup});
     }
     colliders_.resize(kept);
+    sameLive_ = sameLive && lastGroups_.size() == groups_.size();
 }
 
 void PhysicsWorld::Detect() {
     candidates_.clear();
     found_.clear();
-    broadPhase_->FindPairs(shapes_, groups_, candidates_);
+    // With the colliders of the last step, the broad phase is told which shapes (or groups)
+    // changed since, and may keep the pairs of the others.
+    if (sameLive_ && pairedBefore_) {
+        changed_.clear();
+        for (uint32_t i = 0; i < live_.size(); ++i) {
+            if (!live_[i].still || groups_[i] != lastGroups_[i]) changed_.push_back(i);
+        }
+        broadPhase_->FindPairsChanged(shapes_, groups_, changed_, candidates_);
+    } else {
+        broadPhase_->FindPairs(shapes_, groups_, candidates_);
+    }
+    pairedBefore_ = true;
     for (const uint64_t packed : candidates_) {
         const auto i = static_cast<uint32_t>(packed >> 32);
         const auto j = static_cast<uint32_t>(packed & 0xFFFFFFFFu);
@@ -277,9 +341,50 @@ const PhysicsWorld::Pair* PhysicsWorld::FindPair(uint64_t orderA, uint64_t order
     return at != pairs_.end() && at->orderA == orderA && at->orderB == orderB ? &*at : nullptr;
 }
 
+PhysicsWorld::Pair* PhysicsWorld::FindSpare(uint64_t orderA, uint64_t orderB) {
+    const auto at = std::lower_bound(spare_.begin(), spare_.end(), std::pair{orderA, orderB},
+                                     [](const Pair& p, const std::pair<uint64_t, uint64_t>& key) {
+                                         return KeyLess(p.orderA, p.orderB, key.first, key.second);
+                                     });
+    return at != spare_.end() && at->orderA == orderA && at->orderB == orderB && !at->spent ? &*at : nullptr;
+}
+
+void PhysicsWorld::LetGo(Pair& pair) {
+    if (pair.sides && freeSides_.size() < kSpareMin) freeSides_.push_back(std::move(pair.sides));
+}
+
+void PhysicsWorld::KeepEnded() {
+    if (spentCount_ != 0) {
+        for (Pair& p : spare_) {
+            if (p.spent) LetGo(p);
+        }
+        std::erase_if(spare_, [](const Pair& p) { return p.spent; });
+        spentCount_ = 0;
+    }
+    if (ended_.empty()) return;
+    // As many as about twice the pairs touching: enough for those that come and go, and few
+    // enough that keeping them costs little at every step.
+    if (spare_.size() + ended_.size() > std::max(kSpareMin, 2 * pairs_.size())) {
+        for (Pair& p : spare_) LetGo(p);
+        spare_.clear();
+    }
+    // Both are in key order, and no key is in both (a pair that starts takes its spare away).
+    merged_.clear();
+    auto i = spare_.begin(), j = ended_.begin();
+    while (i != spare_.end() || j != ended_.end()) {
+        if (j == ended_.end() || (i != spare_.end() && KeyLess(i->orderA, i->orderB, j->orderA, j->orderB)))
+            merged_.push_back(std::move(*i++));
+        else
+            merged_.push_back(std::move(*j++));
+    }
+    spare_.swap(merged_);
+    merged_.clear();
+    ended_.clear();
+}
+
 void PhysicsWorld::Merge() {
     nextPairs_.clear();
-    ended_.clear();
+    KeepEnded();
     events_.clear();
 
     // The pair's one contact, as each side sees it: the point on the other's outline and the
@@ -292,8 +397,8 @@ void PhysicsWorld::Merge() {
     const auto pointForB = [](const Found& f) {
         return PointOf(f.contact.onFirst, f.contact.y, -f.contact.normal, f.contact.depth);
     };
-    const auto sideOf = [](const Live& self, const Live& other, const ContactPoint& point, bool trigger) {
-        Side s;
+    // A new side, in room that an earlier pair let go (its handler list keeps its capacity).
+    const auto fill = [](Side& s, const Live& self, const Live& other, const ContactPoint& point, bool trigger) {
         s.owner = Ref<SceneObject>(self.owner);
         s.ownerId = self.owner->GetInstanceID();
         s.view.collider_ = Ref<Collider>(other.collider);
@@ -302,16 +407,52 @@ void PhysicsWorld::Merge() {
         s.view.tag_ = other.object->tag();
         s.view.contact_ = point;
         s.view.isTrigger_ = trigger;
-        return s;
+        s.handlers.clear();
+        s.componentCount = 0;
+        s.lastComponent = nullptr;
+    };
+    // A side kept from an earlier contact of the pair serves again when it names the very
+    // objects a new one would: only what a new side takes from the step is set.
+    const auto sameSide = [](const Side& s, const Live& self, const Live& other) {
+        return s.owner.get() == self.owner && s.view.thisCollider_.get() == self.collider &&
+               s.view.collider_.get() == other.collider && s.view.gameObject_.get() == other.object;
+    };
+    const auto again = [](Side& s, const Live& self, const Live& other, const ContactPoint& point, bool trigger) {
+        s.ownerId = self.owner->GetInstanceID();
+        const std::string& tag = other.object->tag();
+        if (s.view.tag_ != tag) s.view.tag_ = tag;
+        s.view.contact_ = point;
+        s.view.isTrigger_ = trigger;
     };
     const auto start = [&](const Found& f) {
+        const Live& la = live_[f.a];
+        const Live& lb = live_[f.b];
         Pair p;
-        p.orderA = f.orderA;
-        p.orderB = f.orderB;
+        Pair* kept = FindSpare(f.orderA, f.orderB);
+        if (kept) {
+            kept->spent = true;
+            ++spentCount_;
+            if (!sameSide(kept->sides->a, la, lb) || !sameSide(kept->sides->b, lb, la)) kept = nullptr;
+        }
+        if (kept) {
+            p = std::move(*kept);
+            p.spent = false;
+            again(p.sides->a, la, lb, pointForA(f), f.trigger);
+            again(p.sides->b, lb, la, pointForB(f), f.trigger);
+        } else {
+            p.orderA = f.orderA;
+            p.orderB = f.orderB;
+            if (freeSides_.empty()) {
+                p.sides = std::make_unique<Sides>();
+            } else {
+                p.sides = std::move(freeSides_.back());
+                freeSides_.pop_back();
+            }
+            fill(p.sides->a, la, lb, pointForA(f), f.trigger);
+            fill(p.sides->b, lb, la, pointForB(f), f.trigger);
+        }
         p.trigger = f.trigger;
         p.contact = f.contact;
-        p.a = sideOf(live_[f.a], live_[f.b], pointForA(f), f.trigger);
-        p.b = sideOf(live_[f.b], live_[f.a], pointForB(f), f.trigger);
         nextPairs_.push_back(std::move(p));
         events_.push_back({EventKind::Enter, false, static_cast<uint32_t>(nextPairs_.size() - 1)});
     };
@@ -339,8 +480,8 @@ void PhysicsWorld::Merge() {
         for (size_t i = 0; i < found_.size(); ++i) {
             const Found& now = found_[i];
             pairs_[i].contact = now.contact;
-            refresh(pairs_[i].a, live_[now.a], live_[now.b], pointForA(now));
-            refresh(pairs_[i].b, live_[now.b], live_[now.a], pointForB(now));
+            refresh(pairs_[i].sides->a, live_[now.a], live_[now.b], pointForA(now));
+            refresh(pairs_[i].sides->b, live_[now.b], live_[now.a], pointForB(now));
             events_.push_back({EventKind::Stay, false, static_cast<uint32_t>(i)});
         }
         return;
@@ -361,8 +502,8 @@ void PhysicsWorld::Merge() {
             Pair& kept = pairs_[p++];
             const Found& now = found_[f++];
             kept.contact = now.contact;
-            refresh(kept.a, live_[now.a], live_[now.b], pointForA(now));
-            refresh(kept.b, live_[now.b], live_[now.a], pointForB(now));
+            refresh(kept.sides->a, live_[now.a], live_[now.b], pointForA(now));
+            refresh(kept.sides->b, live_[now.b], live_[now.a], pointForB(now));
             nextPairs_.push_back(std::move(kept));
             events_.push_back({EventKind::Stay, false, static_cast<uint32_t>(nextPairs_.size() - 1)});
         }
@@ -377,8 +518,8 @@ void PhysicsWorld::Combine() {
     for (uint32_t e = 0; e < events_.size(); ++e) {
         const Event& ev = events_[e];
         const Pair& pair = ev.ended ? ended_[ev.index] : pairs_[ev.index];
-        links_.push_back({pair.a.ownerId, pair.orderB, pair.trigger, e * 2, ev.kind});
-        links_.push_back({pair.b.ownerId, pair.orderA, pair.trigger, e * 2 + 1, ev.kind});
+        links_.push_back({pair.sides->a.ownerId, pair.orderB, pair.trigger, e * 2, ev.kind});
+        links_.push_back({pair.sides->b.ownerId, pair.orderA, pair.trigger, e * 2 + 1, ev.kind});
     }
     std::sort(links_.begin(), links_.end(), [](const Link& x, const Link& y) {
         if (x.ownerId != y.ownerId) return x.ownerId < y.ownerId;
@@ -414,7 +555,7 @@ void PhysicsWorld::Deliver() {
     for (const Send& s : sends_) {
         const Event& e = events_[s.seq / 2];
         Pair& pair = e.ended ? ended_[e.index] : pairs_[e.index];
-        DeliverSide(s.kind, (s.seq & 1u) ? pair.b : pair.a);
+        DeliverSide(s.kind, (s.seq & 1u) ? pair.sides->b : pair.sides->a);
     }
 }
 

@@ -100,11 +100,15 @@ private:
         size_t componentCount = 0;
         Ref<Component> lastComponent;  // the owner's last component when the handlers were found
     };
+    struct Sides {
+        Side a, b;
+    };
     struct Pair {
         uint64_t orderA = 0, orderB = 0;  // creation orders, A older
         bool trigger = false;
+        bool spent = false;  // a spare pair taken again, or let go
         PhysicsGeometry::Contact contact;  // of A with B at the last step
-        Side a, b;
+        std::unique_ptr<Sides> sides;  // apart, so that a pair moves at the cost of a pointer
     };
     // A collider as a step sees it.
     struct Live {
@@ -135,6 +139,12 @@ private:
     // The pair of these creation orders among those touching after the last step.
     const Pair* FindPair(uint64_t orderA, uint64_t orderB) const;
     void Merge();
+    // Moves the pairs that ended at the last step, delivered by now, among the spare ones.
+    void KeepEnded();
+    // Keeps the sides of a pair let go for a new pair (a few of them).
+    void LetGo(Pair& pair);
+    // The spare pair of these creation orders not yet taken again.
+    Pair* FindSpare(uint64_t orderA, uint64_t orderB);
     // One contact per (owner, other collider, kind) out of the pairs' events, in pair order.
     void Combine();
     void Deliver();
@@ -168,8 +178,8 @@ private:
         ShapeKind kind = ShapeKind::Other;
         bool live = false;              // took part in the last step,
         bool finite = false;           // with a finite shape or not, the last one built,
-        ShapeInputs inputs;            // from these (when their depth is not 0):
-        PhysicsGeometry::Prism shape;  // this one
+        PhysicsGeometry::Prism shape;  // this one,
+        ShapeInputs inputs;            // from these (when their depth is not 0)
     };
     // The collider's own inputs; false for a kind of collider not cached.
     static bool OwnInputs(const Registered& r, float out[6]);
@@ -177,7 +187,7 @@ private:
     static bool ReadInputs(const Registered& r, ShapeInputs& out);
     // One walk up the collider's objects: false when it or an object above it is marked for the
     // destroy pass; `same` tells whether its inputs are those its cached shape was built from.
-    static bool Stays(const Registered& r, bool& same);
+    static bool Stays(const Registered& r, const Collider* c, bool& same);
     std::vector<Registered> colliders_;  // creation order
     std::vector<Ref<Rigidbody>> bodies_;
     std::vector<Pair> pairs_;               // touching after the last step, by (orderA, orderB)
@@ -186,11 +196,23 @@ private:
     std::vector<Live> live_;
     std::vector<PhysicsGeometry::Prism> shapes_;
     std::vector<uint32_t> groups_;  // each shape's contact group, for the broad phase
+    std::vector<uint32_t> lastGroups_;  // the last step's
+    bool sameLive_ = false;             // the step's colliders are the last step's
+    bool pairedBefore_ = false;         // the broad phase has paired the last step's shapes
+    std::vector<uint32_t> changed_;     // shapes that changed since the last step
     std::vector<SceneObject*> bodyObjects_;  // sorted
     std::vector<uint64_t> candidates_;
     std::vector<Found> found_;
     std::vector<Pair> nextPairs_;
     std::vector<Pair> ended_;
+    // Pairs that ended lately, by (orderA, orderB): a pair that touches again (a ball back at a
+    // wall, a sphere that comes and goes) takes its sides, references and handlers from there
+    // instead of building them anew; the sides of those let go serve new pairs.
+    static constexpr size_t kSpareMin = 16;
+    std::vector<Pair> spare_;
+    size_t spentCount_ = 0;  // spare pairs taken again, or let go, since the last step
+    std::vector<Pair> merged_;
+    std::vector<std::unique_ptr<Sides>> freeSides_;
     std::vector<Event> events_;
     struct Link {
         int ownerId;

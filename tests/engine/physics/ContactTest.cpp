@@ -264,6 +264,44 @@ TEST_F(ContactTest, WhatEndedStartsAgainWithAFreshEnter) {
     EXPECT_EQ(Lines(Take()), enter) << "its object active again";
 }
 
+// A pair that touches again after a while is told as what it is now: its kind, the other's tag
+// and the owner it reports to, whatever it was when it last touched.
+TEST_F(ContactTest, APairThatTouchesAgainIsToldAsWhatItIsNow) {
+    SceneObject* a = Object("A", {});
+    SceneObject* b = Object("B", {1.5f, 0, 0});
+    Log(a);
+    Log(b);
+    Sphere(a, 1.0f);
+    auto* sphere = Sphere(b, 1.0f);
+    const auto apartAndBack = [&] {
+        b->transform()->set_position({9, 0, 0});
+        Step();
+        Step();
+        Take();
+        b->transform()->set_position({1.5f, 0, 0});
+        Step();
+        return Take();
+    };
+    Step();
+    EXPECT_EQ(Lines(Take()), (std::vector<std::string>{"A:CollisionEnter(B)", "B:CollisionEnter(A)"}));
+    sphere->isTrigger = true;
+    b->set_tag("Wall");
+    Journal j = apartAndBack();
+    EXPECT_EQ(Lines(j), (std::vector<std::string>{"A:TriggerEnter(B)", "B:TriggerEnter(A)"})) << "made a trigger";
+    ASSERT_EQ(j.size(), 2u);
+    EXPECT_EQ(j[0].tag, "Wall");
+    sphere->isTrigger = false;
+    EXPECT_EQ(Lines(apartAndBack()), (std::vector<std::string>{"A:CollisionEnter(B)", "B:CollisionEnter(A)"}))
+        << "a collider again";
+    // Under a body, B's sphere reports to the body's object.
+    SceneObject* body = Object("Body", {});
+    body->AddComponent<Engine::Rigidbody>();
+    Log(body);
+    b->SetParent(body, true);
+    EXPECT_EQ(Lines(apartAndBack()), (std::vector<std::string>{"A:CollisionEnter(B)", "Body:CollisionEnter(A)"}))
+        << "under a body";
+}
+
 // A pair that stays touching while one shape changes (its size, centre, position or a parent's
 // pose) reports the contact of the shapes as they are now, at the step after the change and
 // after; an unchanged pair keeps its contact. The reference is the geometry's own test.

@@ -75,6 +75,19 @@ public:
         ++stream_.step;
         world_.Get<Engine::PhysicsWorld>().Simulate();
     }
+    // A step of a field that mostly stands still: one collider in eight moves, one in twelve
+    // changes contact group where it stands; none comes or goes.
+    void StepCalm(Engine::Random& moves) {
+        for (Engine::SceneObject* o : objects_) {
+            if (moves.Range(0, 8) == 0)
+                o->transform()->set_position(o->transform()->position() +
+                                             Engine::Vector3(moves.Range(-0.7f, 0.7f), 0, moves.Range(-0.7f, 0.7f)));
+            if (moves.Range(0, 12) == 0)
+                o->GetComponent<Engine::Collider>()->contactGroup = static_cast<uint32_t>(moves.Range(0, 3));
+        }
+        ++stream_.step;
+        world_.Get<Engine::PhysicsWorld>().Simulate();
+    }
     const physics_scene::Stream& stream() const { return stream_; }
     uint32_t GroupOf(uint32_t id) const { return id < groups_.size() ? groups_[id] : 0; }
 
@@ -157,6 +170,28 @@ TEST(PhysicsDeterminism, GridAndBruteForceGiveTheSameContactStreams) {
     size_t records = 0;
     for (int seed = 1; seed <= 300 && !HasFailure(); ++seed) records += PlayUnderBoth(seed, false, [](const RandomScene&) {});
     EXPECT_GT(records, 20000u);
+}
+
+// With the same colliders from step to step, the grid keeps the pairs of the shapes that did
+// not change and looks again only at those that moved or changed group, until these are many:
+// over thirty steps of a field that mostly stands still it must find what every pair finds.
+TEST(PhysicsDeterminism, AGridThatKeepsThePairsOfUnchangedShapesFindsWhatEveryPairFinds) {
+    size_t records = 0;
+    for (int seed = 1; seed <= 120 && !HasFailure(); ++seed) {
+        RandomScene brute(Engine::BroadPhaseKind::BruteForce, seed, true);
+        RandomScene grid(Engine::BroadPhaseKind::Grid, seed, true);
+        Engine::Random movesA(seed * 11 + 3), movesB(seed * 11 + 3);
+        for (int step = 0; step < 30; ++step) {
+            brute.StepCalm(movesA);
+            grid.StepCalm(movesB);
+        }
+        const auto& a = brute.stream().records;
+        const auto& b = grid.stream().records;
+        ASSERT_EQ(a.size(), b.size()) << "seed " << seed;
+        EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(Record)), 0) << "seed " << seed;
+        records += a.size();
+    }
+    EXPECT_GT(records, 50000u);
 }
 
 // The broad phases leave out the pairs of one contact group themselves: both must leave out
