@@ -35,7 +35,12 @@ namespace {
 // The JSON of a ball's few fields; anything larger is not one.
 constexpr Engine::JsonLimits kParamLimits{4 * 1024, 4, 64};
 
-BallBaseController* AsBall(const Engine::Ref<ObjectBaseController>& ref) { return dynamic_cast<BallBaseController*>(ref.get()); }
+// The virtual answers as the cast would (only balls return themselves) without the cast's
+// hierarchy search; these queries run over every registered object several times a frame.
+BallBaseController* AsBall(const Engine::Ref<ObjectBaseController>& ref) {
+    ObjectBaseController* object = ref.get();
+    return object ? object->AsBall() : nullptr;
+}
 
 }  // namespace
 

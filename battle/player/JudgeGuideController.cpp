@@ -223,12 +223,15 @@ namespace Ovani::Battle {
 void JudgeGuideController::Update() {
     BallManager* balls = BallManager::Instance();
     if (!balls) return;
-    std::vector<BallSample> samples;
+    // Moved out while in use, so that a guide update reaching this again just allocates its own.
+    std::vector<BallSample> samples = std::move(samples_);
+    samples.clear();
     for (BallBaseController* ball : balls->ControlBalls()) {
         if (!ball || !ball->sceneObject()) continue;
         samples.push_back({ball->position(), ball->forward(), ball->GetRadius()});
     }
     auto* director = sceneObject()->world().Find<Network::Ports::IBattleDirector>();
     UpdateGuide(samples, director && director->isPlay());
+    samples_ = std::move(samples);
 }
 }  // namespace Ovani::Battle

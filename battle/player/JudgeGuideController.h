@@ -137,6 +137,7 @@ private:
     float justJudgeDistance_ = 0.0f;
     float tutorialTransparency_ = 0.0f;
     std::optional<Framework::Utility::TimeController> tutorialTransparencyTimer_;
+    std::vector<BallSample> samples_;  // Update's per-frame sample list, kept for its storage
 };
 
 }  // namespace Ovani::Battle

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "battle/field/BallManager.h"
 #include "battle/field/FieldIds.h"
@@ -196,16 +198,25 @@ void ItemManagerStandIn::Destroy(Ports::IItem* item) {
     if (auto* registry = ObjectManager::Instance()) registry->DestroyObject(object);
 }
 
+namespace {
+// The panel is a final class, so its exact type answers as a cast would, without searching the
+// hierarchy every object of the manager, every frame.
+SkillPanelStandIn* AsPanel(ObjectBaseController* object) {
+    static_assert(std::is_final_v<SkillPanelStandIn>);
+    return object && typeid(*object) == typeid(SkillPanelStandIn) ? static_cast<SkillPanelStandIn*>(object) : nullptr;
+}
+}  // namespace
+
 void ItemManagerStandIn::UpdateObject(float deltaTime) {
     KindManagerStandIn::UpdateObject(deltaTime);
     for (const auto& ref : objects()) {
-        if (auto* panel = dynamic_cast<SkillPanelStandIn*>(ref.get()); panel && panel->appearLeft > 0) --panel->appearLeft;
+        if (auto* panel = AsPanel(ref.get()); panel && panel->appearLeft > 0) --panel->appearLeft;
     }
 }
 
 bool ItemManagerStandIn::IsSkillItemAppeared() const {
     return std::all_of(objects().begin(), objects().end(), [](const Engine::Ref<ObjectBaseController>& ref) {
-        const auto* panel = dynamic_cast<const SkillPanelStandIn*>(ref.get());
+        const auto* panel = AsPanel(ref.get());
         return !panel || panel->isAppeared();
     });
 }

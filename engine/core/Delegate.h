@@ -37,7 +37,9 @@ public:
         if (!target) throw std::invalid_argument("a method delegate needs a target");
         std::memcpy(method_, &method, sizeof(M));
         methodSize_ = sizeof(M);
-        fn_ = [target, method](Args... args) -> R { return (target->*method)(std::forward<Args>(args)...); };
+        // The target and method are kept in the delegate itself, so that making, copying and
+        // storing a method delegate never allocates (a std::function holding both would).
+        invokeMethod_ = &InvokeMethod<T, M>;
     }
 
     // A free function.
@@ -57,9 +59,10 @@ public:
         if (fn_) serial_ = detail::NextDelegateIdentity();
     }
 
-    explicit operator bool() const { return static_cast<bool>(fn_); }
+    explicit operator bool() const { return invokeMethod_ != nullptr || static_cast<bool>(fn_); }
 
     R operator()(Args... args) const {
+        if (invokeMethod_) return invokeMethod_(*this, std::forward<Args>(args)...);
         if (!fn_) throw std::bad_function_call();
         return fn_(std::forward<Args>(args)...);
     }
@@ -69,7 +72,7 @@ public:
     const void* Target() const { return target_; }
 
     friend bool operator==(const Delegate& a, const Delegate& b) {
-        if (!a.fn_ || !b.fn_) return !a.fn_ && !b.fn_;
+        if (!a || !b) return !a && !b;
         if (a.kind_ != b.kind_) return false;
         switch (a.kind_) {
             case Kind::Callable: return a.serial_ == b.serial_;
@@ -82,16 +85,26 @@ public:
         }
         return false;
     }
-    friend bool operator==(const Delegate& a, std::nullptr_t) { return !a.fn_; }
+    friend bool operator==(const Delegate& a, std::nullptr_t) { return !a; }
 
 private:
     enum class Kind : uint8_t { None, Function, Method, Callable };
+
+    template <class T, class M>
+    static R InvokeMethod(const Delegate& self, Args... args) {
+        M method;
+        std::memcpy(&method, self.method_, sizeof(M));
+        T* target = static_cast<T*>(const_cast<void*>(self.target_));
+        return (target->*method)(std::forward<Args>(args)...);
+    }
+
     const void* target_ = nullptr;
     unsigned char method_[2 * sizeof(void*)] = {};
     size_t methodSize_ = 0;
     uint64_t serial_ = 0;
     Kind kind_ = Kind::None;
-    std::function<R(Args...)> fn_;
+    R (*invokeMethod_)(const Delegate&, Args...) = nullptr;  // set for a method delegate only
+    std::function<R(Args...)> fn_;                           // a function or other callable
 };
 
 }  // namespace Engine

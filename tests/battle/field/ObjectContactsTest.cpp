@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "battle/BattleWorld.h"
 #include "battle/EventTap.h"
 #include "battle/field/BallBaseController.h"
+#include "battle/field/FieldIds.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "battle/standin/StageStandIn.h"
 #include "engine/scene/SceneObject.h"
@@ -208,4 +212,27 @@ TEST_F(Contacts, UpdateSpeedLeavesASlowObjectsSpeedPower) {
 }
 
 }  // namespace
+// Every contact reads the colliders' tags: each name reads back as its id, and anything else
+// (a near miss in case, length or spelling) is no tag.
+TEST(ColliderTags, EachNameReadsBackAndNothingElse) {
+    using Ovani::ColliderTagID;
+    for (int id = -1; id <= 15; ++id) {
+        const auto tag = static_cast<ColliderTagID>(id);
+        const std::string_view name = Ovani::ColliderTagName(tag);
+        ASSERT_FALSE(name.empty()) << id;
+        EXPECT_EQ(Ovani::ParseColliderTag(name), tag) << name;
+        EXPECT_EQ(Ovani::ParseColliderTag(std::string(name) + "s"), std::nullopt) << name;
+        EXPECT_EQ(Ovani::ParseColliderTag(name.substr(0, name.size() - 1)), std::nullopt) << name;
+        std::string lower(name);
+        lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
+        EXPECT_EQ(Ovani::ParseColliderTag(lower), std::nullopt) << name;
+        std::string lastChanged(name);
+        lastChanged.back() = '_';
+        EXPECT_EQ(Ovani::ParseColliderTag(lastChanged), std::nullopt) << name;
+    }
+    for (const std::string_view other : {"", "B", "Bass", "Bell", "Wal", "Untagged", "MainCamera", "Respawn"}) {
+        EXPECT_EQ(Ovani::ParseColliderTag(other), std::nullopt) << other;
+    }
+}
+
 }  // namespace battle_test

@@ -102,3 +102,79 @@ TEST(Event, ChangesDuringInvokeCountFromTheNext) {
     ev.Invoke();
     EXPECT_EQ(trace, (std::vector<std::string>{"first", "added"}));
 }
+
+// The list is changed in place when nothing else holds it: a copy of the event, or an invoke in
+// progress (even one that empties the list and fills it again), must still see its own list.
+TEST(Event, ChangesInPlaceNeverReachACopyOrARunningInvoke) {
+    std::vector<std::string> trace;
+    Delegate<void()> a([&] { trace.push_back("a"); });
+    Delegate<void()> b([&] { trace.push_back("b"); });
+    Event<void()> ev;
+    ev += a;
+    Event<void()> copy = ev;
+    ev += b;
+    ev -= a;
+    copy.Invoke();
+    ev.Invoke();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a", "b"}));
+
+    // Emptied and refilled from inside its own invoke: this invoke runs what it began with.
+    trace.clear();
+    Event<void()> self;
+    Delegate<void()> refill([&] {
+        trace.push_back("refill");
+        self.Clear();
+        EXPECT_TRUE(self.empty());
+        self += a;
+        self += b;
+    });
+    self += refill;
+    self += b;
+    self.Invoke();
+    EXPECT_EQ(trace, (std::vector<std::string>{"refill", "b"}));
+    trace.clear();
+    self.Invoke();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a", "b"}));
+
+    // Emptied outside an invoke, it is empty, and fills again.
+    self -= a;
+    self -= b;
+    EXPECT_TRUE(self.empty());
+    EXPECT_EQ(self.size(), 0u);
+    trace.clear();
+    self.Invoke();
+    self += a;
+    self.Invoke();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(copy.size(), 1u);
+    EXPECT_TRUE(copy.Contains(a));
+}
+
+// A method delegate keeps its target and method in itself; copies call the same method, const
+// and returning methods included, through a base class's method too.
+TEST(Delegate, MethodDelegatesCopyAndCall) {
+    struct Base {
+        int hits = 0;
+        virtual ~Base() = default;
+        virtual void Hit(int n) { hits += n; }
+    };
+    struct Other {
+        int pad = 7;
+    };
+    struct Derived : Other, Base {
+        void Hit(int n) override { hits += 10 * n; }
+    };
+    Derived d;
+    Delegate<void(int)> viaBase(static_cast<Base*>(&d), &Base::Hit);
+    Delegate<void(int)> viaDerived(&d, &Base::Hit);
+    const Delegate<void(int)> copy = viaBase;
+    copy(1);
+    viaDerived(2);
+    EXPECT_EQ(d.hits, 30);
+    EXPECT_TRUE(copy == viaBase);
+    EXPECT_TRUE(static_cast<bool>(copy));
+    const Listener l{nullptr, "x"};
+    Delegate<int(int)> twice(&l, &Listener::Twice);
+    Delegate<int(int)> moved = std::move(twice);
+    EXPECT_EQ(moved(21), 42);
+}
