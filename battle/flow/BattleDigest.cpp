@@ -16,10 +16,11 @@ namespace Ovani::Battle {
 
 namespace {
 
-// A value at the precision the room's events carry it: what clients in step hold alike, where
-// the last bits of a float left to each client's own arithmetic need not be.
-float Wire(float v) { return Engine::HalfBitsToFloat(Engine::FloatToHalfBits(v)); }
-std::string WireText(const Engine::Vector3& v) { return fmt::format("{}/{}/{}", Wire(v.x), Wire(v.y), Wire(v.z)); }
+// Positions and speeds at the precision the room's events carry them.
+std::string WireText(const Engine::Vector3& v) {
+    const Engine::Vector3 w = Engine::HalfRounded(v);
+    return fmt::format("{}/{}/{}", w.x, w.y, w.z);
+}
 
 }  // namespace
 
@@ -52,7 +53,7 @@ std::string SharedBattleState(std::string_view state, const GameManager& gm, con
             line += fmt::format("{}{}:{}:{}:{}@{}", first ? "" : ",", o->guid().ToString(), static_cast<int32_t>(o->objectTypeID),
                                 static_cast<int32_t>(o->BarrierState()), o->life, WireText(o->BarrierPosition()));
             if (o->objectTypeID == ObjectTypeID::Ball || o->objectTypeID == ObjectTypeID::BallSkill) {
-                line += fmt::format("~{}*{}", WireText(o->speed), Wire(o->speedPower));
+                line += fmt::format("~{}*{}", WireText(o->speed), Engine::HalfRounded(o->speedPower));
             }
             // An enemy adds its flags and countdowns.
             if (const auto* enemy = dynamic_cast<const EnemyBaseController*>(o)) line += enemy->DigestState();
