@@ -187,6 +187,10 @@ public:
     // An appearance lasts `AppearTime`, unhittable, then it waits; what it brings (its target
     // marker, its countdown numbers from their intervals and its obstacles) comes as it begins.
     int32_t appearCount = 0;
+    // When its latest appearance or reappearance began out of play (a revive, a group or a summon
+    // brought back in the enemies' turn, a restack): the enemy manager's count of play starts
+    // then; -1 when it began in play. The barrier digest compares it from the next play on.
+    int32_t appearedOutOfPlayAt = -1;
     EnemyTimer appearTimer, reappearTimer;
     float sleepTimer = 0.0f;
     Engine::Vector3 startReappearPosition, endReappearPosition;
@@ -531,6 +535,8 @@ protected:
     void UpdateSkillAfterDead(float deltaTime) override;
     // The enemy manager of its world, or null.
     EnemyManager* Enemies() const;
+    // Notes where an appearance or reappearance begins (appearedOutOfPlayAt).
+    void NoteAppearanceStart();
     // Hittable as soon as it stands on the field; one handed out again by the pool starts alive,
     // with nothing of its last life.
     void Initialize() override;

@@ -45,6 +45,7 @@ void EnemyBaseController::InitAppear() {
         life = maxlife;
     }
     ClearEnemyFlags(EnemyFlags::DeadAsTheLastEnemy | EnemyFlags::SetEventDead);
+    NoteAppearanceStart();
     appearTimer.Reset(AppearTime);
     if (sceneObject()) sceneObject()->transform()->set_localScale(Engine::Vector3(1.0f, 1.0f, 1.0f));
     CharacterBaseController::InitAppear();
@@ -53,6 +54,12 @@ void EnemyBaseController::InitAppear() {
     PlayAppearSE(IsObjectBaseFlags(Flag(ObjectBaseFlags::DispBossGauge)));
     defaultAttackPower = attackPower;
     if (EnemyManager* enemies = Enemies()) enemies->RideOnCarrier(*this);
+}
+
+void EnemyBaseController::NoteAppearanceStart() {
+    const IBattleDirector* director = DirectorIfAlive();
+    const EnemyManager* enemies = Enemies();
+    appearedOutOfPlayAt = director && enemies && !director->isPlay() ? enemies->initPlayNotices : -1;
 }
 
 void EnemyBaseController::PlayAppearSE(bool isBoss) {
@@ -130,6 +137,7 @@ void EnemyBaseController::InitReappear() {
     isGravity = false;
     isHit = false;
     CharacterBaseController::InitReappear();
+    NoteAppearanceStart();
     reappearTimer.Reset(reappearTime);
     startReappearPosition = position();
     endReappearPosition = Engine::Vector3(startReappearPosition.x, groundHeight, startReappearPosition.z);

@@ -143,9 +143,7 @@ Vector3 SharedBallSpot(Engine::World& world, const BallBaseController& ball) {
     if (!AppNetworkManager::Of(world).IsMyTurn()) {
         if (const auto& samples = ball.interpolator.samples(); !samples.empty()) return samples.back().position;
     }
-    const Vector3 p = ball.position();
-    return Vector3(Engine::HalfBitsToFloat(Engine::FloatToHalfBits(p.x)), Engine::HalfBitsToFloat(Engine::FloatToHalfBits(p.y)),
-                   Engine::HalfBitsToFloat(Engine::FloatToHalfBits(p.z)));
+    return Engine::HalfRounded(ball.position());
 }
 
 // One hurricane as it runs on this client, shared by its routine and the play's end.

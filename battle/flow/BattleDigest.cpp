@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyManager.h"
 #include "battle/field/ObjectBaseController.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/GameManager.h"
@@ -16,10 +17,20 @@ namespace Ovani::Battle {
 
 namespace {
 
-// A value at the precision the room's events carry it: what clients in step hold alike, where
-// the last bits of a float left to each client's own arithmetic need not be.
-float Wire(float v) { return Engine::HalfBitsToFloat(Engine::FloatToHalfBits(v)); }
-std::string WireText(const Engine::Vector3& v) { return fmt::format("{}/{}/{}", Wire(v.x), Wire(v.y), Wire(v.z)); }
+// Positions and speeds at the precision the room's events carry them.
+std::string WireText(const Engine::Vector3& v) {
+    const Engine::Vector3 w = Engine::HalfRounded(v);
+    return fmt::format("{}/{}/{}", w.x, w.y, w.z);
+}
+
+// An enemy brought back while the field was out of play (revived, its formation's group or a
+// summon brought back in the enemies' turn, restacked) appears on each client's own clock from
+// the room's event or the skill's delay, and no barrier of that turn waits for it: a barrier may
+// find it standing on one client and still appearing on another. It is compared from the next
+// play on, when it stands on every client, as the appearing enemies are left out.
+bool BroughtBackSincePlay(const EnemyBaseController& enemy, const EnemyManager* enemies) {
+    return enemy.appearedOutOfPlayAt >= 0 && enemies && enemies->initPlayNotices <= enemy.appearedOutOfPlayAt;
+}
 
 }  // namespace
 
@@ -34,6 +45,7 @@ std::string SharedBattleState(std::string_view state, const GameManager& gm, con
         gm.unionVorchParameter.ChargeMaxNumber);
     line += " objects=";
     bool first = true;
+    const EnemyManager* enemies = EnemyManager::Of(gm.sceneObject()->world());
     if (registry) {
         for (const auto& ref : registry->lists()) {
             const ObjectBaseController* o = ref.get();
@@ -49,13 +61,15 @@ std::string SharedBattleState(std::string_view state, const GameManager& gm, con
             // An enemy's appearance runs on each client's clock from its creation event (the
             // turn player's first): it is compared once it stands.
             if (o->objectTypeID == ObjectTypeID::Enemy && state == ObjectState::Appear) continue;
+            const auto* enemy = dynamic_cast<const EnemyBaseController*>(o);
+            if (enemy && BroughtBackSincePlay(*enemy, enemies)) continue;
             line += fmt::format("{}{}:{}:{}:{}@{}", first ? "" : ",", o->guid().ToString(), static_cast<int32_t>(o->objectTypeID),
                                 static_cast<int32_t>(o->BarrierState()), o->life, WireText(o->BarrierPosition()));
             if (o->objectTypeID == ObjectTypeID::Ball || o->objectTypeID == ObjectTypeID::BallSkill) {
-                line += fmt::format("~{}*{}", WireText(o->speed), Wire(o->speedPower));
+                line += fmt::format("~{}*{}", WireText(o->speed), Engine::HalfRounded(o->speedPower));
             }
             // An enemy adds its flags and countdowns.
-            if (const auto* enemy = dynamic_cast<const EnemyBaseController*>(o)) line += enemy->DigestState();
+            if (enemy) line += enemy->DigestState();
             first = false;
         }
     }

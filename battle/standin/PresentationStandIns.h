@@ -18,6 +18,7 @@
 #include "battle/standin/ScreenGaugesRecorder.h"
 #include "battle/standin/TeamSkillGaugeStandIn.h"
 #include "engine/core/Object.h"
+#include "engine/loop/ClockSlack.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "battle/ports/FormationRecordPorts.h"
@@ -59,11 +60,9 @@ public:
         // The attribute colour given (0: its own).
         int32_t materialAttribute = 0;
         const EffectRecorder* owner = nullptr;
-        // The clock's seconds are sums of frame steps whose rounding depends on how long the clock
-        // has run, so an effect lasting a whole number of frames would end on one frame or the next
-        // by chance: a time within the slack of now counts as reached, as the engine's waits do.
-        static constexpr double kTimeSlack = 1e-6;
-        static bool Reached(double now, double time) { return now + kTimeSlack >= time; }
+        // An effect lasting a whole number of frames ends on the frame the engine's waits of that
+        // length end on.
+        static bool Reached(double now, double time) { return Engine::ClockReached(now, time); }
         bool IsPlaying(double now) const { return !stopped && Reached(now, startTime) && !Reached(now, startTime + duration); }
         bool isStop(double now) const { return stopped || Reached(now, startTime + duration); }
         void Stop() override { stopped = true; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
+#include "engine/loop/ClockSlack.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/SceneObject.h"
@@ -200,11 +201,10 @@ void SimpleAnimator::StepBlend(int layerIndex) {
     BlendTask& task = blendTask_[layerIndex];
     AnimationLayer* layer = Layer(layerIndex);
     if (!task.running || !layer) return;
-    // In full precision and with a slack: the clock's sums round by how long it has run, and a
-    // fade of a whole number of frames must end on the same frame however long that is.
-    constexpr double kTimeSlack = 1e-6;
+    // In full precision and with the clock's slack, so that a fade of a whole number of frames
+    // ends on the same frame however long the clock has run.
     const double remaining = task.endTime - Time::clock().timeSinceLevelLoad();
-    if (remaining <= kTimeSlack) {
+    if (remaining <= kClockSlack) {
         layer->Mixer().SetInputWeight(1, 0.0f);
         layer->Mixer().SetInputWeight(0, 1.0f);
         isStopAnimation_ = task.stopAfter;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/loop/ClockSlack.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/loop/MainThreadQueue.h"
 #include "engine/loop/PlayerLoop.h"
@@ -26,8 +27,6 @@ namespace {
 
 // A long stall must not turn into an unbounded burst of ticks.
 constexpr int kMaxCatchUp = 100;
-// Times are whole milliseconds summed in seconds: allow for the rounding of those sums.
-constexpr double kSlack = 1e-7;
 
 class TimerService {
 public:
@@ -59,7 +58,7 @@ private:
         for (auto& e : batch) {
             const double t = e->onWaitClock ? waitNow : frameNow;
             int ticks = 0;
-            while (!e->disposed && e->due >= 0.0 && e->due <= t + kSlack) {
+            while (!e->disposed && e->due >= 0.0 && ClockReached(t, e->due)) {
                 if (e->period > 0.0) {
                     e->due += e->period;
                     if (++ticks >= kMaxCatchUp) e->due = std::max(e->due, t + e->period);

@@ -3,10 +3,18 @@
 // infinity, NaN stays NaN.
 #include <cstdint>
 
+#include "engine/math/Vector.h"
+
 namespace Engine {
 
 uint16_t FloatToHalfBits(float value);
 float HalfBitsToFloat(uint16_t bits);
+
+// A value as it comes back from half precision (the precision the room's events carry positions
+// and speeds at): what clients in step hold alike, where the last bits of a float left to each
+// client's own arithmetic need not be.
+inline float HalfRounded(float value) { return HalfBitsToFloat(FloatToHalfBits(value)); }
+inline Vector3 HalfRounded(const Vector3& v) { return Vector3(HalfRounded(v.x), HalfRounded(v.y), HalfRounded(v.z)); }
 
 struct Half {
     uint16_t bits = 0;

@@ -5,16 +5,12 @@
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "engine/loop/ClockSlack.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
-
-namespace {
-// A due time a float delay away from a double clock: allow for the rounding.
-constexpr double kDueTolerance = 1e-6;
-}  // namespace
 
 void Destroy(Object* obj, float seconds) {
     if (!obj || !obj->isAlive()) return;
@@ -98,7 +94,7 @@ void SceneManager::RunDestroyPass() {
     for (int round = 0; round < 8; ++round) {
         std::vector<DestroyRequest> due;
         std::vector<DestroyRequest> later;
-        for (auto& r : destroyQueue_) (r.due <= now + kDueTolerance ? due : later).push_back(std::move(r));
+        for (auto& r : destroyQueue_) (ClockReached(now, r.due) ? due : later).push_back(std::move(r));
         destroyQueue_ = std::move(later);
         if (due.empty()) break;
         for (auto& r : due) {

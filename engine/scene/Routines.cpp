@@ -5,18 +5,13 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/loop/ClockSlack.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/HookGuard.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Engine {
-
-namespace {
-// Delays are floats, the clock a double: a delay of n frames' length must end after n frames,
-// not n + 1, so due times are compared with this tolerance.
-constexpr double kWaitTolerance = 1e-6;
-}  // namespace
 
 struct RoutineScheduler::Routine {
     enum class Wait { Frame, Seconds, Realtime, EndOfFrame, Fixed, Operation, Custom, Routine };
@@ -211,10 +206,10 @@ void RoutineScheduler::Run(Pass kind) {
                         ready = true;
                         break;
                     case W::Seconds:
-                        ready = scaledTime() + kWaitTolerance >= r->until;
+                        ready = ClockReached(scaledTime(), r->until);
                         break;
                     case W::Realtime:
-                        ready = realTime() + kWaitTolerance >= r->until;
+                        ready = ClockReached(realTime(), r->until);
                         break;
                     case W::Operation:
                         ready = static_cast<AsyncOperation*>(r->instruction.get())->isDone();
@@ -283,7 +278,7 @@ void RoutineScheduler::RunInvokes() {
         }
         if (f <= s->frame) continue;
         // A repeating call catches up on the periods a long frame covered.
-        while (!s->cancelled && s->due <= now + kWaitTolerance) {
+        while (!s->cancelled && ClockReached(now, s->due)) {
             std::function<void()> fn = s->fn;
             if (s->rate > 0.0f) {
                 s->due += s->rate;

@@ -98,6 +98,11 @@ private:
     long long frame_ = 0;
 };
 
+// The line this world's digest would write at a barrier met now.
+inline std::string DigestNow(BattleSetup& s) {
+    return s.Do([&] { return Ovani::Battle::SharedBattleState("barrier", *s.director, Ovani::ObjectManager::Instance()); });
+}
+
 // The turn player's serve in a room of two: where her normal ball stands and its life, the frames
 // it takes to reach the other world, and the frames run after both go to the serve (31: the
 // floor hint's second is over).

@@ -47,8 +47,6 @@ void LitLamp::InitAppear() {
     appearHeadStartPos = lightHeadPosition;
     appearHeadEndPos = Engine::Vector3(appearTargetPosX, appearHeadStartPos.y, appearHeadStartPos.z);
     isLightOn = isAreaOpened = false;
-    const IBattleDirector* director = DirectorIfAlive();
-    comparedAtBarriers_ = director && director->isPlay();
     EnemyBaseController::InitAppear();
     EnemyManager* enemies = Enemies();
     if (!enemies) return;
@@ -129,7 +127,6 @@ void LitLamp::NotifyGameStateInitEnemyAttack() {
 
 void LitLamp::NotifyGameStateInitPlay() {
     if (life <= 0) return;
-    comparedAtBarriers_ = true;
     // A lamp lit in the enemies' turn (its group came back then) lost its light with that turn's
     // bullets, which the turn change takes away: it lights its area again for the play it lasts.
     if (isLightOn && !IsState(ObjectState::Invalid)) {

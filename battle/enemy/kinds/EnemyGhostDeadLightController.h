@@ -35,11 +35,6 @@ public:
     void EndGhostLight();
     void UpdateObject(float deltaTime) override;
     std::string DigestState() const override;
-    // A lamp that rose while the field was out of play (its group brings it back in the enemies'
-    // turn) rises on each client's own clock from its creation event, and a barrier of that turn
-    // may find it standing on one client and still rising on another: it is compared from the
-    // next play on, when it stands lit on every client.
-    bool IsComparedAtBarriers() const override { return comparedAtBarriers_; }
     void ChangeInterruptedObjectState() override;
 
 protected:
@@ -59,7 +54,6 @@ private:
     void NotifyGameStateInitEnemyAttack();
     void NotifyGameStateInitPlay();
     ChargeBoss::MomentHooks hooks_;
-    bool comparedAtBarriers_ = true;
 };
 
 }  // namespace Ovani::Battle

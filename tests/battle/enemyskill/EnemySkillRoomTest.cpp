@@ -13,6 +13,7 @@
 #include "battle/actuator/BulletEnemyAttackDeckHPController.h"
 #include "battle/actuator/SkillIds.h"
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyManager.h"
 #include "battle/enemyskill/EnemyGroupSkillActuators.h"
 #include "battle/flow/AppearFixture.h"
 #include "battle/flow/GameManager.h"
@@ -49,33 +50,34 @@ std::string StandingGroups(BattleSetup& s) {
     });
 }
 
-TEST(EnemySkillRoom, BothClientsRunTheTurnPlayersEnemySkillsAlike) {
-    OneWaveHost host(WaveBytes("groupskills", 51));
-    BattleRoom room;
-    room.Start();
-    for (size_t i = 0; i < 2; ++i) {
-        UseWave(room.battle(i), host);
-        room.battle(i).Do([] { OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/quest"); });
-    }
-    BattleSetup& alice = room.battle(0);
-    BattleSetup& bob = room.battle(1);
-    ASSERT_TRUE(room.Until([&] { return alice.director->CurrentState() == GameStateID::ServiceShot; }, 600));
-    room.Frames(5);
-    ASSERT_EQ(StandingGroups(alice), "1 2 3 4 ");
-    ASSERT_EQ(StandingGroups(bob), StandingGroups(alice));
-    for (BattleSetup* s : {&alice, &bob}) {
-        s->standIns->quest->backWallDamage = kBackWallDamage;
-        s->Do([&] { s->director->deckHp->InitDeckHp(1000); });
-    }
-    const std::string caster = alice.Do([&] {
-        for (const auto& r : alice.standIns->enemies->objects()) {
-            auto* e = dynamic_cast<EnemyBaseController*>(r.get());
-            if (e && e->groupIndex == 0) return e->guid().ToString();
+// The group-skills wave in a room of two, at the turn player's first serve (out of play, as in
+// the enemies' turn), every group standing; group 0's enemy casts what the test sends.
+class EnemySkillRoom : public ::testing::Test {
+protected:
+    void SetUp() override {
+        room.Start();
+        for (size_t i = 0; i < 2; ++i) {
+            UseWave(room.battle(i), host);
+            room.battle(i).Do([] { OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/quest"); });
         }
-        return std::string();
-    });
-    ASSERT_FALSE(caster.empty());
-    const auto send = [&](BattleSetup& from, uint32_t skill, std::vector<int32_t> groups, int32_t groupCount) {
+        ASSERT_TRUE(room.Until([&] { return alice.director->CurrentState() == GameStateID::ServiceShot; }, 600));
+        room.Frames(5);
+        ASSERT_EQ(StandingGroups(alice), "1 2 3 4 ");
+        ASSERT_EQ(StandingGroups(bob), StandingGroups(alice));
+        for (BattleSetup* s : {&alice, &bob}) {
+            s->standIns->quest->backWallDamage = kBackWallDamage;
+            s->Do([&] { s->director->deckHp->InitDeckHp(1000); });
+        }
+        caster = alice.Do([&] {
+            for (const auto& r : alice.standIns->enemies->objects()) {
+                auto* e = dynamic_cast<EnemyBaseController*>(r.get());
+                if (e && e->groupIndex == 0) return e->guid().ToString();
+            }
+            return std::string();
+        });
+        ASSERT_FALSE(caster.empty());
+    }
+    void send(BattleSetup& from, uint32_t skill, std::vector<int32_t> groups, int32_t groupCount) {
         from.Do([&] {
             ActuateSkillParam p;
             p.isEnemy = true;
@@ -85,7 +87,16 @@ TEST(EnemySkillRoom, BothClientsRunTheTurnPlayersEnemySkillsAlike) {
             p.guidString = caster;
             Ovani::AppNetworkManager::Current().EnemyTurnAction(p);
         });
-    };
+    }
+
+    OneWaveHost host{WaveBytes("groupskills", 51)};
+    BattleRoom room;
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    std::string caster;
+};
+
+TEST_F(EnemySkillRoom, BothClientsRunTheTurnPlayersEnemySkillsAlike) {
     // Bob has no turn: what he would send is not sent, and nothing runs.
     send(bob, kEliminationMulti, {1, 2, 3, 4}, 2);
     room.Frames(5);
@@ -172,6 +183,62 @@ TEST(EnemySkillRoom, BothClientsRunTheTurnPlayersEnemySkillsAlike) {
     EXPECT_EQ(aliceDeck.falls, (std::vector<int32_t>{120, kBackWallDamage}));
     EXPECT_EQ(bobDeck.falls, aliceDeck.falls);
     EXPECT_EQ(bob.director->deckHp->DeckHp, 880 - kBackWallDamage);
+}
+
+// Group 1's enemies on this world: those still appearing, and those standing.
+struct GroupCount {
+    int appearing = 0, standing = 0;
+};
+GroupCount GroupOne(BattleSetup& s) {
+    return s.Do([&] {
+        GroupCount n;
+        for (const auto& r : s.standIns->enemies->objects()) {
+            auto* e = dynamic_cast<EnemyBaseController*>(r.get());
+            if (!e || e->groupIndex != 1 || e->IsDown()) continue;
+            ++(e->IsState(Ovani::ObjectState::Appear) ? n.appearing : n.standing);
+        }
+        return n;
+    });
+}
+
+TEST_F(EnemySkillRoom, AGroupRevivedOutOfPlayDigestsAlikeWhileALateClientStillRaisesIt) {
+    // The turn player holds her serve: the field stays out of play.
+    alice.director->isShotTimeOut = false;
+    ASSERT_FALSE(alice.Do([&] { return alice.director->isPlay(); }));
+    send(alice, kEliminationMulti, {1, 2, 3, 4}, 2);
+    room.Frames(5);
+    send(alice, kGeneralEliminationMulti, {1, 2, 3, 4}, 0);
+    room.Frames(45);
+    ASSERT_EQ(GroupOne(alice).standing + GroupOne(alice).appearing, 0);
+    ASSERT_EQ(StandingGroups(bob), StandingGroups(alice));
+    // Out of play, as in the enemies' turn, the caster brings group 1 back on both worlds.
+    send(alice, kRevive, {1}, 1);
+    ASSERT_TRUE(room.Until([&] { return GroupOne(alice).appearing > 0 && GroupOne(bob).appearing > 0; }, 90));
+    const int revived = GroupOne(alice).appearing;
+    // The second client then runs late: it raises the group a few frames after the first.
+    int sitOut = 6;
+    room.held = [&](size_t client, long long) { return client == 1 && sitOut > 0 && sitOut-- > 0; };
+    ASSERT_TRUE(room.Until([&] { return GroupOne(alice).standing == revived; }, 90));
+    ASSERT_GT(GroupOne(bob).appearing, 0);
+    // A barrier met now finds the group standing on one world and appearing on the other: the
+    // digests agree all the same, and leave the group out.
+    const std::string guid = alice.Do([&] {
+        for (const auto& r : alice.standIns->enemies->objects()) {
+            auto* e = dynamic_cast<EnemyBaseController*>(r.get());
+            if (e && e->groupIndex == 1 && !e->IsDown()) return e->guid().ToString();
+        }
+        return std::string();
+    });
+    ASSERT_FALSE(guid.empty());
+    EXPECT_EQ(DigestNow(alice), DigestNow(bob));
+    EXPECT_EQ(DigestNow(alice).find(guid), std::string::npos);
+    ASSERT_TRUE(room.Until([&] { return GroupOne(bob).standing == revived; }, 30));
+    EXPECT_EQ(DigestNow(alice), DigestNow(bob));
+    ASSERT_FALSE(alice.Do([&] { return alice.director->isPlay(); }));
+    // From the next play on the group is compared again, standing on both.
+    for (BattleSetup* s : {&alice, &bob}) s->Do([&] { Ovani::Battle::EnemyManager::Of(s->world())->NotifyGameStateInitPlay(); });
+    EXPECT_NE(DigestNow(alice).find(guid), std::string::npos);
+    EXPECT_EQ(DigestNow(alice), DigestNow(bob));
 }
 
 }  // namespace

@@ -137,10 +137,6 @@ LampCount Lamps(BattleSetup& s) {
     });
 }
 
-std::string Digest(BattleSetup& s) {
-    return s.Do([&] { return Ovani::Battle::SharedBattleState("barrier", *s.director, Ovani::ObjectManager::Instance()); });
-}
-
 TEST(GhostLampRoom, ALampBroughtBackOutOfPlayDigestsAlikeWhileALateClientStillRaisesIt) {
     BattleRoom room;
     StartAtFirstServe(room, kFadeQuest, kGhostWave);
@@ -163,9 +159,9 @@ TEST(GhostLampRoom, ALampBroughtBackOutOfPlayDigestsAlikeWhileALateClientStillRa
     ASSERT_EQ(Lamps(bob).rising, 1);
     // A barrier met now finds the lamp standing on one world and rising on the other: the
     // digests agree all the same.
-    EXPECT_EQ(Digest(alice), Digest(bob));
+    EXPECT_EQ(DigestNow(alice), DigestNow(bob));
     ASSERT_TRUE(room.Until([&] { return Lamps(bob).standing == standing + 1; }, 30));
-    EXPECT_EQ(Digest(alice), Digest(bob));
+    EXPECT_EQ(DigestNow(alice), DigestNow(bob));
     EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
 }
 

@@ -47,8 +47,6 @@ std::vector<Row> Table(BattleSetup& battle) {
     });
 }
 
-float HalfOf(float v) { return Engine::HalfBitsToFloat(Engine::FloatToHalfBits(v)); }
-
 // Both worlds in play, Alice with one normal ball flying and Bob with his copy built from her
 // creation event.
 class FieldBallRoom : public ::testing::Test {
@@ -88,7 +86,7 @@ TEST_F(FieldBallRoom, TheOtherWorldBuildsAndFollowsTheBall) {
     EXPECT_TRUE(alice.Do([&] { return alice.director->IsMyTurn(); }));
     EXPECT_FALSE(bob.Do([&] { return bob.director->IsMyTurn(); }));
     // The turn player's own ball is listed at once, at the pose every world gets.
-    const Vector3 sent{HalfOf(start.x), HalfOf(start.y), HalfOf(start.z)};
+    const Vector3 sent = Engine::HalfRounded(start);
     EXPECT_EQ(enteredAt, sent);
 
     EXPECT_EQ(other->objectID, Ovani::ObjectIDs::Ball_Normal);

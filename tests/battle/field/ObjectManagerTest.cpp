@@ -30,8 +30,6 @@ struct CountingKind final : Ovani::ObjectTypeManager {
     void LateUpdateObject(float) override { ++lateUpdates; }
 };
 
-float HalfOf(float v) { return Engine::HalfBitsToFloat(Engine::FloatToHalfBits(v)); }
-
 class ObjectRegistry : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,7 +68,7 @@ TEST_F(ObjectRegistry, EntryListsTheObjectAtOnceAtItsSentPose) {
     ASSERT_NE(enemy, nullptr);
     EXPECT_NE(enemy->guid(), Engine::Guid::Empty());
     EXPECT_EQ(battle.registry->FindObject(enemy->guid()), enemy);
-    EXPECT_EQ(battle.Do([&] { return enemy->transform()->position(); }), Vector3(HalfOf(at.x), 0.0f, HalfOf(at.z)));
+    EXPECT_EQ(battle.Do([&] { return enemy->transform()->position(); }), Vector3(Engine::HalfRounded(at.x), 0.0f, Engine::HalfRounded(at.z)));
     EXPECT_EQ(battle.standIns->enemies->Count(), 1u);
     // Parented to its kind's root.
     EXPECT_EQ(battle.Do([&] { return enemy->transform()->parent()->sceneObject(); }),

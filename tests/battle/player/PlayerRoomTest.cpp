@@ -34,7 +34,6 @@ using Ovani::PlayerManager;
 using Ovani::Battle::PlayerAnimID;
 using OvaniTest::Touch;
 
-float HalfOf(float v) { return Engine::HalfBitsToFloat(Engine::FloatToHalfBits(v)); }
 // A position's floats as they are (the vectors' == allows a small distance).
 std::array<float, 3> Bits(const Vector3& v) { return {v.x, v.y, v.z}; }
 
@@ -153,8 +152,8 @@ TEST(PlayerRoom, TheTurnPlayersSwingAndRunAreReplayedOnTheOtherWorld) {
     room.Frames(30);
     const Vector3 a = alice.Do([&] { return mine->transform()->position(); });
     const Vector3 b = bob.Do([&] { return copy->transform()->position(); });
-    EXPECT_EQ(HalfOf(a.x), HalfOf(b.x));
-    EXPECT_EQ(HalfOf(a.z), HalfOf(b.z));
+    EXPECT_EQ(Engine::HalfRounded(a.x), Engine::HalfRounded(b.x));
+    EXPECT_EQ(Engine::HalfRounded(a.z), Engine::HalfRounded(b.z));
 }
 
 // Both worlds arrive at a barrier; the digest each recorded as the room passed it.

@@ -251,6 +251,11 @@ TEST(MathsTest, HalfFloatsRoundToNearestEven) {
     }
     Half h = 1.5f;
     EXPECT_EQ(static_cast<float>(h), 1.5f);
+    // A vector rounds each of its parts alike: to the nearest half, past the largest to infinity.
+    const Vector3 r = HalfRounded(Vector3(1.0f + std::ldexp(3.0f, -11), -0.1f, 70000.0f));
+    EXPECT_EQ(r.x, 1.0f + std::ldexp(2.0f, -10));
+    EXPECT_EQ(r.y, HalfBitsToFloat(0xAE66));
+    EXPECT_EQ(r.z, std::numeric_limits<float>::infinity());
 }
 
 TEST(MathsTest, AnimationCurveEvaluatesHermiteWithTangents) {

@@ -14,6 +14,7 @@
 #include "battle/BattleWorld.h"
 #include "battle/GalleryQuest.h"
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyBumperController.h"
 #include "battle/enemy/kinds/EnemyShieldBumpoController.h"
 #include "battle/field/ObjectManager.h"
@@ -71,6 +72,8 @@ TEST(SimpleKindsRoom, BothWorldsHoldTheSameKindsAndTheirBitSets) {
         net.SendDispGuardUI(guard);
     });
     w.room.Frames(60);
+    // Raised out of play, they are compared from the next play on.
+    for (BattleSetup* s : {&a, &b}) s->Do([&] { Ovani::Battle::EnemyManager::Of(s->world())->NotifyGameStateInitPlay(); });
     const std::string fieldA = Field(a), fieldB = Field(b);
     EXPECT_EQ(fieldA, fieldB);
     EXPECT_NE(fieldA.find("|bumpo1"), std::string::npos) << fieldA;
