@@ -338,6 +338,11 @@ public:
     // ride it (below 0: it carries none now), and the seating of one that appears.
     virtual int32_t EnemyRideLimitIdx() const { return -1; }
     virtual void Ride(EnemyBaseController& /*enemy*/) {}
+    // Where a carrier's running turn leaves this rider. The turn runs on each client's own clock
+    // from the turn's event, so the room's barrier digests show the seat it ends at instead of
+    // the point each client's copy has reached (none: not being carried round).
+    std::optional<Engine::Vector3> carriedTo;
+    Engine::Vector3 BarrierPosition() const override { return carriedTo ? *carriedTo : position(); }
     // A parent whose children wait for its own appearance (true), or appear as they are linked.
     virtual bool AppearsChildrenWithItself() const { return false; }
     virtual void NotifyInterruptedFinishAppear() {}

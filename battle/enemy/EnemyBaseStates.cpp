@@ -27,6 +27,7 @@ constexpr SoundID kSeEnemyRevive = static_cast<SoundID>(50028);
 
 void EnemyBaseController::Appear() {
     ClearEnemyFlags(EnemyFlags::DisAppeared);
+    carriedTo.reset();
     ++appearCount;
     CharacterBaseController::Appear();
 }

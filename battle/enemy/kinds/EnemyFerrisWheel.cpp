@@ -9,6 +9,7 @@
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/ChargeBossParts.h"
 #include "battle/enemy/kinds/SimpleKindBody.h"
+#include "battle/enemy/kinds/StageKindBase.h"
 #include "data/master/EnemyRecords.h"
 #include "engine/anim/SimpleAnimator.h"
 #include "engine/core/Debug.h"
@@ -171,6 +172,20 @@ void EnemyFerrisWheelAnimationController::InitRotation() {
     overrunEulerAngles = startEulerAngles + Engine::Vector3(0.0f, 0.0f, angle * overrunRotationRate);
     isResetFoundationRotation = false;
     overrunDone_ = false;
+    // Each rider's seat once the turn is over, for the barrier digests.
+    if (!FerrisRootBornObject) return;
+    Engine::Transform* bone = FerrisRootBornObject->transform();
+    bone->set_eulerAngles(endEulerAngles);
+    for (Foundation& f : foundationList) {
+        if (f.foundaitonOnEnemy) f.foundaitonOnEnemy->carriedTo = RiderPosition(f);
+    }
+    bone->set_eulerAngles(startEulerAngles);
+}
+
+void EnemyFerrisWheelAnimationController::ReleaseCarried() {
+    for (Foundation& f : foundationList) {
+        if (f.foundaitonOnEnemy) f.foundaitonOnEnemy->carriedTo.reset();
+    }
 }
 
 bool EnemyFerrisWheelAnimationController::UpdateRotation(float deltaTime) {
@@ -192,6 +207,7 @@ bool EnemyFerrisWheelAnimationController::UpdateRotation(float deltaTime) {
 
 void EnemyFerrisWheelAnimationController::ExitRotation() {
     if (FerrisRootBornObject) FerrisRootBornObject->transform()->set_eulerAngles(endEulerAngles);
+    ReleaseCarried();
 }
 
 void EnemyFerrisWheelAnimationController::SetCurrentIndex(int32_t index) {
@@ -330,7 +346,7 @@ void EnemyFerrisWheelController::UpdateWait(float deltaTime) {
         // the turn player's; only the turn player's copy acts on it, and the others hold theirs
         // run out until its turn reaches them.
         rotationTimer->Update(deltaTime);
-        if (rotationTimer->finished && ChargeBoss::IsMyTurn(*this)) {
+        if (rotationTimer->finished && StageKindBase::IsStepDecidingFrameOf(*this)) {
             AppNetworkManager::Of(sceneObject()->world()).StageKindStep(*this, kTurnStep);
         }
     }
@@ -410,6 +426,7 @@ void EnemyFerrisWheelController::InitDead() {
 
 void EnemyFerrisWheelController::OnDestroy() {
     UnhookKills();
+    if (ferrisWheelAnimation) ferrisWheelAnimation->ReleaseCarried();
     rideOnEnemyList.clear();
     pendingTurns = 0;
     appeared_ = false;
@@ -479,6 +496,11 @@ void EnemyFerrisWheelController::NotifyFinishedCreateObject() {
     }
     kindRecord_.reset();
     isProcessingLoadInterrupted = false;
+}
+
+ObjectState EnemyFerrisWheelController::BarrierState() const {
+    const ObjectState s = stateMachine.GetCurrentState();
+    return s == ObjectState::Event ? ObjectState::Wait : s;
 }
 
 std::string EnemyFerrisWheelController::DigestState() const {

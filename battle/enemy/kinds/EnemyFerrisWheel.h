@@ -9,8 +9,13 @@
 // and those differ from client to client (the others start and end each play, and take its hit
 // stops, as the turn player's events reach them), so only the turn player's copy acts on its count
 // and sends the turn (room event 1084, step 1); every client, the sender too, takes it as the
-// event reaches it. A turn at once for a dead front rider follows the deaths, which reach every
-// client in the turn player's order, so each copy takes it itself.
+// event reaches it. It sends it in a frame of its ball's play only (an interval run out between
+// plays turns the wheel as the next play starts), so that the turn reaches the others before the
+// play's end does, as the other kinds' timed steps do; sent between plays, it would race the
+// barriers each client passes on its own clock. A turn at once for a dead front rider follows the
+// deaths, which reach every client in the turn player's order, so each copy takes it itself.
+// A running turn is each client's own animation: the barrier digests show the wheel waiting and
+// its riders at the seats the turn ends at.
 //
 // After a resume the rider list is rebuilt from the restored gondolas, in seat order, so that
 // riders who board later take the next free seat and the wheel's death marks every rider.
@@ -90,6 +95,8 @@ public:
     bool UpdateRotation(float deltaTime);
     void ResetFoundationRotation();
     void ExitRotation();
+    // The riders are no longer carried round (their own positions are their seats').
+    void ReleaseCarried();
     void SetCurrentIndex(int32_t index);
     std::vector<FerrisWheelRideOnData> GetInterruptedRideOnEnemyData() const;
     Engine::Vector3 RiderPosition(const Foundation& f) const;
@@ -139,6 +146,7 @@ public:
     void Start() override;
     void OnDestroy() override;
     std::string DigestState() const override;
+    ObjectState BarrierState() const override;
 
 protected:
     void InitAppear() override;

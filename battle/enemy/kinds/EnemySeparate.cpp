@@ -79,6 +79,7 @@ void EnemySeparateController::UnlinkOptions() {
 }
 
 void EnemySeparateController::OnFinishAppear() {
+    linkedThisAppearance_ = true;
     UnlinkOptions();
     // Dropping the barrier first makes every appear-finish with a living option raise it again,
     // with its sound and its start animation.
@@ -129,10 +130,15 @@ void EnemySeparateController::UpdateObject(float deltaTime) {
 void EnemySeparateController::InitAppear() {
     EnemyBaseController::InitAppear();
     Body::Play(*this, anim_appear);
+    linkedThisAppearance_ = false;
 }
 
 void EnemySeparateController::InitWait() {
     CharacterBaseController::InitWait();
+    // A client that is not the turn player may take the body's creation and the wave's
+    // appear-finish in one frame, before the body's first update has hooked the appear-finish:
+    // standing, it links the options itself, as the turn player's copy does at that appear-finish.
+    if (!linkedThisAppearance_) OnFinishAppear();
     Body::Play(*this, anim_wait, blendTime);
 }
 

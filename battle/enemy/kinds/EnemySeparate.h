@@ -63,6 +63,8 @@ protected:
 private:
     void UnlinkOptions();
     ChargeBoss::MomentHooks hooks_;
+    // Whether the options were linked since the body's appearance began.
+    bool linkedThisAppearance_ = false;
 };
 
 class EnemySeparateOptionController final : public EnemyBaseController {

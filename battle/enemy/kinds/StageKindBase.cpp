@@ -136,8 +136,8 @@ bool StageKindBase::IsBallPlayFrame() {
     return ball && ball->IsLifeDuringConsumption();
 }
 
-bool StageKindBase::IsStepDecidingFrame() const {
-    if (!sceneObject() || !AppNetworkManager::Of(sceneObject()->world()).IsMyTurn()) return false;
+bool StageKindBase::IsStepDecidingFrameOf(const EnemyBaseController& enemy) {
+    if (!enemy.sceneObject() || !AppNetworkManager::Of(enemy.sceneObject()->world()).IsMyTurn()) return false;
     BallManager* balls = BallManager::Instance();
     const BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr;
     return ball && ball->IsLifeDuringConsumption() && !ball->IsFinish();

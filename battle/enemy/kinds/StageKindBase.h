@@ -60,7 +60,9 @@ public:
     // A frame of ball play on the copy that takes the kind's timed steps: the turn player's (the
     // only one in a battle alone), before its ball has ended, so that every step it takes reaches
     // the others before the end of the play does.
-    bool IsStepDecidingFrame() const;
+    bool IsStepDecidingFrame() const { return IsStepDecidingFrameOf(*this); }
+    // The same for any enemy that takes timed steps (a kind not of this base: the ferris wheel).
+    static bool IsStepDecidingFrameOf(const EnemyBaseController& enemy);
     // The turn player's copy takes `step`: every client applies it through ApplyStep as the
     // room's event reaches it (this one at once).
     void DecideStep(int32_t step);

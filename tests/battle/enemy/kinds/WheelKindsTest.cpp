@@ -159,10 +159,35 @@ TEST_F(WheelKinds, TheIntervalsTurnIsTheWheelsStepAndAStepMidTurnIsTakenNext) {
     ASSERT_NE(wheel, nullptr);
     std::vector<EnemyBaseController*> riders{Rider(1), Rider(2), Rider(3)};
     ASSERT_TRUE(Until([&] { return wheel->IsState(ObjectState::Wait); }));
+    // The interval (2 s) runs out between plays: the turn waits for the next frame of ball play,
+    // so that it reaches the others before that play's end does.
+    battle.Frames(90);
+    EXPECT_TRUE(wheel->IsState(ObjectState::Wait));
+    EXPECT_TRUE(wheel->rotationTimer->finished);
+    battle.EnterBall({0, 0.5f, -6}, 0.0f, 60000, 0.0f);
     int waited = 0;
-    for (; waited < 120 && !wheel->IsState(ObjectState::Event); ++waited) battle.Frames(1);
-    EXPECT_NEAR(waited, 60, 2);
+    for (; waited < 10 && !wheel->IsState(ObjectState::Event); ++waited) battle.Frames(1);
+    ASSERT_TRUE(wheel->IsState(ObjectState::Event)) << "no turn in the play";
     EXPECT_EQ(wheel->ferrisWheelAnimation->CurrentIndex, 1);
+    // The running turn is each client's own animation: the barrier digests show the wheel waiting
+    // and each rider at the seat the turn leaves it on.
+    EXPECT_EQ(wheel->BarrierState(), ObjectState::Wait);
+    std::vector<Vector3> seats;
+    for (EnemyBaseController* r : riders) seats.push_back(battle.Do([&] { return r->BarrierPosition(); }));
+    ASSERT_TRUE(Until([&] { return wheel->IsState(ObjectState::Wait); }, 30));
+    for (size_t k = 0; k < riders.size(); ++k) {
+        const Vector3 at = battle.Do([&] { return riders[k]->position(); });
+        EXPECT_NEAR(at.x, seats[k].x, 1e-3f) << k;
+        EXPECT_NEAR(at.z, seats[k].z, 1e-3f) << k;
+        EXPECT_NEAR(battle.Do([&] { return riders[k]->BarrierPosition(); }).z, at.z, 1e-6f) << k;
+    }
+    EXPECT_NE(seats[0].z, seats[1].z);
+    // The next interval in play: 2 s on.
+    waited = 0;
+    for (; waited < 120 && !wheel->IsState(ObjectState::Event); ++waited) battle.Frames(1);
+    EXPECT_NEAR(waited, 60 - 15, 3);
+    EXPECT_EQ(wheel->ferrisWheelAnimation->CurrentIndex, 2);
+    // A step reaching it mid-turn is owed, and taken at its next wait.
     constexpr int32_t kTurn = EnemyFerrisWheelController::kTurnStep;
     battle.Do([&] {
         EXPECT_FALSE(wheel->ApplyStep(2, Vector3()));
@@ -171,7 +196,7 @@ TEST_F(WheelKinds, TheIntervalsTurnIsTheWheelsStepAndAStepMidTurnIsTakenNext) {
     EXPECT_EQ(wheel->pendingTurns, 1);
     ASSERT_TRUE(Until([&] { return wheel->pendingTurns == 0; }, 30));
     EXPECT_TRUE(wheel->IsState(ObjectState::Event));
-    EXPECT_EQ(wheel->ferrisWheelAnimation->CurrentIndex, 2);
+    EXPECT_EQ(wheel->ferrisWheelAnimation->CurrentIndex, 0);
     battle.Do([&] {
         for (int32_t k = 0; k < EnemyFerrisWheelController::kFoundations; ++k) EXPECT_TRUE(wheel->ApplyStep(kTurn, Vector3())) << k;
         EXPECT_FALSE(wheel->ApplyStep(kTurn, Vector3()));

@@ -1,6 +1,7 @@
 // The ferris wheel in a room of two whose second client runs late, as on a loaded machine: it sits
 // one frame in five out and the relay holds the turn player's events back, so each client counts
-// the wheel's interval in frames of its own. The turn player's copy alone decides each interval's
+// the wheel's interval in frames of its own (and the turn player decides its turns while its ball
+// is in play). The turn player's copy alone decides each interval's
 // turn (1084, step 1): both clients take the same turns between the same deaths, with the same
 // seat at the front, and their fields agree; steps from a member without the turn, of another
 // step, for another kind or for a dead wheel are dropped.
@@ -81,6 +82,11 @@ protected:
             s.ForcePlay();
         }
         ASSERT_EQ(wheel(0).guid(), wheel(1).guid());
+        // A live ball on the turn player's field, out of the riders' way: the wheel's turns are
+        // decided in frames of ball play.
+        Ovani::BallBaseController* ball = room.battle(0).EnterBall({0, 0.5f, -6}, 0.0f, 600000, 0.0f);
+        ASSERT_NE(ball, nullptr);
+        ballGuid_ = ball->guid().ToString();
         battle_test::LoadSecondClient(room);
     }
 
@@ -98,8 +104,21 @@ protected:
     // gauge, which fills on each client's own clock while this test keeps the play going).
     std::string Field(size_t i) {
         BattleSetup& s = room.battle(i);
-        const std::string line = s.Do([&] { return Ovani::Battle::SharedBattleState("check", *s.director, s.registry); });
-        return line.substr(line.find(" objects="));
+        std::string line = s.Do([&] { return Ovani::Battle::SharedBattleState("check", *s.director, s.registry); });
+        line = line.substr(line.find(" objects="));
+        // The live ball is the turn player's alone (made here, not through the room).
+        if (const size_t at = line.find(ballGuid_); at != std::string::npos) {
+            const size_t end = line.find_first_of(", ", at);
+            line.erase(at, end == std::string::npos ? std::string::npos : end - at + (line[end] == ',' ? 1 : 0));
+        }
+        return line;
+    }
+
+    // Client i's registry without the turn player's live ball.
+    std::vector<std::string> Table(size_t i) {
+        std::vector<std::string> out = battle_test::ObjectTable(room.battle(i));
+        std::erase_if(out, [&](const std::string& e) { return e.starts_with(ballGuid_); });
+        return out;
     }
 
     // The room's frames, noting each client's turns as its own frames see them begin.
@@ -149,6 +168,7 @@ protected:
     }
 
 private:
+    std::string ballGuid_ = "-";
     std::vector<Wheel*> wheels_ = {nullptr, nullptr};
     std::vector<bool> wasTurning_ = {false, false};
 };
@@ -173,7 +193,7 @@ TEST_F(WheelRoom, ALateClientTakesTheTurnPlayersTurnsBetweenTheSameDeaths) {
     Kill(wheel(0).ferrisWheelAnimation->CurrentIndex);
     Frames(30);
     for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(wheel(i).IsLifeZero()) << "client " << i;
-    EXPECT_EQ(battle_test::ObjectTable(room.battle(1)), battle_test::ObjectTable(room.battle(0)));
+    EXPECT_EQ(Table(1), Table(0));
 }
 
 // Hostile or broken steps: each is dropped with a line, and neither wheel turns for it.
