@@ -341,14 +341,12 @@ void EnemyFerrisWheelController::UpdateWait(float deltaTime) {
         Event();
         return;
     }
-    if (ferrisWheelAnimation->IsUpdateRotationTimer() && rotationTimer) {
-        // Every copy runs the interval, so that the turn passing to another player finds it near
-        // the turn player's; only the turn player's copy acts on it, and the others hold theirs
-        // run out until its turn reaches them.
+    // The interval runs in the turn player's frames of ball play, and that copy alone acts on it:
+    // those frames are alike however late the others' events reach it, as its waits between
+    // plays are not.
+    if (ferrisWheelAnimation->IsUpdateRotationTimer() && rotationTimer && StageKindBase::IsStepDecidingFrameOf(*this)) {
         rotationTimer->Update(deltaTime);
-        if (rotationTimer->finished && StageKindBase::IsStepDecidingFrameOf(*this)) {
-            AppNetworkManager::Of(sceneObject()->world()).StageKindStep(*this, kTurnStep);
-        }
+        if (rotationTimer->finished) AppNetworkManager::Of(sceneObject()->world()).StageKindStep(*this, kTurnStep);
     }
 }
 

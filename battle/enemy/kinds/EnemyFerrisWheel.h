@@ -5,14 +5,13 @@
 // lays out the seats, turns the wheel (the turning bone about its local Z) and swings the
 // gondolas; each rider stands at its gondola bone.
 //
-// The interval's turn is the turn player's: every copy counts the interval in frames of its own,
-// and those differ from client to client (the others start and end each play, and take its hit
-// stops, as the turn player's events reach them), so only the turn player's copy acts on its count
-// and sends the turn (room event 1084, step 1); every client, the sender too, takes it as the
-// event reaches it. It sends it in a frame of its ball's play only (an interval run out between
-// plays turns the wheel as the next play starts), so that the turn reaches the others before the
-// play's end does, as the other kinds' timed steps do; sent between plays, it would race the
-// barriers each client passes on its own clock. A turn at once for a dead front rider follows the
+// The interval's turn is the turn player's: the frames of a wait differ from client to client
+// (the others start and end each play, and take its hit stops, as the turn player's events reach
+// them; every client waits at the barriers as long as the others keep it), so only the turn
+// player's copy counts the interval, in its frames of ball play as the other kinds' timed steps
+// do, and sends the turn (room event 1084, step 1); every client, the sender too, takes it as the
+// event reaches it. Sent in the play, the turn reaches the others before the play's end does;
+// sent between plays, it would race the barriers each client passes on its own clock. A turn at once for a dead front rider follows the
 // deaths, which reach every client in the turn player's order, so each copy takes it itself.
 // A running turn is each client's own animation: the barrier digests show the wheel waiting and
 // its riders at the seats the turn ends at.

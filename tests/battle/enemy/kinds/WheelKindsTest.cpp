@@ -159,15 +159,17 @@ TEST_F(WheelKinds, TheIntervalsTurnIsTheWheelsStepAndAStepMidTurnIsTakenNext) {
     ASSERT_NE(wheel, nullptr);
     std::vector<EnemyBaseController*> riders{Rider(1), Rider(2), Rider(3)};
     ASSERT_TRUE(Until([&] { return wheel->IsState(ObjectState::Wait); }));
-    // The interval (2 s) runs out between plays: the turn waits for the next frame of ball play,
-    // so that it reaches the others before that play's end does.
+    // The interval (2 s) runs in frames of ball play only, so that the turn reaches the others
+    // before that play's end does: between plays the wheel waits on.
     battle.Frames(90);
     EXPECT_TRUE(wheel->IsState(ObjectState::Wait));
-    EXPECT_TRUE(wheel->rotationTimer->finished);
+    EXPECT_FALSE(wheel->rotationTimer->finished);
+    battle.ForcePlay();
     battle.EnterBall({0, 0.5f, -6}, 0.0f, 60000, 0.0f);
     int waited = 0;
-    for (; waited < 10 && !wheel->IsState(ObjectState::Event); ++waited) battle.Frames(1);
+    for (; waited < 120 && !wheel->IsState(ObjectState::Event); ++waited) battle.Frames(1);
     ASSERT_TRUE(wheel->IsState(ObjectState::Event)) << "no turn in the play";
+    EXPECT_NEAR(waited, 60, 3);
     EXPECT_EQ(wheel->ferrisWheelAnimation->CurrentIndex, 1);
     // The running turn is each client's own animation: the barrier digests show the wheel waiting
     // and each rider at the seat the turn leaves it on.
@@ -182,10 +184,10 @@ TEST_F(WheelKinds, TheIntervalsTurnIsTheWheelsStepAndAStepMidTurnIsTakenNext) {
         EXPECT_NEAR(battle.Do([&] { return riders[k]->BarrierPosition(); }).z, at.z, 1e-6f) << k;
     }
     EXPECT_NE(seats[0].z, seats[1].z);
-    // The next interval in play: 2 s on.
+    // The next interval in play: 2 s from the end of the turn.
     waited = 0;
     for (; waited < 120 && !wheel->IsState(ObjectState::Event); ++waited) battle.Frames(1);
-    EXPECT_NEAR(waited, 60 - 15, 3);
+    EXPECT_NEAR(waited, 60, 2);
     EXPECT_EQ(wheel->ferrisWheelAnimation->CurrentIndex, 2);
     // A step reaching it mid-turn is owed, and taken at its next wait.
     constexpr int32_t kTurn = EnemyFerrisWheelController::kTurnStep;
