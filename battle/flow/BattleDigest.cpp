@@ -23,8 +23,7 @@ std::string WireText(const Engine::Vector3& v) { return fmt::format("{}/{}/{}", 
 
 }  // namespace
 
-std::string SharedBattleState(std::string_view state, const GameManager& gm, const ObjectManager* registry,
-                              std::string_view barrier) {
+std::string SharedBattleState(std::string_view state, const GameManager& gm, const ObjectManager* registry) {
     const GameWaveController* waves = gm.gameWaveController.get();
     std::string line = fmt::format(
         "state={} deck={}/{} wave={} turn={} player={} card={} score={} combo={} special={} union={}/{}",
@@ -35,7 +34,6 @@ std::string SharedBattleState(std::string_view state, const GameManager& gm, con
         gm.unionVorchParameter.ChargeMaxNumber);
     line += " objects=";
     bool first = true;
-    const AppNetworkManager* room = barrier.empty() ? nullptr : gm.sceneObject()->world().FindOptional<AppNetworkManager>();
     if (registry) {
         for (const auto& ref : registry->lists()) {
             const ObjectBaseController* o = ref.get();
@@ -48,9 +46,6 @@ std::string SharedBattleState(std::string_view state, const GameManager& gm, con
             if (state == ObjectState::Invalid || state == ObjectState::Dead) continue;
             if (state == ObjectState::DisAppear && o->life < 1) continue;
             if (!o->IsComparedAtBarriers()) continue;
-            // Made since the last barrier (or inside this one's wait), on its creator's clock:
-            // compared from the next barrier on.
-            if (room && room->IsNewAtThisBarrier(o->guid())) continue;
             // An enemy's appearance runs on each client's clock from its creation event (the
             // turn player's first): it is compared once it stands.
             if (o->objectTypeID == ObjectTypeID::Enemy && state == ObjectState::Appear) continue;
@@ -118,7 +113,7 @@ void BattleDigestRecorder::Record(std::string_view barrier) {
     digest.barrier = std::string(barrier);
     // The state machine's own state: the director's copy of it is refreshed only once a frame.
     if (const GameManager* gm = GameManager::Instance()) {
-        digest.state = SharedBattleState(GameStateName(gm->stateMachine.GetCurrentState()), *gm, ObjectManager::Instance(), barrier);
+        digest.state = SharedBattleState(GameStateName(gm->stateMachine.GetCurrentState()), *gm, ObjectManager::Instance());
     }
     digest.hex = DigestHex(digest.state);
     digests_.push_back(digest);

@@ -26,10 +26,8 @@ class ObjectManager;
 namespace Ovani::Battle {
 
 // The shared state as one line, the director's state given apart; `registry` may be null (no
-// field objects yet). Given the barrier being passed, the objects made too recently to stand alike
-// on every client are left out (AppNetworkManager::NoteCreation).
-std::string SharedBattleState(std::string_view state, const GameManager& director, const ObjectManager* registry,
-                              std::string_view barrier = {});
+// field objects yet).
+std::string SharedBattleState(std::string_view state, const GameManager& director, const ObjectManager* registry);
 // 64-bit FNV-1a of the line, as 16 hex digits: short enough to print per barrier.
 std::string DigestHex(std::string_view line);
 

@@ -859,28 +859,7 @@ void AppNetworkManager::OnStartWaitingState(const std::string& userId, const std
     if (complete && flooding) mFloodingUserIds.erase(flooder);
     const bool holds = complete || (!flooding && waitingAt <= kHoldingArrivalsPerMember);
     if (userId != mSelfPlayer.UserId && holds) mPendProcessingGameEventBinary = true;
-    if (!complete) return;
-    ++mCompletedBarriers;
-    Fire(onWaitingStateComplete, "onWaitingStateComplete", std::string_view(stateName));
-    std::erase_if(mCreatedAfter, [&](const auto& entry) { return entry.second < mCompletedBarriers; });
-}
-
-void AppNetworkManager::NoteCreation(const Engine::Guid& guid, const std::string& creatorId) {
-    if (!IsMultiplay()) return;
-    bool waiting = false;
-    for (const auto& [name, arrived] : mWaitingStateReadyUserIds) {
-        if (std::find(arrived.begin(), arrived.end(), creatorId) == arrived.end()) continue;
-        const bool complete = std::all_of(players_->begin(), players_->end(), [&](const Player& p) {
-            return std::find(arrived.begin(), arrived.end(), p.UserId) != arrived.end();
-        });
-        waiting = waiting || !complete;
-    }
-    mCreatedAfter[guid] = mCompletedBarriers + (waiting ? 1 : 0);
-}
-
-bool AppNetworkManager::IsNewAtThisBarrier(const Engine::Guid& guid) const {
-    const auto it = mCreatedAfter.find(guid);
-    return it != mCreatedAfter.end() && mCompletedBarriers <= it->second + 1;
+    if (complete) Fire(onWaitingStateComplete, "onWaitingStateComplete", std::string_view(stateName));
 }
 
 }  // namespace Ovani

@@ -19,7 +19,6 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/core/Guid.h"
 #include "engine/loop/PlayerLoop.h"
 #include "net/room/AppNetworkEvents.h"
 #include "net/room/BarrierNames.h"
@@ -170,16 +169,6 @@ public:
     void OnStartWaitingState(const std::string& userId, const std::string& stateName);
     size_t BarriersWaitedAt(const std::string& userId) const;
     const std::map<std::string, std::vector<std::string>, std::less<>>& waitingStates() const { return mWaitingStateReadyUserIds; }
-    // A field object's creation, in the room's order, falls after some count of completed
-    // barriers: those its creator had completed, and the barrier it waits at too when it made
-    // the object inside that wait (the others may pass that barrier before or after the
-    // creation reaches them). Every client counts the same for one creation. Until the barrier
-    // after that count has been passed, a client may hold the object already made and settled
-    // on its creator's clock, or still appearing, or not yet made: it is left out of what the
-    // clients compare there. Noted as its creation runs (the sender's own run or the event's
-    // arrival); forgotten once that barrier is passed.
-    void NoteCreation(const Engine::Guid& guid, const std::string& creatorId);
-    bool IsNewAtThisBarrier(const Engine::Guid& guid) const;
 
     // --- from the game channel and the socket manager
     void OnRoomCreate() override;
@@ -234,9 +223,6 @@ private:
     // Members whose barrier arrivals were forgotten as a flood: theirs hold the queue no longer
     // until one of them completes a barrier.
     std::vector<std::string> mFloodingUserIds;
-    // The barriers completed so far, and NoteCreation's objects with the count each was made after.
-    uint64_t mCompletedBarriers = 0;
-    std::map<Engine::Guid, uint64_t> mCreatedAfter;
     uint64_t mIngameRestartDialog = 0;
 
     CombinedEventsParameter mCombinedEventsParameter;

@@ -494,14 +494,12 @@ OVANI_HANDLER(DebugCompare, DebugCompareParameter) {
 OVANI_HANDLER(CreateObject, CreateParameter) {
     if (!CreationAllowed(c, p.ObjectType) || !CustomParamsSound(c, p.CustomParams)) return;
     OVANI_PORT(registry, IObjectRegistry);
-    c.room.NoteCreation(p.Guid, c.senderId);
     registry->EntrySub(p.Guid, p.ObjectId, p.ObjectType, p.Position, p.Rotation, 0, 0, p.CustomParams, 0, 0, false);
 }
 
 OVANI_HANDLER(CreateChildObject, CreateChildParameter) {
     if (!CreationAllowed(c, p.ObjectType) || !CustomParamsSound(c, p.CustomParams)) return;
     OVANI_PORT(registry, IObjectRegistry);
-    c.room.NoteCreation(p.Guid, c.senderId);
     registry->EntryChildSub(p.ParentGuid, p.Guid, p.ObjectId, p.ObjectType, p.Position, p.Rotation, 0, 0, p.CustomParams);
 }
 

@@ -5,7 +5,6 @@
 // both, out of reach, until the next light reveals it once more.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "GalleryWaveRoom.h"
@@ -167,78 +166,6 @@ TEST(GhostLampRoom, ALampBroughtBackOutOfPlayDigestsAlikeWhileALateClientStillRa
     EXPECT_EQ(Digest(alice), Digest(bob));
     ASSERT_TRUE(room.Until([&] { return Lamps(bob).standing == standing + 1; }, 30));
     EXPECT_EQ(Digest(alice), Digest(bob));
-    EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
-}
-
-std::set<std::string> LampGuids(BattleSetup& s) {
-    return s.Do([&] {
-        std::set<std::string> out;
-        for (auto* e : Ovani::Battle::EnemyManager::Of(s.world())->Lists()) {
-            if (dynamic_cast<Ovani::Battle::EnemyGhostDeadLightController*>(e)) out.insert(e->guid().ToString());
-        }
-        return out;
-    });
-}
-std::string NewLamp(BattleSetup& s, const std::set<std::string>& before) {
-    for (const std::string& g : LampGuids(s)) {
-        if (!before.count(g)) return g;
-    }
-    return {};
-}
-
-TEST(GhostLampRoom, ALampMadeWhileItsMakerWaitsAtABarrierIsComparedFromTheBarrierAfterTheNextOn) {
-    BattleRoom room;
-    StartAtFirstServe(room, kFadeQuest, kGhostWave);
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    BattleSetup& alice = room.battle(0);
-    BattleSetup& bob = room.battle(1);
-    ASSERT_TRUE(room.Until([&] { return Lamps(alice).rising == 0 && Lamps(bob).rising == 0; }, 120));
-    const int standing = Lamps(alice).standing;
-    ASSERT_EQ(Lamps(bob).standing, standing);
-    using Ovani::Battle::BattleDigestRecorder;
-    const BattleDigestRecorder& mine = alice.Do([&]() -> BattleDigestRecorder& { return BattleDigestRecorder::Install(alice.world()); });
-    const BattleDigestRecorder& theirs = bob.Do([&]() -> BattleDigestRecorder& { return BattleDigestRecorder::Install(bob.world()); });
-    const size_t before = mine.digests().size();
-    ASSERT_EQ(theirs.digests().size(), before);
-    const auto arrive = [](BattleSetup& s, std::string_view barrier) {
-        s.Do([&] { Ovani::AppNetworkManager::Current().StartWaitingState(barrier); });
-    };
-    constexpr std::string_view kFirst = "Ovani.GameStateItemAppear+ItemAppearState.AppearNextWait";
-    constexpr std::string_view kNext = "Ovani.GameStateItemAppear+ItemAppearState.AppearNextOtherWait";
-    // Bob runs late. Alice arrives at the barrier and then, still waiting there, makes the lamp's
-    // group again on her own clock; her lamp stands before Bob has even arrived.
-    const std::set<std::string> lampsBefore = LampGuids(alice);
-    bool bobLate = true;
-    room.held = [&](size_t client, long long) { return client == 1 && bobLate; };
-    arrive(alice, kFirst);
-    constexpr int32_t kLampGroup = 2;
-    alice.Do([&] { Ovani::Battle::EnemyManager::Of(alice.world())->EntryEnemyFromGroupIndex(kLampGroup, false); });
-    ASSERT_TRUE(room.Until([&] { return Lamps(alice).standing == standing + 1; }, 120));
-    // Bob reads her arrival and arrives in that frame: the lamp's creation comes behind the last
-    // arrival on his world, ahead of it on hers.
-    bobLate = false;
-    room.Frames(1);
-    arrive(bob, kFirst);
-    ASSERT_TRUE(room.Until([&] { return mine.digests().size() > before && theirs.digests().size() > before; }, 30));
-    EXPECT_EQ(mine.digests()[before].barrier, kFirst);
-    EXPECT_EQ(mine.digests()[before].state, theirs.digests()[before].state);
-    const auto pass = [&](std::string_view barrier, size_t index) {
-        for (BattleSetup* s : {&alice, &bob}) s->Do([&] { Ovani::AppNetworkManager::Current().EndWaitingState(barrier); });
-        arrive(alice, barrier);
-        arrive(bob, barrier);
-        ASSERT_TRUE(room.Until([&] { return mine.digests().size() > index && theirs.digests().size() > index; }, 30));
-        EXPECT_EQ(mine.digests()[index].state, theirs.digests()[index].state) << barrier;
-    };
-    ASSERT_TRUE(room.Until([&] { return Lamps(bob).standing == standing + 1; }, 120));
-    // Its creation may fall behind the first barrier in the room's order: the next one leaves it
-    // out as well, and the one after compares the lamp standing on both.
-    pass(kNext, before + 1);
-    const std::string lamp = NewLamp(alice, lampsBefore);
-    ASSERT_FALSE(lamp.empty());
-    EXPECT_EQ(mine.digests()[before].state.find(lamp), std::string::npos);
-    EXPECT_EQ(mine.digests()[before + 1].state.find(lamp), std::string::npos);
-    pass(kFirst, before + 2);
-    EXPECT_NE(mine.digests()[before + 2].state.find(lamp), std::string::npos);
     EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
 }
 
