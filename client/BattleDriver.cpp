@@ -148,6 +148,8 @@ void BattleDriver::Serve(Ovani::GameManager& director) {
             angle = *toPanel;
             panelAimedWave_ = director.waveIndex();
         }
+    } else if (script_.aimAtRemainingPanels) {
+        if (const auto toPanel = AngleToSkillPanel(0, aims_)) angle = *toPanel;
     }
     ++aims_;
     ServeAt(*aim, angle);
@@ -167,35 +169,31 @@ void BattleDriver::ServeAt(Ovani::GameShotController& aim, float angle) {
     ++shots_;
 }
 
-std::optional<float> BattleDriver::AngleToSkillPanel(int32_t skill) const {
+std::optional<float> BattleDriver::AngleToSkillPanel(int32_t skill, int inTurn) const {
     auto* items = world_.Find<Ovani::Network::Ports::IItemManager>();
     auto* players = world_.Find<Ovani::Network::Ports::IPlayerManager>();
     const auto* quest = world_.Find<Ovani::Network::Ports::IQuestData>();
     auto* player = players ? dynamic_cast<Ovani::PlayerBaseController*>(players->myPlayerController()) : nullptr;
     if (!items || !player) return std::nullopt;
-    Ovani::Network::Ports::ISkillItem* target = nullptr;
+    // The panels a ball can still take (one taken, held by a sealer or only flying in is no
+    // aim), in list order: those of cards with skills, or all when none has any.
+    std::vector<Engine::Vector3> withSkills, others;
     for (auto* panel : items->skillItemLists()) {
-        if (!panel) continue;
+        const auto* object = dynamic_cast<const Ovani::ObjectBaseController*>(panel);
+        if (!object || !object->isHit) continue;
         const auto effects = quest ? quest->PlayerSkillEffectsOfCard(panel->cardIndex())
                                    : std::vector<Ovani::Network::Ports::IQuestData::PlayerSkillEffectOfCard>{};
-        if (skill != 0) {
-            // Only a panel of a card with that skill will do.
-            const bool has = std::any_of(effects.begin(), effects.end(),
-                                         [skill](const auto& e) { return e.behaviorType == skill; });
-            if (has) {
-                target = panel;
-                break;
-            }
+        // Only a panel of a card with that skill will do.
+        if (skill != 0 && std::none_of(effects.begin(), effects.end(), [skill](const auto& e) { return e.behaviorType == skill; })) {
             continue;
         }
-        const bool hasSkills = !effects.empty();
-        if (!target || hasSkills) target = panel;
-        if (hasSkills) break;
+        (effects.empty() ? others : withSkills).push_back(object->transform()->position());
     }
-    auto* panel = dynamic_cast<Engine::Component*>(target);
-    if (!panel) return std::nullopt;
+    const std::vector<Engine::Vector3>& aims = withSkills.empty() ? others : withSkills;
+    if (aims.empty()) return std::nullopt;
+    const size_t pick = inTurn < 0 ? 0 : static_cast<size_t>(inTurn) % aims.size();
     const Engine::Vector3 from = player->transform()->position();
-    const Engine::Vector3 to = panel->transform()->position();
+    const Engine::Vector3 to = aims[pick];
     // Straight ahead is +z; a positive angle turns the serve towards -x.
     return std::atan2(-(to.x - from.x), to.z - from.z) / kDegrees;
 }

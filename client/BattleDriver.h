@@ -66,6 +66,10 @@ struct BattleScript {
     // The quest's battle waits at each turn's end until no bullet is left on the field: the
     // director's setting, which the driver hands over once the battle has loaded.
     bool waveClearBulletCount = false;
+    // Whether each of its other serves aims at a skill panel still to be taken, while one is on
+    // the field: the panels of cards with skills (any, when none has skills) in turn, serve by
+    // serve; a serve with none left keeps `shotAngles`.
+    bool aimAtRemainingPanels = false;
 };
 
 struct BattleStateChange {
@@ -104,10 +108,11 @@ private:
     void Serve(Ovani::GameManager& director);
     // Pulls the ball out at `angle` degrees from straight ahead (positive: to the left).
     void ServeAt(Ovani::GameShotController& aim, float angle);
-    // The serve's angle to a skill panel (degrees, positive to the left), or none without panels.
-    // The aim at a panel of a card with `skill` among its effects (0: a card with skills first,
-    // else any panel).
-    std::optional<float> AngleToSkillPanel(int32_t skill) const;
+    // The serve's angle to a skill panel a ball can still take (degrees, positive to the left),
+    // or none without one: a panel of a card with `skill` among its effects (0: a card with skills
+    // first, else any panel): the first listed, or with `inTurn` >= 0 the `inTurn`-th (wrapping),
+    // so that serves made in turn spread over the panels.
+    std::optional<float> AngleToSkillPanel(int32_t skill, int inTurn = -1) const;
     void SwingJust(Ovani::GameManager& director);
     void TapMeteorTargets(Ovani::GameManager& director);
     void UnionVorch(Ovani::GameManager& director);

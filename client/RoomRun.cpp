@@ -451,12 +451,15 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     result.started = true;
     std::deque<bool> continueAnswers = options.continueAnswers;
     continueAnswers.push_back(false);
-    // Only waves 2 and 3 open on a panel: the card with the rotating blade's.
+    // Waves 2 and 3 open on a panel, the card with the rotating blade's.
     BattleScript script{{0.0f, 10.0f, -10.0f}, continueAnswers, 2, true, {}, false, {0, 19, 19}};
-    // A special-ball gallery's players make their special shots, as they do alone.
+    // A gallery quest's players aim their other serves at the panels still on the field, and a
+    // special-ball gallery's make their special shots, as they do alone.
     for (const OvaniTest::GalleryQuest& quest : OvaniTest::LoadGalleryQuests()) {
-        if (quest.id == options.questId && quest.specialShots) script.specialShotWhenCharged = true;
-        if (quest.id == options.questId && quest.waveClearBulletCount) script.waveClearBulletCount = true;
+        if (quest.id != options.questId) continue;
+        script.aimAtRemainingPanels = true;
+        if (quest.specialShots) script.specialShotWhenCharged = true;
+        if (quest.waveClearBulletCount) script.waveClearBulletCount = true;
     }
     for (auto& c : clients) c->client.StartDriver(script);
     // A client whose room was lost and whose player answered the dialog enters the battle scene

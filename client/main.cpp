@@ -796,8 +796,12 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
         solo.firstWaveAsset = OvaniClient::SoloDefeatWaveAsset();
         solo.script.continueAnswers = {true, false};  // one paid continue, then the game over
     }
+    // A gallery quest's waves show every card's panels at once: the player aims its other serves
+    // at those still on the field, so that each card's skills are taken.
     for (const OvaniTest::GalleryQuest& quest : OvaniTest::LoadGalleryQuests()) {
-        if (quest.id == options.quest && quest.waveClearBulletCount) solo.script.waveClearBulletCount = true;
+        if (quest.id != options.quest) continue;
+        solo.script.aimAtRemainingPanels = true;
+        if (quest.waveClearBulletCount) solo.script.waveClearBulletCount = true;
     }
     solo.session = &session.world();
     // Each failed request is named with the battle's state it came in.

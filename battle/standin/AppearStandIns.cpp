@@ -156,10 +156,17 @@ void ItemManagerStandIn::SetUpObject(ObjectBaseController& object, const std::an
         const auto* quest = world_.Find<Network::Ports::IQuestData>();
         panel->cardID = quest ? quest->CardIdOfCard(p->CardIndex) : p->CardID;
         panel->appearPositionIndex = p->AppearPositionIndex;
+        panel->startPositionCard = p->StartPositionCard;
+        panel->effectOnly = p->EffectOnly;
+        panel->removeAsked = false;
         panel->appearLeft = isResume ? 0 : appearFrames;
         // A new panel can be taken, a freshly made instance too (only one taken again from the
-        // pool is initialised); a resumed one keeps its record's flag.
-        if (!isResume) panel->isHit = true;
+        // pool is initialised); a resumed one keeps its record's flag. An effect-only one never.
+        if (p->EffectOnly) {
+            panel->isHit = false;
+        } else if (!isResume) {
+            panel->isHit = true;
+        }
     } else if (auto* item = dynamic_cast<ItemStandIn*>(&object); item && !p->IsSkillItem) {
         item->supply = true;
         item->appearPositionIndex = p->AppearPositionIndex;
@@ -209,8 +216,21 @@ SkillPanelStandIn* AsPanel(ObjectBaseController* object) {
 
 void ItemManagerStandIn::UpdateObject(float deltaTime) {
     KindManagerStandIn::UpdateObject(deltaTime);
+    std::vector<SkillPanelStandIn*> landed;
     for (const auto& ref : objects()) {
-        if (auto* panel = AsPanel(ref.get()); panel && panel->appearLeft > 0) --panel->appearLeft;
+        auto* panel = AsPanel(ref.get());
+        if (!panel) continue;
+        if (panel->appearLeft > 0) --panel->appearLeft;
+        if (panel->effectOnly && panel->appearLeft <= 0 && !panel->removeAsked) landed.push_back(panel);
+    }
+    // A landed effect-only panel has shown its flight: the turn player's client takes it off the
+    // field for every client, once.
+    if (landed.empty() || !AppNetworkManager::Of(world_).IsMyTurn()) return;
+    ObjectManager* registry = ObjectManager::Instance();
+    if (!registry) return;
+    for (SkillPanelStandIn* panel : landed) {
+        panel->removeAsked = true;
+        registry->DestroyObject(panel);
     }
 }
 
@@ -224,6 +244,8 @@ bool ItemManagerStandIn::IsSkillItemAppeared() const {
 // ----- the panel -------------------------------------------------------------------------------
 
 void SkillPanelStandIn::GetItem(Network::Ports::IFieldObject* taker) {
+    // No ball takes an effect-only panel; a room's word that one did fires nothing.
+    if (effectOnly) return;
     auto* skills = sceneObject()->world().Find<BattlePorts::IPlayerSkillActuator>();
     if (!skills) return;
     BattlePorts::PlayerCardSkillActuation card;
@@ -240,6 +262,9 @@ void SkillPanelStandIn::GetItem(Network::Ports::IFieldObject* taker) {
 void SkillPanelStandIn::Initialize() {
     ObjectBaseController::Initialize();
     isHit = true;
+    startPositionCard = false;
+    effectOnly = false;
+    removeAsked = false;
     sealedBy = Engine::Guid();
     sealer_ = nullptr;
     sealFlightLeft = 0.0f;
@@ -258,7 +283,7 @@ void SkillPanelStandIn::UnPairingEnemy() {
     sealedBy = Engine::Guid();
     sealer_ = nullptr;
     sealFlightLeft = 0.0f;
-    isHit = true;
+    isHit = !effectOnly;
     Engine::Transform* t = transform();
     t->set_localScale(Engine::Vector3(1.0f, 1.0f, 1.0f));
     const Engine::Vector3 at = t->position();
@@ -313,7 +338,10 @@ std::optional<ItemInterruptedData> ReadItemRecord(ObjectBaseController& item, co
 
 }  // namespace
 
-void SkillPanelStandIn::StackInterruptedData() { StackItemRecord(*this, true, cardIndex_, appearPositionIndex); }
+void SkillPanelStandIn::StackInterruptedData() {
+    // An effect-only panel is only a flight: a resumed battle has nothing of it to make again.
+    if (!effectOnly) StackItemRecord(*this, true, cardIndex_, appearPositionIndex);
+}
 
 void SkillPanelStandIn::LoadInterruptedData(const std::string& originText) {
     const auto record = ReadItemRecord(*this, originText);

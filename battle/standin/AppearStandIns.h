@@ -2,6 +2,8 @@
 // The skill panel of a battle card, until its kind is built: it appears over a few updates; paired
 // with a sealer it flies onto it and rides there, not to be taken, until the sealer lets it go.
 // It remembers its sealer by guid and by a checked reference: the sealer may leave first.
+// An effect-only panel is the card's flight to a spot and no more: no ball takes it, it writes no
+// suspend record, and once it has landed the turn player's client takes it off the field.
 #include <cstdint>
 #include <string>
 
@@ -26,13 +28,18 @@ public:
     int32_t cardIndex_ = 0;
     uint32_t cardID = 0;
     int32_t appearPositionIndex = 0;
+    bool startPositionCard = false;
+    bool effectOnly = false;
+    // An effect-only panel that has landed and whose removal the turn player's client has asked.
+    bool removeAsked = false;
     // Updates left until it has appeared.
     int appearLeft = 0;
     Engine::Guid sealedBy;
     // The flight onto the sealer: its length and what is left of it.
     static constexpr float kSealFlightTime = 1.0f;
     float sealFlightLeft = 0.0f;
-    bool isAppeared() const { return appearLeft <= 0; }
+    // Landed; an effect-only panel counts as appeared only once it is gone.
+    bool isAppeared() const { return appearLeft <= 0 && !effectOnly; }
 
     int32_t cardIndex() const override { return cardIndex_; }
     void PairingEnemy(Network::Ports::IEnemy* enemy) override;

@@ -158,11 +158,14 @@ const DeckGallery kDeckGalleries[] = {{9001, {23, 33, 1, 22, 24, 31, 30, 11}, 4}
                                       {kLaserQuest, {16, 20, 35, 36, 37}, 2}};
 
 // The table's solo script: the first serve of each wave aims at a panel, as the main job's does.
+// The main job's gallery script: the first serve of each wave aims at a panel, the others at the
+// panels still on the field.
 OvaniClient::BattleScript PanelScript() {
     OvaniClient::BattleScript script = battle_test::GalleryScript();
     script.aimAtSkillPanel = true;
     script.panelSkillOfWave = {0, 19, 19};
     script.specialShotWhenCharged = true;
+    script.aimAtRemainingPanels = true;
     return script;
 }
 
@@ -183,6 +186,7 @@ TEST(BeamGallery, EveryCardOfTheBulletGalleriesFiresItsSkillsAloneAndInARoom) {
         FiredSkills fired[2];
         OvaniClient::BattleScript script = battle_test::GalleryScript();
         script.panelSkillOfWave = {0, 19, 19};
+        script.aimAtRemainingPanels = true;
         const auto run = battle_test::PlayGalleryRoom(2, gallery.quest, {}, 36000, script, [&](battle_test::BattleRoom& room, long long) {
             for (size_t i = 0; i < 2; ++i) fired[i].Hook(room.battle(i));
         });

@@ -52,6 +52,9 @@ void DropTwo(BattleRoom& room) {
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     BattleSetup& alice = room.battle(0);
     BattleSetup& bob = room.battle(1);
+    // The turn player keeps the ball at its serve: the room's time-out serve would send it over
+    // the wave's panels and back into the nuts' landing spot, striking them in their last step.
+    for (BattleSetup* s : {&alice, &bob}) s->Do([&] { s->director->isShotTimeOut = false; });
     ASSERT_TRUE(room.Until([&] { return alice.Do([&] { return Wood(alice) != nullptr; }) && bob.Do([&] { return Wood(bob) != nullptr; }); }, 60));
     SendEnemyTurnAction(alice, kDropTwo, alice.Do([&] { return Wood(alice)->guid().ToString(); }), std::vector<int32_t>{1, 2});
     ASSERT_TRUE(room.Until([&] { return DroppedNutGroups(alice).size() == 2 && DroppedNutGroups(bob).size() == 2; }, 600));

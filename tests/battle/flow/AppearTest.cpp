@@ -222,20 +222,22 @@ TEST_F(SoloAppear, SealersGoneBeforeThePairingStillCompleteWithAnEmptyList) {
 }
 
 // The tutorial's script decides: its union-soul step brings two union souls and a gauge of 3,
-// its ball-time and item steps deal a fresh set of panels from the third position down, any
-// other step deals the panels of a turn after a shot.
+// its ball-time and item steps deal a fresh set of panels from the third position down (each
+// flying from its card), any other step deals the panels of a turn after a shot (only the
+// previous card's flies from its card; the next two cards' effect-only flights are gone once
+// landed).
 TEST(TutorialAppear, TheScriptStepChoosesTheSuppliesAndThePanels) {
     using Ovani::Battle::TutorialProgress;
     struct Case {
         TutorialProgress step;
         size_t souls;
-        size_t panels;
+        size_t fromCards;
         int32_t gauge;
     } cases[] = {
-        {TutorialProgress::UnionVorchAndUnionSoul, 2, 5, 3},
+        {TutorialProgress::UnionVorchAndUnionSoul, 2, 1, 3},
         {TutorialProgress::BallTime, 0, 3, 0},
         {TutorialProgress::SpecialShotGaugeAndItem, 0, 3, 0},
-        {TutorialProgress::ServiceShot, 0, 5, 0},
+        {TutorialProgress::ServiceShot, 0, 1, 0},
     };
     OneWaveHost host(WaveBytes("appear", 47));
     for (const Case& c : cases) {
@@ -256,7 +258,12 @@ TEST(TutorialAppear, TheScriptStepChoosesTheSuppliesAndThePanels) {
             if (auto* item = dynamic_cast<Ovani::Battle::ItemStandIn*>(r.get()); item && item->supply) ++souls;
         }
         EXPECT_EQ(souls, c.souls) << static_cast<int>(c.step);
-        EXPECT_EQ(battle.standIns->items->skillItemLists().size(), c.panels) << static_cast<int>(c.step);
+        size_t fromCards = 0;
+        for (auto* p : battle.standIns->items->skillItemLists()) {
+            if (auto* panel = dynamic_cast<SkillPanelStandIn*>(p); panel && panel->startPositionCard) ++fromCards;
+        }
+        EXPECT_EQ(battle.standIns->items->skillItemLists().size(), 3u) << static_cast<int>(c.step);
+        EXPECT_EQ(fromCards, c.fromCards) << static_cast<int>(c.step);
         EXPECT_EQ(battle.director->unionVorchParameter.ChargeNumber, c.gauge) << static_cast<int>(c.step);
     }
 }

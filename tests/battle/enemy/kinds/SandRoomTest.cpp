@@ -81,7 +81,7 @@ const LoadedRoom& Played() {
             battle_test::WobbleRelay(room, frame);
             perFrame(room, frame);
         };
-        r.run = battle_test::PlayGalleryRoom(2, kSandQuest, {kPillarWave, kMagmaWave, kIceFlameWave, kOnionWave}, 54000, battle_test::GalleryScript(), wobble,
+        r.run = battle_test::PlayGalleryRoom(2, kSandQuest, {kPillarWave, kMagmaWave, kIceFlameWave, kOnionWave}, 72000, battle_test::GalleryScript(), wobble,
                                              battle_test::LoadSecondClient);
         return r;
     }();
