@@ -147,16 +147,23 @@ private:
     std::vector<uint32_t> groups_;  // by id
 };
 
-// One random scene under both broad phases, five steps: their contact streams must agree to the
-// bit. `check` then sees the brute-force scene; the count of records comes back.
+// One random scene under both broad phases, `steps` steps (calm ones, where most colliders stand
+// still, when `calm`): their contact streams must agree to the bit. `check` then sees the
+// brute-force scene; the count of records comes back.
 template <class Check>
-size_t PlayUnderBoth(int seed, bool grouped, Check check) {
+size_t PlayUnderBoth(int seed, bool grouped, Check check, int steps = 5, bool calm = false) {
     RandomScene brute(Engine::BroadPhaseKind::BruteForce, seed, grouped);
     RandomScene grid(Engine::BroadPhaseKind::Grid, seed, grouped);
-    Engine::Random movesA(seed * 7 + 1), movesB(seed * 7 + 1);
-    for (int step = 0; step < 5; ++step) {
-        brute.Step(movesA);
-        grid.Step(movesB);
+    const int moveSeed = calm ? seed * 11 + 3 : seed * 7 + 1;
+    Engine::Random movesA(moveSeed), movesB(moveSeed);
+    for (int step = 0; step < steps; ++step) {
+        if (calm) {
+            brute.StepCalm(movesA);
+            grid.StepCalm(movesB);
+        } else {
+            brute.Step(movesA);
+            grid.Step(movesB);
+        }
     }
     const auto& a = brute.stream().records;
     const auto& b = grid.stream().records;
@@ -178,18 +185,7 @@ TEST(PhysicsDeterminism, GridAndBruteForceGiveTheSameContactStreams) {
 TEST(PhysicsDeterminism, AGridThatKeepsThePairsOfUnchangedShapesFindsWhatEveryPairFinds) {
     size_t records = 0;
     for (int seed = 1; seed <= 120 && !HasFailure(); ++seed) {
-        RandomScene brute(Engine::BroadPhaseKind::BruteForce, seed, true);
-        RandomScene grid(Engine::BroadPhaseKind::Grid, seed, true);
-        Engine::Random movesA(seed * 11 + 3), movesB(seed * 11 + 3);
-        for (int step = 0; step < 30; ++step) {
-            brute.StepCalm(movesA);
-            grid.StepCalm(movesB);
-        }
-        const auto& a = brute.stream().records;
-        const auto& b = grid.stream().records;
-        ASSERT_EQ(a.size(), b.size()) << "seed " << seed;
-        EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(Record)), 0) << "seed " << seed;
-        records += a.size();
+        records += PlayUnderBoth(seed, true, [](const RandomScene&) {}, 30, true);
     }
     EXPECT_GT(records, 50000u);
 }
