@@ -26,9 +26,11 @@ constexpr std::array<Ovani::GameStateID, 10> kSavePoints{
 };
 
 // The steps of the battle's presentation counted as pieces, each named where it runs.
-constexpr std::array<std::string_view, 20> kPieces{
+constexpr std::array<std::string_view, 22> kPieces{
     "BallBackPosition", "CameraTargetOfBallInPlay", "MarkerEffect",     "StageStartEvent", "PlayerChangeEvent",
     "ResultEvent",      "CardIllustManager",        "CharacterCutIns", "CharacterCutInLent", "Mascot",
+    // The cut-ins: the special move's card illustration, and the lines the cut-ins say.
+    "SpecialMoveCardIllust", "CutInVoices",
     // The enemies' marks and effects.
     "EnemyLifeGauge", "EnemyTargetMarker", "EnemyAttentionIcon", "EnemyDeathIcon", "EnemyDamageFlash",
     "EnemyHealNumber", "EnemyEffectFlight", "EnemyEventMove", "EnemyEventEscape", "EnemyTurnSkillInfo",

@@ -8,6 +8,7 @@
 #include "app/system/loading/SpriteAsset.h"
 #include "assets/assetsystem/AssetManager.h"
 #include "battle/flow/QuestDataOrder.h"
+#include "battle/ports/SpecialMoveShowPorts.h"
 #include "data/master/HomeRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "data/master/QuestRecords.h"
@@ -446,7 +447,25 @@ const std::vector<BattlePorts::AbilityEffectValues>& InGameDataManager::AbilityE
     return card ? card->AbilityEffectValues() : none;
 }
 
+namespace {
+
+// The cut-in's view of the battle cards, over the quest data that holds them.
+class CardsSpecialMoveShow final : public BattlePorts::ISpecialMoveShow {
+public:
+    explicit CardsSpecialMoveShow(const InGameDataManager& owner) : owner(&owner) {}
+    BattlePorts::SpecialMoveShow SpecialMoveShowOfCard(int32_t cardIndex) const override {
+        const auto& cards = owner->InGameCardArray();
+        if (cardIndex < 0 || static_cast<size_t>(cardIndex) >= cards.size() || !cards[static_cast<size_t>(cardIndex)]) return {};
+        const InGameUserCard& card = *cards[static_cast<size_t>(cardIndex)];
+        return {card.CardID(), card.SpecialMove() ? card.SpecialMove()->Name : std::string(), card.SkillLevel()};
+    }
+    const InGameDataManager* owner;
+};
+
+}  // namespace
+
 void InGameDataManager::ProvideTo(Engine::World& world) {
+    world.Provide<BattlePorts::ISpecialMoveShow>(std::make_shared<CardsSpecialMoveShow>(*this));
     world.ProvideUnowned<Network::Ports::IQuestData>(this);
     world.ProvideUnowned<Ports::IBattleQuestData>(this);
     world.ProvideUnowned<BattlePorts::IOpeningQuestData>(this);
@@ -461,6 +480,8 @@ void InGameDataManager::WithdrawFrom(Engine::World& world) {
     world.Withdraw<BattlePorts::IOpeningQuestData>(this);
     world.Withdraw<BattlePorts::ISpecialMoveData>(this);
     world.Withdraw<BattlePorts::ICardAbilityEffects>(this);
+    const auto* show = dynamic_cast<const CardsSpecialMoveShow*>(world.FindOptional<BattlePorts::ISpecialMoveShow>());
+    if (show && show->owner == this) world.Withdraw<BattlePorts::ISpecialMoveShow>(show);
 }
 
 std::string InGameDataManager::StageSceneName() const { return Engine::Format("Stage{0:000}", StageId()); }

@@ -49,6 +49,13 @@ void ProvidePortStandIns(Engine::World& world) {
     ProvideIfAbsent<Net::IBattleScreen>(world, panels);
     ProvideIfAbsent<Ports::ICardViews>(world, panels);
     ProvideIfAbsent<Ports::IBattleQuestData>(world, std::make_shared<BattleQuestDataStandIn>());
+    ProvideIfAbsent<BattlePorts::ISpecialMoveShow>(world, std::make_shared<SpecialMoveShowStandIn>(world));
+}
+
+BattlePorts::SpecialMoveShow SpecialMoveShowStandIn::SpecialMoveShowOfCard(int32_t cardIndex) const {
+    const auto* quest = world_.Find<Network::Ports::IQuestData>();
+    if (!quest || cardIndex < 0 || cardIndex >= quest->InGameCardCount()) return {};
+    return {quest->CardIdOfCard(cardIndex), std::string(), 1};
 }
 
 }  // namespace Ovani::Battle

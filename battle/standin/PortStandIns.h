@@ -6,7 +6,10 @@
 //   - the battle screen's card panels (not built) keep the name and the gauge each shows;
 //   - the abilities (not built) keep the hit they were last told of and the timers started;
 //   - the battle's quest data, until the game info sets it up, answers as the quest's absence
-//     does: the four starter characters, no navigation character, no names.
+//     does: the four starter characters, the default navigator (10901, as a new battle's quest
+//     data holds), no names;
+//   - the special move's cut-in, without the quest data's cards, shows the card the battle's
+//     quest names, with no move name, at level 1.
 // ProvidePortStandIns gives a world each of them only where it has none yet, so a test's fake, a
 // harness's own and the real one, once provided, win.
 #include <cstdint>
@@ -17,6 +20,7 @@
 
 #include "battle/ports/CardPorts.h"
 #include "battle/ports/QuestDataPorts.h"
+#include "battle/ports/SpecialMoveShowPorts.h"
 #include "net/ports/AppPorts.h"
 #include "net/ports/BattlePorts.h"
 #include "net/ports/SkillPorts.h"
@@ -54,13 +58,25 @@ private:
 class BattleQuestDataStandIn final : public Ports::IBattleQuestData {
 public:
     const std::vector<int32_t>& characterIds() const override { return characterIds_; }
-    int32_t naviCharacterId() const override { return 0; }
+    // A navigator id of 0 names no character: its cut-in would fall back to the default one while
+    // its lines named character 0.
+    int32_t naviCharacterId() const override { return kDefaultNaviCharacterId; }
+    static constexpr int32_t kDefaultNaviCharacterId = 10901;
     bool isHideNavigationCharacter() const override { return false; }
     bool isTutorial() const override { return false; }
     std::string PlayerName(int32_t /*orderIndex*/) const override { return std::string(); }
 
 private:
     std::vector<int32_t> characterIds_{10101, 10201, 10301, 10401};
+};
+
+class SpecialMoveShowStandIn final : public BattlePorts::ISpecialMoveShow {
+public:
+    explicit SpecialMoveShowStandIn(Engine::World& world) : world_(world) {}
+    BattlePorts::SpecialMoveShow SpecialMoveShowOfCard(int32_t cardIndex) const override;
+
+private:
+    Engine::World& world_;
 };
 
 void ProvidePortStandIns(Engine::World& world);

@@ -6,6 +6,7 @@
 
 #include "app/ui/UiKit.h"
 #include "battle/player/CharacterCutInTemplates.h"
+#include "battle/standin/SpecialMoveCutIns.h"
 #include "battle/ui/InGameUIStampListController.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
@@ -175,25 +176,27 @@ void BattleUiRecorder::HideTeamSkillGauge() {
     calls.push_back("HideTeamSkillGauge()");
     teamSkillGauge.Hide();
 }
+// The screen's two full-screen cut-ins, kept in the world (each clip as long as this screen's
+// polls): they show the card and the character and say the character's line.
 void BattleUiRecorder::PlaySpecialMoveCutin(int32_t playerTurnIndex, int32_t cardIndex) {
     calls.push_back(fmt::format("PlaySpecialMoveCutin({},{})", playerTurnIndex, cardIndex));
-    specialMoveLeft_ = specialMoveCutinFrames;
-    cutIns.TakeMainM(CharacterCutInPlaces::Place::SpecialMove, playerTurnIndex);
+    Engine::World& at = world ? *world : Engine::World::Current();
+    auto& cutIn = at.Get<SpecialMoveCutInStandIn>();
+    cutIn.clipPolls = specialMoveCutinFrames;
+    cutIn.Play(at, cutIns, playerTurnIndex, cardIndex);
 }
 bool BattleUiRecorder::IsFinishSpecialMove() {
-    const bool finished = !(specialMoveLeft_ > 0 && --specialMoveLeft_ >= 0);
-    if (finished) cutIns.GiveBack(CharacterCutInPlaces::Place::SpecialMove);
-    return finished;
+    return (world ? *world : Engine::World::Current()).Get<SpecialMoveCutInStandIn>().PollFinish();
 }
 void BattleUiRecorder::BeginBulletTimeCutIn(int32_t playerTurnIndex) {
     calls.push_back(fmt::format("BeginBulletTimeCutIn({})", playerTurnIndex));
-    bulletCutInLeft_ = bulletCutInFrames;
-    cutIns.TakeMainM(CharacterCutInPlaces::Place::BulletTime, playerTurnIndex);
+    Engine::World& at = world ? *world : Engine::World::Current();
+    auto& cutIn = at.Get<BulletTimeCutInStandIn>();
+    cutIn.clipPolls = bulletCutInFrames;
+    cutIn.Play(at, cutIns, playerTurnIndex);
 }
 bool BattleUiRecorder::IsPlayingBulletCutIn() {
-    const bool playing = bulletCutInLeft_ > 0 && --bulletCutInLeft_ >= 0;
-    if (!playing) cutIns.GiveBack(CharacterCutInPlaces::Place::BulletTime);
-    return playing;
+    return (world ? *world : Engine::World::Current()).Get<BulletTimeCutInStandIn>().PollPlaying();
 }
 void BattleUiRecorder::SetSwitchButtonState(bool isGo) { calls.push_back(fmt::format("SetSwitchButtonState({})", isGo)); }
 

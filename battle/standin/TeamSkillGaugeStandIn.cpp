@@ -1,8 +1,11 @@
 #include "battle/standin/TeamSkillGaugeStandIn.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "battle/field/BattleSound.h"
+#include "battle/player/CutInVoices.h"
 #include "battle/ports/QuestDataPorts.h"
 #include "battle/standin/CharacterCutInPlaces.h"
 #include "engine/core/Debug.h"
@@ -56,6 +59,25 @@ void PassBarrier(Engine::World* world, bool last, int& polls, bool& complete) {
     }
     polls = 0;
     complete = last;
+}
+
+constexpr SoundID kTap = SoundID(90004);              // se_team_skill_tap
+constexpr SoundID kMax = SoundID(90005);              // se_team_skill_max
+constexpr SoundID kGood = SoundID(90009);             // se_team_skill_good
+constexpr SoundID kCutInMax = SoundID(90017);         // se_team_skill_cutin_max
+constexpr SoundID kCutInExcellent = SoundID(90016);   // se_team_skill_cutin_excellent
+constexpr SoundID kCutInGreat = SoundID(90015);       // se_team_skill_cutin_great
+constexpr SoundID kCutInGood = SoundID(90014);        // se_team_skill_cutin_good
+
+// The result's two sounds, in order: the total's, then the rating's (by the mean score).
+std::array<SoundID, 2> ResultSounds(int32_t total, int32_t members) {
+    const float rating = members > 0 ? static_cast<float>(total) / static_cast<float>(members) : 0.0f;
+    const bool four = members == 4;
+    const SoundID totalSound = rating >= 100.0f && four ? kMax : kGood;
+    SoundID ratingSound = kCutInGood;
+    if (rating >= 100.0f) ratingSound = four ? kCutInMax : kCutInExcellent;
+    else if (rating > 70.0f) ratingSound = kCutInGreat;
+    return {totalSound, ratingSound};
 }
 
 }  // namespace
@@ -158,13 +180,28 @@ bool TeamSkillGaugeStandIn::GaugeJudge(TimingJudge /*judge*/, float position, in
     if (room && polls_ == kAtBarrier) room->EndWaitingState(CursorMoveBarrier());
     scores_[static_cast<size_t>(index)] = GetScore(position);
     ++inputted_;
+    // The stop's tap and the member's line as it is scored; after the last, the result's sounds
+    // and the navigator's word.
+    if (world_) {
+        Engine::World::Scope scope(*world_);
+        PlaySE(kTap, 1.0f);
+        CutInVoices::SayUnionStop(*world_, characters_, index, scores_[static_cast<size_t>(index)]);
+    }
+    const bool last = inputted_ >= playerCount();
     if (cutIns && static_cast<size_t>(index) < characters_.size()) {
-        if (inputted_ < playerCount()) {
+        if (!last) {
             cutIns->TakeMainM(CharacterCutInPlaces::Place::TeamSkillOperating, characters_[static_cast<size_t>(index)]);
         } else {
             cutIns->GiveBack(CharacterCutInPlaces::Place::TeamSkillOperating);
             cutIns->TakeResult(characters_);
         }
+    }
+    if (last && world_) {
+        int32_t total = 0;
+        for (int32_t score : scores_) total += score;
+        Engine::World::Scope scope(*world_);
+        for (SoundID sound : ResultSounds(total, playerCount())) PlaySE(sound, 1.0f);
+        CutInVoices::SayUnionResult(*world_, characters_, total);
     }
     // The next barrier is opened by the next poll, not in here: this runs inside the judge's
     // handler, and the arrival must follow the judge in the room's order.

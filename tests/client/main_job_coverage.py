@@ -34,11 +34,17 @@ OBJECTS = 17
 # The presentation's pieces every battle runs, solo and in a room: the balls' back point and
 # marker, the stage-start, player-change and result events; the enemies' life gauges, the boss's
 # target marker, the damage flash, the attention icon and the turn skills' list; the character
-# cut-ins the battle screen loads and lends to its cut-ins.
+# cut-ins the battle screen loads and lends to its cut-ins, and the lines the cut-ins say (the
+# union vorch's stops and navigator in every battle).
 PIECES = {"BallBackPosition", "MarkerEffect", "StageStartEvent", "PlayerChangeEvent", "ResultEvent", "EnemyLifeGauge",
           "EnemyTargetMarker", "EnemyDamageFlash", "EnemyAttentionIcon", "EnemyTurnSkillInfo", "CharacterCutIns",
-          "CharacterCutInLent"}
-SOLO_PIECES = PIECES | {"CardIllustManager"}
+          "CharacterCutInLent", "CutInVoices"}
+# A solo battle also meets the stage's mascot. The pieces quest 903 never meets (its waves fall
+# before its gauge pays for a special shot: no ball made in play, no card picture in the special
+# move's cut-in; no death icon, heal number, skill effect flight, event move or escape) hold their
+# floors over the kind gallery (gallery_coverage.py).
+SOLO_PIECES = PIECES | {"CardIllustManager", "Mascot"}
+PIECE_CATALOGUE = 22
 # The room's states beyond the solo ones, and the event codes a room's win and defeat send and
 # handle between them.
 ROOM_STATES = {"ServiceShotWait", "TurnAnnounce", "UnionVorchPerformance", "BallReturn"}
@@ -103,6 +109,8 @@ for name, block, catalogue in (("solo win", win, 35), ("solo defeat", defeat, 35
                         f"not made: {', '.join(block['objects']['missing'])}")
     if block and block["savePoints"]["of"] != 10:
         failures.append(f"{name}: {block['savePoints']['of']} save points, not 10")
+    if block and block["pieces"]["of"] != PIECE_CATALOGUE:
+        failures.append(f"{name}: {block['pieces']['of']} presentation pieces, not {PIECE_CATALOGUE}")
 for name, block in (("solo win", win), ("room of two", room_win)):
     floor(f"{name}: presentation pieces", PIECES, reached([block], "pieces"))
 # A solo battle comes through the title, which starts the card illustration service; the room

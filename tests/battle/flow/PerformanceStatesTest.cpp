@@ -21,7 +21,12 @@
 #include "battle/field/FieldIds.h"
 #include "battle/flow/GameStatesPerformance.h"
 #include "battle/skill/UnionVorchTriggerController.h"
+#include "battle/player/CardIllustManager.h"
 #include "battle/player/CharacterCutInManager.h"
+#include "battle/player/CutInVoices.h"
+#include "battle/ports/QuestDataPorts.h"
+#include "battle/ports/SpecialMoveShowPorts.h"
+#include "battle/standin/SpecialMoveCutIns.h"
 #include "battle/standin/BattleSoundRecorder.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "engine/render/Camera.h"
@@ -761,7 +766,7 @@ bool UntilLent(Served& s, Place place, int frames) {
 
 // The battle screen's initialisation loaded every slot's figure and four views and the navigator's;
 // the fixture's content has cut-ins only for the fall-back characters (10101 and the navigator
-// 10901), so the other three slots and the navigator (id 0 in the stand-in quest) show theirs.
+// 10901, the stand-in quest's navigator), so the other three slots show the fall-back's.
 // The special move, the union vorch's result and the return shot each borrow what the Parts name
 // and give all of it back when they end.
 TEST(PerformancePresentation, TheCutInsBorrowTheTurnPlayersCharacterAndGiveItBack) {
@@ -823,6 +828,114 @@ TEST(PerformancePresentation, TheCutInsBorrowTheTurnPlayersCharacterAndGiveItBac
     ASSERT_TRUE(s.StepTo(GameStateID::ServiceShot, 150));
     ExpectAllBack(s);
     EXPECT_EQ(places.lent(), 4);
+}
+
+
+// The special move's cut-in shows its card's picture from the card illustration service, its
+// move's name and the card's level, plays its sound and says the turn character's line, and gives
+// all of it back when it ends; the union vorch's gauge says the member's stop and the navigator's
+// word; the return shot says the turn character's line at once. A second special move started
+// while the first still plays gives back the first's picture and character at once.
+TEST(PerformancePresentation, TheCutInsShowTheCardAndSayTheirLines) {
+    using namespace cutins;
+    using Ovani::Battle::CardIllustManager;
+    namespace Voices = Ovani::Battle::CutInVoices;
+    Served s;
+    Presented p(s);
+    // The cards' names and levels as the quest data would give them.
+    struct Show final : Ovani::BattlePorts::ISpecialMoveShow {
+        Ovani::BattlePorts::SpecialMoveShow SpecialMoveShowOfCard(int32_t cardIndex) const override {
+            return {cardId + static_cast<uint32_t>(cardIndex), "Fixture Smash", 10};
+        }
+        uint32_t cardId = 0;
+    };
+    auto show = std::make_shared<Show>();
+    show->cardId = s.standIns->quest->cards[0].cardId;
+    s.world().Provide<Ovani::BattlePorts::ISpecialMoveShow>(show);
+    CardIllustManager* illusts = s.Do([] {
+        Engine::SceneObject* o = Engine::SceneObject::Create("CardIllustManager");
+        auto* manager = o->AddComponent<CardIllustManager>();
+        manager->illustRoot = o->CreateChild("Root")->transform();
+        return manager;
+    });
+    ASSERT_EQ(s.Do([] { return CardIllustManager::Instance(); }), illusts);
+    const auto& ui = *s.standIns->ui;
+    const auto& cutIn = s.world().Get<Ovani::Battle::SpecialMoveCutInStandIn>();
+    auto playerId = [&](int slot) { return s.Do([&] { return Voices::PlayerIdOfSlot(s.world(), slot); }); };
+    auto oneOf = [&](const std::string& prefix, std::vector<std::string> cues) {
+        const auto heard = p.sound->With("Voice(" + prefix);
+        if (heard.size() != 1) return false;
+        for (auto& c : cues) c = "Voice(" + c + ")";
+        return std::find(cues.begin(), cues.end(), heard.front()) != cues.end();
+    };
+
+    s.director->playerTurnIndex_ = 2;
+    const int32_t id = playerId(2);
+    ASSERT_GT(id, 0);
+    s.Do([&] { s.director->specialShotParameter.Max(); });
+    ASSERT_TRUE(s.Do([&] { return s.director->RequestSpecialShot(0); }));
+    Release(s);
+    ASSERT_TRUE(UntilLent(s, Place::SpecialMove, 60));
+    EXPECT_TRUE(cutIn.visible());
+    EXPECT_FALSE(cutIn.isFinish());
+    EXPECT_EQ(cutIn.nameText(), "Fixture Smash");
+    EXPECT_EQ(cutIn.levelText(), "Lv.10");
+    ASSERT_NE(cutIn.illust(), nullptr);
+    EXPECT_EQ(cutIn.illust()->CardId, s.standIns->quest->cards[0].cardId);
+    EXPECT_EQ(cutIn.cardImage(), illusts->renderTexture());
+    EXPECT_EQ(illusts->queues().size(), 1u);
+    EXPECT_EQ(p.sound->Count("SE(30001)"), 1);
+    ASSERT_TRUE(s.StepTo(GameStateID::Play, 120));
+    EXPECT_TRUE(cutIn.isFinish());
+    EXPECT_FALSE(cutIn.visible());
+    EXPECT_EQ(cutIn.illust(), nullptr);
+    EXPECT_TRUE(illusts->queues().empty());
+    ExpectAllBack(s);
+    const std::string c = Voices::SpecialMoveCue(id, 1).substr(0, 10);  // "vch_00103_"
+    EXPECT_TRUE(oneOf(c + "shot_sp_cutin_", {Voices::SpecialMoveCue(id, 1), Voices::SpecialMoveCue(id, 2),
+                                             Voices::SpecialMoveCue(id, 3)}))
+        << ::testing::PrintToString(p.sound->With("Voice("));
+
+    // A second play before the first has ended: the first's borrowings are back at once.
+    s.Do([&] {
+        s.standIns->ui->PlaySpecialMoveCutin(2, 0);
+        s.standIns->ui->PlaySpecialMoveCutin(1, 0);
+    });
+    EXPECT_EQ(illusts->queues().size(), 1u);
+    ASSERT_EQ(ui.cutIns.Held(Place::SpecialMove).size(), 1u);
+    EXPECT_EQ(ui.cutIns.Held(Place::SpecialMove)[0]->index, 1);
+    EXPECT_EQ(ui.cutIns.lent() - ui.cutIns.givenBack(), 1);
+    s.Do([&] {
+        for (int i = 0; i < 10 && !s.standIns->ui->IsFinishSpecialMove(); ++i) {
+        }
+    });
+    EXPECT_TRUE(illusts->queues().empty());
+    ExpectAllBack(s);
+
+    // The union vorch alone: slot 2's stop scores 100 (the gauge's default script) and the
+    // navigator praises the perfect gauge by the member's face.
+    s.Frames(5);
+    s.Do([&] { s.director->SetupUnionVorchParameter(4, 4); });
+    ASSERT_TRUE(s.Do([&] { return s.director->RequestUnionVorch(); }));
+    ASSERT_TRUE(s.StepTo(GameStateID::ServiceShot, 400));
+    const int32_t navi = s.Do([&] { return s.world().Find<Ovani::Battle::Ports::IBattleQuestData>()->naviCharacterId(); });
+    EXPECT_EQ(navi, 10901);
+    EXPECT_EQ(p.sound->Count("Voice(" + Voices::UnionStopCue(id, 100, 0, 1, 2) + ")"), 1);
+    EXPECT_EQ(p.sound->Count("Voice(" + Voices::UnionNaviCue(navi, id, 100, 1) + ")"), 1);
+
+    // The return shot of whoever has the turn now.
+    s.Frames(31);
+    Release(s);
+    ASSERT_TRUE(s.StepTo(GameStateID::Play, 5));
+    s.Frames(10);
+    s.Do([&] { s.director->specialShotParameter.ChargeNumber = 1500; });
+    const int32_t returner = playerId(s.director->playerTurnIndex());
+    ASSERT_TRUE(s.Do([&] { return s.director->RequestReturnShot(); }));
+    ASSERT_TRUE(UntilLent(s, Place::BulletTime, 30));
+    EXPECT_TRUE(oneOf(Voices::ReturnShotCue(returner, 1).substr(0, 10) + "shot_return_",
+                      {Voices::ReturnShotCue(returner, 1), Voices::ReturnShotCue(returner, 2)}));
+    ASSERT_TRUE(s.StepTo(GameStateID::ServiceShot, 150));
+    ExpectAllBack(s);
 }
 
 }  // namespace

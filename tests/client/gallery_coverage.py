@@ -1,0 +1,56 @@
+#!/usr/bin/python3
+# The presentation pieces the main job's own quest never meets run in the shipping client over
+# the kind gallery, solo and in a room of two: the death icon, the heal number and the skill
+# effects' flights (9000), the enemies' event moves and escape (9013's walkers and runner), the
+# camera framing a ball made in play and the special move's lines (9020's special shots), and the
+# card's picture in the special move's cut-in (9020 solo: a room's seats start their battles
+# without the title's card illustration service). Every port is provided in each run. A piece that
+# falls fails with the quest and the run.
+#   gallery_coverage.py <ovani-client>
+import os, sys
+from concurrent.futures import ThreadPoolExecutor
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from main_job_run import run_json  # noqa: E402
+
+client = sys.argv[1]
+# The pieces each quest reaches in both runs, and in its solo run only.
+FLOORS = {
+    "9000": {"EnemyDeathIcon", "EnemyHealNumber", "EnemyEffectFlight"},
+    "9013": {"EnemyEventMove", "EnemyEventEscape"},
+    "9020": {"CameraTargetOfBallInPlay", "CutInVoices", "CharacterCutInLent"},
+}
+SOLO_ONLY = {"9020": {"SpecialMoveCardIllust"}}
+RUNS = [(quest, room) for quest in FLOORS for room in (False, True)]
+
+
+def run(quest, room):
+    # The gallery's own bounds (scripts/test.sh): its quests are longer than the main job's.
+    args = ["--quest", quest] + (["--room", "2", "--frames", "54000"] if room else ["--frames", "3600", "--battle-frames", "54000"])
+    proc, events = run_json(client, args)
+    name = f"quest {quest} {'in a room of two' if room else 'solo'}"
+    failures = []
+    if proc.returncode != 0:
+        failures.append(f"{name}: exit {proc.returncode}; last lines: {proc.stdout.splitlines()[-3:]}")
+    blocks = [e for e in events if e.get("event") == "coverage"]
+    if len(blocks) != 1:
+        return failures + [f"{name}: {len(blocks)} coverage blocks"]
+    pieces = blocks[0].get("pieces", {})
+    if pieces.get("of") != 22:
+        failures.append(f"{name}: {pieces.get('of')} presentation pieces in the catalogue, not 22")
+    want = FLOORS[quest] | (set() if room else SOLO_ONLY.get(quest, set()))
+    lost = sorted(want - set(pieces.get("reached", [])))
+    if lost:
+        failures.append(f"{name}: presentation pieces not run: {', '.join(lost)}")
+    reports = [e for e in events if e.get("event") == "ports"]
+    if len(reports) != 1 or reports[0]["missing"]:
+        failures.append(f"{name}: ports not provided: {reports}")
+    return failures
+
+
+with ThreadPoolExecutor(max_workers=3) as pool:
+    failures = [f for fs in pool.map(lambda r: run(*r), RUNS) for f in fs]
+for f in failures:
+    print(f)
+print("gallery presentation pieces:", "FAILED" if failures else f"every floor met over {len(RUNS)} runs")
+sys.exit(1 if failures else 0)
