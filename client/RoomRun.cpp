@@ -291,6 +291,17 @@ std::optional<std::vector<Ovani::Api::Game::PlayerInfo>> SlotOwners(const Ovani:
     return slots;
 }
 
+// How long a seat holds at its --hold-at barrier: long enough for the harm to be done to it (its
+// process killed, its connection dropped), and short enough to play on after a harm done elsewhere.
+constexpr int kHoldSeconds = 5;
+
+// The client has arrived at the open barrier `name` and waits there.
+bool ArrivedAt(const Ovani::AppNetworkManager& room, const std::string& name) {
+    const auto& open = room.waitingStates();
+    const auto it = open.find(name);
+    return it != open.end() && std::find(it->second.begin(), it->second.end(), room.selfPlayer().UserId) != it->second.end();
+}
+
 // The client's own request at its battle's end has gone out and been answered: a won battle's
 // finish, a lost one's retire (which the battle does not wait for).
 bool EndRequestDone(RunClient& c) {
@@ -354,11 +365,17 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     bool inBattle = false;
     // Every client steps one frame per round; the sockets' answers come on the wall clock, so
     // each round gives them a moment.
+    bool held = false;
     auto round = [&] {
         for (auto& c : clients) {
             c->Step();
             c->Do([&] { c->dialogs->Step(); });
             if (inBattle) LeaveIfCannotGoOn(*c);
+            if (oneSeat && inBattle && !held && !options.holdAt.empty() && ArrivedAt(*c->room, options.holdAt)) {
+                held = true;
+                lobby("holding");
+                std::this_thread::sleep_for(std::chrono::seconds(kHoldSeconds));
+            }
         }
         if (inBattle) ++frames;
         std::this_thread::sleep_for(std::chrono::microseconds(options.roundPauseMicros));

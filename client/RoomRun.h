@@ -31,6 +31,11 @@ struct RoomRunOptions {
     // An extra CA (PEM) each seat's sockets trust beside the system's, for a wss server with a
     // private CA.
     std::string caFile;
+    // With one seat: once the seat has arrived at the barrier of this name (the first time), it
+    // says so (the lobby step "holding") and plays no more for a while, so that whoever runs the
+    // processes can do its harm at a known point of the battle instead of at a moment of the wall
+    // clock. Empty: it never holds.
+    std::string holdAt;
     // The answers to the room's continue questions (the host's client is asked), in order; once
     // they are used up the next question is answered no, so a room whose deck HP runs out ends
     // in Gameover instead of waiting at the question for ever.

@@ -92,6 +92,9 @@ constexpr const char* kUsage =
     "  --room-client SEAT  instead, only seat SEAT's client (0 to N-1) of that room run, against the\n"
     "                    real-time server at --realtime-url (ws://127.0.0.1:PORT or wss://...); seat 0\n"
     "                    makes the room and starts the game once --room N members (default 4) are in\n"
+    "  --hold-at BARRIER with --room-client: once the seat has arrived at the barrier of that name\n"
+    "                    (its first time there), it prints the lobby step \"holding\" and plays no\n"
+    "                    more for 5 s, for whoever runs the room to do its harm there\n"
     "  --defeat          the battle is lost: the quest opens with an enemy no serve brings down,\n"
     "                    whose attack empties the deck; the player (in a room, the host) answers\n"
     "                    the first continue question yes, paying for it, and the next no, so the\n"
@@ -116,6 +119,7 @@ struct Options {
     long long battleFrames = 30 * 60 * 10;
     int roomClient = -1;  // the one seat of the room run this process plays; -1: all of them
     std::string realtimeUrl;
+    std::string holdAt;  // the barrier the one seat holds at (--hold-at)
     long long interruptAt = -1;  // battle frames; -1: the battle plays to its end
     bool defeat = false;  // the battle is lost, after one continue
     uint32_t quest = OvaniClient::SoloQuestId();
@@ -252,6 +256,8 @@ Options Parse(int argc, char** argv) {
             o.roomClient = v[0] - '0';
         } else if (arg == "--realtime-url") {
             o.realtimeUrl = value(arg);
+        } else if (arg == "--hold-at") {
+            o.holdAt = value(arg);
         } else if (arg == "--defeat") {
             o.defeat = true;
         } else if (arg == "--quest") {
@@ -272,6 +278,8 @@ Options Parse(int argc, char** argv) {
         CheckRealtimeUrl(o.realtimeUrl);
     } else if (!o.realtimeUrl.empty()) {
         Fail("--realtime-url goes with --room-client");
+    } else if (!o.holdAt.empty()) {
+        Fail("--hold-at goes with --room-client");
     }
     if (o.room != 0 && (o.seconds || !o.apiUrl.empty() || !o.dataRoot.empty() || !o.snapshotDir.empty())) {
         Fail("--room runs on the embedded stand-ins and fixed frames only");
@@ -664,6 +672,7 @@ int RunRoomMain(const Options& options) {
     room.seat = options.roomClient;
     room.realtimeUrl = options.realtimeUrl;
     room.caFile = options.caFile;
+    room.holdAt = options.holdAt;
     room.questId = options.quest;
     if (options.defeat) {
         room.defeat = true;

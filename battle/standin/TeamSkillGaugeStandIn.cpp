@@ -14,6 +14,7 @@
 #include "net/room/AppNetworkManager.h"
 #include "net/room/BarrierNames.h"
 #include "net/room/events/EventChecks.h"
+#include "net/room/events/TeamSkillGaugeMembers.h"
 
 namespace Ovani::Battle {
 
@@ -80,6 +81,19 @@ std::array<SoundID, 2> ResultSounds(int32_t total, int32_t members) {
     return {totalSound, ratingSound};
 }
 
+// Whether this client stops the gauge for `member` now: its own member, or one who has left the
+// room and whom this client plays for (the host, as for the member's slots). The host stops for it
+// only once nothing received waits to run here: a stop the member sent before leaving then counts,
+// here as on every other client, and the host's comes after it or not at all.
+bool StopsHere(Engine::World* world, const std::vector<bool>& own, size_t member) {
+    if (own[member]) return true;
+    AppNetworkManager* room = RoomOf(world);
+    const TeamSkillGaugeMembers* members = room ? world->FindOptional<TeamSkillGaugeMembers>() : nullptr;
+    if (!members || member >= members->users.size()) return false;
+    const std::string by = PlayedBy(room->Players(), room->hostUserId(), members->users[member]);
+    return room->CheckOwnUserID(by) && room->receiveQueueSize() == 0;
+}
+
 }  // namespace
 
 int32_t TeamSkillGaugeStandIn::GetScore(float position) {
@@ -111,9 +125,14 @@ void TeamSkillGaugeStandIn::Begin(Engine::World* world) {
     // A member n steps round the order from the current card plays the character n steps on from
     // the turn player's.
     std::vector<size_t> steps;
+    if (world) {
+        if (auto* kept = world->FindOptional<TeamSkillGaugeMembers>()) kept->users.clear();
+    }
     if (room && room->IsMultiplay() && director && order && !order->OrderList().empty()) {
+        auto& kept = world->Get<TeamSkillGaugeMembers>();
         for (const std::string& user : TeamSkillMembers(order->OrderList(), director->cardIndex(), room->Players().size())) {
             own_.push_back(room->CheckOwnUserID(user));
+            kept.users.push_back(user);
         }
         steps = TeamSkillMemberSteps(order->OrderList(), director->cardIndex(), room->Players().size());
     }
@@ -144,6 +163,9 @@ void TeamSkillGaugeStandIn::Begin(Engine::World* world) {
 
 void TeamSkillGaugeStandIn::Hide() {
     performing_ = false;
+    if (world_) {
+        if (auto* kept = world_->FindOptional<TeamSkillGaugeMembers>()) kept->users.clear();
+    }
     if (!cutIns) return;
     cutIns->GiveBack(CharacterCutInPlaces::Place::TeamSkillOperating);
     cutIns->GiveBack(CharacterCutInPlaces::Place::TeamSkillResult);
@@ -153,7 +175,7 @@ int32_t TeamSkillGaugeStandIn::InputtedCount() {
     if (performing_ && !complete_) PassBarrier(world_, inputted_ >= playerCount(), polls_, complete_);
     if (!performing_ || complete_ || polls_ < 0) return inputted_;
     const size_t member = static_cast<size_t>(inputted_);
-    if (own_[member] && ++polls_ >= framesPerInput) {
+    if (StopsHere(world_, own_, member) && ++polls_ >= framesPerInput) {
         polls_ = 0;
         int32_t score = 100;
         if (!script.empty()) score = script[std::min(member, script.size() - 1)];

@@ -15,6 +15,7 @@
 #include "net/room/AppNetworkRaiseEvent.h"
 #include "net/room/AppNetworkSend.h"
 #include "net/room/RoomUserData.h"
+#include "net/room/events/TeamSkillGaugeMembers.h"
 #include "serialization/Lz4Block.h"
 #include "serialization/MapRecordCodec.h"
 #include "serialization/resolvers/GeneratedResolver.h"
@@ -512,9 +513,7 @@ void AppNetworkManager::CheckMultiplayState(bool playing) {
     if (!order) return;
     auto& slots = order->OrderList();
     const auto& members = *mJoinedGameChannel->Players;
-    auto present = [&](const std::string& id) {
-        return std::any_of(members.begin(), members.end(), [&](const Player& p) { return p.UserId == id; });
-    };
+    auto present = [&](const std::string& id) { return PlayedBy(members, mHostUserId, id) == id; };
     const Player* host = HostPlayer();
     // A lost host is looked for across every slot before any slot is taken over: a take-over
     // needs the host.
@@ -542,7 +541,7 @@ void AppNetworkManager::CheckMultiplayState(bool playing) {
                 }
             }
         }
-        slots[k].UserId = host->UserId;
+        slots[k].UserId = PlayedBy(members, mHostUserId, leaver);
         slots[k].UserName = host->UserName;
     }
 }

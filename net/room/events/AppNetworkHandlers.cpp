@@ -38,6 +38,7 @@
 #include "net/room/AppNetworkManager.h"
 #include "net/room/AppNetworkRaiseEvent.h"
 #include "net/room/events/EventChecks.h"
+#include "net/room/events/TeamSkillGaugeMembers.h"
 #include "net/room/events/WarpHeading.h"
 #include "net/room/tables/WaveTables.h"
 #include "serialization/Lz4Block.h"
@@ -250,13 +251,20 @@ std::string RangeProblem(Code, const TeamSkillJudgeParameter& p, const EventCont
         return fmt::format("judge {} of player {} is out of range", p.TimingJudge, p.PlayerIndex);
     }
     if (!c.received) return {};
-    // Only the member at that place of the gauge stops it for that member.
-    auto* director = c.Port<Ports::IBattleDirector>();
-    auto* order = c.Port<Ports::IBattleOrder>();
-    if (!director || !order) return {};
-    const auto members = TeamSkillMembers(order->OrderList(), director->cardIndex(), c.room.Players().size());
+    // Only the member at that place of the gauge stops it for that member, or, once that member
+    // has left, the member who plays for it. The gauge's own members are those it began with: the
+    // turn order as it is now has a departed member's slots on the host.
+    std::vector<std::string> members;
+    if (const auto* kept = c.world.FindOptional<TeamSkillGaugeMembers>(); kept && !kept->users.empty()) {
+        members = kept->users;
+    } else {
+        auto* director = c.Port<Ports::IBattleDirector>();
+        auto* order = c.Port<Ports::IBattleOrder>();
+        if (!director || !order) return {};
+        members = TeamSkillMembers(order->OrderList(), director->cardIndex(), c.room.Players().size());
+    }
     const auto index = static_cast<size_t>(p.PlayerIndex);
-    if (index < members.size() && members[index] == c.senderId) return {};
+    if (index < members.size() && (members[index] == c.senderId || PlayedBy(c.room.Players(), c.room.hostUserId(), members[index]) == c.senderId)) return {};
     return fmt::format("the judge of member {} came from another member", p.PlayerIndex);
 }
 std::string RangeProblem(Code, const AddScoreParameter& p, const EventContext&) {

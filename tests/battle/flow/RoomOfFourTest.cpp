@@ -319,7 +319,15 @@ struct FixtureQuestRun {
     std::vector<GameStateID> states;
     std::vector<int32_t> waves, scores;
     std::vector<std::vector<std::string>> uiCalls;  // per client: the battle screen's calls
+    std::vector<int> finishes;                      // per client: the finish requests it sent
+    std::vector<bool> solo;                          // per client: it ended out of the room
 };
+
+// What goes wrong in a room of the fixture quest, looked at once a frame after the frame has run:
+// it sets `gone[i]` for a client whose process is gone (its driver plays no more and the run does
+// not wait for it), and may enter client i's battle scene again with `reload(i)`, as a lost
+// room's answered dialog does.
+using RoomHarm = std::function<void(BattleRoom& room, std::vector<bool>& gone, const std::function<void(size_t)>& reload)>;
 
 // The characters' entrance clip made `seconds` long on client `s`.
 void SetEntranceLength(BattleSetup& s, float seconds) {
@@ -341,19 +349,25 @@ void SetEntranceLength(BattleSetup& s, float seconds) {
 // `entranceSeconds` above 0 is the length of the characters' entrance.
 FixtureQuestRun PlayFixtureQuest(const std::function<int64_t(long long)>& relayDelayMs,
                                  const std::function<bool(size_t, long long)>& held = {}, uint32_t firstWave = 0,
-                                 const std::deque<bool>& continueAnswers = {}, float entranceSeconds = 0.0f) {
+                                 const std::deque<bool>& continueAnswers = {}, float entranceSeconds = 0.0f,
+                                 const RoomHarm& harm = {}) {
     FixtureQuestRun run;
     BattleRoom room(4);
     run.finishIds.resize(room.size());
-    for (size_t i = 0; i < room.size(); ++i) {
-        BattleSetup& s = room.battle(i);
+    run.finishes.assign(room.size(), 0);
+    const auto useQuest = [&](BattleSetup& s) {
         auto waves = UseFixtureQuest(s);
         if (firstWave != 0) waves->waves[kFixtureQuestWaves[0]] = FixtureWaveAsset(firstWave);
+    };
+    for (size_t i = 0; i < room.size(); ++i) {
+        BattleSetup& s = room.battle(i);
+        useQuest(s);
         s.Do([&] {
             BattleDigestRecorder::Install(s.world());
             s.world().Get<Ovani::BattleFinishService>().finishGame = [&run, i](const Ovani::Api::Game::GameFinishBody& body)
                 -> Engine::Task<std::shared_ptr<const Ovani::Api::Game::GameFinishResponse>> {
                 run.finishIds[i] = body.ClearPlayerIds;
+                ++run.finishes[i];
                 auto reply = std::make_shared<Ovani::Api::Game::GameFinishResponse>();
                 reply->GameId = body.GameId;
                 reply->GameResult = std::make_shared<Ovani::Api::Game::GameResultInfo>();
@@ -365,24 +379,35 @@ FixtureQuestRun PlayFixtureQuest(const std::function<int64_t(long long)>& relayD
     for (size_t i = 0; i < room.size(); ++i) room.client(i).world.Get<Engine::GuidSource>().Seed(i + 1);
     room.Start();
     if (::testing::Test::HasFatalFailure()) return run;
-    room.held = held;
     std::vector<std::unique_ptr<OvaniClient::BattleDriver>> drivers;
-    for (size_t i = 0; i < room.size(); ++i) {
-        drivers.push_back(std::make_unique<OvaniClient::BattleDriver>(room.client(i).world,
-                                                                      OvaniClient::BattleScript{{0.0f, 10.0f, -10.0f}, continueAnswers, 2, true, {}}));
-        drivers.back()->Observe(0);
-    }
+    const auto drive = [&](size_t i, long long frame) {
+        drivers[i] = std::make_unique<OvaniClient::BattleDriver>(room.client(i).world,
+                                                                 OvaniClient::BattleScript{{0.0f, 10.0f, -10.0f}, continueAnswers, 2, true, {}});
+        drivers[i]->Observe(frame);
+    };
+    drivers.resize(room.size());
+    for (size_t i = 0; i < room.size(); ++i) drive(i, 0);
+    // A client whose process is gone runs no more frames.
+    std::vector<bool> gone(room.size(), false);
+    room.held = [&](size_t client, long long frame) { return gone[client] || (held && held(client, frame)); };
+    long long frame = 0;
+    // The battle entered again gets a player of its own, as the client's restart gives it.
+    const auto reload = [&](size_t i) {
+        drivers[i].reset();
+        room.Reload(i, useQuest);
+        drive(i, frame);
+    };
     auto over = [&] {
-        for (auto& d : drivers) {
-            if (!d->IsOver()) return false;
+        for (size_t i = 0; i < drivers.size(); ++i) {
+            if (!gone[i] && !drivers[i]->IsOver()) return false;
         }
         return true;
     };
-    for (long long frame = 1; frame <= 12000 && !over(); ++frame) {
+    for (frame = 1; frame <= 12000 && !over(); ++frame) {
         room.rooms().SetRelayDelayMs(relayDelayMs(frame));
         // A client sitting the frame out plays no part in it, its driver neither.
         std::vector<bool> stepped;
-        for (size_t i = 0; i < drivers.size(); ++i) stepped.push_back(!room.Held(i));
+        for (size_t i = 0; i < drivers.size(); ++i) stepped.push_back(!room.Held(i) && !gone[i]);
         for (size_t i = 0; i < drivers.size(); ++i) {
             if (entranceSeconds > 0.0f) SetEntranceLength(room.battle(i), entranceSeconds);
             if (stepped[i]) drivers[i]->BeforeFrame();
@@ -391,6 +416,7 @@ FixtureQuestRun PlayFixtureQuest(const std::function<int64_t(long long)>& relayD
         for (size_t i = 0; i < drivers.size(); ++i) {
             if (stepped[i]) drivers[i]->Observe(frame);
         }
+        if (harm) harm(room, gone, reload);
     }
     for (size_t i = 0; i < room.size(); ++i) {
         std::string trace;
@@ -405,6 +431,7 @@ FixtureQuestRun PlayFixtureQuest(const std::function<int64_t(long long)>& relayD
         run.waves.push_back(room.battle(i).director->gameWaveController->WaveIndex);
         run.scores.push_back(room.battle(i).director->deckHp->Score());
         run.uiCalls.push_back(room.battle(i).standIns->ui->calls);
+        run.solo.push_back(!room.client(i).room->IsMultiplay());
     }
     return run;
 }
@@ -452,6 +479,96 @@ TEST(RoomOfFour, TheFixtureQuestPlaysToTheResultOnEveryClient) {
     for (const Engine::LogEntry& e : logs.Entries()) {
         EXPECT_EQ(e.message.find(" dropped: "), std::string::npos) << "a receiver refused an honest event: " << e.message;
     }
+}
+
+// Every client still playing is at the union vorch's timing gauge, its first member's stop taken.
+bool AtTheGaugePastItsFirstStop(BattleRoom& room, const std::vector<bool>& gone) {
+    for (size_t i = 0; i < room.size(); ++i) {
+        if (gone[i]) continue;
+        const auto& ui = *room.battle(i).standIns->ui;
+        const auto judges = std::count_if(ui.calls.begin(), ui.calls.end(),
+                                          [](const std::string& c) { return c.rfind("GaugeJudgeTeamSkillGauge(", 0) == 0; });
+        if (!ui.teamSkillGauge.performing() || judges != 1) return false;
+    }
+    return true;
+}
+
+// Whether client i's screen took a stop of the gauge for member `member`.
+bool JudgedFor(const FixtureQuestRun& run, size_t i, int member) {
+    const std::string tail = "," + std::to_string(member) + ")";
+    return std::any_of(run.uiCalls[i].begin(), run.uiCalls[i].end(), [&](const std::string& c) {
+        return c.rfind("GaugeJudgeTeamSkillGauge(", 0) == 0 && c.size() > tail.size() && c.compare(c.size() - tail.size(), tail.size(), tail) == 0;
+    });
+}
+
+// Carol's process dies while the room stands at the union vorch's timing gauge, her stop still to
+// come. Nobody waits for it: the host stops the gauge for her as it plays her slots, and the three
+// left go on in the room to their win, alike, each with one finish request.
+TEST(RoomOfFour, AMemberLostAtTheTimingGaugeIsStoppedForByTheHost) {
+    Engine::LogCapture logs;
+    bool killed = false;
+    const FixtureQuestRun run = PlayFixtureQuest([](long long) { return int64_t{0}; }, {}, 0, {}, 0.0f,
+                                                 [&](BattleRoom& room, std::vector<bool>& gone, const auto&) {
+                                                     if (killed || !AtTheGaugePastItsFirstStop(room, gone)) return;
+                                                     killed = true;
+                                                     gone[2] = true;
+                                                     room.rooms().DropConnections("uC");
+                                                 });
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(killed) << "the room never stood at the gauge";
+    for (size_t i : {0u, 1u, 3u}) {
+        EXPECT_TRUE(run.won[i]) << "client " << i << ": " << run.traces[i];
+        EXPECT_EQ(run.states[i], GameStateID::Finish) << "client " << i;
+        EXPECT_EQ(run.finishes[i], 1) << "client " << i;
+        EXPECT_FALSE(run.solo[i]) << "client " << i;
+        EXPECT_TRUE(JudgedFor(run, i, 2)) << "Carol's stop, client " << i;
+        EXPECT_EQ(run.scores[i], run.scores[0]) << "client " << i;
+    }
+    EXPECT_EQ(run.digests[1], run.digests[0]);
+    EXPECT_EQ(run.digests[3], run.digests[0]);
+    for (const Engine::LogEntry& e : logs.Entries()) {
+        EXPECT_EQ(e.message.find(" dropped: "), std::string::npos) << "a receiver refused an honest event: " << e.message;
+    }
+}
+
+// Dave's connection is lost while the room stands at the gauge, his stop still to come: his room is
+// gone, his player answers the dialog, and his battle starts again solo and plays to its win with
+// one finish request; the others, whose host stops for him, play on in the room to theirs.
+TEST(RoomOfFour, AMemberWhoseRoomIsLostAtTheTimingGaugePlaysOnSoloToItsWin) {
+    bool dropped = false, answered = false;
+    size_t dialogs = 0;
+    const FixtureQuestRun run = PlayFixtureQuest([](long long) { return int64_t{0}; }, {}, 0, {}, 0.0f,
+                                                 [&](BattleRoom& room, std::vector<bool>& gone, const auto& reload) {
+                                                     if (!dropped) {
+                                                         if (!AtTheGaugePastItsFirstStop(room, gone)) return;
+                                                         dropped = true;
+                                                         room.rooms().DropConnections("uD");
+                                                         return;
+                                                     }
+                                                     auto& shown = *room.client(3).fakes.dialogs;
+                                                     if (answered || shown.dialogs.empty()) return;
+                                                     answered = true;
+                                                     dialogs = shown.dialogs.size();
+                                                     room.client(3).Do([&] { shown.PressOk(); });
+                                                     reload(3);
+                                                 });
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(dropped) << "the room never stood at the gauge";
+    ASSERT_TRUE(answered) << "the lost room showed no dialog";
+    EXPECT_EQ(dialogs, 1u);
+    EXPECT_TRUE(run.won[3]) << run.traces[3];
+    EXPECT_EQ(run.states[3], GameStateID::Finish);
+    EXPECT_EQ(run.finishes[3], 1);
+    EXPECT_TRUE(run.solo[3]);
+    for (size_t i : {0u, 1u, 2u}) {
+        EXPECT_TRUE(run.won[i]) << "client " << i << ": " << run.traces[i];
+        EXPECT_EQ(run.states[i], GameStateID::Finish) << "client " << i;
+        EXPECT_EQ(run.finishes[i], 1) << "client " << i;
+        EXPECT_FALSE(run.solo[i]) << "client " << i;
+        EXPECT_TRUE(JudgedFor(run, i, 3)) << "Dave's stop, client " << i;
+    }
+    EXPECT_EQ(run.digests[1], run.digests[0]);
+    EXPECT_EQ(run.digests[2], run.digests[0]);
 }
 
 // A swing still playing when the turn's ball ends: the turn player's client ends it by its own
