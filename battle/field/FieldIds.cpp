@@ -32,46 +32,9 @@ constexpr std::array<std::pair<LayerID, std::string_view>, 13> kLayers{{
 }  // namespace
 
 std::optional<ColliderTagID> ParseColliderTag(std::string_view tag) {
-    // Read for every contact of every step: the length and first letter leave one name to compare
-    // (the names of kTags, grouped by length).
-    const auto is = [tag](std::string_view name, ColliderTagID id) -> std::optional<ColliderTagID> {
-        if (tag == name) return id;
-        return std::nullopt;
-    };
-    if (tag.empty()) return std::nullopt;
-    switch (tag.size()) {
-        case 4:
-            switch (tag.front()) {
-                case 'B': return tag[1] == 'a' ? is("Ball", ColliderTagID::Ball) : is("Boss", ColliderTagID::Boss);
-                case 'I': return is("Item", ColliderTagID::Item);
-                case 'W': return is("Wall", ColliderTagID::Wall);
-            }
-            break;
-        case 5:
-            switch (tag.front()) {
-                case 'D': return is("Dummy", ColliderTagID::Dummy);
-                case 'E': return is("Enemy", ColliderTagID::Enemy);
-                case 'J': return is("Judge", ColliderTagID::Judge);
-            }
-            break;
-        case 6:
-            switch (tag.front()) {
-                case 'P': return is("Player", ColliderTagID::Player);
-                case 'G': return is("Ground", ColliderTagID::Ground);
-                case 'B': return is("Bullet", ColliderTagID::Bullet);
-            }
-            break;
-        case 7: return is("Invalid", ColliderTagID::Invalid);
-        case 8: return is("Obstacle", ColliderTagID::Obstacle);
-        case 9:
-            switch (tag.front()) {
-                case 'B': return is("BallSkill", ColliderTagID::BallSkill);
-                case 'M': return is("MissJudge", ColliderTagID::MissJudge);
-                case 'E': return is("EnemyWall", ColliderTagID::EnemyWall);
-                case 'L': return is("LaserWall", ColliderTagID::LaserWall);
-            }
-            break;
-        case 10: return is("BumperWall", ColliderTagID::BumperWall);
+    // Read for every contact of every step: a name of another length costs one compare.
+    for (const auto& [id, name] : kTags) {
+        if (name.size() == tag.size() && name == tag) return id;
     }
     return std::nullopt;
 }
