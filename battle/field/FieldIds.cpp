@@ -1,7 +1,6 @@
 #include "battle/field/FieldIds.h"
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -22,21 +21,6 @@ constexpr std::array<std::pair<ColliderTagID, std::string_view>, 17> kTags{{
     {ColliderTagID::LaserWall, "LaserWall"}, {ColliderTagID::BumperWall, "BumperWall"},
 }};
 
-// The entries of kTags by length and first letter (a capital): at most two share both.
-constexpr auto kTagSlots = [] {
-    std::array<std::array<std::array<int8_t, 2>, 26>, 11> slots{};
-    for (auto& byLength : slots) {
-        for (auto& slot : byLength) slot = {-1, -1};
-    }
-    for (size_t i = 0; i < kTags.size(); ++i) {
-        const std::string_view name = kTags[i].second;
-        auto& slot = slots[name.size()][static_cast<size_t>(name[0] - 'A')];
-        if (slot[1] >= 0) throw "three tag names of one length and first letter";
-        slot[slot[0] < 0 ? 0 : 1] = static_cast<int8_t>(i);
-    }
-    return slots;
-}();
-
 constexpr std::array<std::pair<LayerID, std::string_view>, 13> kLayers{{
     {LayerID::Default, "Default"}, {LayerID::TransparentFX, "TransparentFX"}, {LayerID::Enemy, "Enemy"},
     {LayerID::Player, "Player"},   {LayerID::Boss, "Boss"},                   {LayerID::Ball, "Ball"},
@@ -48,18 +32,46 @@ constexpr std::array<std::pair<LayerID, std::string_view>, 13> kLayers{{
 }  // namespace
 
 std::optional<ColliderTagID> ParseColliderTag(std::string_view tag) {
-    // Read for every contact of every step: the length and first letter leave at most two names
-    // of kTags to compare.
-    if (tag.empty() || tag.size() >= kTagSlots.size() || tag[0] < 'A' || tag[0] > 'Z') return std::nullopt;
-    const auto& slot = kTagSlots[tag.size()][static_cast<size_t>(tag[0] - 'A')];
-    const auto same = [tag](std::string_view name) {
-        for (size_t i = 1; i < tag.size(); ++i) {
-            if (tag[i] != name[i]) return false;
-        }
-        return true;
+    // Read for every contact of every step: the length and first letter leave one name to compare
+    // (the names of kTags, grouped by length).
+    const auto is = [tag](std::string_view name, ColliderTagID id) -> std::optional<ColliderTagID> {
+        if (tag == name) return id;
+        return std::nullopt;
     };
-    for (const int8_t entry : slot) {
-        if (entry >= 0 && same(kTags[static_cast<size_t>(entry)].second)) return kTags[static_cast<size_t>(entry)].first;
+    if (tag.empty()) return std::nullopt;
+    switch (tag.size()) {
+        case 4:
+            switch (tag.front()) {
+                case 'B': return tag[1] == 'a' ? is("Ball", ColliderTagID::Ball) : is("Boss", ColliderTagID::Boss);
+                case 'I': return is("Item", ColliderTagID::Item);
+                case 'W': return is("Wall", ColliderTagID::Wall);
+            }
+            break;
+        case 5:
+            switch (tag.front()) {
+                case 'D': return is("Dummy", ColliderTagID::Dummy);
+                case 'E': return is("Enemy", ColliderTagID::Enemy);
+                case 'J': return is("Judge", ColliderTagID::Judge);
+            }
+            break;
+        case 6:
+            switch (tag.front()) {
+                case 'P': return is("Player", ColliderTagID::Player);
+                case 'G': return is("Ground", ColliderTagID::Ground);
+                case 'B': return is("Bullet", ColliderTagID::Bullet);
+            }
+            break;
+        case 7: return is("Invalid", ColliderTagID::Invalid);
+        case 8: return is("Obstacle", ColliderTagID::Obstacle);
+        case 9:
+            switch (tag.front()) {
+                case 'B': return is("BallSkill", ColliderTagID::BallSkill);
+                case 'M': return is("MissJudge", ColliderTagID::MissJudge);
+                case 'E': return is("EnemyWall", ColliderTagID::EnemyWall);
+                case 'L': return is("LaserWall", ColliderTagID::LaserWall);
+            }
+            break;
+        case 10: return is("BumperWall", ColliderTagID::BumperWall);
     }
     return std::nullopt;
 }
