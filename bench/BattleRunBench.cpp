@@ -72,7 +72,9 @@ struct SoloBattle {
         battle.Load([this] { Frame(); });
     }
     // Plays until the battle is over or `maxFrames` frames have run; returns the frames played.
-    long long Play(OvaniClient::BattleDriver& driver, long long maxFrames) {
+    // Kept out of line, so that a profile can count the played frames alone
+    // (valgrind --tool=callgrind --toggle-collect='*SoloBattle::Play*').
+    [[gnu::noinline]] long long Play(OvaniClient::BattleDriver& driver, long long maxFrames) {
         driver.Observe(0);
         long long frame = 0;
         while (frame < maxFrames && !driver.IsOver()) {

@@ -99,6 +99,11 @@ struct WayField {
     int Bullets() { return battle.Do([&] { return Ovani::BulletManager::Of(battle.world())->BulletCount(); }); }
 };
 
+// The timed frames of each, out of line and not merged, so that a profile can count each apart
+// (valgrind --tool=callgrind --toggle-collect='*OursFrame*' or '*FloorFrame*').
+[[gnu::noipa]] void OursFrame(WayField& field) { field.Frame(); }
+[[gnu::noipa]] void FloorFrame(WayField& field) { field.Frame(); }
+
 constexpr int kWarmFrames = 120;
 constexpr int kTimedFrames = 120;
 
@@ -117,7 +122,7 @@ void BM_WayBallsFrame_SideBySide(benchmark::State& state) {
         }
         state.ResumeTiming();
         for (int frame = 0; frame < kTimedFrames; ++frame) {
-            timing.Round([&] { ours->Frame(); }, [&] { floor->Frame(); });
+            timing.Round([&] { OursFrame(*ours); }, [&] { FloorFrame(*floor); });
             bullets += ours->Bullets();
         }
         state.PauseTiming();

@@ -9,6 +9,7 @@
 #include "battle/actuator/BulletBaseController.h"
 #include "battle/actuator/BulletBombController.h"
 #include "battle/actuator/BulletTouchTaker.h"
+#include "battle/field/InPlaceWalk.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
@@ -277,6 +278,7 @@ void BulletManager::Add(ObjectBaseController& object) {
     }
     bullet->InitResource();
     Start(*bullet);
+    InPlaceWalk<BulletBaseController>::BeforeChange(lists_, tempLists_, stepping_);
     lists_.emplace_back(bullet);
     bullet->listed_ = true;
     bullet->removeRequested_ = false;
@@ -304,9 +306,13 @@ void BulletManager::Remove(BulletBaseController& bullet) {
 
 void BulletManager::RemoveList(ObjectBaseController& object) {
     ObjectTypeManager::RemoveList(object);
-    std::erase_if(lists_, [&object](const Engine::Ref<BulletBaseController>& b) {
+    const auto goes = [&object](const Engine::Ref<BulletBaseController>& b) {
         return b.get() == nullptr || static_cast<ObjectBaseController*>(b.get()) == &object;
-    });
+    };
+    if (std::any_of(lists_.begin(), lists_.end(), goes)) {
+        InPlaceWalk<BulletBaseController>::BeforeChange(lists_, tempLists_, stepping_);
+        std::erase_if(lists_, goes);
+    }
     if (auto* bullet = dynamic_cast<BulletBaseController*>(&object)) bullet->listed_ = bullet->removeRequested_ = false;
 }
 
@@ -420,28 +426,17 @@ void BulletManager::OnTouchEvent(Framework::Touch::TouchParameter& touch) {
 
 template <class Step>
 void BulletManager::StepAll(Step step) {
-    // A pass run from inside another (a bullet stepping the registry) takes a list of its own.
-    std::vector<Engine::Ref<BulletBaseController>> nested;
-    auto& copy = stepping_ ? nested : tempLists_;
-    copy.assign(lists_.begin(), lists_.end());
-    const bool outer = !stepping_;
-    stepping_ = true;
-    for (const auto& ref : copy) {
-        BulletBaseController* bullet = ref.get();
-        if (!bullet || bullet->isDestroying() || !bullet->sceneObject() || !bullet->sceneObject()->activeInHierarchy()) continue;
+    InPlaceWalk<BulletBaseController>::Walk(lists_, tempLists_, stepping_, [this, &step](BulletBaseController& bullet) {
+        if (bullet.isDestroying() || !bullet.sceneObject() || !bullet.sceneObject()->activeInHierarchy()) return;
         // During an enemy's active skill only enemy bullets move.
-        if (isPlayerSkillPause_ && !bullet->IsEnemy()) continue;
+        if (isPlayerSkillPause_ && !bullet.IsEnemy()) return;
         // One failing bullet is logged; the others still take their step.
         try {
-            step(*bullet);
+            step(bullet);
         } catch (const std::exception& e) {
             Engine::Debug::LogException(e);
         }
-    }
-    if (outer) {
-        stepping_ = false;
-        tempLists_.clear();
-    }
+    });
 }
 
 void BulletManager::UpdateObject(float deltaTime) {
@@ -457,6 +452,7 @@ void BulletManager::UpdateObject(float deltaTime) {
     ObjectManager* registry = ObjectManager::Instance();
     if (!tempRemoveLists_.empty()) {
         // One walk takes every marked bullet off the list.
+        InPlaceWalk<BulletBaseController>::BeforeChange(lists_, tempLists_, stepping_);
         std::erase_if(lists_, [](const Engine::Ref<BulletBaseController>& b) {
             const BulletBaseController* bullet = b.get();
             return !bullet || bullet->removeRequested_;

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "battle/field/FieldIds.h"
+#include "battle/field/InPlaceWalk.h"
 #include "battle/field/ObjectBaseController.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -30,27 +31,20 @@ ObjectTypeManager* ObjectTypeManagers::Get(Engine::World& world, ObjectTypeID ty
 
 template <class Step>
 void ObjectTypeManager::ForEachActive(Step step) {
-    std::erase_if(objects_, [](const Engine::Ref<ObjectBaseController>& o) { return o.get() == nullptr; });
-    // One list serves every step; a step run from inside another takes a list of its own.
-    std::vector<Engine::Ref<ObjectBaseController>> nested;
-    auto& snapshot = stepping_ ? nested : snapshot_;
-    snapshot.assign(objects_.begin(), objects_.end());
-    const bool outer = !stepping_;
-    stepping_ = true;
-    for (const auto& ref : snapshot) {
-        ObjectBaseController* o = ref.get();
-        if (!o || o->isDestroying() || !o->sceneObject() || !o->sceneObject()->activeInHierarchy()) continue;
+    const auto gone = [](const Engine::Ref<ObjectBaseController>& o) { return o.get() == nullptr; };
+    if (std::any_of(objects_.begin(), objects_.end(), gone)) {
+        InPlaceWalk<ObjectBaseController>::BeforeChange(objects_, snapshot_, stepping_);
+        std::erase_if(objects_, gone);
+    }
+    InPlaceWalk<ObjectBaseController>::Walk(objects_, snapshot_, stepping_, [&step](ObjectBaseController& o) {
+        if (o.isDestroying() || !o.sceneObject() || !o.sceneObject()->activeInHierarchy()) return;
         // One failing object is logged; the others still take their step.
         try {
-            step(*o);
+            step(o);
         } catch (const std::exception& e) {
             Engine::Debug::LogException(e);
         }
-    }
-    if (outer) {
-        stepping_ = false;
-        snapshot_.clear();
-    }
+    });
 }
 
 void ObjectTypeManager::UpdateObject(float deltaTime) {
@@ -77,12 +71,17 @@ void ObjectTypeManager::Add(ObjectBaseController& object) {
     for (const auto& o : objects_) {
         if (o.get() == &object) return;
     }
+    InPlaceWalk<ObjectBaseController>::BeforeChange(objects_, snapshot_, stepping_);
     objects_.emplace_back(&object);
     index_.Add(&object);
 }
 
 void ObjectTypeManager::RemoveList(ObjectBaseController& object) {
-    std::erase_if(objects_, [&object](const Engine::Ref<ObjectBaseController>& o) { return o.get() == &object; });
+    const auto named = [&object](const Engine::Ref<ObjectBaseController>& o) { return o.get() == &object; };
+    if (std::any_of(objects_.begin(), objects_.end(), named)) {
+        InPlaceWalk<ObjectBaseController>::BeforeChange(objects_, snapshot_, stepping_);
+        std::erase_if(objects_, named);
+    }
     index_.Remove(&object, objects_);
 }
 

@@ -30,6 +30,9 @@ namespace {
 // normal are those of the same sweep begun this far back.
 constexpr float kTouchBack = 1e-3f;
 
+// A place in the sends that no group took.
+constexpr uint32_t kNoSend = ~0u;
+
 bool KeyLess(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) { return a1 < a2 || (a1 == a2 && b1 < b2); }
 
 ContactPoint PointOf(PhysicsGeometry::Flat at, float y, PhysicsGeometry::Flat normal, float depth) {
@@ -514,7 +517,6 @@ void PhysicsWorld::Merge() {
 void PhysicsWorld::Combine() {
     links_.clear();
     sends_.clear();
-    const auto send = [this](uint32_t seq, uint32_t at, EventKind kind) { sends_.push_back({seq, at, kind}); };
     for (uint32_t e = 0; e < events_.size(); ++e) {
         const Event& ev = events_[e];
         const Pair& pair = ev.ended ? ended_[ev.index] : pairs_[ev.index];
@@ -527,6 +529,10 @@ void PhysicsWorld::Combine() {
         if (x.trigger != y.trigger) return x.trigger < y.trigger;
         return x.seq < y.seq;
     });
+    // A group's contact goes where its first link came in the step's order. Every seq below
+    // links_.size() is a link's, once: the sends are put at their places, then closed up.
+    sends_.resize(links_.size());
+    for (Send& s : sends_) s.at = kNoSend;
     for (size_t i = 0; i < links_.size();) {
         size_t j = i + 1;
         while (j < links_.size() && links_[j].ownerId == links_[i].ownerId &&
@@ -545,10 +551,11 @@ void PhysicsWorld::Combine() {
             }
         }
         const EventKind kind = after ? (before ? EventKind::Stay : EventKind::Enter) : EventKind::Exit;
-        send(after ? firstAfter : links_[i].seq, links_[i].seq, kind);
+        const uint32_t at = links_[i].seq;
+        sends_[at] = {after ? firstAfter : at, at, kind};
         i = j;
     }
-    std::sort(sends_.begin(), sends_.end(), [](const Send& x, const Send& y) { return x.at < y.at; });
+    std::erase_if(sends_, [](const Send& s) { return s.at == kNoSend; });
 }
 
 void PhysicsWorld::Deliver() {

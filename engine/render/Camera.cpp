@@ -1,9 +1,12 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/loop/PlayerLoop.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/device/Screen.h"
 #include "engine/scene/Transform.h"
@@ -11,6 +14,28 @@
 
 namespace Engine {
 namespace {
+
+// A short list of pointers: the first few in place, the rest on the heap.
+template <class T>
+class Gathered {
+public:
+    void Add(T* p) {
+        if (count_ < kInPlace) {
+            inPlace_[count_] = p;
+        } else {
+            more_.push_back(p);
+        }
+        ++count_;
+    }
+    size_t size() const { return count_; }
+    T* operator[](size_t i) const { return i < kInPlace ? inPlace_[i] : more_[i - kInPlace]; }
+
+private:
+    static constexpr size_t kInPlace = 8;
+    std::array<T*, kInPlace> inPlace_{};
+    std::vector<T*> more_;
+    size_t count_ = 0;
+};
 
 // The enabled cameras of one world, and the render-phase handler that draws them.
 struct CameraRegistry {
@@ -183,19 +208,22 @@ void Camera::Render() {
             targetTexture->lastClearColor = clearFlags == CameraClearFlags::SolidColor ? backgroundColor : Color::clear();
         }
     }
+    // The hooks and effects of the enabled components, as they stand before the first hook runs;
+    // gathered into room on the stack for the few a camera has, on the heap only beyond them.
     SceneObject* owner = sceneObject();
-    std::vector<CameraCallbacks*> hooks;
-    std::vector<ImageEffect*> effects;
+    Gathered<CameraCallbacks> hooks;
+    Gathered<ImageEffect> effects;
     if (owner) {
-        for (Component* c : owner->GetComponents<Component>()) {
+        for (size_t i = 0, n = owner->componentCount(); i < n; ++i) {
+            Component* c = owner->GetComponentAt(i);
             if (!c->isActiveAndEnabled()) continue;
-            if (auto* h = dynamic_cast<CameraCallbacks*>(c)) hooks.push_back(h);
-            if (auto* e = dynamic_cast<ImageEffect*>(c)) effects.push_back(e);
+            if (auto* h = ComponentCast<CameraCallbacks>(c)) hooks.Add(h);
+            if (auto* e = ComponentCast<ImageEffect>(c)) effects.Add(e);
         }
     }
-    for (CameraCallbacks* h : hooks) h->OnPreRender();
-    for (CameraCallbacks* h : hooks) h->OnPostRender();
-    if (effects.empty()) return;
+    for (size_t i = 0; i < hooks.size(); ++i) hooks[i]->OnPreRender();
+    for (size_t i = 0; i < hooks.size(); ++i) hooks[i]->OnPostRender();
+    if (effects.size() == 0) return;
 
     // The image travels through the effects; the last writes the target (null: the screen).
     std::shared_ptr<RenderTexture> source = RenderTexture::GetTemporary(pixelWidth(), pixelHeight(), 24);
