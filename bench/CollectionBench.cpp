@@ -220,12 +220,13 @@ void BM_CardListRebuild_SideBySide(benchmark::State& state) {
 }
 BENCHMARK(BM_CardListRebuild_SideBySide)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
 
-// What the player's list pays now that it keeps its sort index across rebuilds: before each
-// round one held card changes (its record did: the list makes a new view for it alone and its
-// list of views, outside the clock, as the views were above), then the index over those views is
-// kept from the one before (the old index dropped inside the clock; the old views are the old
-// list's) and the lists are filtered and sorted through it. KeptIndex: one list
-// per change; KeptRebuild: the six lists of a rebuild. Same floor, same loop.
+// What the player's list pays when it keeps its sort index across rebuilds: before each round
+// one held card changes (its record did: the list makes a new view for it alone and its list of
+// views, outside the clock, as the views were above), then the index over those views is made
+// from the one before and the lists are filtered and sorted through it. Kept: the index before
+// is left as it was (copied, then updated; the old index dropped inside the clock); Handed: as
+// the player's list does, the index before is handed on and updated in place. FilterAndSort*:
+// one list per change; *Rebuild: the six lists of a rebuild. Same floor, same loop.
 struct KeptIndexRun {
     using Cards = std::vector<ClientUserCardPtr>;
     SortCase sorts;
@@ -248,7 +249,7 @@ struct KeptIndexRun {
     }
 };
 
-template <int kLists>
+template <int kLists, bool kHanded>
 void KeptIndexSideBySide(benchmark::State& state) {
     const auto type = static_cast<ClientUserCardListSortType>(state.range(0));
     KeptIndexRun run(type);
@@ -259,7 +260,11 @@ void KeptIndexSideBySide(benchmark::State& state) {
         run.ChangeOneCard();
         state.ResumeTiming();
         auto t0 = Clock::now();
-        run.index = CardSortIndex(run.views, run.index);
+        if constexpr (kHanded) {
+            run.index = CardSortIndex(run.views, std::move(run.index));
+        } else {
+            run.index = CardSortIndex(run.views, run.index);
+        }
         auto t1 = Clock::now();
         for (int i = 0; i < kLists; ++i) benchmark::DoNotOptimize(run.sorts.Ours(run.index, type));
         auto t2 = Clock::now();
@@ -272,11 +277,14 @@ void KeptIndexSideBySide(benchmark::State& state) {
     state.counters["lists"] = kLists;
     ReportSortRun(state, "", oursTime, floorTime, &indexTime);
 }
-void BM_CardFilterAndSortKeptIndex_SideBySide(benchmark::State& state) { KeptIndexSideBySide<1>(state); }
-void BM_CardListKeptRebuild_SideBySide(benchmark::State& state) {
-    KeptIndexSideBySide<static_cast<int>(ClientUserCardListType::Count)>(state);
-}
+constexpr int kAllLists = static_cast<int>(ClientUserCardListType::Count);
+void BM_CardFilterAndSortKeptIndex_SideBySide(benchmark::State& state) { KeptIndexSideBySide<1, false>(state); }
+void BM_CardListKeptRebuild_SideBySide(benchmark::State& state) { KeptIndexSideBySide<kAllLists, false>(state); }
+void BM_CardFilterAndSortHandedIndex_SideBySide(benchmark::State& state) { KeptIndexSideBySide<1, true>(state); }
+void BM_CardListHandedRebuild_SideBySide(benchmark::State& state) { KeptIndexSideBySide<kAllLists, true>(state); }
 BENCHMARK(BM_CardFilterAndSortKeptIndex_SideBySide)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CardListKeptRebuild_SideBySide)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CardFilterAndSortHandedIndex_SideBySide)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CardListHandedRebuild_SideBySide)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

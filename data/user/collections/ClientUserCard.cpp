@@ -215,7 +215,7 @@ ClientUserCardList::MasterStamp ClientUserCardList::StampOf(const Master::Master
 ClientUserCardList::ClientUserCardList(const std::vector<UserCard>& cards, const Master::MasterDataManager* master,
                                        std::string_view myId, const std::unordered_set<std::string>& deckCardIds,
                                        std::shared_ptr<ClientUserCardListFilterSortSettingList> settings, EventSource events,
-                                       const ClientUserCardList* previous)
+                                       ClientUserCardList* previous)
     : settings_(std::move(settings)), events_(std::move(events)), records_(cards), stamp_(StampOf(master)), myId_(myId) {
     if (!settings_) settings_ = std::make_shared<ClientUserCardListFilterSortSettingList>();
     if (previous && !(previous->stamp_ == stamp_ && previous->myId_ == myId_)) previous = nullptr;
@@ -248,7 +248,8 @@ ClientUserCardList::ClientUserCardList(const std::vector<UserCard>& cards, const
         Add(std::move(view));
     }
     Index();
-    index_ = previous ? CardSortIndex(sharedAll(), previous->index_) : CardSortIndex(sharedAll());
+    index_ = previous && previous->index_.IsOver(previous->all()) ? CardSortIndex(sharedAll(), std::move(previous->index_))
+                                                                   : CardSortIndex(sharedAll());
     for (int32_t t = 0; t < static_cast<int32_t>(ClientUserCardListType::Count); ++t) {
         FilterAndSortList(static_cast<ClientUserCardListType>(t));
     }
@@ -258,6 +259,7 @@ void ClientUserCardList::FilterAndSortList(ClientUserCardListType type) {
     auto* slot = Slot(type);
     auto setting = settings_->GetFilterSortSetting(type);
     if (!slot || !setting) return;
+    if (!index_.IsOver(all())) index_ = CardSortIndex(sharedAll());  // handed on to the list after this one
     const EventBonusInfo events = events_ ? events_() : EventBonusInfo{};
     *slot = FilterAndSort(index_, *setting, events);
 }
@@ -409,11 +411,8 @@ ClientUserCardListSortType EffectiveSortType(ClientUserCardListSortSetting& sort
 struct CardSortIndex::FixedOrder {
     // The index's rows by key descending (the event sort: by rate, in the given order among
     // equal rates; the get sort: by sequence, in tie-break order among equal ones): copies, so
-    // that a pass reads them in turn.
+    // that a pass reads them in turn. The ascending order takes the runs of one key from the last.
     std::vector<Row> rows;
-    // Where each run of one key starts in rows, and rows.size() last: the ascending order
-    // takes the runs from the last.
-    std::vector<uint32_t> runs;
 };
 
 struct CardSortIndex::EventOrder : FixedOrder {
@@ -425,16 +424,11 @@ const CardSortIndex::FixedOrder& CardSortIndex::GetOrder() const {
     if (getOrder_) return *getOrder_;
     auto order = std::make_shared<FixedOrder>();
     const size_t n = rows_.size();
-    std::vector<uint64_t> sequences(n);
-    for (size_t r = 0; r < n; ++r) sequences[r] = rows_[r].sequence;
-    std::vector<uint64_t> keys = sequences;
+    std::vector<uint64_t> keys(n);
+    for (size_t r = 0; r < n; ++r) keys[r] = rows_[r].sequence;
     const std::vector<uint32_t> bySequence = StableOrder(keys, true);
     order->rows.resize(n);
-    for (size_t j = 0; j < n; ++j) {
-        order->rows[j] = rows_[bySequence[j]];
-        if (j == 0 || sequences[bySequence[j]] != sequences[bySequence[j - 1]]) order->runs.push_back(static_cast<uint32_t>(j));
-    }
-    order->runs.push_back(static_cast<uint32_t>(n));
+    for (size_t j = 0; j < n; ++j) order->rows[j] = rows_[bySequence[j]];
     getOrder_ = std::move(order);
     return *getOrder_;
 }
@@ -446,16 +440,11 @@ const CardSortIndex::EventOrder& CardSortIndex::EventOrderFor(const EventBonusIn
     const size_t n = rows_.size();
     std::vector<uint32_t> rowAtPlace(n);
     for (size_t r = 0; r < n; ++r) rowAtPlace[rows_[r].place] = static_cast<uint32_t>(r);
-    std::vector<uint64_t> rates(n);
-    for (size_t p = 0; p < n; ++p) rates[p] = order->rates->RateOf(rows_[rowAtPlace[p]].cardId);
-    std::vector<uint64_t> keys = rates;
+    std::vector<uint64_t> keys(n);
+    for (size_t p = 0; p < n; ++p) keys[p] = order->rates->RateOf(rows_[rowAtPlace[p]].cardId);
     const std::vector<uint32_t> byRate = StableOrder(keys, true);
     order->rows.resize(n);
-    for (size_t j = 0; j < n; ++j) {
-        order->rows[j] = rows_[rowAtPlace[byRate[j]]];
-        if (j == 0 || rates[byRate[j]] != rates[byRate[j - 1]]) order->runs.push_back(static_cast<uint32_t>(j));
-    }
-    order->runs.push_back(static_cast<uint32_t>(n));
+    for (size_t j = 0; j < n; ++j) order->rows[j] = rows_[rowAtPlace[byRate[j]]];
     eventOrder_ = std::move(order);
     return *eventOrder_;
 }
@@ -487,8 +476,11 @@ CardSortIndex::CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr
 
 namespace {
 
+using SortRow = CardSortIndex::Row;
+constexpr uint32_t kGone = UINT32_MAX;
+
 // The tie-break order of two rows: the rule's fields, then the place (the given order).
-[[gnu::always_inline]] inline bool TieBefore(const CardSortIndex::Row& a, const CardSortIndex::Row& b) {
+[[gnu::always_inline]] inline bool TieBefore(const SortRow& a, const SortRow& b) {
     if (a.attribute != b.attribute) return SortBits(a.attribute) < SortBits(b.attribute);
     if (a.rarity != b.rarity) return a.rarity > b.rarity;
     if (a.seriesId != b.seriesId) return a.seriesId < b.seriesId;
@@ -498,122 +490,173 @@ namespace {
     return a.place < b.place;
 }
 
+// What changed from a kept index's cards to the new ones, as its orders need it.
+struct CardChanges {
+    std::vector<uint32_t> placeNow;  // by kept place: the card's new place, kGone for a card gone
+    bool shifted = false;            // some kept card is at another place now
+    std::vector<SortRow> removed;    // the gone cards' rows, at their kept places
+    std::vector<SortRow> added;      // the new views' rows, at their new places
+};
+
+// Keeps rows ordered by before (a strict order: it ends with the place) from the kept cards to
+// the new ones: the gone cards' rows taken out, the kept rows under their new places, the new
+// rows put in where they belong. Only the rows between one change and the next move, each once,
+// as a block. False, and the rows no longer an order, when a gone card's row is not where the
+// order puts it.
+template <class Before>
+bool KeepOrder(std::vector<SortRow>& rows, const CardChanges& changes, Before before) {
+    // The places in rows of the gone cards' rows, ascending. When the places moved, every kept
+    // row's place is written anyway and the gone rows are dropped on the way.
+    std::vector<uint32_t> gone;
+    if (changes.shifted) {
+        size_t w = 0;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const uint32_t place = changes.placeNow[rows[r].place];
+            if (place == kGone) continue;
+            if (w != r) rows[w] = rows[r];
+            rows[w++].place = place;
+        }
+        rows.resize(w);
+    } else {
+        gone.reserve(changes.removed.size());
+        for (const SortRow& row : changes.removed) {
+            const auto at = std::lower_bound(rows.begin(), rows.end(), row, before);
+            if (at == rows.end() || at->place != row.place) return false;
+            gone.push_back(static_cast<uint32_t>(at - rows.begin()));
+        }
+        std::sort(gone.begin(), gone.end());
+    }
+    // Each new row goes before the first kept row that is not before it (a gone row still in
+    // rows is passed over below).
+    std::vector<SortRow> added = changes.added;
+    std::sort(added.begin(), added.end(), before);
+    std::vector<uint32_t> at(added.size());
+    for (size_t j = 0; j < added.size(); ++j) {
+        at[j] = static_cast<uint32_t>(std::lower_bound(rows.begin(), rows.end(), added[j], before) - rows.begin());
+    }
+    const size_t m = rows.size(), k = gone.size(), a = added.size();
+    // The runs of kept rows between changes, each with how far it moves: as many new rows
+    // before it as go in, as many fewer as are gone.
+    struct Run {
+        size_t begin, end;
+        ptrdiff_t by;
+    };
+    std::vector<Run> runs;
+    ptrdiff_t by = 0;
+    for (size_t x = 0, g = 0, j = 0; x < m;) {
+        for (; j < a && at[j] <= x; ++j) ++by;
+        if (g < k && gone[g] == x) {
+            ++g, --by, ++x;
+            continue;
+        }
+        const size_t end = std::min({m, g < k ? size_t{gone[g]} : m, j < a ? size_t{at[j]} : m});
+        if (by != 0) runs.push_back({x, end, by});
+        x = end;
+    }
+    if (a > k) rows.resize(m - k + a);
+    SortRow* const data = rows.data();
+    // Those moving towards the front from the front, the others from the back: no run is
+    // written over before it has moved.
+    for (const Run& r : runs) {
+        if (r.by < 0) std::move(data + r.begin, data + r.end, data + r.begin + r.by);
+    }
+    for (auto r = runs.rbegin(); r != runs.rend(); ++r) {
+        if (r->by > 0) std::move_backward(data + r->begin, data + r->end, data + r->end + r->by);
+    }
+    for (size_t j = 0, g = 0; j < a; ++j) {
+        for (; g < k && gone[g] < at[j]; ++g) {}
+        data[at[j] - g + j] = added[j];
+    }
+    rows.resize(m - k + a);
+    return true;
+}
+
+// An order the kept index held, to change in place: its own when no copy of that index shares it.
+template <class Order>
+std::shared_ptr<Order> Owned(std::shared_ptr<Order> order) {
+    return order.use_count() == 1 ? order : std::make_shared<Order>(*order);
+}
+
 }  // namespace
 
-CardSortIndex::CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr>> shared, const CardSortIndex& kept)
-    : cards_(std::move(shared)) {
-    constexpr uint32_t kNone = UINT32_MAX;
+CardSortIndex::CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr>> cards, const CardSortIndex& kept)
+    : CardSortIndex(std::move(cards), CardSortIndex(kept)) {}
+
+CardSortIndex::CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr>> cards, CardSortIndex&& kept)
+    : cards_(std::move(cards)) {
+    CardSortIndex from(std::move(kept));
+    kept = CardSortIndex();
+    if (!KeepFrom(from)) *this = CardSortIndex(std::move(cards_));
+}
+
+bool CardSortIndex::KeepFrom(CardSortIndex& from) {
     const std::vector<ClientUserCardPtr>& cards = *cards_;
-    const std::vector<ClientUserCardPtr>& keptCards = *kept.cards_;
+    const std::vector<ClientUserCardPtr>& keptCards = *from.cards_;
     const size_t n = cards.size();
     const size_t m = keptCards.size();
     // A kept index that has gathered many dropped cards' categories is not worth keeping.
-    if (kept.abilityCategories_.size() > 4 * n + 256) {
-        *this = CardSortIndex(std::move(cards_));
-        return;
-    }
+    if (from.abilityCategories_.size() > 4 * n + 256) return false;
     // Which kept place each card was at, found by walking both lists together: a card is the
     // kept one at the same step or a few steps on (cards removed before it), or the one as far
     // from the end (a run of cards added or removed before it); any other card is read as new.
-    // Only the views' addresses are compared.
-    std::vector<uint32_t> placeNow(m, kNone);
+    // Only the views' addresses are compared. Kept cards in another order among themselves
+    // would reorder their equal tie-breaks: the index is made afresh.
+    CardChanges changes;
+    changes.placeNow.assign(m, kGone);
     std::vector<uint32_t> fresh;
     size_t j = 0;
     for (size_t i = 0; i < n; ++i) {
         const ClientUserCard* card = cards[i].get();
-        size_t at = kNone;
+        size_t at = kGone;
         for (size_t d = 0; d < 8 && j + d < m; ++d) {
             if (keptCards[j + d].get() == card) {
                 at = j + d;
                 break;
             }
         }
-        if (at == kNone && i + m >= n && i + m - n < m && keptCards[i + m - n].get() == card) at = i + m - n;
-        if (at == kNone || placeNow[at] != kNone) {
+        if (at == kGone && i + m >= n && i + m - n < m && keptCards[i + m - n].get() == card) at = i + m - n;
+        if (at == kGone || changes.placeNow[at] != kGone) {
             fresh.push_back(static_cast<uint32_t>(i));
             continue;
         }
-        placeNow[at] = static_cast<uint32_t>(i);
+        if (at < j) return false;
+        changes.placeNow[at] = static_cast<uint32_t>(i);
+        changes.shifted |= at != i;
         j = at + 1;
     }
-    // The kept rows in their order under their new places, then the new cards' rows.
-    rows_.resize(n);
-    bool inOrder = true;
-    size_t k = 0;
-    Row* const to = rows_.data();
-    for (const Row& old : kept.rows_) {
-        const uint32_t place = placeNow[old.place];
-        if (place == kNone) continue;
-        Row& row = to[k] = old;
-        row.place = place;
-        // Equal tie-breaks keep the given order only while the kept cards keep theirs.
-        if (k > 0 && !TieBefore(to[k - 1], row)) inOrder = false;
-        ++k;
+    // Mostly new cards are ordered sooner afresh.
+    if (fresh.size() > n / 4 + 16) return false;
+    for (size_t p = 0; p < m; ++p) {
+        if (changes.placeNow[p] == kGone) changes.removed.push_back(RowOf(*keptCards[p], static_cast<uint32_t>(p)));
     }
-    abilityCategories_ = kept.abilityCategories_;
-    std::vector<Row> added(fresh.size());
+    abilityCategories_ = std::move(from.abilityCategories_);
+    changes.added.resize(fresh.size());
     for (size_t f = 0; f < fresh.size(); ++f) {
         const ClientUserCard& card = *cards[fresh[f]];
-        Row& row = added[f] = RowOf(card, fresh[f]);
+        Row& row = changes.added[f] = RowOf(card, fresh[f]);
         row.abilityBegin = static_cast<uint32_t>(abilityCategories_.size());
         row.abilityCount = static_cast<uint32_t>(card.abilities.size());
         for (const auto& ability : card.abilities) abilityCategories_.push_back(ability->CategoryId);
     }
-    KeepGetOrder(kept, placeNow, added);
-    if (!inOrder) {
-        // The cards moved among themselves: the rows in the given order again, then ordered anew.
-        std::vector<Row> byPlace(n);
-        for (size_t r = 0; r < k; ++r) byPlace[rows_[r].place] = rows_[r];
-        for (const Row& row : added) byPlace[row.place] = row;
-        rows_ = std::move(byPlace);
-        OrderRows();
-        return;
-    }
-    std::sort(added.begin(), added.end(), TieBefore);
-    // Merged from the back, in place: the kept rows fill the front, the new ones go in among them.
-    size_t out = n, a = added.size(), r = k;
-    while (a > 0) {
-        if (r > 0 && TieBefore(added[a - 1], rows_[r - 1])) rows_[--out] = rows_[--r];
-        else rows_[--out] = added[--a];
-    }
-}
-
-void CardSortIndex::KeepGetOrder(const CardSortIndex& kept, const std::vector<uint32_t>& placeNow, const std::vector<Row>& added) {
-    constexpr uint32_t kNone = UINT32_MAX;
-    const size_t n = rows_.size();
-    // A kept order's rows under their new places with the new rows merged in; false (and no
-    // order kept) when the kept rows are out of that order under their new places.
-    auto keep = [&](const FixedOrder& from, auto before, auto key, FixedOrder& to) {
-        to.rows.reserve(n);
-        for (const Row& old : from.rows) {
-            const uint32_t place = placeNow[old.place];
-            if (place == kNone) continue;
-            Row& row = to.rows.emplace_back(old);
-            row.place = place;
-            if (to.rows.size() > 1 && !before(to.rows[to.rows.size() - 2], row)) return false;
-        }
-        std::vector<Row> more = added;
-        std::sort(more.begin(), more.end(), before);
-        size_t out = n, a = more.size(), r = to.rows.size();
-        to.rows.resize(n);
-        while (a > 0) {
-            if (r > 0 && before(more[a - 1], to.rows[r - 1])) to.rows[--out] = to.rows[--r];
-            else to.rows[--out] = more[--a];
-        }
-        for (size_t j = 0; j < n; ++j) {
-            if (j == 0 || key(to.rows[j]) != key(to.rows[j - 1])) to.runs.push_back(static_cast<uint32_t>(j));
-        }
-        to.runs.push_back(static_cast<uint32_t>(n));
-        return true;
-    };
-    // The get order: sequence descending, then the tie-breaks.
-    if (kept.getOrder_) {
-        auto order = std::make_shared<FixedOrder>();
+    rows_ = std::move(from.rows_);
+    if (!KeepOrder(rows_, changes, TieBefore)) return false;
+    // The get and event orders the kept index had made, kept the same way; one that does not
+    // keep is made again when a sort asks for it.
+    if (from.getOrder_) {
+        auto order = Owned(std::move(from.getOrder_));
         auto before = [](const Row& a, const Row& b) { return a.sequence != b.sequence ? a.sequence > b.sequence : TieBefore(a, b); };
-        if (keep(*kept.getOrder_, before, [](const Row& r) { return r.sequence; }, *order)) getOrder_ = std::move(order);
+        if (KeepOrder(order->rows, changes, before)) getOrder_ = std::move(order);
     }
-    // The event order is not kept: its key is a look-up per row, and keeping it costs as much
-    // as making it again on the first event sort.
+    if (from.eventOrder_) {
+        auto order = Owned(std::move(from.eventOrder_));
+        const BonusRates& rates = *order->rates;
+        auto before = [&rates](const Row& a, const Row& b) {
+            const uint32_t ra = rates.RateOf(a.cardId), rb = rates.RateOf(b.cardId);
+            return ra != rb ? ra > rb : a.place < b.place;
+        };
+        if (KeepOrder(order->rows, changes, before)) eventOrder_ = std::move(order);
+    }
+    return true;
 }
 
 void CardSortIndex::OrderRows() {
@@ -790,7 +833,16 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSortByEvent(const CardSor
     if (descending) {
         take(0, static_cast<uint32_t>(order.rows.size()));
     } else {
-        for (size_t k = order.runs.size() - 1; k > 0; --k) take(order.runs[k - 1], order.runs[k]);
+        // The runs of one key from the last, each in its own order.
+        const BonusRates* rates = byGet ? nullptr : static_cast<const CardSortIndex::EventOrder&>(order).rates.get();
+        auto keyOf = [&](const CardSortIndex::Row& row) -> uint64_t { return byGet ? row.sequence : rates->RateOf(row.cardId); };
+        for (auto end = static_cast<uint32_t>(order.rows.size()); end > 0;) {
+            uint32_t begin = end - 1;
+            const uint64_t key = keyOf(byRate[begin]);
+            while (begin > 0 && keyOf(byRate[begin - 1]) == key) --begin;
+            take(begin, end);
+            end = begin;
+        }
     }
     out.cards_.reserve(n);
     // emplace_back, not push_back: a second caller of push_back here makes the compiler stop

@@ -114,8 +114,9 @@ struct EventBonusInfo {
     std::unordered_map<uint32_t, uint32_t> bonusRateByCardId;
 };
 
-// What a list of cards prepares once, when its views are built (kept from the list before it
-// where that one's views are still held), for all its later filters and sorts: the cards in the order of the sorts' tie-breaks (attribute and series ascending;
+// What a list of cards prepares once, when its views are built (made in place from the index of
+// the list before it, which hands it on), for all its later filters and sorts: the cards in the
+// order of the sorts' tie-breaks (attribute and series ascending;
 // rarity, level, grade and acquisition descending; equal cards in their given order), and for
 // each one compact row of the numbers the filters and keys read. A pass then reads the rows in
 // order, and a card itself only for what a row does not hold (names, abilities, picked ids).
@@ -139,13 +140,20 @@ public:
     explicit CardSortIndex(std::vector<ClientUserCardPtr> cards);
     // Over cards shared with their list, which must not change them afterwards.
     explicit CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr>> cards);
-    // The index of the cards, kept from an index of earlier cards: a view that the kept index
-    // also holds keeps its row there (views never change), so only the new views are read, and
-    // they are merged into the kept order. The kept index is left as it was.
+    // The index of the cards, made from an index of earlier cards in place: a view that the
+    // kept index also holds keeps its row (views never change), so only the new views are read;
+    // the gone cards' rows are taken out, the new ones put in where they belong, and only the
+    // rows between them move. The get and event orders the kept index had made are kept the same
+    // way. The kept index is left empty. Kept cards in another order among themselves, or mostly
+    // new cards, make the index afresh.
+    CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr>> cards, CardSortIndex&& kept);
+    // The same from a copy of the kept index, which is left as it was.
     CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr>> cards, const CardSortIndex& kept);
 
     // In their given order.
     const std::vector<ClientUserCardPtr>& cards() const { return *cards_; }
+    // Whether the index is over these very cards (not over an equal copy).
+    bool IsOver(const std::vector<ClientUserCardPtr>& cards) const { return cards_.get() == &cards; }
 
 private:
     friend class ClientUserCardList;
@@ -164,16 +172,17 @@ private:
     // Orders the rows by their tie-breaks (the place last), with one packed word per row where
     // the fields fit.
     void OrderRows();
-    // The get order the kept index had made, kept the same way as its rows: placeNow is each
-    // kept place's new place, added the new cards' rows.
-    void KeepGetOrder(const CardSortIndex& kept, const std::vector<uint32_t>& placeNow, const std::vector<Row>& added);
+    // This index's rows and orders made from those of the kept index (taken from it); false
+    // when they cannot be, and the index is to be made afresh.
+    bool KeepFrom(CardSortIndex& kept);
 
     std::shared_ptr<const std::vector<ClientUserCardPtr>> cards_ = std::make_shared<const std::vector<ClientUserCardPtr>>();
     std::vector<Row> rows_;
     std::vector<uint32_t> abilityCategories_;
-    // Replaced, never changed, so that copies of the index may share it.
-    mutable std::shared_ptr<const EventOrder> eventOrder_;
-    mutable std::shared_ptr<const FixedOrder> getOrder_;
+    // Shared by copies of the index; changed in place only by an index made from the one that
+    // holds it alone.
+    mutable std::shared_ptr<EventOrder> eventOrder_;
+    mutable std::shared_ptr<FixedOrder> getOrder_;
 };
 
 class ClientUserCardList : public ViewList<ClientUserCard, DisplayClientUserCardList, ClientUserCardListType,
@@ -184,12 +193,13 @@ public:
     // The views of the given records in their order; isDeckSet from deckCardIds. The display
     // lists are then filtered and sorted with the stored settings. With an earlier list, a record
     // that is as it was there (same fields, same deck mark, built from the same master tables and
-    // for the same player) keeps its view, and the sort index is kept from that list's: only the
-    // changed cards are built and read.
+    // for the same player) keeps its view, and that list hands its sort index on to this one,
+    // which updates it in place: only the changed cards are built and read. The earlier list
+    // keeps its display lists; a later sort of its own makes it an index again.
     ClientUserCardList(const std::vector<UserCard>& cards, const Master::MasterDataManager* master, std::string_view myId,
                        const std::unordered_set<std::string>& deckCardIds,
                        std::shared_ptr<ClientUserCardListFilterSortSettingList> settings, EventSource events,
-                       const ClientUserCardList* previous = nullptr);
+                       ClientUserCardList* previous = nullptr);
 
     ClientUserCardPtr GetCard(std::string_view userCardId) const { return Find(userCardId); }
     // Empties the list and fills it with the cards of that master id, in list order.

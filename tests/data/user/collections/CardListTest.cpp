@@ -209,7 +209,14 @@ TEST_F(CardViewTest, RebuildsKeepTheViewsOfUnchangedCards) {
     cards[2].IsProtected = false;  // c3 unlocked
     cards.erase(cards.begin() + 5);  // c6 gone
     cards.push_back(MakeCard("c9", 105, 300, 1, 10));
+    const auto earlier = coll().clientUserCardList();
+    const auto earlierLists = listsOf(*earlier);
     user().SetUserCards(cards);
+    // The earlier list handed its sort index on: a list a screen still holds sorts as before.
+    for (int32_t t = 0; t < static_cast<int32_t>(ClientUserCardListType::Count); ++t) {
+        earlier->FilterAndSortList(static_cast<ClientUserCardListType>(t));
+    }
+    EXPECT_EQ(listsOf(*earlier), earlierLists);
     EXPECT_EQ(view("c2"), c2);
     EXPECT_EQ(view("c5"), c5);
     EXPECT_NE(view("c1"), c1);

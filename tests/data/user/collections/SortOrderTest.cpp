@@ -293,6 +293,7 @@ TEST(CardSortOrder, AKeptIndexFollowsChangedAddedRemovedAndMovedCards) {
         {"all removed", [](Cards& c, const Cards&) { c.clear(); }},
         {"cards again", [](Cards& c, const Cards& extra) { c = extra; }},
     };
+    for (bool handed : {false, true})
     for (Spread spread : {Spread::Narrow, Spread::Medium, Spread::Wide}) {
         const CardSet set = MakeCards(500 + static_cast<uint32_t>(spread), spread, 120);
         const CardSet extra = MakeCards(600 + static_cast<uint32_t>(spread), spread, 40);
@@ -300,11 +301,13 @@ TEST(CardSortOrder, AKeptIndexFollowsChangedAddedRemovedAndMovedCards) {
         CardSortIndex index(cards);
         for (const Step& step : steps) {
             step.apply(cards, extra.cards);
-            index = CardSortIndex(std::make_shared<const Cards>(cards), index);
+            index = handed ? CardSortIndex(std::make_shared<const Cards>(cards), std::move(index))
+                           : CardSortIndex(std::make_shared<const Cards>(cards), index);
             for (int32_t t = 0; t < 13; ++t) {
                 for (bool descending : {false, true}) {
                     for (ListFilterFlag lock : {ListFilterFlag::None, ListFilterFlag::False}) {
-                        SCOPED_TRACE("spread " + std::to_string(static_cast<int>(spread)) + ", " + step.name + ", sort " +
+                        SCOPED_TRACE(std::string(handed ? "handed" : "copied") + ", spread " +
+                                     std::to_string(static_cast<int>(spread)) + ", " + step.name + ", sort " +
                                      std::to_string(t) + (descending ? " descending" : " ascending") +
                                      (lock == ListFilterFlag::None ? "" : ", unlocked only"));
                         ClientUserCardListFilterSortSetting setting;
@@ -319,6 +322,92 @@ TEST(CardSortOrder, AKeptIndexFollowsChangedAddedRemovedAndMovedCards) {
                 }
             }
             EXPECT_EQ(index.cards(), cards);
+        }
+    }
+}
+
+// An index handed from list to list through many seeded rounds of changes gives, for every sort
+// type and order, the lists an index made afresh gives. Each round changes, adds or removes a few
+// cards at random places (now and then many, or two cards swapped: the afresh path), and the get
+// and event orders the sorts made are carried on; now and then the event rates change. A copy
+// taken before a round still sorts its own cards as it did.
+TEST(CardSortOrder, AHandedIndexSortsAsAFreshOneOverSeededChanges) {
+    using Cards = std::vector<ClientUserCardPtr>;
+    for (Spread spread : {Spread::Narrow, Spread::Medium, Spread::Wide}) {
+        SCOPED_TRACE("spread " + std::to_string(static_cast<int>(spread)));
+        const CardSet set = MakeCards(900 + static_cast<uint32_t>(spread), spread, 200);
+        const CardSet pool = MakeCards(950 + static_cast<uint32_t>(spread), spread, 400);
+        std::mt19937_64 rng(70 + static_cast<uint32_t>(spread));
+        auto pick = [&](size_t bound) { return bound == 0 ? size_t{0} : static_cast<size_t>(rng() % bound); };
+        EventBonusInfo events = set.events;
+        Cards cards = set.cards;
+        size_t next = 0;  // the pool's next card
+        // A changed card is a new view (a view never changes) with some of its sort fields moved.
+        auto changed = [&](const ClientUserCardPtr& c) {
+            auto copy = std::make_shared<ClientUserCard>(*c);
+            copy->abilityCopies.clear();
+            const ClientUserCard& other = *pool.cards[pick(pool.cards.size())];
+            switch (pick(6)) {
+                case 0: copy->Level = other.Level, copy->Attack = other.Attack, copy->Hp = other.Hp; break;
+                case 1: copy->Grade = other.Grade, copy->Bonus = other.Bonus, copy->CharmSlotCount = other.CharmSlotCount; break;
+                case 2: copy->IsProtected = !copy->IsProtected; break;
+                case 3: copy->SkillLevel = other.SkillLevel, copy->BallTime = other.BallTime; break;
+                case 4: copy->CardID = other.CardID, copy->Rarity = other.Rarity, copy->Attribute = other.Attribute,
+                        copy->SeriesId = other.SeriesId, copy->abilities = other.abilities; break;
+                default: break;  // a new view of the same values
+            }
+            return ClientUserCardPtr(copy);
+        };
+        CardSortIndex index(cards);
+        for (int round = 0; round < 120; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            const Cards before = cards;
+            const CardSortIndex copy = index;  // shares the orders the index made
+            const size_t kind = pick(20);
+            const size_t count = 1 + pick(3);
+            for (size_t c = 0; c < count; ++c) {
+                if (kind < 8 && !cards.empty()) {
+                    const size_t at = pick(cards.size());
+                    cards[at] = changed(cards[at]);
+                } else if (kind < 12) {
+                    cards.insert(cards.begin() + static_cast<ptrdiff_t>(pick(cards.size() + 1)), pool.cards[next++ % pool.cards.size()]);
+                } else if (kind < 16 && !cards.empty()) {
+                    cards.erase(cards.begin() + static_cast<ptrdiff_t>(pick(cards.size())));
+                } else if (kind < 17 && cards.size() > 1) {
+                    std::swap(cards[pick(cards.size())], cards[pick(cards.size())]);
+                } else if (kind < 18) {
+                    for (size_t k = 0; k < cards.size() / 2; ++k) cards[pick(cards.size())] = changed(cards[pick(cards.size())]);
+                } else if (kind < 19) {
+                    cards.push_back(pool.cards[next++ % pool.cards.size()]);
+                    if (!cards.empty()) cards[pick(cards.size())] = changed(cards[pick(cards.size())]);
+                    if (cards.size() > 1) cards.erase(cards.begin() + static_cast<ptrdiff_t>(pick(cards.size())));
+                } else {
+                    for (auto& [id, rate] : events.bonusRateByCardId) rate = static_cast<uint32_t>(pick(4));
+                }
+            }
+            index = CardSortIndex(std::make_shared<const Cards>(cards), std::move(index));
+            ASSERT_EQ(index.cards(), cards);
+            const CardSortIndex fresh(cards);
+            for (int32_t t = 0; t < 13; ++t) {
+                for (bool descending : {true, false}) {
+                    SCOPED_TRACE("sort " + std::to_string(t) + (descending ? " descending" : " ascending"));
+                    ClientUserCardListFilterSortSetting setting;
+                    setting.SortSetting.SortType = static_cast<Sort>(t);
+                    setting.SortSetting.SortOrder = descending ? ListSortOrder::Descending : ListSortOrder::Ascending;
+                    if (round % 3 == 0) setting.FilterSetting.FilterCardLockFlag = ListFilterFlag::False;
+                    auto freshSetting = setting;
+                    EXPECT_EQ(Names(ClientUserCardList::FilterAndSort(index, setting, events).CardList()),
+                              Names(ClientUserCardList::FilterAndSort(fresh, freshSetting, events).CardList()));
+                }
+            }
+            // The copy's orders were its own to keep: it still sorts the cards before the round.
+            for (Sort t : {Sort::Get, Sort::Event, Sort::Level}) {
+                ClientUserCardListFilterSortSetting setting;
+                setting.SortSetting.SortType = t;
+                auto freshSetting = setting;
+                EXPECT_EQ(Names(ClientUserCardList::FilterAndSort(copy, setting, events).CardList()),
+                          Names(ClientUserCardList::FilterAndSort(CardSortIndex(before), freshSetting, events).CardList()));
+            }
         }
     }
 }
