@@ -293,11 +293,11 @@ void Boss::SetInterruptedData() {
 }
 
 std::string Boss::DigestState() const {
-    // The hands and the resyncs taken. The phases a resync carries are where the turn player's
-    // own clock had the orbit when its play ended, which waiting on the room's relays stretches:
-    // every client takes the same ones, but the shared state must not depend on how long relays
-    // took, so they stay out.
-    return EnemyBaseController::DigestState() + fmt::format("|golem{},{}", handCount, rotateParametersReceived);
+    // The hands it holds. The resyncs stay out: the orbit stops as the turn player's field
+    // holds, often as it enters a barrier's state, so its own copy takes its 1076 before the
+    // barrier while the others take it after; and the phases a resync carries are where the turn
+    // player's own frames had the orbit, which waiting on the room's relays stretches.
+    return EnemyBaseController::DigestState() + fmt::format("|golem{}", handCount);
 }
 
 }  // namespace Ovani::Battle
