@@ -142,7 +142,7 @@ void Boss::ReviveAllGolemHand() {
         if (hand && hand->Revive()) any = true;
     }
     // Nothing to summon: the turn goes on now (else the first summoned hand ends the skill).
-    if (!any) IsProcessingTurnSkill = false;
+    if (!any) turnSkillMarks.Clear(TurnSkillMark::ReviveGolemHand);
 }
 
 void Boss::RotationChildHand(float deltaTime) {

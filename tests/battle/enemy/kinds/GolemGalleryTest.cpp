@@ -185,9 +185,9 @@ SoloPlay PlaySolo() {
                     p.sunkMoved = Distance2D(down.position(), sunkAt) > 0.01f;
                     p.stayedDown = down.IsSunk() && down.life == 0;
                     // The revival skill with a hand still up elsewhere but none but this one down.
-                    boss->IsProcessingTurnSkill = true;
+                    boss->turnSkillMarks.Set(Ovani::Battle::TurnSkillMark::ReviveGolemHand);
                     boss->ReviveAllGolemHand();
-                    p.revivalHeldWhileSummoning = boss->IsProcessingTurnSkill;
+                    p.revivalHeldWhileSummoning = boss->IsProcessingTurnSkill();
                     revivedAt = frame;
                 }
                 return;
@@ -196,10 +196,10 @@ SoloPlay PlaySolo() {
                 p.revivedWaiting = down.IsState(ObjectState::Wait);
                 p.revivedLife = down.life;
                 p.revivedMaxLife = down.maxlife;
-                p.emptyRevivalEndedAtOnce = !boss->IsProcessingTurnSkill;
-                boss->IsProcessingTurnSkill = true;
+                p.emptyRevivalEndedAtOnce = !boss->IsProcessingTurnSkill();
+                boss->turnSkillMarks.Set(Ovani::Battle::TurnSkillMark::ReviveGolemHand);
                 boss->ReviveAllGolemHand();
-                p.emptyRevivalEndedAtOnce = p.emptyRevivalEndedAtOnce && !boss->IsProcessingTurnSkill;
+                p.emptyRevivalEndedAtOnce = p.emptyRevivalEndedAtOnce && !boss->IsProcessingTurnSkill();
                 hands[1]->StackInterruptedData();
                 p.handRecord = battle.registry->interruptedRecords().back().second;
             }
