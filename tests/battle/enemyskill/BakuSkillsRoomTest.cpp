@@ -70,12 +70,20 @@ TEST(BakuSkillsRoom, TheSaucerShotFliesBothSaucersAtHalfTheAttackOnBothWorlds) {
     struct Seen {
         std::set<int32_t> saucerPowers;
         bool shotLanded = false;
+        // A saucer in the stack is compared at the barriers; a fired one flies and leaves on each
+        // client's own clock, so it is not (the deck HP it takes is).
+        bool stackCompared = true, flyingCompared = false;
     };
     const auto seen = PlayWave<Seen>(98501, [](BattleSetup& s, Seen& w) {
         const auto bakus = Standing<EnemyBakuController>(s);
         if (bakus.empty()) return;
         for (EnemyBakuSaucerController* saucer : Standing<EnemyBakuSaucerController>(s)) {
-            if (saucer->IsState(Ovani::ObjectState::Attack)) w.saucerPowers.insert(saucer->power);
+            if (saucer->IsState(Ovani::ObjectState::Attack)) {
+                w.saucerPowers.insert(saucer->power);
+                w.flyingCompared = w.flyingCompared || saucer->IsComparedAtBarriers();
+            } else if (saucer->IsState(Ovani::ObjectState::Wait)) {
+                w.stackCompared = w.stackCompared && saucer->IsComparedAtBarriers();
+            }
         }
         w.shotLanded = w.shotLanded || (!w.saucerPowers.empty() && bakus.front()->Saucers().empty());
     });
@@ -83,6 +91,8 @@ TEST(BakuSkillsRoom, TheSaucerShotFliesBothSaucersAtHalfTheAttackOnBothWorlds) {
         // Three asked of two saucers: both fly, each taking 500 (attack 1000, rate 500).
         EXPECT_EQ(w.saucerPowers, std::set<int32_t>{500});
         EXPECT_TRUE(w.shotLanded);
+        EXPECT_TRUE(w.stackCompared);
+        EXPECT_FALSE(w.flyingCompared);
     }
 }
 
