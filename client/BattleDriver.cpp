@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "battle/actuator/BulletManager.h"
 #include "battle/enemy/EnemyBaseController.h"
@@ -9,6 +10,7 @@
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/flow/GameManager.h"
+#include "battle/flow/WaveTurnStart.h"
 #include "battle/player/JudgeGuideController.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/ports/WaveClearBulletCount.h"
@@ -41,6 +43,14 @@ TouchParameter Touch(TouchGesture gesture, float x, float y) {
 // Where the pull starts on the screen and how far down it goes.
 constexpr float kPullX = 540.0f, kPullY = 900.0f, kPullLength = 200.0f;
 constexpr float kDegrees = 3.14159265f / 180.0f;
+
+// The script's place of the turn's serve: the battle's own turn count in a solo battle, so that a
+// battle taken up again aims as the killed one would have; in a room, where the turns between are
+// the others', the member's own serves (`serves`).
+int ScriptEntry(const Ovani::GameManager& director, int serves) {
+    if (director.IsMulti()) return serves;
+    return static_cast<int>(std::min<uint32_t>(director.turnIndex, INT32_MAX));
+}
 
 }  // namespace
 
@@ -135,10 +145,13 @@ void BattleDriver::Serve(Ovani::GameManager& director) {
         ServeAt(*aim, lastAngle_);
         return;
     }
+    const int entry = ScriptEntry(director, aims_);
     float angle = script_.shotAngles.empty()
                       ? 0.0f
-                      : script_.shotAngles[static_cast<size_t>(aims_) % script_.shotAngles.size()];
+                      : script_.shotAngles[static_cast<size_t>(entry) % script_.shotAngles.size()];
     const int32_t wave = director.waveIndex();
+    // Taken up in the middle of a wave, the wave's first serve was the killed player's.
+    if (!director.IsMulti() && aims_ == 0 && director.turnIndex != world_.Get<Ovani::WaveTurnStart>().turnIndex) panelAimedWave_ = wave;
     const int32_t panelSkill = wave >= 0 && static_cast<size_t>(wave) < script_.panelSkillOfWave.size()
                                    ? script_.panelSkillOfWave[static_cast<size_t>(wave)]
                                    : 0;
@@ -149,7 +162,7 @@ void BattleDriver::Serve(Ovani::GameManager& director) {
             panelAimedWave_ = director.waveIndex();
         }
     } else if (script_.aimAtRemainingPanels) {
-        if (const auto toPanel = AngleToSkillPanel(0, aims_)) angle = *toPanel;
+        if (const auto toPanel = AngleToSkillPanel(0, entry)) angle = *toPanel;
     }
     ++aims_;
     ServeAt(*aim, angle);
@@ -205,7 +218,7 @@ void BattleDriver::SwingJust(Ovani::GameManager& director) {
     }
     // The turn's serve is the last one made.
     if (!script_.swingTurns.empty() && aims_ > 0 &&
-        !script_.swingTurns[static_cast<size_t>(aims_ - 1) % script_.swingTurns.size()]) {
+        !script_.swingTurns[static_cast<size_t>(ScriptEntry(director, aims_ - 1)) % script_.swingTurns.size()]) {
         return;
     }
     auto* players = world_.Find<Ovani::Network::Ports::IPlayerManager>();

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "battle/field/ObjectManager.h"
+#include "battle/field/ObjectSetUp.h"
 #include "battle/field/ObstacleObjectBase.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
@@ -28,6 +29,8 @@ constexpr EffectID kBuffAttackEffect = static_cast<EffectID>(154);
 // formation groups as the stand-in formation numbers them.
 constexpr size_t kMaxRecordList = 64;
 constexpr int32_t kMaxGroup = 64;
+// The place an enemy is made with, which a child keeps unless its parent's group takes it in.
+constexpr int32_t kChildGroupIndex = 0, kChildRootIndex = 0;
 
 std::vector<float> Floats(const Engine::Vector3& v) { return {v.x, v.y, v.z}; }
 Engine::Vector3 Vector(const std::vector<float>& f) {
@@ -49,6 +52,12 @@ EnemyInterruptedData EnemyBaseController::MakeInterruptedData() const {
     record.GroupIndex = groupIndex;
     record.RootIndex = rootIndex;
     record.RootDataIndex = rootIndex;
+    // A child names its parent's place instead: the resume links it to the enemy standing there.
+    if (const auto* parent = dynamic_cast<const EnemyBaseController*>(parentObject.get())) {
+        record.GroupIndex = parent->groupIndex;
+        record.RootIndex = parent->rootIndex;
+        record.RootDataIndex = parent->rootIndex;
+    }
     record.childOffsetPosition = Floats(childOffsetPosition);
     record.AttackPower = attackPower;
     record.LastBuffTurn = lastBuffTurnCount;
@@ -97,7 +106,9 @@ void EnemyBaseController::SetInterruptedData() {
     // the wave does not have leaves it without attacks.
     EnemyManager* enemies = Enemies();
     const IEnemyPositionSource* positions = enemies ? enemies->positions() : nullptr;
-    const EnemyPositionInfo* slot = positions ? positions->FindEnemyPositionInfo(r.GroupIndex, r.RootIndex, -1) : nullptr;
+    // A child's place is its parent's: the slot is the parent's, not its own.
+    const EnemyPositionInfo* slot =
+        positions && !r.isChild ? positions->FindEnemyPositionInfo(r.GroupIndex, r.RootIndex, -1) : nullptr;
     Engine::Debug::Log(fmt::format("CreateEnemy EnemyGroupIndex({}) RootIndex({}) RootDataIndex({}) ObjectID({})", r.GroupIndex,
                                    r.RootIndex, r.RootDataIndex, static_cast<int32_t>(objectID)));
     // The kind's row: the recorded one (a child's own), else the slot's.
@@ -106,18 +117,24 @@ void EnemyBaseController::SetInterruptedData() {
     const auto parameter = master ? master->GetEnemyParameter(parameterId) : nullptr;
     const AttributeID attributeId = parameter ? static_cast<AttributeID>(parameter->Attribute) : AttributeID::None;
     std::vector<Table::EnemyTurnAttackInfo> attacks;
-    if (slot && !r.isChild) {
+    if (slot) {
         if (slot->info.TurnAttackInfoArray) attacks = *slot->info.TurnAttackInfoArray;
         isBoss = slot->isBoss;
         moveParamItem = slot->moveParamItem;
         reserveObstacleIDs = slot->info.ReserveEnemyObstacleIDs;
         activeAttackInfos = slot->info.ActiveAttackInfoArray;
+        // Its own slot of the root, which its group reads its formation's attacks at.
+        enemyRootDataIndex = slot->slot;
     }
-    SetUp(std::max(r.life, 1), attributeId, r.GroupIndex, r.RootIndex, attacks);
-    kind = parameter ? static_cast<ObjectID>(parameter->EnemyTableId) : ObjectID::Invalid;
     enemyParameterTableID = parameterId;
     level = r.Level;
     levelAtk = r.LevelAtk;
+    // Its row at its levels, as a new enemy's: attack, flags and its full life, which the life
+    // it had left does not replace.
+    const bool hasRow = parameter && master->GetEnemy(parameter->EnemyTableId);
+    if (hasRow) InitParameter();
+    SetUp(hasRow ? maxlife : std::max(r.life, 1), attributeId, r.GroupIndex, r.RootIndex, attacks);
+    kind = parameter ? static_cast<ObjectID>(parameter->EnemyTableId) : ObjectID::Invalid;
     // The base's restore: life (a dead one's 0 too), flags, seed, the hittable flag.
     ObjectBaseController::SetInterruptedData();
     totalLife = life;
@@ -147,8 +164,14 @@ void EnemyBaseController::SetInterruptedData() {
         }
     }
     skillAddObstacleTableID = r.skillAddObstacleTableID;
+    if (r.isChild) {
+        // Made as a child, it stands at no place of its own until it finds its parent.
+        groupIndex = kChildGroupIndex;
+        rootIndex = kChildRootIndex;
+    }
     if (r.isChild && enemies) {
-        // A child goes to the first live enemy of its parent's group and root that has no parent.
+        // A child goes to the first live enemy without a parent at its parent's place (its group
+        // and root).
         Engine::Debug::Log(fmt::format("CreateChildEnemy ParentEnemy is GroupIndex({}) RootIndex({}) ObjectID({})", r.GroupIndex,
                                        r.RootIndex, static_cast<int32_t>(objectID)));
         for (const auto& ref : enemies->objects()) {
@@ -160,6 +183,8 @@ void EnemyBaseController::SetInterruptedData() {
             parentGuid = parent->guid();
             parent->AddChild(this);
             parent->totalLife += life;
+            // It counts in the group its creation gave it: a cube's children stand in its group.
+            if (ChildCreationOf(parent->kind) == EnemyChildCreation::Cube) groupIndex = parent->groupIndex;
             break;
         }
     }

@@ -7,6 +7,7 @@
 #include "battle/enemy/EnemyFormationMember.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/FormationEnemy.h"
+#include "battle/field/ObjectSetUp.h"
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "engine/core/Debug.h"
@@ -44,6 +45,15 @@ Table::WaveItem OneEmptyGroup() {
     return wave;
 }
 
+// Whether a resumed enemy goes back into its formation group: any enemy but a child, and a cube's
+// child, as their set-up puts them there.
+bool StandsInFormation(const EnemyBaseController& enemy) {
+    const bool isChild = enemy.parentObject.get() || (enemy.enemyInterruptedData && enemy.enemyInterruptedData->isChild);
+    if (!isChild) return true;
+    const auto* parent = dynamic_cast<const EnemyBaseController*>(enemy.parentObject.get());
+    return parent && ChildCreationOf(parent->kind) == EnemyChildCreation::Cube;
+}
+
 }  // namespace
 
 EnemyPositionManager::EnemyPositionManager() { SetupEnemyPosition(OneEmptyGroup()); }
@@ -68,7 +78,10 @@ void EnemyPositionManager::WireHost(Engine::World& world) {
     host.liveEnemies = [this, w] {
         std::vector<IFormationEnemy*> out;
         if (EnemyManager* enemies = EnemyManager::Of(*w)) {
-            for (EnemyBaseController* e : enemies->Lists()) out.push_back(&MemberFor(*e));
+            for (EnemyBaseController* e : enemies->Lists()) {
+                // A child outside its parent's formation is in no group, as when it was made.
+                if (StandsInFormation(*e)) out.push_back(&MemberFor(*e));
+            }
         }
         return out;
     };

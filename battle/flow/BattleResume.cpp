@@ -86,6 +86,14 @@ std::optional<std::string> CheckGameRecord(const GameSaveData& save, const Resum
         return "turn index " + std::to_string(save.PlayerTurnIndex) + " is out of range";
     if (save.DeckHpMax <= 0 || save.DeckHp < 0 || save.DeckHp > save.DeckHpMax)
         return "deck HP " + std::to_string(save.DeckHp) + " of " + std::to_string(save.DeckHpMax) + " does not fit";
+    if (save.WaveFirstTurn > save.TurnIndex)
+        return "the wave's first turn " + std::to_string(save.WaveFirstTurn) + " is after turn " + std::to_string(save.TurnIndex);
+    // The generator's four words; all zero is a sequence that never moves again.
+    if (!save.RandomState.empty() && save.RandomState.size() != 4)
+        return "the random state has " + std::to_string(save.RandomState.size()) + " words, not 4";
+    if (!save.RandomState.empty() &&
+        std::all_of(save.RandomState.begin(), save.RandomState.end(), [](uint32_t w) { return w == 0; }))
+        return "the random state is all zero";
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "battle/field/InterruptedRecords.h"
 #include "battle/ports/FormationRecordPorts.h"
@@ -49,6 +50,13 @@ struct GameSaveData {
     bool IsAppearSupplyItem = false;
     // The battle the record belongs to: a file of another game is never applied.
     std::string GameId;
+    // The turns played in the battle, and the turn its wave began with: the draws and the
+    // player's script that count turns go on from them (absent in older files: 0).
+    uint32_t TurnIndex = 0;
+    uint32_t WaveFirstTurn = 0;
+    // The world's shared random sequence (its four words) as it stood, so that a resumed battle
+    // draws what the killed one would have; empty in older files, whose resume draws afresh.
+    std::vector<uint32_t> RandomState;
 
     OVANI_RECORD(GameSaveData, Field("PlayerTurnIndex", &GameSaveData::PlayerTurnIndex),
                  Field("CardIndex", &GameSaveData::CardIndex), Field("WaveIndex", &GameSaveData::WaveIndex),
@@ -80,7 +88,9 @@ struct GameSaveData {
                  Field("IsDispResult", &GameSaveData::IsDispResult),
                  Field("AppearUnionSoulCount", &GameSaveData::AppearUnionSoulCount),
                  Field("IsAppearSupplyItem", &GameSaveData::IsAppearSupplyItem),
-                 Field("GameId", &GameSaveData::GameId));
+                 Field("GameId", &GameSaveData::GameId), Field("TurnIndex", &GameSaveData::TurnIndex),
+                 Field("WaveFirstTurn", &GameSaveData::WaveFirstTurn),
+                 Field("RandomState", &GameSaveData::RandomState));
 };
 
 // The director's line (object type 0).

@@ -1,4 +1,5 @@
 #include "battle/flow/GameManager.h"
+#include "battle/flow/WaveTurnStart.h"
 #include "battle/flow/ClappingHandsController.h"
 #include "battle/flow/DirectorTurnOrderHost.h"
 #include "battle/flow/UnionVorchStrike.h"
@@ -355,6 +356,7 @@ void GameManager::GameInitialize() {
     cardIndex_ = 0;
     turnIndex = 0;
     Engine::World& world = sceneObject()->world();
+    world.Get<WaveTurnStart>().turnIndex = 0;
     if (auto* cameras = world.Find<Ports::IGameCameraManager>()) cameras->UpdateFilterColor(filterColor);
     InitGauges();
     auto* ui = world.Find<Ports::IBattleUI>();
@@ -712,6 +714,7 @@ void GameManager::WaveResult(int32_t waveTimer, int32_t stageTimer) {
     isPlayerShot = false;
     StopFormationUpdates();
     IncTurnIndex();
+    sceneObject()->world().Get<WaveTurnStart>().turnIndex = turnIndex;
     // On the device that now has the turn (the removal reaches the whole room).
     ClearBall();
     deckHp->InitDecDeckHpUIDispParam();

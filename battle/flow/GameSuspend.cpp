@@ -16,6 +16,7 @@
 #include "battle/flow/GameWaveController.h"
 #include "battle/flow/InterruptedManager.h"
 #include "battle/flow/ResumedObjects.h"
+#include "battle/flow/WaveTurnStart.h"
 #include "battle/player/JudgeGuideController.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/ports/AppearPorts.h"
@@ -28,6 +29,7 @@
 #include "data/master/MasterDataManager.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/World.h"
+#include "engine/math/Random.h"
 #include "engine/scene/SceneObject.h"
 #include "net/ports/BattlePorts.h"
 #include "net/ports/CharacterPorts.h"
@@ -37,6 +39,12 @@
 namespace Ovani::Battle {
 
 namespace {
+
+// The shared random sequence a resumed battle goes on with, put back as the resumed state is
+// entered (empty: none saved, or the battle opens afresh).
+struct ResumedRandomState {
+    std::vector<uint32_t> words;
+};
 
 // The ball a return shot or a union vorch took, as the turn it continues must get it back.
 struct TakenBall {
@@ -131,6 +139,10 @@ GameSaveData SaveGameData(const GameManager& d, const std::string& gameId) {
     s.GamsStateID = d.nextState;
     s.IsDispResult = d.isDispResult;
     s.GameId = gameId;
+    s.TurnIndex = d.turnIndex;
+    s.WaveFirstTurn = d.sceneObject()->world().Get<WaveTurnStart>().turnIndex;
+    const Engine::Random::State random = d.sceneObject()->world().Get<Engine::Random>().state();
+    s.RandomState = {random.s0, random.s1, random.s2, random.s3};
     if (const auto* cameras = d.sceneObject()->world().Find<Network::Ports::IGameCameraManager>()) {
         const auto pose = cameras->SaveCamera();
         s.cameraPosition = pose.position;
@@ -143,6 +155,9 @@ GameSaveData SaveGameData(const GameManager& d, const std::string& gameId) {
 void RestoreGameData(GameManager& d, const GameSaveData& s) {
     d.cardIndex_ = s.CardIndex;
     d.playerTurnIndex_ = s.PlayerTurnIndex;
+    d.turnIndex = s.TurnIndex;
+    d.sceneObject()->world().Get<WaveTurnStart>().turnIndex = s.WaveFirstTurn;
+    d.sceneObject()->world().Get<ResumedRandomState>().words = s.RandomState;
     d.stageClearTimer = s.StageClearTimer;
     d.waveClearTimer = s.WaveClearTimer;
     d.isAfterReturnShot_ = s.IsAfterReturnShot;
@@ -339,6 +354,14 @@ void ApplyResumedPlayer(GameManager& d, const std::optional<std::string>& myPlay
 
 void FinishResume(GameManager& d, const BattleResume::ResumeOutcome& outcome);
 
+// The resumed wave's groups and their slots, built before its enemies are made again.
+void SetUpResumedFormation(GameManager& d) {
+    const GameWaveController* waves = d.gameWaveController.get();
+    if (!waves || !waves->CurrentWaveItem()) return;
+    if (auto* appear = d.sceneObject()->world().Find<BattlePorts::IEnemyAppear>())
+        appear->SetupEnemyPosition(*waves->CurrentWaveItem());
+}
+
 // The resume's rebuild: the record first (it names the wave), then the wave's pools, then the
 // wave's objects. A load takes frames, so the Resume state waits for `isResumeFinish`.
 Engine::Task<void> ResumeTask(GameManager& d) {
@@ -355,8 +378,10 @@ Engine::Task<void> ResumeTask(GameManager& d) {
         RestoreGameData(d, save);
     };
     hooks.createObjects = [&d](const std::vector<std::string>& lines, GameStateID state) {
-        // The items made again take their spots from the wave's, so those come first.
+        // The items made again take their spots from the wave's, so those come first; and the
+        // enemies their slots (their attacks, active attacks and moves) from the wave's groups.
         SetUpResumedItemSpots(d);
+        if (BattleResume::RestoresFormation(state, d.isWaveClear)) SetUpResumedFormation(d);
         const ResumedObjects plan = PlanResumedObjects(lines, state);
         ApplyResumedPlayer(d, plan.myPlayerLine);
         // A battle with one of its objects left out could not be played to its end.
@@ -365,10 +390,7 @@ Engine::Task<void> ResumeTask(GameManager& d) {
     };
     hooks.restoreFormation = [&d](const BattlePorts::EnemyPositionManagerInterruptedData& record) {
         Engine::World& world = d.sceneObject()->world();
-        // The groups of the resumed wave are built first; the record then puts them back.
-        if (const GameWaveController* waves = d.gameWaveController.get(); waves && waves->CurrentWaveItem()) {
-            if (auto* appear = world.Find<BattlePorts::IEnemyAppear>()) appear->SetupEnemyPosition(*waves->CurrentWaveItem());
-        }
+        // The groups of the resumed wave were built before its enemies; the record puts them back.
         auto* formation = world.Find<BattlePorts::IEnemyFormationRecord>();
         if (formation && !formation->LoadInterruptedData(record)) {
             Engine::Debug::LogWarning("[Resume] the formation record does not fit the wave's groups; not applied");
@@ -415,6 +437,9 @@ void FinishResume(GameManager& d, const BattleResume::ResumeOutcome& outcome) {
     // that starts at its opening makes its enemies itself, and a wave check held back there
     // would never clear the wave.
     if (auto* waves = d.gameWaveController.get()) waves->IsWaitLoadInterruptedData = false;
+    // A battle that opens afresh draws from where this one stands.
+    if (!outcome.restored || outcome.resumeGameStateID == GameStateID::OpeningProgress)
+        d.sceneObject()->world().Get<ResumedRandomState>().words.clear();
     if (outcome.restored && outcome.resumeGameStateID != GameStateID::OpeningProgress) {
         // The resumed wave's enemies are on the field already, so its next appearance is not
         // the battle's first.
@@ -450,6 +475,10 @@ void InitResume(GameManager& d) {
 
 void UpdateResume(GameManager& d, float /*deltaTime*/) {
     if (!d.isResumeFinish) return;
+    // The shared sequence as the killed battle had it when it entered the saved state.
+    std::vector<uint32_t>& saved = d.sceneObject()->world().Get<ResumedRandomState>().words;
+    if (saved.size() == 4) d.sceneObject()->world().Get<Engine::Random>().set_state({saved[0], saved[1], saved[2], saved[3]});
+    saved.clear();
     const bool continuePending = Utility::UserDataManager::Instance().IsContinueState();
     switch (BattleResume::DecideResumeAction(d.resumeGameStateID, continuePending)) {
         case BattleResume::ResumeAction::OpeningProgress: d.OpeningProgress(); break;
@@ -457,6 +486,7 @@ void UpdateResume(GameManager& d, float /*deltaTime*/) {
         case BattleResume::ResumeAction::WaveResult:
             // The snapshot was taken as the turn ended with the wave cleared: the next turn is due.
             d.IncTurnIndex();
+            d.sceneObject()->world().Get<WaveTurnStart>().turnIndex = d.turnIndex;
             d.isDispResult = true;
             d.isPlay_ = false;
             d.ChangeState(GameStateID::PlayerChange);

@@ -50,8 +50,8 @@ TEST(EnemyRecord, AResumedEnemyHasItsPoseChildrenObstaclesAndBuffBack) {
         size_t buffEffects;
     };
     // A buff running: its power, turns and effect come back. None: the recorded power is not
-    // taken (the kind's own stays) and nothing is shown.
-    const Case cases[] = {{2, 1500, 1}, {0, 0, 0}};
+    // taken (its row's at its level, 100, stays) and nothing is shown.
+    const Case cases[] = {{2, 1500, 1}, {0, 100, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.buffTurns);
         BattleWorld battle;
@@ -105,7 +105,8 @@ TEST(EnemyRecord, AResumedEnemyHasItsPoseChildrenObstaclesAndBuffBack) {
         EXPECT_EQ(back->skillAddObstacleTableID, 9102u);
         EXPECT_EQ(back->lastBuffTurnCount, c.buffTurns);
         EXPECT_EQ(back->attackPower, c.attackPower);
-        EXPECT_EQ(back->defaultAttackPower, 0);
+        // Its own power is its row's, as a new enemy's.
+        EXPECT_EQ(back->defaultAttackPower, 100);
         const auto shown = battle.standIns->effects->Of(kBuffAttackEffect);
         ASSERT_EQ(shown.size(), c.buffEffects);
         if (c.buffEffects) {

@@ -1,5 +1,6 @@
 // A solo battle of the fixture quest killed at its second service shot and started again from a
-// copy of its play folder: it resumes in that service shot with the same counters and serves. A damaged newest file gives way to the older one; a file of another game, or one
+// copy of its play folder: it resumes in that service shot with the same counters, turn count and
+// shared random sequence, and serves. A damaged newest file gives way to the older one; a file of another game, or one
 // whose card index is out of range, is refused: the files go and the battle opens afresh.
 #include <gtest/gtest.h>
 
@@ -14,11 +15,19 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "BattleDriver.h"
+#include "GalleryQuestData.h"
+#include "SoloRun.h"
 #include "battle/BattleWorld.h"
 #include "battle/FixtureQuest.h"
+#include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/EnemyPositionGroup.h"
+#include "battle/enemy/FormationEnemy.h"
+#include "battle/enemy/EnemyPositionManager.h"
 #include "battle/field/ObjectTypeManager.h"
 #include "battle/flow/AppearFixture.h"
 #include "battle/flow/BattleSuspendService.h"
@@ -28,8 +37,10 @@
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/flow/InGameDataManager.h"
 #include "battle/flow/SuspendFixture.h"
+#include "battle/flow/WaveTurnStart.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "engine/core/Debug.h"
+#include "engine/math/Random.h"
 #include "engine/text/SystemClock.h"
 
 namespace {
@@ -43,14 +54,25 @@ struct Counters {
     int32_t deckHp = 0, deckHpMax = 0, waveIndex = 0, playerTurnIndex = 0, cardIndex = 0;
     int32_t specialShot = 0, unionVorch = 0;
     uint32_t combo = 0;
+    uint32_t turnIndex = 0, waveFirstTurn = 0;
     bool operator==(const Counters&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Counters& c) {
     return out << "deck " << c.deckHp << "/" << c.deckHpMax << " wave " << c.waveIndex << " turn " << c.playerTurnIndex
                << " card " << c.cardIndex << " special " << c.specialShot << " union " << c.unionVorch << " combo "
-               << c.combo;
+               << c.combo << " turns " << c.turnIndex << " from " << c.waveFirstTurn;
 }
+
+}  // namespace
+
+namespace Engine {
+std::ostream& operator<<(std::ostream& out, const Random::State& r) {
+    return out << r.s0 << "/" << r.s1 << "/" << r.s2 << "/" << r.s3;
+}
+}  // namespace Engine
+
+namespace {
 
 Counters Read(const Ovani::GameManager& d) {
     Counters c;
@@ -62,6 +84,8 @@ Counters Read(const Ovani::GameManager& d) {
     c.specialShot = d.specialShotParameter.ChargeNumber;
     c.unionVorch = d.unionVorchParameter.ChargeNumber;
     c.combo = d.deckHp->ComboCount();
+    c.turnIndex = d.turnIndex;
+    c.waveFirstTurn = d.sceneObject()->world().Get<Ovani::WaveTurnStart>().turnIndex;
     return c;
 }
 
@@ -85,21 +109,88 @@ std::vector<fs::path> Files(const fs::path& folder) {
     return files;
 }
 
+// What a resumed enemy must have back as the saved one had it: its row, its place in the
+// formation (group, root, slot), its life of its full life, its turn and active attacks and moves
+// from its slot, its parent, and whether it stands in a formation group.
+struct EnemyFacts {
+    uint32_t parameter = 0;
+    int32_t group = 0, root = 0, slot = 0, life = 0, maxLife = 0, attackPower = 0;
+    size_t turnAttacks = 0, activeAttacks = 0;
+    bool moves = false;
+    std::string parent;
+    bool inGroup = false;
+    bool operator==(const EnemyFacts&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const EnemyFacts& e) {
+    return out << "\n  row " << e.parameter << " at " << e.group << "/" << e.root << "/" << e.slot << " life "
+               << e.life << "/" << e.maxLife << " attack " << e.attackPower << " turn attacks " << e.turnAttacks << " active "
+               << e.activeAttacks << (e.moves ? " moves" : "") << " parent " << (e.parent.empty() ? "-" : e.parent)
+               << (e.inGroup ? " in its group" : " in no group");
+}
+
+// The live enemies on the field, in order of their facts (a resumed enemy has a guid of its own);
+// a child names its parent by the parent's row and place.
+std::vector<EnemyFacts> EnemiesOn(Engine::World& world) {
+    std::vector<EnemyFacts> out;
+    auto* enemies = Ovani::Battle::EnemyManager::Of(world);
+    const auto* formations = dynamic_cast<const Ovani::Battle::EnemyPositionManager*>(enemies ? enemies->positions() : nullptr);
+    if (!enemies) return out;
+    for (const Ovani::Battle::EnemyBaseController* e : enemies->Lists()) {
+        if (e->life <= 0 || e->IsDisAppeared()) continue;
+        EnemyFacts f;
+        f.parameter = e->enemyParameterTableID;
+        f.group = e->groupIndex;
+        f.root = e->rootIndex;
+        f.slot = e->enemyRootDataIndex;
+        f.life = e->life;
+        f.maxLife = e->maxlife;
+        f.attackPower = e->attackPower;
+        f.turnAttacks = e->turnAttack.GetTurnAttackInfos().size();
+        f.activeAttacks = e->activeAttackInfos ? e->activeAttackInfos->size() : 0;
+        f.moves = e->moveParamItem.has_value();
+        if (const auto* parent = dynamic_cast<const Ovani::Battle::EnemyBaseController*>(e->parentObject.get())) {
+            f.parent = std::to_string(parent->enemyParameterTableID) + "@" + std::to_string(parent->groupIndex) + "/" +
+                       std::to_string(parent->rootIndex) + "/" + std::to_string(parent->enemyRootDataIndex);
+        }
+        if (formations) {
+            for (const auto& group : formations->GetEnemyPositionGroupList()) {
+                for (const auto* member : group->EnemyList()) f.inGroup = f.inGroup || member->guid() == e->guid();
+            }
+        }
+        out.push_back(std::move(f));
+    }
+    const auto key = [](const EnemyFacts& f) {
+        return std::make_tuple(f.parameter, f.group, f.root, f.slot, f.life, f.parent, f.maxLife, f.attackPower);
+    };
+    std::sort(out.begin(), out.end(), [&](const EnemyFacts& a, const EnemyFacts& b) { return key(a) < key(b); });
+    return out;
+}
+
 // One run of the battle: its world with the fixture quest, the player's game, the suspend files
 // under the world's cache folder, and a wall clock that moves on with the frames (file names are
 // the local time to the second).
 class BattleRun {
 public:
-    BattleRun() {
-        waves_ = battle_test::UseFixtureQuest(battle);
-        // The turns here are the quest's own, without the union vorch its first wave's holders
-        // bring (the main job's kills take that up).
-        UseFirstWave(battle_test::WaveBytes("plain", 42));
+    BattleRun() : BattleRun(std::optional<uint32_t>{}) {}
+    // With a gallery quest's waves in place of the fixture quest's.
+    explicit BattleRun(std::optional<uint32_t> galleryQuest) {
+        if (galleryQuest) {
+            OvaniClient::UseGalleryQuest(battle, *galleryQuest);
+        } else {
+            waves_ = battle_test::UseFixtureQuest(battle);
+            // The turns here are the quest's own, without the union vorch its first wave's holders
+            // bring (the main job's kills take that up).
+            UseFirstWave(battle_test::WaveBytes("plain", 42));
+        }
         battle.Do([&] {
             OvaniTest::SetFlowUser();
             auto& data = Ovani::Battle::InGameDataManager::Instance();
             data.Initialize();
-            EXPECT_EQ(data.SetUserGameInfo(OvaniTest::FlowGame(battle_test::kFixtureQuestId)), "");
+            // A gallery quest is the test rig's own: no user game names it.
+            if (!galleryQuest) {
+                EXPECT_EQ(data.SetUserGameInfo(OvaniTest::FlowGame(battle_test::kFixtureQuestId)), "");
+            }
             Engine::World::Current().Get<Engine::SystemClock>().SetFixed(
                 Engine::DateTime(2026, 3, 1, 12, 0, 0, Engine::DateTimeKind::Local));
             suspend = Ovani::Battle::InstallBattleSuspendService(Engine::World::Current());
@@ -140,7 +231,10 @@ public:
             battle.Start();
             driver = std::make_unique<OvaniClient::BattleDriver>(battle.world(), script_);
             driver->onStateChange = [this](const OvaniClient::BattleStateChange& change) {
-                if (change.state == S::ServiceShot) serviceShots.push_back(Read(*battle.director));
+                if (change.state != S::ServiceShot) return;
+                serviceShots.push_back(Read(*battle.director));
+                serviceShotRandoms.push_back(battle.director->sceneObject()->world().Get<Engine::Random>().state());
+                serviceShotEnemies.push_back(EnemiesOn(battle.world()));
             };
             driver->Observe(0);
         }
@@ -154,8 +248,9 @@ public:
 
     std::vector<GameStateID> Trace() const { return States(*driver); }
     const std::vector<OvaniClient::BattleStateChange>& Changes() const { return driver->trace(); }
-    // Every serve aimed the same way, so a resumed run aims as the run it stands for did.
-    void AimEveryServeStraight() { script_.shotAngles = {0.0f}; }
+    // The main job's player: its serves aimed by the battle's turns, at panels and as special
+    // shots.
+    void PlayAsTheMainJob() { script_ = OvaniClient::SoloRunOptions().script; }
 
     battle_test::BattleWorld battle;
     std::shared_ptr<Ovani::Battle::BattleSuspendService> suspend;
@@ -165,8 +260,10 @@ public:
     std::vector<std::string> finishRequests;
     // The clear time of each finish request sent.
     std::vector<uint32_t> clearTimes;
-    // The counters at each service shot, as it was entered.
+    // The counters at each service shot, as it was entered, and the shared random sequence.
     std::vector<Counters> serviceShots;
+    std::vector<Engine::Random::State> serviceShotRandoms;
+    std::vector<std::vector<EnemyFacts>> serviceShotEnemies;
 
 private:
     std::shared_ptr<Ovani::Battle::QuestWavesStandIn> waves_;
@@ -188,10 +285,24 @@ protected:
         run.Play(kBattleFrames, [&] { return run.serviceShots.size() >= 2; });
         ASSERT_EQ(run.serviceShots.size(), 2u) << Names(run.Trace());
         killed_->serviceShots = run.serviceShots;
+        killed_->serviceShotRandoms = run.serviceShotRandoms;
         fs::copy(run.PlayFolder(), killed_->folder.root, fs::copy_options::recursive);
         // The run goes out of scope with its scene and its files: the kill.
     }
     void SetUp() override { ASSERT_EQ(killed_->serviceShots.size(), 2u) << "the killed battle reached its second service shot"; }
+    // Takes a key and its value out of a record line (the value a number or a list of numbers).
+    static void DropKey(std::string& line, const std::string& key) {
+        const std::string name = ",\"" + key + "\":";
+        const size_t at = line.find(name);
+        ASSERT_NE(at, std::string::npos) << key << " in " << line;
+        size_t end = at + name.size();
+        if (line[end] == '[') {
+            end = line.find(']', end) + 1;
+        } else {
+            while (end < line.size() && line[end] != ',' && line[end] != '}') ++end;
+        }
+        line.erase(at, end - at);
+    }
     static void TearDownTestSuite() {
         delete killed_;
         killed_ = nullptr;
@@ -217,7 +328,8 @@ protected:
     // Rewrites the newest file's game record through `change` (and every other line through
     // `changeLine`), as a newer file of the same snapshot, sealed as the store seals it.
     static void RewriteNewest(const fs::path& folder, const std::function<void(Ovani::Battle::GameSaveData&)>& change,
-                              const std::function<void(std::string&)>& changeLine = nullptr) {
+                              const std::function<void(std::string&)>& changeLine = nullptr,
+                              const std::function<void(std::string&)>& changeGameLine = nullptr) {
         OvaniTest::SuspendStore reader;
         fs::copy(folder, reader.store.PlayDataPath(), fs::copy_options::recursive);
         reader.store.LoadPlayInterruptedData();
@@ -229,6 +341,7 @@ protected:
                 auto game = Ovani::Battle::InterruptedLines::ReadGame(line);
                 change(game.gameSaveData);
                 line = Ovani::Battle::InterruptedLines::ToLine(game);
+                if (changeGameLine) changeGameLine(line);
             } else if (changeLine) {
                 changeLine(line);
             }
@@ -244,6 +357,7 @@ protected:
     struct Killed {
         OvaniTest::SuspendFolder folder;
         std::vector<Counters> serviceShots;
+        std::vector<Engine::Random::State> serviceShotRandoms;
     };
     static Killed* killed_;
 };
@@ -264,11 +378,36 @@ TEST_F(KillResumeTest, TheBattleResumesInItsServiceShotAndServes) {
     Counters killedShot = killed_->serviceShots.back();
     killedShot.combo = 0;
     EXPECT_EQ(run.serviceShots.front(), killedShot);
+    // It draws on from where the killed battle stood: its item deal and damage rolls are the
+    // killed battle's.
+    EXPECT_EQ(run.serviceShotRandoms.front(), killed_->serviceShotRandoms.back());
     // The turn gets its ball and serves it.
     run.Play(kBattleFrames, [&] { return run.Trace().back() == S::Play; });
     EXPECT_EQ(run.Trace().back(), S::Play);
     EXPECT_EQ(run.driver->shots(), 1);
     run.battle.Do([] { EXPECT_EQ(Ovani::BallManager::Instance()->ControlBallCount(), 1); });
+}
+
+// A file written before the turn counts and the random sequence were kept resumes as such files
+// always did: in its service shot, the turns counted from 0.
+TEST_F(KillResumeTest, AFileWithoutTheNewerKeysResumesAsBefore) {
+    BattleRun run;
+    StartFrom(run, [](const fs::path& folder) {
+        RewriteNewest(
+            folder, [](Ovani::Battle::GameSaveData&) {}, nullptr,
+            [](std::string& line) {
+                for (const char* key : {"TurnIndex", "WaveFirstTurn", "RandomState"}) DropKey(line, key);
+            });
+    });
+    run.Play(kBattleFrames, [&] { return !run.serviceShots.empty(); });
+    const std::vector<GameStateID> trace = run.Trace();
+    ASSERT_EQ(trace, (std::vector<GameStateID>{S::Wait, S::Start, S::Resume, S::ItemAppear, S::EnemyPrank, S::ServiceShot}))
+        << Names(trace);
+    Counters killedShot = killed_->serviceShots.back();
+    killedShot.combo = 0;
+    killedShot.turnIndex = 0;
+    killedShot.waveFirstTurn = 0;
+    EXPECT_EQ(run.serviceShots.front(), killedShot);
 }
 
 // The resumed battle goes on as the killed one would have: its enemies, made again from the file
@@ -464,6 +603,13 @@ TEST_F(KillResumeTest, AFileOfAnotherGameOrWithAnOutOfRangeCardIsRefused) {
          "the saved state 35 is not one a battle resumes in"},
         {"no state", [](Ovani::Battle::GameSaveData& s) { s.GamsStateID = S::Invalid; }, nullptr,
          "the saved state 0 is not one a battle resumes in"},
+        {"a random state cut short", [](Ovani::Battle::GameSaveData& s) { s.RandomState.pop_back(); }, nullptr,
+         "the random state has 3 words, not 4"},
+        {"a random state that never moves", [](Ovani::Battle::GameSaveData& s) { s.RandomState = {0, 0, 0, 0}; }, nullptr,
+         "the random state is all zero"},
+        {"a wave begun after the turn saved",
+         [](Ovani::Battle::GameSaveData& s) { s.WaveFirstTurn = s.TurnIndex + 1; }, nullptr,
+         "the wave's first turn 2 is after turn 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -482,6 +628,43 @@ TEST_F(KillResumeTest, AFileOfAnotherGameOrWithAnOutOfRangeCardIsRefused) {
         ASSERT_FALSE(run.serviceShots.empty()) << Names(run.Trace());
         // The opening's first service shot, as a battle that never ran would have it.
         EXPECT_EQ(run.serviceShots.front(), killed_->serviceShots.front());
+    }
+}
+
+// Gallery battles killed at their second service shot come back with every enemy as it was: each
+// in its slot with its slot's turn and active attacks, with its row and its full life, the
+// children with their parents (a parent outside group 0 root 0 among them) and outside the
+// formation groups when their parent is no cube.
+TEST(ResumedEnemyTest, EveryEnemyComesBackAsItWasSaved) {
+    struct Case {
+        const char* name;
+        uint32_t quest;
+    };
+    const Case cases[] = {
+        {"walkers with turn attacks and a stacked daruma", 9013},
+        {"two forms with active attacks, the second's parts outside group 0", 9018},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OvaniTest::SuspendFolder killed;
+        std::vector<EnemyFacts> saved;
+        {
+            BattleRun run(c.quest);
+            run.Play(kBattleFrames, [&] { return run.serviceShots.size() >= 2; });
+            ASSERT_EQ(run.serviceShots.size(), 2u) << Names(run.Trace());
+            saved = run.serviceShotEnemies.back();
+            fs::copy(run.PlayFolder(), killed.root, fs::copy_options::recursive);
+        }
+        ASSERT_FALSE(saved.empty());
+        BattleRun run(c.quest);
+        fs::create_directories(run.PlayFolder());
+        fs::copy(killed.root, run.PlayFolder(), fs::copy_options::recursive);
+        run.Play(kBattleFrames, [&] { return !run.serviceShots.empty(); });
+        ASSERT_EQ(run.serviceShots.size(), 1u);
+        ASSERT_GE(run.Trace().size(), 4u);
+        EXPECT_EQ(run.Trace()[2], S::Resume) << Names(run.Trace());
+        EXPECT_NE(run.Trace()[3], S::OpeningProgress) << Names(run.Trace());
+        EXPECT_EQ(run.serviceShotEnemies.front(), saved);
     }
 }
 
@@ -652,14 +835,15 @@ std::vector<long long> PlayLengths(const std::vector<OvaniClient::BattleStateCha
 
 // A battle killed at any frame and resumed ends as the uninterrupted battle does: each turn it
 // plays again runs as long, and the finish reports the same clear time (to the fraction of a
-// millisecond the wave clock carries, which the file does not keep).
+// millisecond the wave clock carries, which the file does not keep). Both are played by the
+// main job's player, whose serves follow the battle's turns.
 TEST(KillAtASavePointTest, AResumedBattleEndsAsAnUninterruptedOne) {
     std::vector<Frame> frames;
     std::vector<long long> turns;
     uint32_t clearTime = 0;
     {
         BattleRun run;
-        run.AimEveryServeStraight();
+        run.PlayAsTheMainJob();
         run.Play(kBattleFrames, [&] {
             frames.push_back({run.battle.director->CurrentState(), ContentsOf(run.PlayFolder())});
             return false;
@@ -678,7 +862,7 @@ TEST(KillAtASavePointTest, AResumedBattleEndsAsAnUninterruptedOne) {
     for (const Frame* kill : distinct) {
         SCOPED_TRACE(std::string("killed in ") + std::string(Ovani::GameStateName(kill->state)));
         BattleRun run;
-        run.AimEveryServeStraight();
+        run.PlayAsTheMainJob();
         WriteContents(kill->files, run.PlayFolder());
         run.Play(kBattleFrames);
         SCOPED_TRACE(Names(run.Trace()));
