@@ -30,7 +30,8 @@ void EnemyBaseController::Initialize() {
     RemoveTurnAttack();
     turnAttack.Clear();
     turnSkillTableID = 0;
-    IsProcessingTurnSkill = isTurnSkillStandbyEffect = false;
+    turnSkillMarks.ClearAll();
+    isTurnSkillStandbyEffect = false;
     totalAddedLife = realAddedLife = 0;
     isStartTotalAddedLifeDisp = false;
     bossMarking = BossMarking();

@@ -23,6 +23,7 @@
 #include "battle/enemy/EnemyTimer.h"
 #include "battle/enemy/EnemyTurnAttack.h"
 #include "battle/enemy/EnemyTurnAttackMotion.h"
+#include "battle/enemy/TurnSkillMarks.h"
 #include "battle/field/InterruptedRecords.h"
 #include "battle/field/ObjectSetUp.h"
 #include "battle/player/CharacterBaseController.h"
@@ -304,7 +305,9 @@ public:
     // --- the deck-HP attack: waits its locator's delay, fires the bullet (attack x the turn
     // skill's percentage) and holds the turn skill until no deck-HP bullet is left.
     uint32_t turnSkillTableID = 0;
-    bool IsProcessingTurnSkill = false;
+    // Its running turn skills' marks and holds; the enemies' turn waits while any is held.
+    TurnSkillMarks turnSkillMarks;
+    bool IsProcessingTurnSkill() const { return turnSkillMarks.Any(); }
     // Cancels the routines its turn attacks leave running (funnels in flight) when it goes: made as
     // it starts (a copy made before then has none of its own), cancelled as it is destroyed.
     std::shared_ptr<Engine::CancellationTokenSource> TurnAttackCancellationTokenSource;
@@ -314,7 +317,7 @@ public:
     // The display times the deck-HP bullet takes from its shooter.
     void SetDeckAttackParam(DeckHpAttackTimes& times) const;
     // --- what the enemy skills have an enemy do (EnemyBaseSkillEffects.cpp): gain life (up to
-    // its maximum; the added life shown once 0.1 s later, which also ends its turn skill), send
+    // its maximum; the added life shown once 0.1 s later, the enemies' turn held until then), send
     // the revive or the obstacle effect flying from here to a target (with the birth sound; a
     // group operation's revive effect flies from the turn-skill locator without it), and play the
     // birth sound. A kind may have effects of its own.

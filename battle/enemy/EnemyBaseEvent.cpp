@@ -134,7 +134,7 @@ void EnemyBaseController::UpdateEventSub_Escape(float deltaTime) {
         }
     }
     if (!IsEventMoveReachToTarget()) return;
-    IsProcessingTurnSkill = false;
+    turnSkillMarks.Clear(TurnSkillMark::Escape);
     ClearEnemyFlags(EnemyFlags::ProcessingTurnSkill);
     Disappear(true);
 }

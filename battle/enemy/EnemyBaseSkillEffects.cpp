@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/ProcessingTurnSkillMark.h"
 #include "battle/field/TimeUtility.h"
 #include "battle/ports/LifeGaugePorts.h"
 #include "engine/core/Coverage.h"
@@ -86,10 +87,12 @@ void EnemyBaseController::HealLife(int32_t addLife, bool isDispHealNum) {
     if (totalAddedLife <= 0 || isStartTotalAddedLifeDisp) return;
     isStartTotalAddedLifeDisp = true;
     // Several heals close together show as one number, and the boss gauge gains what they
-    // really added.
+    // really added. The enemies' turn waits for the number by a hold of its own, which leaves
+    // any other turn skill of this enemy (a deck shot still flying) running.
+    auto hold = ProcessingTurnSkillMark::Begin(this);
     TimeUtility::SetTimer(
         kHealDisplayDelay, nullptr, nullptr,
-        [this, isDispHealNum] {
+        [this, isDispHealNum, hold] {
             Engine::World& world = sceneObject()->world();
             if (isDispHealNum) {
                 if (auto* ui = world.FindOptional<Network::Ports::IBattleUI>()) {
@@ -103,7 +106,7 @@ void EnemyBaseController::HealLife(int32_t addLife, bool isDispHealNum) {
             }
             totalAddedLife = realAddedLife = 0;
             isStartTotalAddedLifeDisp = false;
-            IsProcessingTurnSkill = false;
+            hold->End();
         },
         [this](const TimeUtility::Routine& routine) { AddTimer(routine); }, true);
 }

@@ -140,7 +140,7 @@ void EnemyBaseController::SetDeckAttackParam(DeckHpAttackTimes& times) const {
 }
 
 void EnemyBaseController::EmitAttackDeckHp(uint32_t enemyTurnSkillTableID) {
-    IsProcessingTurnSkill = true;
+    turnSkillMarks.Set(TurnSkillMark::DeckHpAttack);
     ClearEnemyFlags(EnemyFlags::StrongAttack);
     turnSkillTableID = enemyTurnSkillTableID;
     const auto* master = Master::MasterDataManager::Instance();
@@ -148,7 +148,7 @@ void EnemyBaseController::EmitAttackDeckHp(uint32_t enemyTurnSkillTableID) {
     if (!skill) {
         // Nothing to fire: the turn skill must not hold the enemies' turn.
         Engine::Debug::LogError(fmt::format("EmitAttackDeckHp: no enemy turn skill {}", enemyTurnSkillTableID));
-        IsProcessingTurnSkill = false;
+        turnSkillMarks.Clear(TurnSkillMark::DeckHpAttack);
         return;
     }
     const LocatorType locator = skill->Param2 > 0 ? LocatorType::StrongAttack : LocatorType::Attack;
@@ -178,7 +178,7 @@ void EnemyBaseController::EmitAttackDeckHp(uint32_t enemyTurnSkillTableID) {
 void EnemyBaseController::WaitDeckHpBullets() {
     const auto* bullets = sceneObject()->world().FindOptional<BattlePorts::IEnemyBullets>();
     if (!bullets || !bullets->IsExistAttackDeckHp()) {
-        IsProcessingTurnSkill = false;
+        turnSkillMarks.Clear(TurnSkillMark::DeckHpAttack);
         return;
     }
     TimeUtility::SetTimer(kDeckHpBulletPoll, nullptr, nullptr, [this] { WaitDeckHpBullets(); },

@@ -145,7 +145,7 @@ void EnemyDarumaHeadBaseController::SetReappear(int32_t count) {
     const int32_t current = static_cast<int32_t>(Bodies().size());
     if (count + current > defaultChildObjectNum) count = defaultChildObjectNum - current;
     if (count < 1) {
-        IsProcessingTurnSkill = false;
+        turnSkillMarks.Clear(TurnSkillMark::DarumaBodyRevive);
         return;
     }
     reappearCount = count;
@@ -170,7 +170,7 @@ bool EnemyDarumaHeadBaseController::CheckExitReappear() const {
 
 void EnemyDarumaHeadBaseController::ExitReappear() {
     EnemyExecCountDownActiveSkillBaseController::ExitReappear();
-    IsProcessingTurnSkill = false;
+    turnSkillMarks.Clear(TurnSkillMark::DarumaBodyRevive);
     UpdateLifeGaugeVisible();
 }
 

@@ -33,7 +33,7 @@ bool EnemyManager::IsProcessingTurnSkill() const {
     // Asked every frame of the enemies' turn: a walk over the registry, nothing made.
     for (const auto& ref : objects()) {
         const auto* e = dynamic_cast<const EnemyBaseController*>(ref.get());
-        if (e && e->IsProcessingTurnSkill) return true;
+        if (e && e->IsProcessingTurnSkill()) return true;
     }
     return false;
 }

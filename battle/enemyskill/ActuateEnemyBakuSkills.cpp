@@ -20,9 +20,9 @@ EnemyBakuController* FindBaku(const ActuateSkillParam& content) {
     return dynamic_cast<EnemyBakuController*>(FindCasterEnemy(content));
 }
 
-// The baku's attack ends its mark (on every way out of its attack state), so the mark is set here
-// and not held by the actuator.
-void MarkProcessing(EnemyBakuController& baku) { baku.IsProcessingTurnSkill = true; }
+// The baku's attack ends its own skill's mark (on every way out of its attack state), so the mark
+// is set here and not held by the actuator.
+void MarkProcessing(EnemyBakuController& baku, TurnSkillMark mark) { baku.turnSkillMarks.Set(mark); }
 
 // The target groups, in their order, that still show their first formation.
 std::vector<int32_t> GroupsOnFirstFormation(Engine::World& world, const ActuateSkillParam& content) {
@@ -43,7 +43,7 @@ void ActuateEnemyBakuSaucerShot::Exec(Engine::World& /*world*/, const ActuateSki
     EnemyBakuController* baku = FindBaku(content);
     const auto record = Record(content);
     if (!baku || !record) return;
-    MarkProcessing(*baku);
+    MarkProcessing(*baku, TurnSkillMark::BakuSaucerShot);
     baku->Attack(record->Param1, record->Param2);
 }
 
@@ -59,7 +59,7 @@ void ActuateEnemyBakuSummonTeaCup::Exec(Engine::World& world, const ActuateSkill
     param.targetGroupIndices = std::vector<int32_t>{candidates[static_cast<size_t>(chosen)]};
     param.isAfterRemove = false;
     param.isReviveEffect = false;
-    MarkProcessing(*baku);
+    MarkProcessing(*baku, TurnSkillMark::BakuSummonTeaCup);
     baku->Attack(param);
 }
 
@@ -67,7 +67,7 @@ void ActuateEnemyBakuDrinkTea::Exec(Engine::World& /*world*/, const ActuateSkill
     EnemyBakuController* baku = FindBaku(content);
     const auto record = Record(content);
     if (!baku || !record) return;
-    MarkProcessing(*baku);
+    MarkProcessing(*baku, TurnSkillMark::BakuDrinkTea);
     // The baku draws its cup with the seed itself, leaving the shared sequence as it was.
     baku->Attack(Groups(content), content.randSeed, record->Param1, record->Param2);
 }

@@ -3,7 +3,7 @@
 // mark when its parts are back, or at once when there is nothing to do.
 #include <cstdint>
 
-#include "battle/actuator/ProcessingTurnSkillMark.h"
+#include "battle/enemy/ProcessingTurnSkillMark.h"
 #include "battle/enemy/EnemyDarumaHeadBaseController.h"
 #include "battle/enemy/kinds/EnemyGolemBossController.h"
 #include "battle/enemy/kinds/EnemyMagus.h"
@@ -19,14 +19,14 @@ void ActuateEnemySkillDarumaBodyRevive::Exec(Engine::World&, const ActuateSkillP
     auto* head = dynamic_cast<EnemyDarumaHeadBaseController*>(FindCasterEnemy(content));
     const auto record = Record(content);
     if (!head || !record) return;
-    head->IsProcessingTurnSkill = true;
+    head->turnSkillMarks.Set(TurnSkillMark::DarumaBodyRevive);
     head->SetReappear(record->Param1 / 1000);
 }
 
 void ActuateEnemySkillReviveGolemHand::Exec(Engine::World&, const ActuateSkillParam& content) {
     auto* golem = dynamic_cast<EnemyGolemBossController*>(FindCasterEnemy(content));
     if (!golem) return;
-    golem->IsProcessingTurnSkill = true;
+    golem->turnSkillMarks.Set(TurnSkillMark::ReviveGolemHand);
     golem->ReviveAllGolemHand();
 }
 
@@ -34,7 +34,7 @@ void ActuateEnemySkillMagusSummonHand::Exec(Engine::World&, const ActuateSkillPa
     auto* magus = dynamic_cast<EnemyMagusController*>(FindCasterEnemy(content));
     const auto record = Record(content);
     if (!magus || !record || !magus->SummonCheckResult) return;
-    magus->IsProcessingTurnSkill = true;
+    magus->turnSkillMarks.Set(TurnSkillMark::MagusSummonHand);
     // The magus clears the mark itself for a type outside 1..3 or a hand already there.
     magus->SummonHand(record->Param1, Groups(content));
 }

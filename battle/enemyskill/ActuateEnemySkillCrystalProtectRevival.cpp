@@ -8,7 +8,7 @@ namespace Ovani::Battle {
 void ActuateEnemySkillCrystalProtectRevival::Exec(Engine::World& /*world*/, const ActuateSkillParam& content) {
     auto* boss = dynamic_cast<EnemyCrystalController*>(EnemySkill::FindCasterEnemy(content));
     if (!boss) return;
-    boss->IsProcessingTurnSkill = true;
+    boss->turnSkillMarks.Set(TurnSkillMark::CrystalProtectRevival);
     boss->UpdateReviveProtectSkill();
 }
 

@@ -30,7 +30,7 @@ void ActuateEnemySkillSpecialMoveGaugeDown::Exec(Engine::World& /*world*/, const
     const auto record = Record(content);
     if (!downer || !record) return;
     // The enemies' turn waits on the mark until the downer clears it as its throw ends.
-    downer->IsProcessingTurnSkill = true;
+    downer->turnSkillMarks.Set(TurnSkillMark::SpecialMoveGaugeDown);
     downer->SetEnemyFlags(EnemyFlags::ProcessingTurnSkill);
     downer->Attack(record->Param1);
 }

@@ -59,7 +59,7 @@ void ActuateEnemySkillEscape::Exec(Engine::World&, const ActuateSkillParam& cont
     // turn would wait for an arrival that never comes.
     if (!target) return;
     // The escape clears the mark when the enemy arrives.
-    caster->IsProcessingTurnSkill = true;
+    caster->turnSkillMarks.Set(TurnSkillMark::Escape);
     After(kMoveDelay, [guid = caster->guid(), at = *target] {
         if (EnemyBaseController* c = FindEnemy(guid)) c->StartEventEscape(at, kMoveTime);
     });

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/actuator/ProcessingTurnSkillMark.h"
+#include "battle/enemy/ProcessingTurnSkillMark.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemyskill/EnemyGroupSkillActuators.h"

@@ -45,7 +45,7 @@ void ActuateEnemySkillWoodNutsExplosion::Exec(Engine::World& world, const Actuat
             // The wood winds up once, before its first nut; with none on the field it stays still.
             if (!thrown) {
                 thrown = true;
-                wood->IsProcessingTurnSkill = true;
+                wood->turnSkillMarks.Set(TurnSkillMark::WoodDropNuts);
                 wood->Attack();
             }
             wood->AddThrowNutsCount();

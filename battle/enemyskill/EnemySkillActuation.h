@@ -3,7 +3,8 @@
 // message, so all it decides comes from the message, the master row, the shared field or a draw
 // seeded with the message's seed. The caster is the enemy whose Guid the message names (a text
 // that is no Guid, or names no enemy, is no caster); a skill that takes time marks its caster as
-// processing until it is done (ProcessingTurnSkillMark), which holds the enemies' turn; delayed
+// processing until it is done (its own mark in TurnSkillMarks, or a counted ProcessingTurnSkillMark
+// hold), which holds the enemies' turn while any of the caster's marks is held; delayed
 // steps run on the battle director's timers and find what they act on again when they fire.
 #include <cstdint>
 #include <functional>

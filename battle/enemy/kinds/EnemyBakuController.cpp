@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/ChargeBossParts.h"
@@ -69,6 +70,16 @@ Engine::SceneObject* BuildBaku(Engine::Scene& scene, const char* part) {
 }
 
 bool IsBakuVariant(ObjectID id) { return id == static_cast<ObjectID>(EnemyBakuController::kObjectId); }
+
+// The turn skill each attack plays, whose mark its end clears; none for the big attack's motion.
+std::optional<TurnSkillMark> TurnSkillMarkOf(Baku::AttackType type) {
+    switch (type) {
+        case Baku::AttackType::SaucerShot: return TurnSkillMark::BakuSaucerShot;
+        case Baku::AttackType::SummonTeaCup: return TurnSkillMark::BakuSummonTeaCup;
+        case Baku::AttackType::DrinkTea: return TurnSkillMark::BakuDrinkTea;
+        default: return std::nullopt;
+    }
+}
 
 }  // namespace
 
@@ -255,14 +266,10 @@ void Baku::UpdateAttack(float deltaTime) {
 
 void Baku::ExitAttack() {
     EnemyDarumaHeadBaseController::ExitAttack();
-    switch (attackType) {
-        case AttackType::SaucerShot:
-        case AttackType::SummonTeaCup:
-        case AttackType::DrinkTea:
-            IsProcessingTurnSkill = false;
-            ClearEnemyFlags(EnemyFlags::ProcessingTurnSkill);
-            break;
-        default: break;
+    // Only the ending skill's mark: a deck shot of the same turn may still be flying.
+    if (const auto mark = TurnSkillMarkOf(attackType)) {
+        turnSkillMarks.Clear(*mark);
+        ClearEnemyFlags(EnemyFlags::ProcessingTurnSkill);
     }
     if (attackType == AttackType::SaucerShot) {
         set_position(endPosition);

@@ -61,6 +61,7 @@ void Saucer::UpdateMoveDown(float deltaTime) {
 
 void Saucer::InitAttack() {
     EnemyDarumaBodyBaseController::InitAttack();
+    isFired_ = true;
     startPosition = position();
     // The turn player's character, the same on every client.
     endPosition = startPosition;
@@ -91,6 +92,12 @@ void Saucer::UpdateAttack(float deltaTime) {
 void Saucer::ExitAttack() {
     EnemyDarumaBodyBaseController::ExitAttack();
     SetObjectBaseFlags(Flag(ObjectBaseFlags::LifeZero));
+}
+
+void Saucer::Initialize() {
+    EnemyDarumaBodyBaseController::Initialize();
+    // Handed out again by the pool (a regrown saucer): it stands in the stack again.
+    isFired_ = false;
 }
 
 void Saucer::InitAppear() {

@@ -44,8 +44,14 @@ public:
     void PlayAppearSE(bool isBoss) override;
     void PlayDeadSE() override;
     std::string DigestState() const override;
+    // A fired saucer flies and leaves on each client's own clock (its flight starts with the
+    // turn action, which reaches each client in a frame of its own), so the barriers leave it
+    // out from its shot on; the deck HP it takes comes through the room and is compared.
+    bool IsComparedAtBarriers() const override { return !isFired_; }
+    bool IsFired() const { return isFired_; }
 
 protected:
+    void Initialize() override;
     void InitWait() override;
     void InitAttack() override;
     void UpdateAttack(float deltaTime) override;
@@ -54,6 +60,7 @@ protected:
     void InitAppear() override;
 
 private:
+    bool isFired_ = false;
     KindAssets::ClipHashes clipHashes_;
 };
 

@@ -159,14 +159,14 @@ void Crystal::SwitchTailHitFlg(bool hit) {
 void Crystal::UpdateReviveProtectSkill() {
     if (!HasAllParts()) {
         PartMissing("the revival");
-        IsProcessingTurnSkill = false;
+        turnSkillMarks.Clear(TurnSkillMark::CrystalProtectRevival);
         return;
     }
     bool revived = false;
     for (Protecter* p : {leftProtecterController, rightProtecterController, tailProtecterController}) revived = p->UpdateReviveSkill() || revived;
     if (!revived) {
         // Nothing grew back: the turn skill ends at once.
-        IsProcessingTurnSkill = false;
+        turnSkillMarks.Clear(TurnSkillMark::CrystalProtectRevival);
         return;
     }
     Body::Play(*this, clips().skill);
@@ -261,7 +261,7 @@ void Crystal::InitTurnAttack() {
 void Crystal::ExitTurnAttack() {
     const bool wasSkill = !IsDeckHPAttack();
     EnemyWeaknessBaseController::ExitTurnAttack();
-    if (wasSkill) IsProcessingTurnSkill = false;
+    if (wasSkill) turnSkillMarks.Clear(TurnSkillMark::CrystalProtectRevival);
 }
 
 void Crystal::InitAppear() {

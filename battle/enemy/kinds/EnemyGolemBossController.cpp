@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/enemy/EnemyKindRecords.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyClipTemplate.h"
 #include "battle/enemy/kinds/EnemyGolemHandController.h"
 #include "data/master/EnemyRecords.h"
 #include "engine/anim/SimpleAnimator.h"
+#include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/math/Quaternion.h"
@@ -113,6 +115,10 @@ void Boss::RaiseRotateParameter(float radPhase, float rotPhase) {
     // A phase from the room is held to the cycle: anything else would place no hand anywhere sound.
     prevRadRate = std::isfinite(radPhase) ? Frac(radPhase) : 0.0f;
     prevRotRate = std::isfinite(rotPhase) ? Frac(rotPhase) : 0.0f;
+    // Held, it stands at these phases (the next hold takes its phases from here); turning, it
+    // turns on from them.
+    radRate = prevRadRate;
+    rotRate = prevRotRate;
     ++rotateParametersReceived;
     lastReceivedRadRate = prevRadRate;
     lastReceivedRotRate = prevRotRate;
@@ -136,7 +142,7 @@ void Boss::ReviveAllGolemHand() {
         if (hand && hand->Revive()) any = true;
     }
     // Nothing to summon: the turn goes on now (else the first summoned hand ends the skill).
-    if (!any) IsProcessingTurnSkill = false;
+    if (!any) turnSkillMarks.Clear(TurnSkillMark::ReviveGolemHand);
 }
 
 void Boss::RotationChildHand(float deltaTime) {
@@ -147,9 +153,14 @@ void Boss::RotationChildHand(float deltaTime) {
     const IBattleDirector* director = GameManager();
     const bool held = !director || !director->isPlay();
     if (held || isPaused || IsMovePaused() || (enemies && enemies->IsMovePaused())) {
+        const bool stopping = isPrevUpdate;
         isPrevUpdate = false;
         prevRadRate = radRate;
         prevRotRate = rotRate;
+        // The turn player tells the room where its orbit stopped: each client's orbit ran on its
+        // own frames since the last resync, and the next turn player must turn it on from these
+        // phases, not from where its own clock left it.
+        if (stopping) SendRotateParameter();
     } else {
         if (!isPrevUpdate) {
             // It turns on from where the hold left it.
@@ -252,18 +263,41 @@ void Boss::InitDead() {
     PlayAnimation(anim_dead);
 }
 
+void Boss::StackInterruptedData() {
+    GolemBossInterruptedData record;
+    static_cast<EnemyInterruptedData&>(record) = MakeInterruptedData();
+    record.golemRadRate = radRate;
+    record.golemRotRate = rotRate;
+    StackKindRecord(*this, record);
+}
+
+void Boss::LoadInterruptedData(const std::string& originText) {
+    ReadKindRecord(originText, "golemRadRate", *this, golemRecord_);
+    EnemyBaseController::LoadInterruptedData(originText);
+}
+
 void Boss::SetInterruptedData() {
     EnemyBaseController::SetInterruptedData();
-    // The orbit starts afresh: the hands count themselves in again as they are restored.
+    // The orbit is set up again from its row (the hands count themselves in again as they are
+    // restored) and goes on from the phases it was saved at; a phase out of the cycle is the
+    // file's fault and starts the orbit from its beginning.
     SetParameter();
+    if (!golemRecord_) return;
+    const auto phase = [&](float v, const char* key) {
+        if (std::isfinite(v) && v >= 0.0f && v < 1.0f) return v;
+        Engine::Debug::LogError(fmt::format("Golem {}: its suspend record's {} {} is outside 0..1", guid().ToString(), key, v));
+        return 0.0f;
+    };
+    radRate = prevRadRate = phase(golemRecord_->golemRadRate, "golemRadRate");
+    rotRate = prevRotRate = phase(golemRecord_->golemRotRate, "golemRotRate");
 }
 
 std::string Boss::DigestState() const {
-    // The hands and the resyncs taken. The phases a resync carries are where the turn player's
-    // own clock had the orbit when its play ended, which waiting on the room's relays stretches:
-    // every client takes the same ones, but the shared state must not depend on how long relays
-    // took, so they stay out.
-    return EnemyBaseController::DigestState() + fmt::format("|golem{},{}", handCount, rotateParametersReceived);
+    // The hands it holds. The resyncs stay out: the orbit stops as the turn player's field
+    // holds, often as it enters a barrier's state, so its own copy takes its 1076 before the
+    // barrier while the others take it after; and the phases a resync carries are where the turn
+    // player's own frames had the orbit, which waiting on the room's relays stretches.
+    return EnemyBaseController::DigestState() + fmt::format("|golem{}", handCount);
 }
 
 }  // namespace Ovani::Battle

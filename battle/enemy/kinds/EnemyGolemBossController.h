@@ -1,13 +1,16 @@
 #pragma once
 // The golem boss: its hands circle it on the ground plane, the orbit angle turning at a constant
 // rate and the radius swelling and shrinking between two bounds (a triangle wave). The orbit runs
-// on each client's real time since start-up; whenever it resumes after a pause (and once at its
-// start) the turn player broadcasts the phases it froze at (room event 1076), and every client,
-// the sender included, restarts its clock from them, so that all run the same orbit from there.
+// on each client's own frames of play; whenever it stops for a hold and whenever it turns again
+// (once at its start too) the turn player broadcasts its phases (room event 1076), and every
+// client, the sender included, takes them: held, it stands there; turning, it restarts its clock
+// from them, so that all run the same orbit from there.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/field/InterruptedRecordsJson.h"
 #include "net/ports/EnemyPorts.h"
 
 namespace Engine {
@@ -31,6 +34,15 @@ float SlotAngle(float rotRate, int32_t k, int32_t handCount);
 // The yaw in degrees (0..360) of a hand at angle `angle`; a left hand faces 180° further.
 float HandYaw(float angle, bool isLeft);
 }  // namespace GolemOrbit
+
+// The golem's resume record: the orbit's phases (0..1) where the battle was saved, so that the
+// hands go on from where they stood rather than from the orbit's start.
+struct GolemBossInterruptedData : EnemyInterruptedData {
+    float golemRadRate = 0.0f;
+    float golemRotRate = 0.0f;
+    OVANI_RECORD(GolemBossInterruptedData, Base<EnemyInterruptedData>(), Field("golemRadRate", &GolemBossInterruptedData::golemRadRate),
+                 Field("golemRotRate", &GolemBossInterruptedData::golemRotRate));
+};
 
 class EnemyGolemBossController final : public EnemyBaseController, public virtual Network::Ports::IEnemyGolemBoss {
 public:
@@ -77,6 +89,8 @@ public:
     void AddChild(ObjectBaseController* child) override;
     void NotifyFinishedCreateObject() override;
     void LateUpdateObject(float deltaTime) override;
+    void StackInterruptedData() override;
+    void LoadInterruptedData(const std::string& originText) override;
     void SetInterruptedData() override;
     std::string DigestState() const override;
 
@@ -95,6 +109,7 @@ protected:
 
 private:
     bool isParameterSet_ = false;
+    std::optional<GolemBossInterruptedData> golemRecord_;
     void SendRotateParameter();
 };
 

@@ -123,7 +123,7 @@ void Hand::UpdateEvent(float deltaTime) {
         case EventState::SummonAction:
             appearTimer.Update(deltaTime);
             if (!appearTimer.finished) break;
-            if (EnemyGolemBossController* boss = Boss(); boss && boss->IsProcessingTurnSkill) boss->IsProcessingTurnSkill = false;
+            if (EnemyGolemBossController* boss = Boss()) boss->turnSkillMarks.Clear(TurnSkillMark::ReviveGolemHand);
             if (lifeGaugeItemController) {
                 lifeGaugeItemController->SetLife(life);
                 lifeGaugeItemController->SetVisible(true);

@@ -160,13 +160,13 @@ void Body::SummonHand(int32_t type, const std::vector<int32_t>& targetGroupIndic
     // would wait for it for ever.
     if (type < 1 || type > 3) {
         Engine::Debug::LogError(fmt::format("Magus {}: summon type {} is not 1..3; nothing is summoned", guid().ToString(), type));
-        IsProcessingTurnSkill = false;
+        turnSkillMarks.Clear(TurnSkillMark::MagusSummonHand);
         return;
     }
     quotientCount = quotientBufferCount;
     const bool r = isSummonRightHand, l = isSummonLeftHand;
     if ((maxSummonHandCount == 1 && (r || l)) || (type == 1 && r) || (type == 2 && l) || (type == 3 && r && l)) {
-        IsProcessingTurnSkill = false;
+        turnSkillMarks.Clear(TurnSkillMark::MagusSummonHand);
         return;
     }
     if (type == 3 && r) type = 2;
@@ -353,7 +353,7 @@ void Body::UpdateAttack(float deltaTime) {
 void Body::ExitAttack() {
     EnemyBaseController::ExitAttack();
     summonMotion = 0;
-    IsProcessingTurnSkill = false;
+    turnSkillMarks.Clear(TurnSkillMark::MagusSummonHand);
 }
 
 void Body::HideHand(bool right) {

@@ -46,7 +46,7 @@ void Self::OnDestroy() {
 void Self::Release() {
     ReleaseEffects();
     attackState = AttackState::None;
-    IsProcessingTurnSkill = false;
+    turnSkillMarks.Clear(TurnSkillMark::SpecialMoveGaugeDown);
     KindClips::Release();
 }
 
@@ -116,7 +116,7 @@ void Self::UpdateAttack(float deltaTime) {
             if (t < 1.0f) break;
             attackState = AttackState::None;
             // The throw is over: the enemies' turn, which waits on the mark, goes on.
-            IsProcessingTurnSkill = false;
+            turnSkillMarks.Clear(TurnSkillMark::SpecialMoveGaugeDown);
             ClearEnemyFlags(EnemyFlags::ProcessingTurnSkill);
             Wait();
             break;

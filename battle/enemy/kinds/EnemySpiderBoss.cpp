@@ -663,7 +663,7 @@ void Leg::BuffEffectStop() {
 }
 
 void Leg::GotoPosition(const Engine::Vector3& targetPos) {
-    IsProcessingTurnSkill = true;
+    turnSkillMarks.Set(TurnSkillMark::PlacementSpiderLeg);
     spiderBossLegFlags.Set(LB::SeparatingBody);
     startWorldPos = legLocatorTransform ? legLocatorTransform->position() : position();
     targetWorldPos = targetPos;
@@ -701,7 +701,7 @@ void Leg::UpdateEvent(float deltaTime) {
             t->set_position(targetWorldPos);
             t->set_rotation(targetRotation);
         }
-        IsProcessingTurnSkill = false;
+        turnSkillMarks.Clear(TurnSkillMark::PlacementSpiderLeg);
         Wait();
         return;
     }

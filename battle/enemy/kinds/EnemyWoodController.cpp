@@ -205,7 +205,7 @@ void Wood::AppearNuts() {
 
 void Wood::DeckThrowNutsCount() {
     --throwNutsCount;
-    if (throwNutsCount <= 0 && IsProcessingTurnSkill) IsProcessingTurnSkill = false;
+    if (throwNutsCount <= 0) turnSkillMarks.Clear(TurnSkillMark::WoodDropNuts);
 }
 
 void Wood::SetNuts(EnemyWoodNutsController* nut) {

@@ -78,7 +78,7 @@ TEST(EnemyDeckHpAttack, TheBulletCarriesAttackTimesThePercentageAndTheDeckFallsO
         EXPECT_EQ(falls + (deck.front() != 1000), 1);
         EXPECT_TRUE(b.sawTurnAttack);
         EXPECT_TRUE(b.enemy->IsDeckHPAttack());
-        EXPECT_FALSE(b.enemy->IsProcessingTurnSkill);
+        EXPECT_FALSE(b.enemy->IsProcessingTurnSkill());
         // Fired and started again from its interval.
         EXPECT_EQ(b.enemy->turnAttack.TurnAttackWorks[0].countDownToShot, 1);
     }

@@ -132,12 +132,12 @@ INSTANTIATE_TEST_SUITE_P(Table, EnemyEventMoves,
 TEST_F(EnemyEventMarkers, AnEscapeTurnsAwayEndsItsTurnSkillAndRemovesTheEnemy) {
     const Vector3 target = enemy->position() + Vector3(6, 0, 0);
     battle.Do([&] {
-        enemy->IsProcessingTurnSkill = true;
+        enemy->turnSkillMarks.Set(Ovani::Battle::TurnSkillMark::Escape);
         enemy->StartEventEscape(target, 0.0f);
     });
     ASSERT_TRUE(FramesUntil([&] { return !enemy->IsState(ObjectState::Event); }, 60));
     EXPECT_EQ(enemy->position(), target);
-    EXPECT_FALSE(enemy->IsProcessingTurnSkill);
+    EXPECT_FALSE(enemy->IsProcessingTurnSkill());
     EXPECT_TRUE(enemy->IsState(ObjectState::DisAppear));
     // It turned toward the way it went (+x; its last turn step may go a little past).
     EXPECT_EQ(enemy->eventMoveAddAngle, 0.0f);
@@ -174,11 +174,11 @@ TEST_F(EnemyEventMarkers, HealsCloseTogetherShowOnceAndFeedTheBossGaugeWhatTheyA
     battle.Do([&] {
         enemy->SetObjectBaseFlags(Ovani::Flag(Ovani::ObjectBaseFlags::DispBossGauge));
         enemy->life = 60;
-        enemy->IsProcessingTurnSkill = true;
         ui.calls.clear();
         enemy->HealLife(10, true);
     });
     battle.Frames(1);
+    EXPECT_TRUE(enemy->IsProcessingTurnSkill());  // the enemies' turn waits for the number
     battle.Do([&] { enemy->HealLife(20, true); });
     battle.Do([&] { enemy->HealLife(30, true); });
     battle.Frames(6);
@@ -190,7 +190,7 @@ TEST_F(EnemyEventMarkers, HealsCloseTogetherShowOnceAndFeedTheBossGaugeWhatTheyA
     EXPECT_NE(numbers[0].find(",60,1)"), std::string::npos) << numbers[0];  // 60, shown as a heal
     EXPECT_EQ(ui.bossGaugeHeal, 40);
     EXPECT_EQ(enemy->life, 100);
-    EXPECT_FALSE(enemy->IsProcessingTurnSkill);
+    EXPECT_FALSE(enemy->IsProcessingTurnSkill());
     EXPECT_FALSE(enemy->isStartTotalAddedLifeDisp);
 }
 

@@ -48,7 +48,7 @@ TEST(BakuBigAttackRoom, ARegrowingAttackHoldsTheFieldUntilTheStackStandsAgainOnB
             for (auto* e : EnemyManager::Of(s.world())->Lists()) {
                 if (dynamic_cast<EnemyBakuSaucerController*>(e) && e->IsState(Ovani::ObjectState::Attack)) return false;
             }
-            return b && !b->IsProcessingTurnSkill && b->IsState(Ovani::ObjectState::Wait);
+            return b && !b->IsProcessingTurnSkill() && b->IsState(Ovani::ObjectState::Wait);
         });
     };
     ASSERT_TRUE(room.Until([&] { return saucers(alice) == 0 && saucers(bob) == 0 && settled(alice) && settled(bob); }, 600));
@@ -95,7 +95,7 @@ TEST(BakuBigAttackRoom, ARegrowingAttackHoldsTheFieldUntilTheStackStandsAgainOnB
             EXPECT_EQ(s->director->deckHp->DeckHp, 100000 - 100);
             s->Do([&] {
                 EXPECT_FALSE(Baku(*s)->IsState(Ovani::ObjectState::Reappear));
-                EXPECT_FALSE(Baku(*s)->IsProcessingTurnSkill);
+                EXPECT_FALSE(Baku(*s)->IsProcessingTurnSkill());
                 // Muzzle, beam and impact, made on both and gone by the end.
                 for (int32_t id : {201, 198, 199}) {
                     const auto made = s->standIns->effects->Of(Ovani::EffectID(id));

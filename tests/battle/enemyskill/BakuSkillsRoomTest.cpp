@@ -21,7 +21,9 @@
 #include "battle/enemy/kinds/EnemyBakuTeaCupController.h"
 #include "battle/enemy/kinds/EnemyXmasTreeController.h"
 #include "battle/enemyskill/ActuateEnemySkillXmasTreeHeal.h"
+#include "battle/flow/GameEnemyAttack.h"
 #include "battle/flow/GameManager.h"
+#include "battle/ports/EnemyBulletPorts.h"
 #include "battle/standin/BattleStandIns.h"
 
 namespace battle_test {
@@ -68,12 +70,20 @@ TEST(BakuSkillsRoom, TheSaucerShotFliesBothSaucersAtHalfTheAttackOnBothWorlds) {
     struct Seen {
         std::set<int32_t> saucerPowers;
         bool shotLanded = false;
+        // A saucer in the stack is compared at the barriers; a fired one flies and leaves on each
+        // client's own clock, so it is not (the deck HP it takes is).
+        bool stackCompared = true, flyingCompared = false;
     };
     const auto seen = PlayWave<Seen>(98501, [](BattleSetup& s, Seen& w) {
         const auto bakus = Standing<EnemyBakuController>(s);
         if (bakus.empty()) return;
         for (EnemyBakuSaucerController* saucer : Standing<EnemyBakuSaucerController>(s)) {
-            if (saucer->IsState(Ovani::ObjectState::Attack)) w.saucerPowers.insert(saucer->power);
+            if (saucer->IsState(Ovani::ObjectState::Attack)) {
+                w.saucerPowers.insert(saucer->power);
+                w.flyingCompared = w.flyingCompared || saucer->IsComparedAtBarriers();
+            } else if (saucer->IsState(Ovani::ObjectState::Wait)) {
+                w.stackCompared = w.stackCompared && saucer->IsComparedAtBarriers();
+            }
         }
         w.shotLanded = w.shotLanded || (!w.saucerPowers.empty() && bakus.front()->Saucers().empty());
     });
@@ -81,6 +91,47 @@ TEST(BakuSkillsRoom, TheSaucerShotFliesBothSaucersAtHalfTheAttackOnBothWorlds) {
         // Three asked of two saucers: both fly, each taking 500 (attack 1000, rate 500).
         EXPECT_EQ(w.saucerPowers, std::set<int32_t>{500});
         EXPECT_TRUE(w.shotLanded);
+        EXPECT_TRUE(w.stackCompared);
+        EXPECT_FALSE(w.flyingCompared);
+    }
+}
+
+// Wave 98601: the baku's deck shot and saucer shot are of one priority and go out in one step of
+// the enemy turn. They end at different times; the turn goes on past the step only once both are
+// done, and the baku is processing whenever either still flies.
+TEST(BakuSkillsRoom, TheEnemyTurnWaitsForTheSaucersAsWellAsForTheDeckBullet) {
+    using Sub = Ovani::EnemyAttackSubState;
+    struct Seen {
+        long long frame = 0, deckEnded = -1, saucersEnded = -1;
+        bool deckFlying = false, saucersFlying = false, overlapped = false;
+        bool turnWentOnInFlight = false, unmarkedInFlight = false;
+    };
+    const auto seen = PlayWave<Seen>(98601, [](BattleSetup& s, Seen& w) {
+        ++w.frame;
+        const auto bakus = Standing<EnemyBakuController>(s);
+        const bool deck = s.Do([&] {
+            const auto* bullets = s.world().FindOptional<Ovani::BattlePorts::IEnemyBullets>();
+            return bullets && bullets->IsExistAttackDeckHp();
+        });
+        const bool saucers = !bakus.empty() && bakus.front()->IsState(Ovani::ObjectState::Attack);
+        if (w.deckFlying && !deck) w.deckEnded = w.frame;
+        if (w.saucersFlying && !saucers) w.saucersEnded = w.frame;
+        w.deckFlying = deck;
+        w.saucersFlying = saucers;
+        w.overlapped = w.overlapped || (deck && saucers);
+        if (!deck && !saucers) return;
+        const Sub sub = s.director->enemyAttack->subState();
+        w.turnWentOnInFlight = w.turnWentOnInFlight || (sub != Sub::AttackWait && sub != Sub::TurnAttackEndWait);
+        w.unmarkedInFlight = w.unmarkedInFlight || !s.Do([&] { return s.standIns->enemies->IsProcessingTurnSkill(); });
+    });
+    for (const Seen& w : seen) {
+        // Both flew at once and ended apart: one shared mark would have let the turn go on early.
+        EXPECT_TRUE(w.overlapped);
+        ASSERT_GT(w.deckEnded, 0);
+        ASSERT_GT(w.saucersEnded, 0);
+        EXPECT_NE(w.deckEnded, w.saucersEnded);
+        EXPECT_FALSE(w.turnWentOnInFlight);
+        EXPECT_FALSE(w.unmarkedInFlight);
     }
 }
 

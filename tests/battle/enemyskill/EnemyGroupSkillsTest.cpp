@@ -87,12 +87,12 @@ TEST_F(EnemyGroupSkills, ReviveBringsTheGroupBackAfterASecondAndHoldsTheCasterUn
     Kill(*Standing(1)[0]);
     ASSERT_TRUE(Standing(1).empty());
     Run(Ovani::Battle::ActuateEnemySkillRevive{}, Param(kRevive, std::vector<int32_t>{1}));
-    EXPECT_TRUE(Caster()->IsProcessingTurnSkill);
+    EXPECT_TRUE(Caster()->IsProcessingTurnSkill());
     battle.Frames(15);
     EXPECT_TRUE(Standing(1).empty());
-    EXPECT_TRUE(Caster()->IsProcessingTurnSkill);
+    EXPECT_TRUE(Caster()->IsProcessingTurnSkill());
     ASSERT_TRUE(StepUntil(battle.world(), [&] { return !Standing(1).empty(); }, 60));
-    EXPECT_FALSE(Caster()->IsProcessingTurnSkill);
+    EXPECT_FALSE(Caster()->IsProcessingTurnSkill());
 }
 
 TEST_F(EnemyGroupSkills, ReviveOrHealWithoutGroupsOrCasterLeavesNoMark) {
@@ -104,7 +104,7 @@ TEST_F(EnemyGroupSkills, ReviveOrHealWithoutGroupsOrCasterLeavesNoMark) {
                 if (skill == kRevive) Ovani::Battle::ActuateEnemySkillRevive{}.Exec(battle.world(), p);
                 else Ovani::Battle::ActuateEnemySkillHeal{}.Exec(battle.world(), p);
             });
-            EXPECT_FALSE(Caster()->IsProcessingTurnSkill);
+            EXPECT_FALSE(Caster()->IsProcessingTurnSkill());
             EXPECT_FALSE(battle.standIns->enemies->IsProcessingTurnSkill());
         }
         // A Guid text that is no Guid names no caster: nothing runs, nothing is marked.
@@ -123,13 +123,13 @@ TEST_F(EnemyGroupSkills, HealGivesWholeThousandsOfTheMaximumAndNothingBelowAThou
         SCOPED_TRACE(skill);
         battle.Do([&] { target->life = 100; });
         Run(Ovani::Battle::ActuateEnemySkillHeal{}, Param(skill, std::vector<int32_t>{1}));
-        EXPECT_TRUE(Caster()->IsProcessingTurnSkill);
+        EXPECT_TRUE(Caster()->IsProcessingTurnSkill());
         battle.Frames(10);
         EXPECT_EQ(target->life, 100);
         Seconds(1.2f);
         // Type 1 at 1000: a whole maximum, held to the maximum.
         EXPECT_EQ(target->life, healed ? target->maxlife : 100);
-        EXPECT_FALSE(Caster()->IsProcessingTurnSkill);
+        EXPECT_FALSE(Caster()->IsProcessingTurnSkill());
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(EnemyGroupSkills, RootBackStepsAGroupBackAFormationAndAnEmptyRootListLeav
     Run(Ovani::Battle::ActuateEnemySkillRootBack{}, Param(kRootBack, std::vector<int32_t>{3}));
     Seconds(1.2f);
     EXPECT_EQ(formations.GetEnemyPositonGroup(3)->RootIndex(), 0);
-    EXPECT_FALSE(Caster()->IsProcessingTurnSkill);
+    EXPECT_FALSE(Caster()->IsProcessingTurnSkill());
 }
 
 // Group 4 re-forms from its top; with its second formation down, a shuffle of that group alone
@@ -246,11 +246,11 @@ TEST_F(EnemyGroupSkills, DeckAttackShootsFromTheGroupsFormationOnly) {
     ActuateSkillParam p = Param(kDeckAttack, std::vector<int32_t>{1, 9});
     p.targetRootIndices = std::vector<int32_t>{5};
     Run(Ovani::Battle::ActuateEnemySkillAttackDeckHp{}, p);
-    EXPECT_FALSE(Standing(1)[0]->IsProcessingTurnSkill);
+    EXPECT_FALSE(Standing(1)[0]->IsProcessingTurnSkill());
     Run(Ovani::Battle::ActuateEnemySkillAttackDeckHp{}, Param(kDeckAttack, std::vector<int32_t>{1}));
-    EXPECT_TRUE(Standing(1)[0]->IsProcessingTurnSkill);
+    EXPECT_TRUE(Standing(1)[0]->IsProcessingTurnSkill());
     ASSERT_TRUE(StepUntil(battle.world(), [&] { return bullets() == 1; }, 60));
-    ASSERT_TRUE(StepUntil(battle.world(), [&] { return !Standing(1)[0]->IsProcessingTurnSkill; }, 200));
+    ASSERT_TRUE(StepUntil(battle.world(), [&] { return !Standing(1)[0]->IsProcessingTurnSkill(); }, 200));
 }
 
 }  // namespace

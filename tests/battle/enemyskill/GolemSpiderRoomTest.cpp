@@ -69,7 +69,7 @@ TEST(GolemSpiderRoom, TheGolemBringsItsSunkHandBackOnBothWorldsAndAnEmptyRevival
     // With no hand down, the revival holds nothing on either world.
     SendEnemyTurnAction(alice, kReviveHands, guid, std::vector<int32_t>{0});
     room.Frames(10);
-    EXPECT_TRUE(Both(room, [&](BattleSetup& s) { return !golem(s)->IsProcessingTurnSkill && !s.standIns->enemies->IsProcessingTurnSkill(); }));
+    EXPECT_TRUE(Both(room, [&](BattleSetup& s) { return !golem(s)->IsProcessingTurnSkill() && !s.standIns->enemies->IsProcessingTurnSkill(); }));
     // The turn player's ball takes the right hand's last life on both worlds: it sinks and waits.
     for (size_t i = 0; i < 2; ++i) {
         BattleSetup& s = room.battle(i);
@@ -81,8 +81,8 @@ TEST(GolemSpiderRoom, TheGolemBringsItsSunkHandBackOnBothWorldsAndAnEmptyRevival
     ASSERT_TRUE(room.Until([&] { return Both(room, [](BattleSetup& s) { return Hands(s)[0]->IsSunk(); }); }, 300));
     SendEnemyTurnAction(alice, kReviveHands, guid, std::vector<int32_t>{0});
     // Both worlds hold the enemies' turn while the hand comes up, then stand it at full life.
-    ASSERT_TRUE(room.Until([&] { return Both(room, [&](BattleSetup& s) { return golem(s)->IsProcessingTurnSkill; }); }, 60));
-    ASSERT_TRUE(room.Until([&] { return Both(room, [&](BattleSetup& s) { return !golem(s)->IsProcessingTurnSkill; }); }, 300));
+    ASSERT_TRUE(room.Until([&] { return Both(room, [&](BattleSetup& s) { return golem(s)->IsProcessingTurnSkill(); }); }, 60));
+    ASSERT_TRUE(room.Until([&] { return Both(room, [&](BattleSetup& s) { return !golem(s)->IsProcessingTurnSkill(); }); }, 300));
     room.Frames(10);
     for (size_t i = 0; i < 2; ++i) {
         BattleSetup& s = room.battle(i);

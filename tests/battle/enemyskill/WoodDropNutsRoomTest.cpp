@@ -151,7 +151,7 @@ TEST(WoodDropNutsRoom, ANutReleasesItsPoisonAndTheThrowExplodesEveryLyingNutOnce
                     if (nut->attackState == Step::End) lastEndFrame[i] = frame;
                     inFlight = inFlight || nut->attackState != Step::None;
                 }
-                const bool held = Wood(s)->IsProcessingTurnSkill;
+                const bool held = Wood(s)->IsProcessingTurnSkill();
                 if (holdEndFrame[i] < 0 && !held) holdEndFrame[i] = frame;
                 // While a nut has a step of its throw to go, the wood holds the enemies' turn.
                 if (inFlight) EXPECT_TRUE(held) << "seat " << i << " frame " << frame;
@@ -180,7 +180,7 @@ TEST(WoodDropNutsRoom, ANutReleasesItsPoisonAndTheThrowExplodesEveryLyingNutOnce
         EXPECT_EQ(holdEndFrame[i], lastEndFrame[i] + 1) << "seat " << i;
         room.battle(i).Do([&] {
             EXPECT_EQ(Wood(room.battle(i))->throwNutsCount, 0);
-            EXPECT_FALSE(Wood(room.battle(i))->IsProcessingTurnSkill);
+            EXPECT_FALSE(Wood(room.battle(i))->IsProcessingTurnSkill());
         });
     }
     // Both decks show the hits the turn world sent (each weighed by the deck's attribute rates).

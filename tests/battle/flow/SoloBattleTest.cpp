@@ -13,6 +13,10 @@
 #include "app/links/Attribution.h"
 #include "battle/BattleWorld.h"
 #include "battle/FixtureQuest.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/kinds/EnemyBakuController.h"
+#include "battle/enemy/kinds/EnemyGolemHandController.h"
+#include "battle/skill/SkillManager.h"
 #include "battle/flow/FinishRecorder.h"
 #include "battle/flow/FlowFixtures.h"
 #include "battle/flow/GameStatesContinue.h"
@@ -140,21 +144,22 @@ TEST_F(SoloBattleTest, TheScriptedPlayerWinsThroughThreeWavesToTheFinish) {
     EXPECT_EQ(driver.shots(), static_cast<int>(CountOf(trace, S::ServiceShot)));
     // The first wave's union-soul holders fill the union gauge at the first serve: the union
     // vorch comes once and its strike brings the rest of the first wave down, so the waves take
-    // ten serves, and the balls that came back off the walls to a player who swings at them were
+    // eleven serves, and the balls that came back off the walls to a player who swings at them were
     // returned Just.
     EXPECT_EQ(CountOf(trace, S::UnionVorchPerformance), 1u);
-    EXPECT_EQ(driver.shots(), 10);
-    EXPECT_EQ(driver.swings(), 4);
+    EXPECT_EQ(driver.shots(), 11);
+    EXPECT_EQ(driver.swings(), 6);
     EXPECT_EQ(driver.justSwings(), driver.swings());
     EXPECT_EQ(battle.director->gameWaveController->WaveIndex, 3);
-    // Only the boss wave, the last, shows the target gauge: its boss's full life (2400).
+    // Only the boss wave, the last, shows the target gauge: first the full life of the boss that
+    // stands first, the golem's 8000.
     std::vector<std::string> gauges;
     for (const std::string& call : battle.standIns->ui->calls) {
         if (call.rfind("InitTargetLifeGauge", 0) == 0 || call.rfind("SetEnableTarget", 0) == 0) gauges.push_back(call);
     }
     ASSERT_GE(gauges.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(gauges.begin(), gauges.begin() + 3),
-              (std::vector<std::string>{"InitTargetLifeGauge(2400,2400)", "SetEnableTargetLifeGauge(true,1)",
+              (std::vector<std::string>{"InitTargetLifeGauge(8000,8000)", "SetEnableTargetLifeGauge(true,1)",
                                         "SetEnableTargetChargeGauge(false)"}));
 
     // Let the finish's request and its reply land.
@@ -175,6 +180,94 @@ TEST_F(SoloBattleTest, TheScriptedPlayerWinsThroughThreeWavesToTheFinish) {
         const auto& events = Ovani::AttributionService::Current().events;
         EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const auto& e) { return e.name == "conversion"; }));
     });
+}
+
+// The boss wave's two bosses play their skills in a battle built the shipping way: the golem's
+// hands sink at no life and its revival at the enemy turn stands them up again at full life; the
+// baku fires its two saucers at the deck at its first enemy turn, and once landed its big attack
+// strikes the deck once in a play, for the 100 its row gives, and never outside play.
+TEST_F(SoloBattleTest, TheBossWavesHandsReviveAndTheBakusBigAttackStrikesTheDeckOnceAPlay) {
+    UseGameInfo();
+    battle.Start();
+    OvaniClient::BattleScript script;
+    script.shotAngles = {0.0f, 10.0f, -10.0f};
+    script.swingTurns = {false, true, true, true};
+    OvaniClient::BattleDriver driver(battle.world(), script);
+    using Ovani::Battle::EnemyGolemHandController;
+    std::vector<int32_t> enemySkills;
+    std::vector<Engine::Guid> hands;
+    bool hooked = false;
+    // Per play of the boss wave: the deck HP it lost in play (a drop each).
+    std::vector<std::vector<int32_t>> playDrops;
+    std::vector<int32_t> dropsOutOfPlay;
+    int32_t deck = -1;
+    int sinks = 0, revivals = 0;
+    std::vector<bool> wasSunk;
+    GameStateID state = S::Invalid;
+    driver.onStateChange = [&](const OvaniClient::BattleStateChange& change) {
+        if (change.state == S::Play && battle.director->gameWaveController->WaveIndex == 2) playDrops.emplace_back();
+        state = change.state;
+    };
+    battle_test::PlayBattle(battle, driver, 30 * 60 * 10, [&] {
+        auto* enemies = Ovani::Battle::EnemyManager::Of(battle.world());
+        auto* skills = Ovani::SkillManager::Of(battle.world());
+        if (!hooked && enemies && skills) {
+            hooked = true;
+            enemies->OnEnemyCreated += [&](const Ovani::Battle::EnemyBaseController& e) {
+                if (dynamic_cast<const EnemyGolemHandController*>(&e)) {
+                    hands.push_back(e.guid());
+                    wasSunk.push_back(false);
+                }
+            };
+            skills->OnActuated += [&](const Ovani::SkillManager::Actuated& a) {
+                if (a.isEnemy) enemySkills.push_back(a.skillID);
+            };
+        }
+        if (!enemies) return;
+        for (size_t i = 0; i < hands.size(); ++i) {
+            const auto* hand = dynamic_cast<const EnemyGolemHandController*>(enemies->FindRegistered(hands[i]));
+            if (!hand) continue;
+            if (hand->IsSunk() && !wasSunk[i]) ++sinks;
+            if (!hand->IsSunk() && wasSunk[i] && hand->life == hand->maxlife) ++revivals;
+            wasSunk[i] = hand->IsSunk();
+        }
+        const int32_t now = battle.director->deckHp->DeckHp;
+        if (deck >= 0 && now < deck && battle.director->gameWaveController->WaveIndex == 2) {
+            if (state == S::Play && !playDrops.empty()) {
+                playDrops.back().push_back(deck - now);
+            } else {
+                dropsOutOfPlay.push_back(deck - now);
+            }
+        }
+        deck = now;
+    });
+    ASSERT_TRUE(driver.IsWon());
+    EXPECT_EQ(hands.size(), 2u);
+    EXPECT_GE(sinks, 1);
+    EXPECT_GE(revivals, 1);
+    EXPECT_GE(std::count(enemySkills.begin(), enemySkills.end(), 13), 1);
+    // The saucers fly at the first enemy turn, the big attack charges in the plays after it.
+    ASSERT_EQ(std::count(enemySkills.begin(), enemySkills.end(), 41), 1);
+    const auto shot = std::find(enemySkills.begin(), enemySkills.end(), 41);
+    const auto bigAttacks = std::count(enemySkills.begin(), enemySkills.end(), Ovani::Battle::EnemyBakuController::kBigAttackSkillId);
+    EXPECT_GE(bigAttacks, 1);
+    EXPECT_EQ(std::find(enemySkills.begin(), shot, Ovani::Battle::EnemyBakuController::kBigAttackSkillId), shot);
+    // Every strike takes the same, at most the 100 its row gives (the deck's own cut comes off).
+    int strikes = 0;
+    std::vector<int32_t> taken;
+    for (const auto& drops : playDrops) {
+        EXPECT_LE(drops.size(), 1u);
+        taken.insert(taken.end(), drops.begin(), drops.end());
+        strikes += static_cast<int>(drops.size());
+    }
+    ASSERT_FALSE(taken.empty());
+    EXPECT_GT(taken.front(), 0);
+    EXPECT_LE(taken.front(), 100);
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), taken.front()), static_cast<std::ptrdiff_t>(taken.size()));
+    EXPECT_GE(strikes, 1);
+    EXPECT_LE(strikes, bigAttacks);
+    // Out of play the deck loses only the saucers' and the weak enemy's lighter attacks.
+    for (int32_t d : dropsOutOfPlay) EXPECT_LT(d, taken.front());
 }
 
 // The battle is deterministic: the same script on a fresh world plays the same battle, frame for

@@ -45,8 +45,8 @@ TEST(CrystalGallery, TheBossComesOnWithItsPartsRevivesThemAndDiesSolo) {
                 if (!boss || boss->life <= 0) continue;
                 allParts = allParts || boss->HasAllParts();
                 // Each revival marks the boss while its turn skill runs.
-                if (boss->IsProcessingTurnSkill && !processing) ++revivalCalls;
-                processing = boss->IsProcessingTurnSkill;
+                if (boss->IsProcessingTurnSkill() && !processing) ++revivalCalls;
+                processing = boss->IsProcessingTurnSkill();
             }
         });
     }

@@ -83,7 +83,7 @@ TEST_F(BakuTest, ASaucerShotFiresTheLowestSaucersWhichTakeDeckHpOnArrival) {
         baku->attackPower = 1000;
         // A plain attribute: the deck takes the power as it is.
         baku->attributeID = Ovani::AttributeID::None;
-        baku->IsProcessingTurnSkill = true;
+        baku->turnSkillMarks.Set(Ovani::Battle::TurnSkillMark::BakuSaucerShot);
         baku->Attack(2, 500);
     });
     ASSERT_TRUE(baku->IsState(ObjectState::Attack));
@@ -115,7 +115,7 @@ TEST_F(BakuTest, ASaucerShotFiresTheLowestSaucersWhichTakeDeckHpOnArrival) {
     // The boss and the saucer left came down by the two fired.
     EXPECT_NEAR(baku->position().y, 1.0f, 0.05f);
     EXPECT_NEAR(saucers[0]->position().y, 0.0f, 0.05f);
-    EXPECT_FALSE(baku->IsProcessingTurnSkill);
+    EXPECT_FALSE(baku->IsProcessingTurnSkill());
 }
 
 TEST_F(BakuTest, AShotOfThreeFromTwoFiresTwoAndTheSaucerPowerNeverWraps) {
@@ -133,11 +133,11 @@ TEST_F(BakuTest, AShotOfThreeFromTwoFiresTwoAndTheSaucerPowerNeverWraps) {
     EXPECT_NEAR(baku->position().y, 0.0f, 0.05f);
     // With no saucer the shot ends at once, the skill flag cleared.
     B().Do([&] {
-        baku->IsProcessingTurnSkill = true;
+        baku->turnSkillMarks.Set(Ovani::Battle::TurnSkillMark::BakuSaucerShot);
         baku->Attack(1, 500);
     });
     EXPECT_TRUE(baku->IsState(ObjectState::Wait));
-    EXPECT_FALSE(baku->IsProcessingTurnSkill);
+    EXPECT_FALSE(baku->IsProcessingTurnSkill());
 }
 
 TEST_F(BakuTest, TheBigAttackIsReservedOnlyWithNoSaucerAndItsLimitComesFromItsRow) {
@@ -246,11 +246,11 @@ TEST_F(BakuTest, ASummonDropsItsHatOverAPlaceholderAndRaisesItAgain) {
     Ovani::EnemyEliminationParam param;
     param.targetGroupIndices = std::vector<int32_t>{0};
     B().Do([&] {
-        baku->IsProcessingTurnSkill = true;
+        baku->turnSkillMarks.Set(Ovani::Battle::TurnSkillMark::BakuSummonTeaCup);
         baku->Attack(param);
     });
     EXPECT_TRUE(baku->IsState(ObjectState::Wait));
-    EXPECT_FALSE(baku->IsProcessingTurnSkill);
+    EXPECT_FALSE(baku->IsProcessingTurnSkill());
     Ovani::Battle::EnemyBaseController* placeholder = nullptr;  // stands in group 0
     B().Do([&] {
         placeholder = Make<Ovani::Battle::EnemyBaseController>(Baku::kEmptyObjectId, 98004, {2, 0, 3});

@@ -108,13 +108,13 @@ TEST(CrystalBoss, BrokenProtectorsGrowBackAfterTheirRevivalCalls) {
         ASSERT_TRUE(r.One<Weak>(a).isHit);
         for (int32_t call = 1; call <= c.callsToRevive; ++call) {
             a.Do([&] {
-                boss.IsProcessingTurnSkill = true;
+                boss.turnSkillMarks.Set(Ovani::Battle::TurnSkillMark::CrystalProtectRevival);
                 boss.UpdateReviveProtectSkill();
             });
             const bool revived = call == c.callsToRevive;
             EXPECT_EQ(tail.isHit, revived) << "call " << call;
             // Until something grows back the turn skill ends at once.
-            EXPECT_EQ(boss.IsProcessingTurnSkill, revived) << "call " << call;
+            EXPECT_EQ(boss.IsProcessingTurnSkill(), revived) << "call " << call;
         }
         EXPECT_EQ(tail.protectHP, 100);
         EXPECT_TRUE(boss.tailProtectRenderer->enabled());
@@ -150,7 +150,7 @@ TEST(CrystalBoss, TheRevivalGoesThroughTheRoomFromTheTurnPlayerAndRunsAlike) {
         EXPECT_TRUE(r.part(*s, Protecter::ProtectType::Left).isHit);
         EXPECT_EQ(r.part(*s, Protecter::ProtectType::Left).protectHP, 100);
         EXPECT_EQ(r.part(*s, Protecter::ProtectType::Right).protectHP, 40);
-        EXPECT_TRUE(r.boss(*s).IsProcessingTurnSkill);
+        EXPECT_TRUE(r.boss(*s).IsProcessingTurnSkill());
     }
     r.ExpectAlike();
 }
@@ -162,11 +162,11 @@ TEST(CrystalBoss, ABossMissingAPartLogsAndSkipsWhatNeedsAllFour) {
     Crystal& boss = r.boss(a);
     EXPECT_FALSE(boss.HasAllParts());
     a.Do([&] {
-        boss.IsProcessingTurnSkill = true;
+        boss.turnSkillMarks.Set(Ovani::Battle::TurnSkillMark::CrystalProtectRevival);
         boss.UpdateReviveProtectSkill();
         boss.NotifyFinishedCreateObject();
     });
-    EXPECT_FALSE(boss.IsProcessingTurnSkill);
+    EXPECT_FALSE(boss.IsProcessingTurnSkill());
     EXPECT_EQ(boss.skippedSteps, 2);
     // Its other protectors still wear down and pass their share on.
     a.Do([&] { r.part(a, Protecter::ProtectType::Left).Damage(100, Engine::Vector3(), false, true); });

@@ -109,19 +109,19 @@ TEST_F(Daruma, ARestackAddsUpToTheStackSizeOrEndsTheSkillAtOnce) {
         const int alive = 4 - c.killed;
         ASSERT_EQ(head->Bodies().size(), static_cast<size_t>(alive));
         B().Do([&] {
-            head->IsProcessingTurnSkill = true;
+            head->turnSkillMarks.Set(Ovani::Battle::TurnSkillMark::DarumaBodyRevive);
             head->SetReappear(c.asked);
         });
         if (c.added == 0) {
-            EXPECT_FALSE(head->IsProcessingTurnSkill);
+            EXPECT_FALSE(head->IsProcessingTurnSkill());
             EXPECT_FALSE(head->IsState(ObjectState::Reappear));
             continue;
         }
         EXPECT_EQ(head->reappearCount, c.added);
         EXPECT_EQ(head->reappearCompletedCount, alive + c.added);
         EXPECT_TRUE(head->IsState(ObjectState::Reappear));
-        for (int i = 0; i < 120 && head->IsProcessingTurnSkill; ++i) B().Frames(1);
-        EXPECT_FALSE(head->IsProcessingTurnSkill);
+        for (int i = 0; i < 120 && head->IsProcessingTurnSkill(); ++i) B().Frames(1);
+        EXPECT_FALSE(head->IsProcessingTurnSkill());
         const auto now = head->Bodies();
         ASSERT_EQ(now.size(), static_cast<size_t>(alive + c.added));
         // The new bodies are made from the stack's own rows, in its order.
@@ -170,7 +170,7 @@ TEST(DarumaRoom, ARestackOnAClientWithoutTheTurnLiftsButMakesNoBody) {
     room.b->Do([&] {
         bobHead->defaultChildObjectNum = 4;
         bobHead->reappearTime = 1.0f;
-        bobHead->IsProcessingTurnSkill = true;
+        bobHead->turnSkillMarks.Set(Ovani::Battle::TurnSkillMark::DarumaBodyRevive);
         bobHead->SetReappear(2);
     });
     EXPECT_TRUE(bobHead->IsState(ObjectState::Reappear));
@@ -180,7 +180,7 @@ TEST(DarumaRoom, ARestackOnAClientWithoutTheTurnLiftsButMakesNoBody) {
     EXPECT_EQ(room.b->registry->EntryCount(Ovani::ObjectTypeID::Enemy), before);
     EXPECT_EQ(bobHead->Bodies().size(), 2u);
     // Its turn skill waits for the bodies the turn player's client makes.
-    EXPECT_TRUE(bobHead->IsProcessingTurnSkill);
+    EXPECT_TRUE(bobHead->IsProcessingTurnSkill());
 }
 
 }  // namespace

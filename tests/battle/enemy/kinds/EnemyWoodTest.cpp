@@ -149,7 +149,7 @@ TEST(WoodNuts, ThrownNutsFlyAnArcAndKeepTheTurnSkillOpenUntilTheLastExplosion) {
     auto order = [&](size_t index) {
         r.Both([&](BattleSetup& s) {
             Wood& wood = r.One<Wood>(s);
-            wood.IsProcessingTurnSkill = true;
+            wood.turnSkillMarks.Set(Ovani::Battle::TurnSkillMark::WoodDropNuts);
             wood.AddThrowNutsCount();
             r.One<Nut>(s, index).Attack(100, Ovani::AttributeID::Green);
         });
@@ -170,13 +170,13 @@ TEST(WoodNuts, ThrownNutsFlyAnArcAndKeepTheTurnSkillOpenUntilTheLastExplosion) {
     EXPECT_GT(nutsA[0]->position().y, 0.5f);
     // The first two have exploded and ended; the third still flies, so the skill stays open.
     until([&] { return r.One<Wood>(a).throwNutsCount == 1; });
-    EXPECT_TRUE(r.One<Wood>(a).IsProcessingTurnSkill);
+    EXPECT_TRUE(r.One<Wood>(a).IsProcessingTurnSkill());
     EXPECT_EQ(nutsA[2]->explosions, 0);
     until([&] { return r.One<Wood>(a).throwNutsCount == 0; });
-    EXPECT_FALSE(r.One<Wood>(a).IsProcessingTurnSkill);
+    EXPECT_FALSE(r.One<Wood>(a).IsProcessingTurnSkill());
     r.w.room.Frames(8);
     EXPECT_EQ(r.One<Wood>(*r.w.b).throwNutsCount, 0);
-    EXPECT_FALSE(r.One<Wood>(*r.w.b).IsProcessingTurnSkill);
+    EXPECT_FALSE(r.One<Wood>(*r.w.b).IsProcessingTurnSkill());
     // Each explosion took the deck HP once, sent by the turn player.
     int32_t sent = 0;
     for (const Nut* n : nutsA) sent += n->sentDeckDamage;

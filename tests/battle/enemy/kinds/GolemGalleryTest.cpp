@@ -4,6 +4,7 @@
 // and takes its hands along), a room of two whose clocks differ by an offset running the same
 // orbit after the turn player's 1076, 1076 through python3-msgpack both ways, and the hands'
 // resume record through python3's json.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -185,9 +186,9 @@ SoloPlay PlaySolo() {
                     p.sunkMoved = Distance2D(down.position(), sunkAt) > 0.01f;
                     p.stayedDown = down.IsSunk() && down.life == 0;
                     // The revival skill with a hand still up elsewhere but none but this one down.
-                    boss->IsProcessingTurnSkill = true;
+                    boss->turnSkillMarks.Set(Ovani::Battle::TurnSkillMark::ReviveGolemHand);
                     boss->ReviveAllGolemHand();
-                    p.revivalHeldWhileSummoning = boss->IsProcessingTurnSkill;
+                    p.revivalHeldWhileSummoning = boss->IsProcessingTurnSkill();
                     revivedAt = frame;
                 }
                 return;
@@ -196,10 +197,10 @@ SoloPlay PlaySolo() {
                 p.revivedWaiting = down.IsState(ObjectState::Wait);
                 p.revivedLife = down.life;
                 p.revivedMaxLife = down.maxlife;
-                p.emptyRevivalEndedAtOnce = !boss->IsProcessingTurnSkill;
-                boss->IsProcessingTurnSkill = true;
+                p.emptyRevivalEndedAtOnce = !boss->IsProcessingTurnSkill();
+                boss->turnSkillMarks.Set(Ovani::Battle::TurnSkillMark::ReviveGolemHand);
                 boss->ReviveAllGolemHand();
-                p.emptyRevivalEndedAtOnce = p.emptyRevivalEndedAtOnce && !boss->IsProcessingTurnSkill;
+                p.emptyRevivalEndedAtOnce = p.emptyRevivalEndedAtOnce && !boss->IsProcessingTurnSkill();
                 hands[1]->StackInterruptedData();
                 p.handRecord = battle.registry->interruptedRecords().back().second;
             }
@@ -333,6 +334,108 @@ TEST(GolemWire, RotationParameterDecodesInPythonAndPythonsAppliesToTheBoss) {
         EXPECT_FLOAT_EQ(boss->prevRadRate, 0.125f);
         EXPECT_FLOAT_EQ(boss->prevRotRate, 0.75f);
     });
+    battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
+}
+
+// The golem of a live solo battle, with its orbit turning in play: found by the scripted player's
+// play of the gallery's golem wave.
+Boss* TurningBoss(battle_test::BattleWorld& battle, OvaniClient::BattleDriver& driver) {
+    Boss* boss = nullptr;
+    for (long long frame = 0; frame < 30 * 60 && !(boss && boss->isPrevUpdate); ++frame) {
+        driver.BeforeFrame();
+        battle.Frames(1);
+        driver.Observe(frame + 1);
+        battle.Do([&] { boss = FindBoss(battle.world()); });
+    }
+    return boss && boss->isPrevUpdate ? boss : nullptr;
+}
+
+// When the orbit stops for a hold the turn player sends the phases it stopped at, and a held orbit
+// stands at the phases a 1076 brings: the next turn player turns it on from the last one's
+// phases, not from where its own frames had left it.
+TEST(GolemWire, TheOrbitsStopIsSentAndAHeldOrbitStandsAtThePhasesItIsSent) {
+    battle_test::BattleWorld battle;
+    battle_test::UseGalleryQuest(battle, kGolemQuest, {});
+    battle.Start();
+    OvaniClient::BattleDriver driver(battle.world(), battle_test::GalleryScript());
+    Boss* boss = TurningBoss(battle, driver);
+    ASSERT_NE(boss, nullptr);
+    const int32_t turnedOn = boss->rotateParametersReceived;
+    ASSERT_GE(turnedOn, 1);
+    // Play on until the orbit holds (the play's end).
+    for (long long frame = 0; frame < 30 * 60 && boss->isPrevUpdate; ++frame) {
+        driver.BeforeFrame();
+        battle.Frames(1);
+        driver.Observe(frame + 1);
+    }
+    ASSERT_FALSE(boss->isPrevUpdate);
+    // The stop's 1076, taken on its own client too: the phases it stopped at.
+    EXPECT_EQ(boss->rotateParametersReceived, turnedOn + 1);
+    EXPECT_EQ(boss->lastReceivedRadRate, boss->prevRadRate);
+    EXPECT_EQ(boss->lastReceivedRotRate, boss->prevRotRate);
+    // Another seat's stop (its phases elsewhere) reaches the held orbit, which stands there, and
+    // turns on from there when the hold ends.
+    const auto theirs = OvaniTest::PythonEncode("[({'guid': '" + boss->guid().ToString() +
+                                                "', 'prevRadRate': 0.375, 'prevRotRate': 0.625}, True)]");
+    ASSERT_EQ(theirs.size(), 1u);
+    battle.Do([&] {
+        const std::string self = Ovani::AppNetworkManager::Current().selfPlayer().UserId;
+        Ovani::AppNetworkManager::Current().EventExecutor().ExecuteBytes(Ovani::AppNetworkEventCode::EnemyGolemRotationParam, theirs[0], self);
+    });
+    EXPECT_FLOAT_EQ(boss->radRate, 0.375f);
+    EXPECT_FLOAT_EQ(boss->rotRate, 0.625f);
+    battle.Frames(1);
+    EXPECT_FLOAT_EQ(boss->prevRadRate, 0.375f);
+    EXPECT_FLOAT_EQ(boss->prevRotRate, 0.625f);
+    battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
+}
+
+// The golem's resume record keeps its orbit's phases (python3's json reads and rewrites them), and
+// the resumed boss goes on from them; a phase outside the cycle is the file's fault and starts
+// the orbit afresh. As written the orbit restarted at phase 0 on every resume.
+TEST(GolemWire, TheBossesResumeRecordKeepsItsOrbitsPhases) {
+    battle_test::BattleWorld battle;
+    battle_test::UseGalleryQuest(battle, kGolemQuest, {});
+    battle.Start();
+    OvaniClient::BattleDriver driver(battle.world(), battle_test::GalleryScript());
+    Boss* boss = TurningBoss(battle, driver);
+    ASSERT_NE(boss, nullptr);
+    battle.Frames(20);
+    std::string line;
+    battle.Do([&] {
+        boss->StackInterruptedData();
+        line = battle.registry->interruptedRecords().back().second;
+    });
+    EXPECT_EQ(Python(line, "print(r['objectID'], r['golemRadRate'] == " + fmt::format("{}", boss->radRate) + ", r['golemRotRate'] == " +
+                               fmt::format("{}", boss->rotRate) + ")\n"),
+              "218 True True\n");
+    struct Case {
+        const char* rad;
+        const char* rot;
+        float radRate, rotRate;
+        bool error;
+    };
+    const Case cases[] = {
+        {"0.375", "0.625", 0.375f, 0.625f, false},
+        {"1.5", "0.25", 0.0f, 0.25f, true},
+        {"0.5", "-0.25", 0.5f, 0.0f, true},
+        {"'NaN'", "0.125", 0.0f, 0.125f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rad) + " " + c.rot);
+        const std::string theirs = Python(line, std::string("r['golemRadRate'] = ") + c.rad + "\nr['golemRotRate'] = " + c.rot +
+                                                    "\nr = dict(reversed(list(r.items())))\nprint(json.dumps(r))\n");
+        Engine::LogCapture log;
+        battle.Do([&] {
+            boss->LoadInterruptedData(theirs);
+            boss->SetInterruptedData();
+        });
+        EXPECT_FLOAT_EQ(boss->radRate, c.radRate);
+        EXPECT_FLOAT_EQ(boss->prevRadRate, c.radRate);
+        EXPECT_FLOAT_EQ(boss->rotRate, c.rotRate);
+        EXPECT_FLOAT_EQ(boss->prevRotRate, c.rotRate);
+        EXPECT_EQ(log.Contains("outside 0..1"), c.error);
+    }
     battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
 }
 

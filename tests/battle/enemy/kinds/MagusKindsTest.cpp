@@ -95,16 +95,16 @@ TEST(MagusKinds, LostLifeStepsAndTheirRefusals) {
         body.life = 400;
         body.CheckSummon();
         // A summon type outside 1..3 still ends the turn skill and uses no step.
-        body.IsProcessingTurnSkill = true;
+        body.turnSkillMarks.Set(Ovani::Battle::TurnSkillMark::MagusSummonHand);
         body.SummonHand(4, {1, 2});
-        EXPECT_FALSE(body.IsProcessingTurnSkill);
+        EXPECT_FALSE(body.IsProcessingTurnSkill());
         EXPECT_EQ(body.quotientCount, 0);
         EXPECT_FALSE(body.isSummonRightHand || body.isSummonLeftHand);
         // With one hand allowed and the left one out, a right summon is refused but its step used.
         body.isSummonLeftHand = true;
-        body.IsProcessingTurnSkill = true;
+        body.turnSkillMarks.Set(Ovani::Battle::TurnSkillMark::MagusSummonHand);
         body.SummonHand(1, {1, 2});
-        EXPECT_FALSE(body.IsProcessingTurnSkill);
+        EXPECT_FALSE(body.IsProcessingTurnSkill());
         EXPECT_EQ(body.quotientCount, 2);
         EXPECT_FALSE(body.isSummonRightHand);
         body.isSummonLeftHand = false;
@@ -124,7 +124,7 @@ TEST(MagusKinds, HandsComeThroughTheEliminationPassDamageAndHideTogether) {
     Body& body = *w.Of<Body>()[0];
     w.battle.Do([&] {
         body.maxSummonHandCount = 2;
-        body.IsProcessingTurnSkill = true;
+        body.turnSkillMarks.Set(Ovani::Battle::TurnSkillMark::MagusSummonHand);
         body.SummonHand(3, {1, 2});
         EXPECT_TRUE(body.isSummonRightHand);
         EXPECT_TRUE(body.isSummonLeftHand);
@@ -135,7 +135,7 @@ TEST(MagusKinds, HandsComeThroughTheEliminationPassDamageAndHideTogether) {
     w.battle.Frames(150);
     std::vector<Hand*> hands = w.Of<Hand>();
     ASSERT_EQ(hands.size(), 2u);
-    EXPECT_FALSE(body.IsProcessingTurnSkill);
+    EXPECT_FALSE(body.IsProcessingTurnSkill());
     Hand* right = body.rightHand;
     Hand* left = body.leftHand;
     ASSERT_NE(right, nullptr);
@@ -197,7 +197,7 @@ TEST(MagusKinds, TheHandsMuzzleStagesFollowItsCountdownAndResumeFromItsRecord) {
         Body& body = *w.Of<Body>()[0];
         w.battle.Do([&] {
             body.maxSummonHandCount = 2;
-            body.IsProcessingTurnSkill = true;
+            body.turnSkillMarks.Set(Ovani::Battle::TurnSkillMark::MagusSummonHand);
             body.SummonHand(3, {1, 2});
         });
         w.battle.Frames(150);
@@ -319,10 +319,10 @@ TEST(SpiderKinds, LegsHangAtTheirBonesAndTheBossArmsOnlyOnceOneHasWalkedAway) {
     EXPECT_FALSE(boss.Is(Ovani::Battle::SpiderBossBits::ActiveAttack));
     Leg* walker = legs[0]->IsSeparateLegSkill() ? legs[0] : legs[2];
     w.battle.Do([&] { walker->GotoPosition(Engine::Vector3(-4.0f, 0.0f, 1.0f)); });
-    EXPECT_TRUE(walker->IsProcessingTurnSkill);
+    EXPECT_TRUE(walker->IsProcessingTurnSkill());
     w.battle.Frames(40);
     EXPECT_TRUE(walker->IsSeparatedBody());
-    EXPECT_FALSE(walker->IsProcessingTurnSkill);
+    EXPECT_FALSE(walker->IsProcessingTurnSkill());
     EXPECT_LT((walker->position() - Engine::Vector3(-4.0f, 0.0f, 1.0f)).sqrMagnitude(), 1e-6f);
     EXPECT_TRUE(boss.Is(Ovani::Battle::SpiderBossBits::ActiveAttack));
 }

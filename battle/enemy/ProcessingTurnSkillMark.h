@@ -1,8 +1,10 @@
 #pragma once
-// The mark an enemy's turn skill sets on its caster while it runs: the enemy turn waits until
-// every caster's mark is clear. The mark is a shared handle: each timer of the skill that still
-// has work keeps a copy, and the mark clears when the last copy goes, on every way out (done,
-// nothing to do, an early return, a timer dropped with its enemy). `End` clears it at once.
+// A counted hold on an enemy's turn-skill marks (TurnSkillMarks) while some work of a turn skill
+// is pending: the enemies' turn waits until every hold is given back. The hold is a shared handle:
+// each timer of the work that still has something to do keeps a copy, and the hold is given back
+// when the last copy goes, on every way out (done, nothing to do, an early return, a timer dropped
+// with its enemy). `End` gives it back at once, and only once. Being counted, it never ends a
+// mark or hold of another skill of the same enemy.
 #include <memory>
 
 #include "battle/enemy/EnemyBaseController.h"
@@ -12,7 +14,7 @@ namespace Ovani {
 
 class ProcessingTurnSkillMark {
 public:
-    // Marks `caster` (none: a mark that marks nothing, so a skill without caster runs alike).
+    // Holds `caster` (none: a mark that holds nothing, so a skill without caster runs alike).
     static std::shared_ptr<ProcessingTurnSkillMark> Begin(Battle::EnemyBaseController* caster);
     ~ProcessingTurnSkillMark() { End(); }
     ProcessingTurnSkillMark(const ProcessingTurnSkillMark&) = delete;
