@@ -5,6 +5,7 @@
 
 #include "battle/enemy/EnemyFlags.h"
 #include "battle/flow/InterruptedManager.h"
+#include "net/ports/BattleIds.h"
 #include "engine/core/Debug.h"
 #include "engine/json/JsonUtility.h"
 
@@ -131,11 +132,18 @@ std::optional<std::string> CheckObjectLines(const std::vector<std::string>& line
     const std::vector<int32_t>* kinds = wave < facts.waveObjectIds.size() ? &facts.waveObjectIds[wave] : nullptr;
     // An enemy of an earlier wave that went down stays in the registry off the field after its
     // wave (a group may still revive it) and is saved with the rest; it comes back off the field.
+    // One saved while still dying (the wave's last kill, a ferris wheel going with its last
+    // rider) is as gone: the restore takes a dying line off the field too.
     const auto earlierAndGone = [&](const std::string& line, int32_t kind) {
         for (size_t w = 0; w < wave && w < facts.waveObjectIds.size(); ++w) {
             const auto& earlier = facts.waveObjectIds[w];
             if (std::find(earlier.begin(), earlier.end(), kind) == earlier.end()) continue;
-            return (InterruptedLines::ReadEnemy(line).enemyFlags & Bits(EnemyFlags::DisAppeared)) != 0;
+            const EnemyInterruptedData enemy = InterruptedLines::ReadEnemy(line);
+            switch (static_cast<ObjectState>(enemy.objectState)) {
+                case ObjectState::Dead: case ObjectState::EventDead: case ObjectState::SkillAfterDead: return true;
+                default: break;
+            }
+            return (enemy.enemyFlags & Bits(EnemyFlags::DisAppeared)) != 0;
         }
         return false;
     };

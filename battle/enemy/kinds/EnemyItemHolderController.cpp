@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "battle/enemy/EnemyKindRecords.h"
 #include "battle/enemy/TwoMotionSequencer.h"
 #include "battle/enemy/kinds/ChargeBossParts.h"
 #include "battle/enemy/kinds/SimpleKindBody.h"
 #include "battle/field/ObjectManager.h"
 #include "data/master/EnemyRecords.h"
+#include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "engine/scene/Scene.h"
@@ -79,7 +81,11 @@ void EnemyItemHolderController::EntryItem() {
     const ObjectID before = holdItemObjectID;
     holdItemObjectID = ItemOf(param1, before, draw);
     holdItem = (param1 > -1000 && param1 < 1000) ? static_cast<HoldItem>(draw) : static_cast<HoldItem>(param1 / 1000);
-    if (!IsHoldable(holdItemObjectID)) return;
+    EntryHeldItem();
+}
+
+void EnemyItemHolderController::EntryHeldItem() {
+    if (!ChargeBoss::IsMyTurn(*this) || !IsHoldable(holdItemObjectID)) return;
     ObjectManager* registry = objectManager();
     if (!registry) return;
     ++itemEntries;
@@ -152,11 +158,40 @@ void EnemyItemHolderController::InitTurnAttack() {
     if (IsDeckHPAttack()) Body::Play(*this, anim_attack);
 }
 
+void EnemyItemHolderController::StackInterruptedData() {
+    ItemHolderInterruptedData record;
+    static_cast<EnemyInterruptedData&>(record) = MakeInterruptedData();
+    record.holdItemObjectID = holdItemObjectID;
+    record.holdItem = holdItem;
+    StackKindRecord(*this, record);
+}
+
+void EnemyItemHolderController::LoadInterruptedData(const std::string& originText) {
+    ReadKindRecord(originText, "holdItemObjectID", *this, kindRecord_);
+    EnemyBaseController::LoadInterruptedData(originText);
+}
+
 void EnemyItemHolderController::SetInterruptedData() {
     EnemyBaseController::SetInterruptedData();
+    std::optional<ItemHolderInterruptedData> record;
+    record.swap(kindRecord_);
     if (IsDisAppeared() || IsVanishing()) return;
     MakeSequencer();
-    EntryItem();
+    if (!record) {
+        EntryItem();
+        return;
+    }
+    // The item it held, as chosen before the suspend; one it could never hold is the file's
+    // fault, and it then holds nothing.
+    const bool holdable = IsHoldable(record->holdItemObjectID);
+    if (!holdable && record->holdItemObjectID != ObjectID::Invalid) {
+        Engine::Debug::LogError(fmt::format("Item holder {}: its record's item {} is none it can hold; it holds nothing",
+                                            guid().ToString(), static_cast<int32_t>(record->holdItemObjectID)));
+    }
+    holdItemObjectID = holdable ? record->holdItemObjectID : ObjectID::Invalid;
+    const auto kind = static_cast<int32_t>(record->holdItem);
+    holdItem = kind >= 0 && kind < static_cast<int32_t>(HoldItem::ItemMax) ? record->holdItem : HoldItem::Random;
+    EntryHeldItem();
 }
 
 std::string EnemyItemHolderController::DigestState() const {

@@ -5,17 +5,31 @@
 // as the holder's child; every client then hangs it on the holder's point. Killed, the holder
 // gives the item to the players; leaving with its formation, it takes a waiting item away.
 //
-// A held item writes no suspend record: the resumed holder asks for its item again.
+// A held item writes no suspend record: the resumed holder asks for its item again. It asks for
+// the item its own record keeps (`holdItemObjectID`, `holdItem`), drawing nothing: a random
+// holder's draw was the turn player's, and a second draw on the resuming client could hand it
+// another item than the one it held. A record without those keys (an older file) draws anew.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/field/InterruptedRecords.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 
 namespace Ovani::Battle {
 
 enum class HoldItem : int32_t { Random = 0, Bomb = 1, SpecialBonus = 2, UnionSoul = 3, ItemMax = 4 };
+
+// The holder's resume record: the item it holds (Invalid for none) and the kind that chose it.
+struct ItemHolderInterruptedData : EnemyInterruptedData {
+    ObjectID holdItemObjectID = ObjectID::Invalid;
+    HoldItem holdItem = HoldItem::Random;
+    OVANI_RECORD(ItemHolderInterruptedData, Base<EnemyInterruptedData>(),
+                 Field("holdItemObjectID", &ItemHolderInterruptedData::holdItemObjectID),
+                 Field("holdItem", &ItemHolderInterruptedData::holdItem));
+};
 
 class EnemyItemHolderController final : public EnemyBaseController {
 public:
@@ -39,9 +53,13 @@ public:
     EnemyItemHolderController();
     // On the turn player's client: picks the item and asks the room for it as a child.
     void EntryItem();
+    // The same with the item already chosen (a resumed holder's, from its record).
+    void EntryHeldItem();
     // Which item a parameter holds (Invalid: none), given the one held before; `draw` gives 1..3.
     static ObjectID ItemOf(int32_t param1, ObjectID before, int32_t draw);
     void AddChild(ObjectBaseController* child) override;
+    void StackInterruptedData() override;
+    void LoadInterruptedData(const std::string& originText) override;
     void SetInterruptedData() override;
     void Start() override;
     void OnDestroy() override;
@@ -63,6 +81,7 @@ private:
     void MakeSequencer();
     // The held item leaves the holder (unparented, no child of it any more) and is forgotten.
     void ReleaseItem();
+    std::optional<ItemHolderInterruptedData> kindRecord_;
 };
 
 }  // namespace Ovani::Battle

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "SuspendFixture.h"
 #include "battle/enemy/EnemyFlags.h"
 #include "battle/flow/BattleResume.h"
 #include "engine/core/Debug.h"
+#include "net/ports/BattleIds.h"
 
 namespace {
 
@@ -124,6 +126,18 @@ TEST(BattleResumeTest, RecordsThatDoNotFitAreRejected) {
     stranger.enemyFlags = static_cast<int32_t>(Ovani::Battle::EnemyFlags::DisAppeared);
     EXPECT_EQ(R::CheckObjectLines({InterruptedLines::ToLine(stranger)}, OvaniTest::FittingSave(), OvaniTest::FittingFacts()),
               std::nullopt);
+    // Saved while still dying (a wave's last kill) it is as gone: the restore takes it off the
+    // field too. Standing, it is refused.
+    stranger.enemyFlags = 0;
+    for (const auto& [state, fits] : {std::pair{Ovani::ObjectState::Dead, true}, std::pair{Ovani::ObjectState::EventDead, true},
+                                      std::pair{Ovani::ObjectState::Wait, false}}) {
+        stranger.objectState = static_cast<int32_t>(state);
+        EXPECT_EQ(!R::CheckObjectLines({InterruptedLines::ToLine(stranger)}, OvaniTest::FittingSave(), OvaniTest::FittingFacts()),
+                  fits)
+            << static_cast<int32_t>(state);
+    }
+    stranger.objectState = 0;
+    stranger.enemyFlags = static_cast<int32_t>(Ovani::Battle::EnemyFlags::DisAppeared);
     // Off the field but of no wave so far: still refused.
     stranger.objectID = 503;
     EXPECT_TRUE(R::CheckObjectLines({InterruptedLines::ToLine(stranger)}, OvaniTest::FittingSave(), OvaniTest::FittingFacts()));

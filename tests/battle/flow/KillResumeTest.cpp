@@ -514,7 +514,8 @@ std::vector<SupplyItem> SupplyItemsOn(battle_test::BattleWorld& battle) {
         auto* items = Ovani::ObjectTypeManagers::Get(Engine::World::Current(), Ovani::ObjectTypeID::Item);
         ASSERT_NE(items, nullptr);
         for (const auto& ref : items->objects()) {
-            if (auto* item = dynamic_cast<Ovani::Battle::ItemStandIn*>(ref.get()))
+            // A held item writes no line: its resumed holder asks for it again.
+            if (auto* item = dynamic_cast<Ovani::Battle::ItemStandIn*>(ref.get()); item && item->heldBy == Engine::Guid())
                 out.push_back({static_cast<int32_t>(item->objectID), item->supply, item->appearPositionIndex, item->position()});
         }
     });

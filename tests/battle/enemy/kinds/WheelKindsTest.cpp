@@ -5,6 +5,8 @@
 // record read and written by python3's json.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -19,6 +21,7 @@
 #include "battle/enemy/kinds/EnemySeparateShield.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/standin/FieldObjectStandIns.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
@@ -380,6 +383,75 @@ TEST_F(WheelKinds, AHeldItemHangsOnItsHolderAndWritesNoRecord) {
     EXPECT_EQ(battle.Do([&] { return battle.registry->interruptedRecords().size(); }), before);
     battle.Do([&] { holder->SetInterruptedData(); });
     EXPECT_EQ(holder->itemEntries, 2);
+}
+
+// A resumed holder takes the item its record keeps and draws nothing: a random holder's item was
+// the turn player's draw, and a second draw on the resuming client could give another. Python
+// reads the record's keys and writes them back in its own order; a record without them (an
+// older file) draws anew, and one naming an item no holder holds leaves it empty.
+TEST_F(WheelKinds, AResumedRandomHolderTakesTheItemItsRecordKeeps) {
+    constexpr uint32_t kRandomHolder = 103012;
+    // The first seed whose first draw of the holder's kind is `draw`.
+    const auto seedFor = [](int32_t draw) {
+        for (int seed = 0;; ++seed) {
+            Engine::Random r(seed);
+            if (r.Range(1, 4) == draw) return seed;
+        }
+    };
+    struct Row {
+        const char* what;
+        int32_t drawn, drawnAfterResume;
+        std::string edit;  // python, on the record `r`
+        ObjectID resumedWith;
+        bool draws;
+    };
+    const ObjectID bonus = ObjectID(68), soul = ObjectID(18), none = ObjectID::Invalid;
+    for (const Row& row : {Row{"a bonus, then a soul's draw", 2, 3, "", bonus, false},
+                           Row{"a soul, then a bonus's draw", 3, 2, "", soul, false},
+                           Row{"an older record", 2, 3, "del r['holdItemObjectID']\ndel r['holdItem']\n", soul, true},
+                           Row{"an item no holder holds", 2, 3, "r['holdItemObjectID'] = 5\n", none, false}}) {
+        SCOPED_TRACE(row.what);
+        battle.Do([&] { Engine::LocalRandom::Current().InitState(seedFor(row.drawn)); });
+        EnemyItemHolderController* holder = nullptr;
+        ItemStandIn* item = nullptr;
+        ASSERT_NO_FATAL_FAILURE(HolderWithItem(kRandomHolder, holder, item));
+        const ObjectID held = row.drawn == 2 ? bonus : soul;
+        ASSERT_EQ(item->objectID, held);
+        const std::string line = battle.Do([&] {
+            holder->StackInterruptedData();
+            return battle.registry->interruptedRecords().back().second;
+        });
+        if (row.edit.empty()) {
+            EXPECT_EQ(Python(line, "print(r['objectID'], r['holdItemObjectID'], r['holdItem'])\n"),
+                      fmt::format("133 {} {}\n", static_cast<int32_t>(held), row.drawn));
+        }
+        const std::string theirs = Python(line, row.edit + "print(json.dumps(dict(reversed(list(r.items())))))\n");
+        battle.Do([&] { Engine::LocalRandom::Current().InitState(seedFor(row.drawnAfterResume)); });
+        const Engine::Random::State before = battle.Do([] { return Engine::LocalRandom::Current().state(); });
+        auto* resumed = battle.Do([&]() -> EnemyItemHolderController* {
+            battle.registry->Entry(ObjectID(133), Ovani::ObjectTypeID::Enemy, {2, 0, 5}, {0, 180, 0}, 0, std::nullopt);
+            auto* e = dynamic_cast<EnemyItemHolderController*>(battle.standIns->enemies->objects().back().get());
+            e->enemyParameterTableID = kRandomHolder;
+            e->InitParameter();
+            e->LoadInterruptedData(theirs);
+            return e;
+        });
+        ASSERT_NE(resumed, nullptr);
+        EXPECT_EQ(resumed->holdItemObjectID, row.resumedWith);
+        EXPECT_EQ(battle.Do([] { return Engine::LocalRandom::Current().state(); }) == before, !row.draws);
+        if (row.resumedWith == none) {
+            battle.Frames(10);
+            EXPECT_EQ(resumed->itemObject, nullptr);
+            EXPECT_EQ(resumed->itemEntries, 0);
+        } else {
+            ASSERT_TRUE(Until([&] { return resumed->itemObject != nullptr; }, 20));
+            EXPECT_EQ(resumed->itemObject->objectID, row.resumedWith);
+            EXPECT_EQ(resumed->itemEntries, 1);
+        }
+        Kill(holder);
+        Kill(resumed);
+        battle.Frames(5);
+    }
 }
 
 // A holder's union soul charges the union gauge once: taken at the holder's death it stays where
