@@ -403,7 +403,8 @@ FixtureQuestRun PlayFixtureQuest(const std::function<int64_t(long long)>& relayD
         }
         return true;
     };
-    for (frame = 1; frame <= 12000 && !over(); ++frame) {
+    // Long enough for the slowest schedule below (a client playing one frame in three).
+    for (frame = 1; frame <= 36000 && !over(); ++frame) {
         room.rooms().SetRelayDelayMs(relayDelayMs(frame));
         // A client sitting the frame out plays no part in it, its driver neither.
         std::vector<bool> stepped;
@@ -463,12 +464,15 @@ TEST(RoomOfFour, TheFixtureQuestPlaysToTheResultOnEveryClient) {
     EXPECT_EQ(std::find(barriers.begin(), barriers.end(), "Ovani.GameStateID.BossWarning"), barriers.end());
     EXPECT_NE(std::find(barriers.begin(), barriers.end(), "Ovani.GameStateID.EnemyActiveSkillTriggerSign"), barriers.end());
     for (const auto& b : barriers) EXPECT_TRUE(Ovani::IsBarrierNameInUse(b)) << b << " is not a barrier of the table";
-    // The quest takes four turns: each member serves on its own turn, and nobody serves on
-    // another's; the first member's serve meets the union-soul holders, and the union vorch that
-    // follows brings the rest of the first wave down in that turn. A ball a member swings at as it
-    // comes back off the walls is returned Just.
+    // Each member serves on its own turns only, the turns going round the members in seat order:
+    // a member serves once more than a later seat, or as often; the first member's serve meets the
+    // union-soul holders, and the union vorch that follows brings the rest of the first wave down in
+    // that turn. A ball a member swings at as it comes back off the walls is returned Just.
     for (size_t i = 0; i < run.digests.size(); ++i) {
-        EXPECT_EQ(run.shots[i], 1) << "client " << i << ": " << run.traces[i];
+        EXPECT_GE(run.shots[i], 1) << "client " << i << ": " << run.traces[i];
+        EXPECT_LE(run.shots[i], run.shots[0]) << "client " << i << ": " << run.traces[i];
+        EXPECT_GE(run.shots[i] + 1, run.shots[0]) << "client " << i << ": " << run.traces[i];
+        if (i > 0) EXPECT_LE(run.shots[i], run.shots[i - 1]) << "client " << i;
         EXPECT_EQ(run.justSwings[i], run.swings[i]) << "client " << i;
     }
     for (size_t i = 1; i < run.digests.size(); ++i) EXPECT_EQ(run.digests[i], first) << "client " << i;

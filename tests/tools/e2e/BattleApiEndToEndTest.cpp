@@ -561,7 +561,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadGameInfoRoad, ::testing::Range<size_t>(0, Ova
 
 // Each wave brings its enemies' pools as it becomes current and gives the wave before it back;
 // the player change holds the next wave's start until its pools are in. Wave 2's bubble (107) is
-// its own; wave 1's kinds (101, 103) are in no later wave.
+// its own; wave 1's shield bumpo (103) is in no later wave (its plain bumpos, 101, ride wave 2's
+// ferris wheel too).
 TEST_F(BattleApiEndToEnd, EachWaveLoadsItsOwnPoolsAndThePlayerChangeWaitsForThem) {
     using Framework::Utility::ObjectPool::ObjectPoolManager;
     using Ovani::GameStateID;
@@ -579,7 +580,7 @@ TEST_F(BattleApiEndToEnd, EachWaveLoadsItsOwnPoolsAndThePlayerChangeWaitsForThem
         long long frame;
         bool waveLoaded;
         std::vector<uint32_t> loadedWaves;
-        bool bubble, bumpo;
+        bool bubble, shieldBumpo;
     };
     std::vector<Seen> seen;
     OvaniClient::SoloRunOptions options;
@@ -595,7 +596,7 @@ TEST_F(BattleApiEndToEnd, EachWaveLoadsItsOwnPoolsAndThePlayerChangeWaitsForThem
         ASSERT_TRUE(gm && pools);
         seen.push_back({c.state, c.frame, gm->IsWaveLoaded(),
                         std::vector<uint32_t>(pools->loadedWaveIDs.begin(), pools->loadedWaveIDs.end()),
-                        pools->IsSceneObjectLoaded(ObjectID(107)), pools->IsSceneObjectLoaded(ObjectID(101))});
+                        pools->IsSceneObjectLoaded(ObjectID(107)), pools->IsSceneObjectLoaded(ObjectID(103))});
     };
     const OvaniClient::SoloRunResult r = OvaniClient::RunSolo(options, events);
     ASSERT_TRUE(r.finished && r.won) << r.reason;
@@ -611,7 +612,7 @@ TEST_F(BattleApiEndToEnd, EachWaveLoadsItsOwnPoolsAndThePlayerChangeWaitsForThem
     // Wave 1 with the battle's load; its kinds are in, the bubble is not.
     EXPECT_TRUE(appears[0].waveLoaded);
     EXPECT_EQ(appears[0].loadedWaves, std::vector<uint32_t>{waves[0]});
-    EXPECT_TRUE(appears[0].bumpo);
+    EXPECT_TRUE(appears[0].shieldBumpo);
     EXPECT_FALSE(appears[0].bubble);
     // Wave 2's change began with its pools still loading, and its enemies came only once they were in.
     const Seen* change2 = nullptr;
@@ -636,7 +637,7 @@ TEST_F(BattleApiEndToEnd, EachWaveLoadsItsOwnPoolsAndThePlayerChangeWaitsForThem
     EXPECT_TRUE(appear2->waveLoaded);
     EXPECT_EQ(appear2->loadedWaves, std::vector<uint32_t>{waves[1]});
     EXPECT_TRUE(appear2->bubble);
-    EXPECT_FALSE(appear2->bumpo) << "wave 1's pools went back once wave 2's were in";
+    EXPECT_FALSE(appear2->shieldBumpo) << "wave 1's pools went back once wave 2's were in";
     // Wave 3 gives the bubble back.
     EXPECT_EQ(appears.back().loadedWaves, std::vector<uint32_t>{waves[2]});
     EXPECT_FALSE(appears.back().bubble);
