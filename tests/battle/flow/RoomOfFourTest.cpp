@@ -472,7 +472,9 @@ TEST(RoomOfFour, TheFixtureQuestPlaysToTheResultOnEveryClient) {
         EXPECT_GE(run.shots[i], 1) << "client " << i << ": " << run.traces[i];
         EXPECT_LE(run.shots[i], run.shots[0]) << "client " << i << ": " << run.traces[i];
         EXPECT_GE(run.shots[i] + 1, run.shots[0]) << "client " << i << ": " << run.traces[i];
-        if (i > 0) EXPECT_LE(run.shots[i], run.shots[i - 1]) << "client " << i;
+        if (i > 0) {
+            EXPECT_LE(run.shots[i], run.shots[i - 1]) << "client " << i;
+        }
         EXPECT_EQ(run.justSwings[i], run.swings[i]) << "client " << i;
     }
     for (size_t i = 1; i < run.digests.size(); ++i) EXPECT_EQ(run.digests[i], first) << "client " << i;
