@@ -20,7 +20,7 @@ SOLO_STATES = {
     "Wait", "Start", "OpeningProgress", "OpeningTalk", "DispInformation", "EnemyAppear", "EnemyActiveSkillTriggerSign",
     "ItemAppear", "EnemyPrank", "ServiceShot", "PlayWait", "Play", "WaitItemNextPosition", "ItemNextPosition",
     "WaitWaveResult", "PlayerChange", "EnemyAttack", "WaitNextTurn", "BossWarning", "WaitBossDead", "BossDead", "Finish",
-    "Turnover", "Continue", "ContinueYes", "Gameover", "UnionVorchPerformance", "BallReturn",
+    "Turnover", "Continue", "ContinueYes", "Gameover", "UnionVorchPerformance", "BallReturn", "SpecialShotPerformance",
 }
 # The save points a solo battle writes between its win and its defeat: all but ServiceShotWait,
 # which only a device that is not the turn player writes (a room's, and a room writes no play
@@ -39,11 +39,11 @@ OBJECTS = 17
 PIECES = {"BallBackPosition", "MarkerEffect", "StageStartEvent", "PlayerChangeEvent", "ResultEvent", "EnemyLifeGauge",
           "EnemyTargetMarker", "EnemyDamageFlash", "EnemyAttentionIcon", "EnemyTurnSkillInfo", "CharacterCutIns",
           "CharacterCutInLent", "CutInVoices"}
-# A solo battle also meets the stage's mascot. The pieces quest 903 never meets (its waves fall
-# before its gauge pays for a special shot: no ball made in play, no card picture in the special
-# move's cut-in; no death icon, heal number, skill effect flight, event move or escape) hold their
-# floors over the kind gallery (gallery_coverage.py).
-SOLO_PIECES = PIECES | {"CardIllustManager", "Mascot"}
+# A solo battle also meets the stage's mascot, and its gauge pays for a special shot: the camera
+# frames the ball made in play and the special move's cut-in shows the card's picture. The pieces
+# quest 903 never meets (no death icon, heal number, skill effect flight, event move or escape)
+# hold their floors over the kind gallery (gallery_coverage.py).
+SOLO_PIECES = PIECES | {"CardIllustManager", "Mascot", "CameraTargetOfBallInPlay", "SpecialMoveCardIllust"}
 PIECE_CATALOGUE = 22
 # The room's states beyond the solo ones, and the event codes a room's win and defeat send and
 # handle between them.
