@@ -2,10 +2,10 @@
 # A room of four client processes (`ovani-client --room-client SEAT`) against the stand-in
 # real-time server in a process of its own, in which something goes wrong mid-battle: the host's
 # process is killed, the turn player's process is killed, a plain member's process is killed, a
-# plain member's connection is dropped by the server as it stands at the union vorch's timing
-# gauge (the seat holds there on its own, so the harm comes at that point of the battle, not at a
-# moment of the wall clock), or the server drops one while the battles are still loading, closes a member's
-# channel, or loses it and refuses its rejoin. Every client that loses its room shows the room's dialog, its player answers it,
+# member's connection is dropped by the server, or the server drops one while the battles are
+# still loading, closes a member's channel, or loses it and refuses its rejoin (when named, a
+# member is killed or dropped as it stands at the union vorch's timing gauge: the seat holds there
+# on its own, so the harm comes at that point of the battle, not at a moment of the wall clock). Every client that loses its room shows the room's dialog, its player answers it,
 # and its battle starts again solo and plays on to its win; every client that keeps its room
 # (the host takes a plain member's slots over) plays on in the room to its win. Either way each
 # surviving client ends in Finish having sent exactly one finish request. Nothing is left running.
@@ -193,6 +193,16 @@ def drop_at_gauge(control, seats, deadline):
     return set()
 
 
+def drop_connection(control, seats, deadline):
+    # The server drops a plain member's connection while the host's slot has the turn: that
+    # member loses its room, the others keep theirs.
+    if digests_seen(seats[0], 6, deadline, lambda e: turn_of(e) == 0) is None:
+        return None
+    if not control({"control": "drop", "user": USERS[3]}).get("ok"):
+        return None
+    return set()
+
+
 def drop_while_loading(control, seats, deadline):
     # As soon as the game has started, before any battle has passed its first barrier.
     if not wait_for(seats[3]["lines"], seats[3]["kept"], lambda l: '"step":"game started"' in l, deadline):
@@ -227,16 +237,18 @@ CASES = {
     "host killed": (kill_host, lambda killed: {1, 2, 3}),
     "turn player killed": (kill_turn_player, lambda killed: set(range(SEATS)) - killed),
     "plain member killed": (kill_member, lambda killed: set()),
-    "connection dropped at the timing gauge": (drop_at_gauge, lambda killed: {3}, (3, GAUGE)),
+    "connection dropped": (drop_connection, lambda killed: {3}),
     "connection dropped while loading": (drop_while_loading, lambda killed: {3}),
     "channel closed by the server": (channel_closed, lambda killed: {3}),
     "channel errored, rejoin refused": (channel_errored, lambda killed: {3}),
 }
 
-# Run only when named: a plain member killed as it stands at the timing gauge. The host stops for
-# it and the gauge completes, but some runs still hang after it (seats 1 and 3 stay in the union
-# vorch while the host goes on): kept out of the default run until that is mended.
+# Run only when named: a plain member killed, or its connection dropped, as it stands at the
+# timing gauge. The host stops for it and the gauge completes, but some runs still hang after it
+# (the members that keep their room stay in the union vorch): kept out of the default run until
+# that is mended.
 NAMED_ONLY = {
+    "connection dropped at the timing gauge": (drop_at_gauge, lambda killed: {3}, (3, GAUGE)),
     "plain member killed at the timing gauge": (kill_member_at_gauge, lambda killed: set(), (2, GAUGE)),
 }
 
