@@ -160,8 +160,9 @@ def kill_turn_player(control, seats, deadline):
 
 
 def kill_member(control, seats, deadline):
-    # A plain member, while the host's slot has the turn.
-    if digests_seen(seats[0], 6, deadline, lambda e: turn_of(e) == 0) is None:
+    # A plain member, once the second member's slot has the turn (after the first turn's union
+    # vorch, whose gauge has named cases of its own).
+    if digests_seen(seats[0], 1, deadline, lambda e: turn_of(e) == 1) is None:
         return None
     kill(seats[2])
     return {2}
@@ -194,9 +195,9 @@ def drop_at_gauge(control, seats, deadline):
 
 
 def drop_connection(control, seats, deadline):
-    # The server drops a plain member's connection while the host's slot has the turn: that
-    # member loses its room, the others keep theirs.
-    if digests_seen(seats[0], 6, deadline, lambda e: turn_of(e) == 0) is None:
+    # The server drops a plain member's connection once the second member's slot has the turn:
+    # that member loses its room, the others keep theirs.
+    if digests_seen(seats[0], 1, deadline, lambda e: turn_of(e) == 1) is None:
         return None
     if not control({"control": "drop", "user": USERS[3]}).get("ok"):
         return None
