@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang (address and undefined-behaviour sanitizers) in a
 # build folder of their own and runs each for a short while on its seeds. A crash, a sanitizer
 # report or a failed check stops the script with the reproducer under $FUZZ_DIR/artifacts.
-#   FUZZ_DIR      build folder (default build-fuzz)
+#   FUZZ_DIR      build folder (default build-fuzz); one already configured with OVANI_FUZZ (the
+#                 sanitizer tree of scripts/test.sh) is used as it is
 #   FUZZ_SECONDS  run time per target (default 20)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,10 +12,12 @@ FUZZ_SECONDS=${FUZZ_SECONDS:-20}
 
 CC_BIN=$(command -v clang || command -v clang-14)
 CXX_BIN=$(command -v clang++ || command -v clang++-14)
-# Line tables only: a crash's stack names its lines, at a fraction of full debug information.
-cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-  -DCMAKE_C_COMPILER="$CC_BIN" -DCMAKE_CXX_COMPILER="$CXX_BIN" -DOVANI_FUZZ=ON -DOVANI_BENCH=OFF
+if ! grep -qs '^OVANI_FUZZ:BOOL=ON' "$FUZZ_DIR/CMakeCache.txt"; then
+  # Line tables only: a crash's stack names its lines, at a fraction of full debug information.
+  cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+    -DCMAKE_C_COMPILER="$CC_BIN" -DCMAKE_CXX_COMPILER="$CXX_BIN" -DOVANI_FUZZ=ON -DOVANI_BENCH=OFF
+fi
 cmake --build "$FUZZ_DIR" --target fuzz_msgpack_reader fuzz_packer_open fuzz_api_envelope fuzz_phoenix_frame fuzz_room_events \
   fuzz_json_from_json fuzz_wave_assets fuzz_suspend_files -j "${JOBS:-$(nproc)}"
 

@@ -2,9 +2,10 @@
 # Builds everything and runs every test. Does its own set-up on a fresh Debian machine.
 #   1. the layer check; the build, every header on its own, the build budget (no compilation
 #      over its limit of CPU seconds, set against the build's mean compilation, or of peak
-#      memory, scripts/build-cost.py --check), the benchmark smoke run, the fuzz targets, the
-#      tests, the main job and every gallery quest solo and in a room of two;
-#   2. the whole suite again under the address and undefined-behaviour sanitizers;
+#      memory, scripts/build-cost.py --check), the benchmark smoke run, the tests, the main job
+#      and every gallery quest solo and in a room of two;
+#   2. the whole suite again under the address and undefined-behaviour sanitizers, in a clang
+#      tree that builds the fuzz targets too, which then run on their seeds;
 #   3. the threading tests (threads, tasks, timers, queues, dispatchers) under the thread
 #      sanitizer;
 #   4. on every run, pass or fail, what the main build cost (scripts/build-cost.py), then one
@@ -16,7 +17,8 @@
 #   SANITIZE    0 leaves out steps 2 and 3 (default 1)
 # Under CI (CI=true) the trees carry line tables only (-g1), enough for every failure's stack,
 # and each tree's objects are deleted once its tests have run, so that the whole run fits a
-# machine with little free disk; the free space is printed before each tree.
+# machine with little free disk; the free space is printed before each tree. Every CI tree is
+# built once from nothing, so it compiles its units in batches (OVANI_UNITY, OVANI_TEST_UNITY).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -31,9 +33,10 @@ if [ "${CI:-}" = "true" ]; then
   WERROR=ON
   DEBUG_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
                "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
-  # Every tree is built once from nothing: the tests are compiled in batches, which parse their
-  # shared headers once a batch (tests/unity-alone.txt names the units built on their own).
-  UNITY_FLAGS=(-DOVANI_TEST_UNITY=ON)
+  # Every tree is built once from nothing: the libraries and the tests are compiled in batches,
+  # which parse their shared headers once a batch (unity-alone.txt names the units built on
+  # their own).
+  UNITY_FLAGS=(-DOVANI_UNITY=ON -DOVANI_TEST_UNITY=ON)
 fi
 disk() { echo "== free disk before $1: $(df -h --output=avail . | tail -1 | tr -d ' ')"; }
 # Only CI drops a finished tree's objects: a developer's next run rebuilds only what changed.
@@ -48,7 +51,7 @@ next() { PASSED+=("$STEP"); TIMES+=("$STEP $((SECONDS - STEP_START)) s"); STEP="
 summary() {
   local rc=$1 skipped=0
   python3 scripts/build-cost.py "$BUILD_DIR" 15 || true
-  [ "$SANITIZE" = "0" ] && skipped=2
+  [ "$SANITIZE" = "0" ] && skipped=3
   TIMES+=("$STEP $((SECONDS - STEP_START)) s")
   echo "== step times: $(printf '%s, ' "${TIMES[@]}" | sed 's/, $//'); in all $SECONDS s"
   if [ "$rc" -eq 0 ]; then
@@ -77,10 +80,6 @@ next "benchmark smoke run"
 # The benchmarks must keep building and running; one short pass proves that.
 if [ -x "$BUILD_DIR/ovani-bench" ]; then
   "$BUILD_DIR/ovani-bench" --benchmark_min_time=0.01 > "$BUILD_DIR/bench-smoke.txt"
-fi
-next "fuzz targets"
-if [ -x scripts/fuzz.sh ]; then
-  bash scripts/fuzz.sh
 fi
 next "tests"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
@@ -115,11 +114,18 @@ next "address and undefined-behaviour sanitizers"
 echo "== address and undefined-behaviour sanitizers: every test"
 ASAN_DIR="$BUILD_DIR-asan"
 disk "the sanitizer build"
-cmake -S . -B "$ASAN_DIR" "${SANITIZER_FLAGS[@]}" -DOVANI_SANITIZE=address,undefined
+# The libFuzzer targets need clang, and the suite under the sanitizers takes any compiler: one
+# clang tree serves both, so the code is compiled twice in all rather than three times.
+CC_BIN=$(command -v clang || command -v clang-14)
+CXX_BIN=$(command -v clang++ || command -v clang++-14)
+cmake -S . -B "$ASAN_DIR" "${SANITIZER_FLAGS[@]}" -DCMAKE_C_COMPILER="$CC_BIN" -DCMAKE_CXX_COMPILER="$CXX_BIN" \
+  -DOVANI_SANITIZE=address,undefined -DOVANI_FUZZ=ON
 cmake --build "$ASAN_DIR" -j "$JOBS"
 ASAN_OPTIONS=detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1 \
 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$ASAN_DIR" --output-on-failure -j "$JOBS"
+next "fuzz targets"
+FUZZ_DIR="$ASAN_DIR" bash scripts/fuzz.sh
 drop_objects "$ASAN_DIR"
 
 next "thread sanitizer"

@@ -241,7 +241,8 @@ TEST_F(RealtimeStandInTest, JoinsBindIdentityToTheTokenAndNotifyInOrder) {
         auto reply = r.who->ReplyTo(ref);
         ASSERT_TRUE(reply.has_value()) << ref;
         EXPECT_EQ(reply->status(), "error");
-        EXPECT_EQ(reply->payload["response"].get_binary(), r.response) << ref;
+        const std::vector<uint8_t>& bytes = reply->payload["response"].get_binary();
+        EXPECT_EQ(bytes, r.response) << ref;
     }
     const std::string twice = b.Join("r1", Player("uB"));
     Run();
