@@ -15,6 +15,7 @@
 #include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/flow/InGameDataManager.h"
+#include "battle/setup/BattleSceneExit.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/standin/QuestWavesStandIn.h"
 #include "data/master/MasterDataManager.h"
@@ -121,27 +122,13 @@ void StandInBattleClient::SetUpBattle() {
 void StandInBattleClient::RestartBattle() {
     Engine::World::Scope scope(world);
     driver.reset();
-    // The battle scene is entered again: a single-mode load of a fresh scene takes every object
-    // of the last battle (its director, its field, its guides, its effects) with the old scene,
-    // and the set-up that made them goes after it.
-    constexpr const char* kRestartScene = "BattleRestart";
-    auto& scenes = world.Get<Engine::SceneManager>();
-    // The director goes last, as a scene change takes it: what the others release on their way
-    // out (hooks, timers) is released with the director still there.
-    Engine::SceneObject* director = battle && battle->director ? battle->director->sceneObject() : nullptr;
-    if (director) {
-        while (Engine::SceneObject* parent = director->parent()) director = parent;
-        scenes.MoveGameObjectToScene(director, scenes.dontDestroyOnLoadScene());
-    }
-    Engine::Ref<Engine::SceneObject> movedRoot(director);
-    if (!scenes.HasScene(kRestartScene)) scenes.RegisterScene(kRestartScene, [](Engine::Scene&) {});
-    auto load = scenes.LoadSceneAsync(kRestartScene);
-    if (!StepUntil([&] { return load->isDone(); }, 30) || load->failed()) {
+    const auto step = [&] {
+        world.Get<Engine::PlayerLoop>().Step();
+        WaitForOffThreadWork();
+    };
+    if (!Ovani::Battle::LeaveBattleScene(world, battle.get(), step, [&] { battle.reset(); })) {
         throw std::runtime_error("the battle scene could not be entered again");
     }
-    battle.reset();
-    // The director's root, kept apart for the change, goes now that the rest has.
-    if (Engine::SceneObject* root = movedRoot.get()) Engine::DestroyImmediate(root);
     SetUpBattle();
 }
 

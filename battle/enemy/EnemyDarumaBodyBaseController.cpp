@@ -48,21 +48,13 @@ void EnemyDarumaBodyBaseController::InitDisAppear() {
     if (EnemyDarumaHeadBaseController* head = Head()) head->RemoveBody(*this);
 }
 
-void EnemyDarumaBodyBaseController::StackInterruptedData() {
-    DarumaBodyBaseInterruptedData record;
-    static_cast<EnemyInterruptedData&>(record) = MakeInterruptedData();
+void EnemyDarumaBodyBaseController::FillKindRecord(DarumaBodyBaseInterruptedData& record) {
     record.groundHeight = groundHeight;
-    StackKindRecord(*this, record);
-}
-
-void EnemyDarumaBodyBaseController::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "groundHeight", *this, bodyInterruptedData);
-    EnemyBaseController::LoadInterruptedData(originText);
 }
 
 void EnemyDarumaBodyBaseController::SetInterruptedData() {
     EnemyBaseController::SetInterruptedData();
-    if (bodyInterruptedData) groundHeight = bodyInterruptedData->groundHeight;
+    if (kindRecord) groundHeight = kindRecord->groundHeight;
 }
 
 }  // namespace Ovani::Battle

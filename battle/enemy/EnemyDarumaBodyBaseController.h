@@ -5,28 +5,28 @@
 #include <string>
 
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/WithKindRecord.h"
 
 namespace Ovani::Battle {
 
 class EnemyDarumaHeadBaseController;
 
 struct DarumaBodyBaseInterruptedData : EnemyInterruptedData {
+    static constexpr const char* kKindKey = "groundHeight";
     float groundHeight = 0.0f;
     OVANI_RECORD(DarumaBodyBaseInterruptedData, Base<EnemyInterruptedData>(),
                  Field("groundHeight", &DarumaBodyBaseInterruptedData::groundHeight));
 };
 
-class EnemyDarumaBodyBaseController : public EnemyBaseController {
+class EnemyDarumaBodyBaseController : public WithKindRecord<EnemyBaseController, DarumaBodyBaseInterruptedData> {
 public:
-    std::optional<DarumaBodyBaseInterruptedData> bodyInterruptedData;
 
     // The head it stands under, or null.
     EnemyDarumaHeadBaseController* Head() const;
     void UpdateLifeGaugeVisible(bool isLast);
 
     void Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(DarumaBodyBaseInterruptedData& record) override;
     void SetInterruptedData() override;
 
 protected:

@@ -181,25 +181,21 @@ void EnemyDarumaHeadBaseController::OnTurnAttack(int32_t index, bool isDeckHPAtt
 
 // ----- the suspend record
 
-void EnemyDarumaHeadBaseController::StackInterruptedData() {
-    DarumaHeadBaseInterruptedData record;
-    static_cast<CountDownExecActiveSkillEnemyInterruptedData&>(record) = MakeCountDownInterruptedData();
+void EnemyDarumaHeadBaseController::FillKindRecord(DarumaHeadBaseInterruptedData& record) {
     record.groundHeight = groundHeight;
     record.childParamData = childParamData;
-    StackKindRecord(*this, record);
 }
 
-void EnemyDarumaHeadBaseController::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "childParamData", *this, headInterruptedData);
-    if (headInterruptedData && headInterruptedData->childParamData.size() > kMaxBodies) headInterruptedData->childParamData.resize(kMaxBodies);
-    EnemyExecCountDownActiveSkillBaseController::LoadInterruptedData(originText);
+bool EnemyDarumaHeadBaseController::KeepsKindRecord(DarumaHeadBaseInterruptedData& record) {
+    if (record.childParamData.size() > kMaxBodies) record.childParamData.resize(kMaxBodies);
+    return true;
 }
 
 void EnemyDarumaHeadBaseController::SetInterruptedData() {
     EnemyExecCountDownActiveSkillBaseController::SetInterruptedData();
-    if (!headInterruptedData) return;
-    groundHeight = headInterruptedData->groundHeight;
-    childParamData = headInterruptedData->childParamData;
+    if (!kindRecord) return;
+    groundHeight = kindRecord->groundHeight;
+    childParamData = kindRecord->childParamData;
 }
 
 void EnemyDarumaHeadBaseController::NotifyFinishedEnemyPositionManagerAdd() {

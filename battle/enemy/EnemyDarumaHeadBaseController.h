@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/enemy/EnemyExecCountDownActiveSkillBaseController.h"
+#include "battle/enemy/WithKindRecord.h"
 
 namespace Ovani::Battle {
 
@@ -21,6 +22,7 @@ struct DarumaBodyCreateParam {
 };
 
 struct DarumaHeadBaseInterruptedData : CountDownExecActiveSkillEnemyInterruptedData {
+    static constexpr const char* kKindKey = "childParamData";
     float groundHeight = 0.0f;
     std::vector<DarumaBodyCreateParam> childParamData;
     OVANI_RECORD(DarumaHeadBaseInterruptedData, Base<CountDownExecActiveSkillEnemyInterruptedData>(),
@@ -28,7 +30,7 @@ struct DarumaHeadBaseInterruptedData : CountDownExecActiveSkillEnemyInterruptedD
                  Field("childParamData", &DarumaHeadBaseInterruptedData::childParamData));
 };
 
-class EnemyDarumaHeadBaseController : public EnemyExecCountDownActiveSkillBaseController {
+class EnemyDarumaHeadBaseController : public WithKindRecord<EnemyExecCountDownActiveSkillBaseController, DarumaHeadBaseInterruptedData> {
 public:
     // At most as many bodies as a creation record carries.
     static constexpr size_t kMaxBodies = 64;
@@ -38,7 +40,6 @@ public:
     float InvincibleTime = 0.2f;
     std::vector<DarumaBodyCreateParam> childParamData;
     Engine::Vector3 entryChildNextPosition;
-    std::optional<DarumaHeadBaseInterruptedData> headInterruptedData;
 
     // The bodies in child order (top first once sorted), enemies only.
     std::vector<EnemyBaseController*> Bodies() const;
@@ -62,8 +63,8 @@ public:
     bool CheckExitReappear() const override;
     void OnTurnAttack(int32_t index, bool isDeckHPAttack, bool isStrongAttack, bool isTurnAttackChenge) override;
     void UpdateObject(float deltaTime) override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(DarumaHeadBaseInterruptedData& record) override;
+    bool KeepsKindRecord(DarumaHeadBaseInterruptedData& record) override;
     void SetInterruptedData() override;
     void NotifyFinishedEnemyPositionManagerAdd() override;
     std::string DigestState() const override;

@@ -323,9 +323,7 @@ void EnemyWeaknessBaseController::InitMove() {
 
 // ----- the suspend record
 
-void EnemyWeaknessBaseController::StackInterruptedData() {
-    WeaknessBaseInterruptedData record;
-    static_cast<CountDownExecActiveSkillEnemyInterruptedData&>(record) = MakeCountDownInterruptedData();
+void EnemyWeaknessBaseController::FillKindRecord(WeaknessBaseInterruptedData& record) {
     record.isUsedFirstMarker = activeSkillTriggerHPRate1 == 0.0f;
     record.isUsedSecondMerker = activeSkillTriggerHPRate2 == 0.0f;
     if (isReservationOneTimeActiveSkill) {
@@ -333,18 +331,12 @@ void EnemyWeaknessBaseController::StackInterruptedData() {
         record.isUsedSecondMerker = targetMarkerIndex == 2 || activeSkillTriggerHPRate2 == 0.0f;
         record.isUsedFirstMarker = activeSkillTriggerHPRate1 == 0.0f || targetMarkerIndex == 1 || record.isUsedSecondMerker;
     }
-    StackKindRecord(*this, record);
-}
-
-void EnemyWeaknessBaseController::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "isUsedFirstMarker", *this, weaknessInterruptedData);
-    EnemyExecCountDownActiveSkillBaseController::LoadInterruptedData(originText);
 }
 
 void EnemyWeaknessBaseController::SetInterruptedData() {
     EnemyExecCountDownActiveSkillBaseController::SetInterruptedData();
     SetParameter();
-    if (weaknessInterruptedData) useActiveSkillInfoIndex = weaknessInterruptedData->useActiveSkillInfoIndex;
+    if (kindRecord) useActiveSkillInfoIndex = kindRecord->useActiveSkillInfoIndex;
 }
 
 void EnemyWeaknessBaseController::ChangeInterruptedObjectState() {
@@ -357,11 +349,11 @@ void EnemyWeaknessBaseController::NotifyFinishedEnemyPositionManagerAdd() {
     const int32_t p2 = Parameter ? Parameter->Param2 : 0, p3 = Parameter ? Parameter->Param3 : 0;
     firstMarker = AddLifeGaugeRateMarker(100 - p2 / 1000);
     secondMarker = AddLifeGaugeRateMarker(100 - p3 / 1000);
-    if (weaknessInterruptedData && weaknessInterruptedData->isUsedFirstMarker) {
+    if (kindRecord && kindRecord->isUsedFirstMarker) {
         activeSkillTriggerHPRate1 = 0.0f;
         StartAnimationLifeGaugeRateMarker(firstMarker, false, false);
     }
-    if (weaknessInterruptedData && weaknessInterruptedData->isUsedSecondMerker) {
+    if (kindRecord && kindRecord->isUsedSecondMerker) {
         activeSkillTriggerHPRate2 = 0.0f;
         StartAnimationLifeGaugeRateMarker(secondMarker, false, false);
     }

@@ -10,10 +10,12 @@
 #include <utility>
 
 #include "battle/enemy/EnemyExecCountDownActiveSkillBaseController.h"
+#include "battle/enemy/WithKindRecord.h"
 
 namespace Ovani::Battle {
 
 struct WeaknessBaseInterruptedData : CountDownExecActiveSkillEnemyInterruptedData {
+    static constexpr const char* kKindKey = "isUsedFirstMarker";
     bool isUsedFirstMarker = false;
     // The key keeps its stored spelling.
     bool isUsedSecondMerker = false;
@@ -24,7 +26,7 @@ struct WeaknessBaseInterruptedData : CountDownExecActiveSkillEnemyInterruptedDat
                  Field("useActiveSkillInfoIndex", &WeaknessBaseInterruptedData::useActiveSkillInfoIndex));
 };
 
-class EnemyWeaknessBaseController : public EnemyExecCountDownActiveSkillBaseController {
+class EnemyWeaknessBaseController : public WithKindRecord<EnemyExecCountDownActiveSkillBaseController, WeaknessBaseInterruptedData> {
 public:
     enum class MoveType : int32_t { None = 0, Move = 1, Turn = 2 };
     using MarkerPair = std::pair<int32_t, int32_t>;
@@ -56,7 +58,6 @@ public:
     // transform of their own here).
     float activeSkillMuzzleScale = 0.0f;
     Engine::Vector3 activeSkillBulletPosition;
-    std::optional<WeaknessBaseInterruptedData> weaknessInterruptedData;
 
     const Engine::Vector3& ActiveSkillRandingPosition() const { return activeSkillRandingPosition; }
     float ActiveSkillBulletEffectMoveTime() const { return activeSkillBulletEffectMoveTime; }
@@ -98,8 +99,7 @@ public:
     void ExecActiveSkillResetParam() override;
     void HideActiveSkillAnyEffect() override;
     void ResumeChargeEffectScale(float countDownTimerRate) override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(WeaknessBaseInterruptedData& record) override;
     void SetInterruptedData() override;
     void ChangeInterruptedObjectState() override;
     void UpdateObject(float deltaTime) override;

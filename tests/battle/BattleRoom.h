@@ -13,9 +13,8 @@
 #include "battle/field/FieldIds.h"
 #include "battle/flow/BattleDigest.h"
 #include "battle/flow/GameManager.h"
+#include "battle/setup/BattleSceneExit.h"
 #include "engine/loop/PlayerLoop.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/SceneObject.h"
 #include "net/room/RoomHarness.h"
 #include "support/MasterFixtureLoader.h"
 
@@ -81,33 +80,19 @@ public:
     BattleSetup& battle(size_t i) { return *battles_.at(i); }
     // The battle scene of client i entered again: the old battle goes and a new one loads in
     // the same world, as the scene change after leaving a room does; `prepare` sees the new one
-    // before it loads.
+    // before it loads. The old one leaves its scene through the client's own restart steps.
     void Reload(size_t i, const std::function<void(BattleSetup&)>& prepare = {}) {
-        LeaveScene(i);
-        battles_.at(i).reset();
-        battles_[i] = std::make_unique<BattleSetup>(clients_.at(i)->world, false);
+        Engine::World& world = clients_.at(i)->world;
+        {
+            Engine::World::Scope scope(world);
+            const bool left = Ovani::Battle::LeaveBattleScene(
+                world, battles_.at(i).get(), [&] { world.Get<Engine::PlayerLoop>().Step(); }, [&] { battles_[i].reset(); });
+            ASSERT_TRUE(left) << "client " << i << " could not leave its battle scene";
+        }
+        battles_[i] = std::make_unique<BattleSetup>(world, false);
         if (prepare) prepare(*battles_[i]);
         battles_[i]->Do([] { Ovani::AppNetworkManager::Current().OnLoadingBegin(); });
         battles_[i]->Load([this] { Frames(1); });
-    }
-    // Client i's battle scene left as the client's restart leaves it: a fresh scene takes every
-    // object of the battle while its set-up still stands, the director last.
-    void LeaveScene(size_t i) {
-        Engine::World& world = clients_.at(i)->world;
-        Engine::World::Scope scope(world);
-        constexpr const char* kRestartScene = "BattleRestart";
-        auto& scenes = world.Get<Engine::SceneManager>();
-        BattleSetup& old = *battles_.at(i);
-        Engine::SceneObject* director = old.director ? old.director->sceneObject() : nullptr;
-        if (director) {
-            while (Engine::SceneObject* parent = director->parent()) director = parent;
-            scenes.MoveGameObjectToScene(director, scenes.dontDestroyOnLoadScene());
-        }
-        Engine::Ref<Engine::SceneObject> movedRoot(director);
-        if (!scenes.HasScene(kRestartScene)) scenes.RegisterScene(kRestartScene, [](Engine::Scene&) {});
-        auto load = scenes.LoadSceneAsync(kRestartScene);
-        for (int n = 0; n < 30 && !load->isDone(); ++n) world.Get<Engine::PlayerLoop>().Step();
-        if (Engine::SceneObject* root = movedRoot.get()) Engine::DestroyImmediate(root);
     }
     OvaniTest::RoomClient& client(size_t i) { return *clients_.at(i); }
     size_t size() const { return clients_.size(); }

@@ -184,25 +184,17 @@ std::string EnemyBigShieldBumpoController::DigestState() const {
     return EnemyBaseController::DigestState() + fmt::format("|guard{},{}", defendCount, shieldBreakEnableTurn);
 }
 
-void EnemyBigShieldBumpoController::StackInterruptedData() {
-    BigShieldBumpoInterruptedData record;
-    static_cast<EnemyInterruptedData&>(record) = MakeInterruptedData();
+void EnemyBigShieldBumpoController::FillKindRecord(BigShieldBumpoInterruptedData& record) {
     record.defendCount = defendCount;
     record.shieldBreakEnableTurn = shieldBreakEnableTurn;
-    StackKindRecord(*this, record);
-}
-
-void EnemyBigShieldBumpoController::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "shieldBreakEnableTurn", *this, kindRecord_);
-    EnemyBaseController::LoadInterruptedData(originText);
 }
 
 void EnemyBigShieldBumpoController::SetInterruptedData() {
     EnemyBaseController::SetInterruptedData();
     SetParameter();
-    if (!kindRecord_) return;
-    defendCount = std::max(0, kindRecord_->defendCount);
-    shieldBreakEnableTurn = std::max(0, kindRecord_->shieldBreakEnableTurn);
+    if (!kindRecord) return;
+    defendCount = std::max(0, kindRecord->defendCount);
+    shieldBreakEnableTurn = std::max(0, kindRecord->shieldBreakEnableTurn);
 }
 
 void EnemyBigShieldBumpoController::NotifyFinishedEnemyPositionManagerAdd() {

@@ -9,12 +9,14 @@
 #include <string>
 
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/WithKindRecord.h"
 #include "battle/enemy/kinds/ChargeBossParts.h"
 #include "battle/field/InterruptedRecords.h"
 
 namespace Ovani::Battle {
 
 struct BigShieldBumpoInterruptedData : EnemyInterruptedData {
+    static constexpr const char* kKindKey = "shieldBreakEnableTurn";
     int32_t defendCount = 0;
     int32_t shieldBreakEnableTurn = 0;
     OVANI_RECORD(BigShieldBumpoInterruptedData, Base<EnemyInterruptedData>(),
@@ -22,7 +24,7 @@ struct BigShieldBumpoInterruptedData : EnemyInterruptedData {
                  Field("shieldBreakEnableTurn", &BigShieldBumpoInterruptedData::shieldBreakEnableTurn));
 };
 
-class EnemyBigShieldBumpoController final : public EnemyBaseController {
+class EnemyBigShieldBumpoController final : public WithKindRecord<EnemyBaseController, BigShieldBumpoInterruptedData> {
 public:
     static constexpr int32_t kObjectId = 111;
     static constexpr const char* kTemplateAddress = "enemy/bigshieldbumpo";
@@ -56,8 +58,7 @@ public:
     int32_t GetDeadAnimeNameHash(int32_t) const override { return clips().anim_dead; }
     int32_t GetDeadFinishAnimeNameHash(int32_t) const override { return clips().anim_dead; }
     std::string DigestState() const override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(BigShieldBumpoInterruptedData& record) override;
     void SetInterruptedData() override;
     void NotifyFinishedEnemyPositionManagerAdd() override;
     void OnDestroy() override;
@@ -82,7 +83,6 @@ private:
     void ExitGuardMotionCheck(bool inWait);
     bool isSetUp_ = false;
     ChargeBoss::MomentHooks hooks_;
-    std::optional<BigShieldBumpoInterruptedData> kindRecord_;
 };
 
 }  // namespace Ovani::Battle

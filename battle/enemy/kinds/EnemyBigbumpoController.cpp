@@ -475,9 +475,7 @@ std::string Self::DigestState() const {
 
 // ----------------------------------------------------------------- suspend and resume
 
-void Self::StackInterruptedData() {
-    BigbumpoInterruptedData r;
-    static_cast<EnemyInterruptedData&>(r) = MakeInterruptedData();
+void Self::FillKindRecord(BigbumpoInterruptedData& r) {
     r.bigbumpoFlags = bigbumpoFlags.value;
     r.eventType = static_cast<int32_t>(eventType);
     r.activeSkillAnimeType = static_cast<int32_t>(activeSkillAnimeType);
@@ -495,18 +493,12 @@ void Self::StackInterruptedData() {
         r.disappearTime = disappearTimer->length;
         r.disappearTimer = disappearTimer->time;
     }
-    StackKindRecord(*this, r);
-}
-
-void Self::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "bigbumpoFlags", *this, kindRecord_);
-    EnemyExecActiveSkillBaseController::LoadInterruptedData(originText);
 }
 
 void Self::SetInterruptedData() {
     EnemyExecActiveSkillBaseController::SetInterruptedData();
-    if (!kindRecord_) return;
-    const BigbumpoInterruptedData& r = *kindRecord_;
+    if (!kindRecord) return;
+    const BigbumpoInterruptedData& r = *kindRecord;
     bigbumpoFlags.value = r.bigbumpoFlags & 0xFF;
     eventType = r.eventType >= 0 && r.eventType <= 8 ? static_cast<EventType>(r.eventType) : EventType::None;
     activeSkillAnimeType =

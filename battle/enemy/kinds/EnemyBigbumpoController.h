@@ -13,11 +13,12 @@
 #include "battle/enemy/EnemyChargeShooter.h"
 #include "battle/enemy/EnemyExecActiveSkillBaseController.h"
 #include "battle/enemy/EnemyTimer.h"
+#include "battle/enemy/WithKindRecord.h"
 #include "battle/enemy/kinds/ChargeBossParts.h"
 #include "battle/enemy/kinds/KindFlags.h"
 #include "battle/field/InterruptedRecords.h"
-#include "net/ports/EnemyKindPorts.h"
 #include "engine/math/Quaternion.h"
+#include "net/ports/EnemyKindPorts.h"
 
 namespace Network::Ports {
 class IEffectItem;
@@ -49,6 +50,7 @@ struct BigbumpoFlags : KindFlags<BigbumpoFlag> {
 // Its resume record. The damage counted towards arming is not in it: a resumed big bumpo counts
 // again from the life it resumes with.
 struct BigbumpoInterruptedData : EnemyInterruptedData {
+    static constexpr const char* kKindKey = "bigbumpoFlags";
     int32_t bigbumpoFlags = 0;
     int32_t eventType = 0;
     int32_t activeSkillAnimeType = 0;
@@ -72,7 +74,7 @@ struct BigbumpoInterruptedData : EnemyInterruptedData {
                  Field("disappearTimer", &BigbumpoInterruptedData::disappearTimer));
 };
 
-class EnemyBigbumpoController final : public EnemyExecActiveSkillBaseController,
+class EnemyBigbumpoController final : public WithKindRecord<EnemyExecActiveSkillBaseController, BigbumpoInterruptedData>,
                                       public IEnemyChargeShooter,
                                       public IEnemyBigBumpoSkill,
                                       public Network::Ports::IStageKindSteps {
@@ -156,8 +158,7 @@ public:
     int32_t GetDamageAnimeNameHash(int32_t) const override { return clips().anim_damage; }
     int32_t GetDeadAnimeNameHash(int32_t) const override { return clips().anim_dead; }
     std::string DigestState() const override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(BigbumpoInterruptedData& record) override;
     void SetInterruptedData() override;
     void NotifyFinishedEnemyPositionManagerAdd() override;
     void OnDestroy() override;
@@ -191,7 +192,6 @@ private:
     bool chargeEndPending_ = false;
     bool isSetUp_ = false;
     ChargeBoss::MomentHooks hooks_;
-    std::optional<BigbumpoInterruptedData> kindRecord_;
 };
 
 }  // namespace Ovani::Battle

@@ -147,25 +147,17 @@ std::string Protecter::DigestState() const {
     return EnemyBaseController::DigestState() + fmt::format("|protect!{},{},{}", protectHP, reviveProtectTurn, isHit ? 'H' : 'h');
 }
 
-void Protecter::StackInterruptedData() {
-    CrystalProtecterInterruptedData record;
-    static_cast<EnemyInterruptedData&>(record) = MakeInterruptedData();
+void Protecter::FillKindRecord(CrystalProtecterInterruptedData& record) {
     record.protectHP = protectHP;
     record.reviveProtectTurn = reviveProtectTurn;
-    StackKindRecord(*this, record);
-}
-
-void Protecter::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "protectHP", *this, kindRecord_);
-    EnemyBaseController::LoadInterruptedData(originText);
 }
 
 void Protecter::SetInterruptedData() {
     EnemyBaseController::SetInterruptedData();
     SetParameter();
-    if (!kindRecord_) return;
-    protectHP = std::clamp(kindRecord_->protectHP, 0, maxProtectHP);
-    reviveProtectTurn = kindRecord_->reviveProtectTurn;
+    if (!kindRecord) return;
+    protectHP = std::clamp(kindRecord->protectHP, 0, maxProtectHP);
+    reviveProtectTurn = kindRecord->reviveProtectTurn;
     isHit = protectHP >= 1;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "battle/enemy/EnemyBaseController.h"
-#include "battle/enemy/EnemyKindRecords.h"
+#include "battle/enemy/WithKindRecord.h"
 #include "battle/enemy/kinds/EnemyCrystalController.h"
 #include "battle/enemy/kinds/WeakPointPart.h"
 #include "engine/render/Renderer.h"
@@ -17,6 +17,7 @@
 namespace Ovani::Battle {
 
 struct CrystalProtecterInterruptedData : EnemyInterruptedData {
+    static constexpr const char* kKindKey = "protectHP";
     int32_t protectHP = 0;
     int32_t reviveProtectTurn = 0;
     OVANI_RECORD(CrystalProtecterInterruptedData, Base<EnemyInterruptedData>(),
@@ -24,7 +25,7 @@ struct CrystalProtecterInterruptedData : EnemyInterruptedData {
                  Field("reviveProtectTurn", &CrystalProtecterInterruptedData::reviveProtectTurn));
 };
 
-class EnemyCrystalProtecterController final : public EnemyBaseController {
+class EnemyCrystalProtecterController final : public WithKindRecord<EnemyBaseController, CrystalProtecterInterruptedData> {
 public:
     enum class ProtectType : int32_t { None = 0, Left = 1, Right = 2, Weak = 3 };
     static constexpr int32_t kLeftObjectId = 266, kRightObjectId = 267, kWeakObjectId = 268;
@@ -58,8 +59,7 @@ public:
     void Wait() override;
     void UpdateObject(float deltaTime) override;
     std::string DigestState() const override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(CrystalProtecterInterruptedData& record) override;
     void SetInterruptedData() override;
 
 protected:
@@ -70,7 +70,6 @@ private:
     void SetParameter();
     void FindParent();
     int32_t Share(int32_t damage) const;
-    std::optional<CrystalProtecterInterruptedData> kindRecord_;
 };
 
 class EnemyCrystalWeakController final : public WeakPointPartOf<EnemyCrystalController> {

@@ -250,23 +250,14 @@ std::string First::DigestState() const {
                        evolutionHP);
 }
 
-void First::StackInterruptedData() {
-    Evolution1stInterruptedData record;
-    static_cast<CountDownExecActiveSkillEnemyInterruptedData&>(record) = MakeCountDownInterruptedData();
+void First::FillKindRecord(Evolution1stInterruptedData& record) {
     record.isEvolution = !IsShown();
-    StackKindRecord(*this, record);
-}
-
-void First::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "isEvolution", *this, kindRecord_);
-    if (kindRecord_ && kindRecord_->objectID != kObjectId) kindRecord_.reset();
-    EnemyExecCountDownActiveSkillBaseController::LoadInterruptedData(originText);
 }
 
 void First::SetInterruptedData() {
     EnemyExecCountDownActiveSkillBaseController::SetInterruptedData();
     SetParameter();
-    isActuateActiveSkill = kindRecord_ && kindRecord_->isEvolution;
+    isActuateActiveSkill = kindRecord && kindRecord->isEvolution;
 }
 
 void First::NotifyFinishedEnemyPositionManagerAdd() {
@@ -279,7 +270,7 @@ void First::NotifyFinishedEnemyPositionManagerAdd() {
 void First::NotifyInterruptedFinishAppear() {
     FindSecondForm();
     if (!evo2ndEnemy) return;
-    const bool evolved = kindRecord_ && kindRecord_->isEvolution;
+    const bool evolved = kindRecord && kindRecord->isEvolution;
     Evolution(evolved);
     evo2ndEnemy->Evolution(evolved);
     if (evolved) StartAnimationLifeGaugeRateMarker(evolutionTriggerMarker, false, false);

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "battle/enemy/EnemyKindRecords.h"
+#include "battle/enemy/WithKindRecord.h"
 #include "battle/enemy/kinds/EnemyEvolutionFormBase.h"
 
 namespace Ovani::Battle {
@@ -17,13 +17,14 @@ namespace Ovani::Battle {
 class EnemyEvolution2ndController;
 
 struct Evolution1stInterruptedData : CountDownExecActiveSkillEnemyInterruptedData {
+    static constexpr const char* kKindKey = "isEvolution";
     // The first form had evolved (its body hidden).
     bool isEvolution = false;
     OVANI_RECORD(Evolution1stInterruptedData, Base<CountDownExecActiveSkillEnemyInterruptedData>(),
                  Field("isEvolution", &Evolution1stInterruptedData::isEvolution));
 };
 
-class EnemyEvolution1stController final : public EnemyEvolutionFormBase {
+class EnemyEvolution1stController final : public WithKindRecord<EnemyEvolutionFormBase, Evolution1stInterruptedData> {
 public:
     static constexpr int32_t kObjectId = 260;
     static constexpr const char* kTemplateAddress = "enemy/evolution1st";
@@ -70,8 +71,8 @@ public:
     // Its numbers from its parameter row (at appearance and on resume).
     void SetParameter();
     std::string DigestState() const override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(Evolution1stInterruptedData& record) override;
+    bool KeepsKindRecord(Evolution1stInterruptedData& record) override { return record.objectID == kObjectId; }
     void SetInterruptedData() override;
 
 protected:
@@ -90,7 +91,6 @@ private:
     void FindSecondForm();
     void CopyLifeToSecondForm();
     void AskForEvolution();
-    std::optional<Evolution1stInterruptedData> kindRecord_;
 };
 
 }  // namespace Ovani::Battle

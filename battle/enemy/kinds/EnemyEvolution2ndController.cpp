@@ -371,29 +371,20 @@ std::string Second::DigestState() const {
                        isActiveSkillCancel ? 'C' : 'c', activeSkillCancelWeakTakeDamage, activeSkillCancelWeakDamageLimit);
 }
 
-void Second::StackInterruptedData() {
-    Evolution2ndInterruptedData record;
-    static_cast<CountDownExecActiveSkillEnemyInterruptedData&>(record) = MakeCountDownInterruptedData();
+void Second::FillKindRecord(Evolution2ndInterruptedData& record) {
     record.isReservationEveryTimeActiveSkill = isReservationEveryTimeActiveSkill;
-    StackKindRecord(*this, record);
-}
-
-void Second::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "isReservationEveryTimeActiveSkill", *this, kindRecord_);
-    if (kindRecord_ && kindRecord_->objectID != kObjectId) kindRecord_.reset();
-    EnemyExecCountDownActiveSkillBaseController::LoadInterruptedData(originText);
 }
 
 void Second::SetInterruptedData() {
     EnemyExecCountDownActiveSkillBaseController::SetInterruptedData();
-    isReservationEveryTimeActiveSkill = kindRecord_ && kindRecord_->isReservationEveryTimeActiveSkill;
+    isReservationEveryTimeActiveSkill = kindRecord && kindRecord->isReservationEveryTimeActiveSkill;
     SetParameter();
 }
 
 void Second::NotifyFinishedEnemyPositionManagerAdd() {
     EnemyExecCountDownActiveSkillBaseController::NotifyFinishedEnemyPositionManagerAdd();
     isActiveSkillDataInDataList = CheckActiveSkillInfoInData(kEvolutionBigAttackSkillId);
-    if (kindRecord_) EnemyExecCountDownActiveSkillBaseController::ChangeInterruptedObjectState();
+    if (kindRecord) EnemyExecCountDownActiveSkillBaseController::ChangeInterruptedObjectState();
     ResumeActiveSkillState(activeSkillTime);
 }
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "battle/enemy/EnemyKindRecords.h"
+#include "battle/enemy/WithKindRecord.h"
 #include "battle/enemy/kinds/EnemyEvolutionFormBase.h"
 
 namespace Ovani::Battle {
@@ -14,12 +14,13 @@ namespace Ovani::Battle {
 class EnemyEvolution1stController;
 
 struct Evolution2ndInterruptedData : CountDownExecActiveSkillEnemyInterruptedData {
+    static constexpr const char* kKindKey = "isReservationEveryTimeActiveSkill";
     bool isReservationEveryTimeActiveSkill = false;
     OVANI_RECORD(Evolution2ndInterruptedData, Base<CountDownExecActiveSkillEnemyInterruptedData>(),
                  Field("isReservationEveryTimeActiveSkill", &Evolution2ndInterruptedData::isReservationEveryTimeActiveSkill));
 };
 
-class EnemyEvolution2ndController final : public EnemyEvolutionFormBase {
+class EnemyEvolution2ndController final : public WithKindRecord<EnemyEvolutionFormBase, Evolution2ndInterruptedData> {
 public:
     static constexpr int32_t kObjectId = 261;
     static constexpr const char* kTemplateAddress = "enemy/evolution2nd";
@@ -86,8 +87,8 @@ public:
     // Its numbers from its parameter row (at appearance and on resume).
     void SetParameter();
     std::string DigestState() const override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(Evolution2ndInterruptedData& record) override;
+    bool KeepsKindRecord(Evolution2ndInterruptedData& record) override { return record.objectID == kObjectId; }
     void SetInterruptedData() override;
     void ChangeInterruptedObjectState() override {}
 
@@ -112,7 +113,6 @@ private:
     void InitializeExitAppear();
     void FindFirstForm();
     void CopyLifeToFirstForm();
-    std::optional<Evolution2ndInterruptedData> kindRecord_;
 };
 
 }  // namespace Ovani::Battle

@@ -431,22 +431,18 @@ void EnemyFerrisWheelController::OnDestroy() {
     EnemyBaseController::OnDestroy();
 }
 
-void EnemyFerrisWheelController::StackInterruptedData() {
-    FerrisWheelInterruptedData record;
-    static_cast<EnemyInterruptedData&>(record) = MakeInterruptedData();
+void EnemyFerrisWheelController::FillKindRecord(FerrisWheelInterruptedData& record) {
     record.rotationTime = rotationTimer ? rotationTimer->Progress() * IntervalSeconds() : 0.0f;
     record.rideCount = enemyCount;
     if (ferrisWheelAnimation) {
         record.rideOnDataList = ferrisWheelAnimation->GetInterruptedRideOnEnemyData();
         record.rotationIndex = ferrisWheelAnimation->CurrentIndex;
     }
-    StackKindRecord(*this, record);
 }
 
 void EnemyFerrisWheelController::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "rideOnDataList", *this, kindRecord_);
     isProcessingLoadInterrupted = true;
-    EnemyBaseController::LoadInterruptedData(originText);
+    WithKindRecord::LoadInterruptedData(originText);
 }
 
 void EnemyFerrisWheelController::SetInterruptedData() {
@@ -455,8 +451,8 @@ void EnemyFerrisWheelController::SetInterruptedData() {
     rideOnEnemyList.clear();
     pendingTurns = 0;
     SetParameter();
-    if (!kindRecord_) return;
-    const FerrisWheelInterruptedData& r = *kindRecord_;
+    if (!kindRecord) return;
+    const FerrisWheelInterruptedData& r = *kindRecord;
     if (rotationTimer) rotationTimer->Update(std::max(r.rotationTime, 0.0f));
     // A seat count beyond the gondolas or the limit is the file's fault: clamp it to what the
     // wheel can hold.
@@ -470,9 +466,9 @@ void EnemyFerrisWheelController::SetInterruptedData() {
 }
 
 void EnemyFerrisWheelController::NotifyFinishedCreateObject() {
-    if (kindRecord_ && ferrisWheelAnimation) {
+    if (kindRecord && ferrisWheelAnimation) {
         EnemyManager* enemies = Enemies();
-        const auto& seats = kindRecord_->rideOnDataList;
+        const auto& seats = kindRecord->rideOnDataList;
         for (int32_t seat = 0; seat < enemyCount && seat < static_cast<int32_t>(seats.size()); ++seat) {
             const FerrisWheelRideOnData& d = seats[static_cast<size_t>(seat)];
             if (d.GroupIndex == -1 || d.RootIndex == -1 || !enemies) continue;
@@ -492,7 +488,7 @@ void EnemyFerrisWheelController::NotifyFinishedCreateObject() {
             if (rider) rideOnEnemyList.push_back(rider);
         }
     }
-    kindRecord_.reset();
+    kindRecord.reset();
     isProcessingLoadInterrupted = false;
 }
 

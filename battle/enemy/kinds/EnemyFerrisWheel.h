@@ -25,10 +25,11 @@
 
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyTimer.h"
+#include "battle/enemy/WithKindRecord.h"
+#include "engine/core/Members.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
-#include "engine/core/Members.h"
 #include "net/ports/EnemyKindPorts.h"
 
 namespace Engine {
@@ -48,6 +49,7 @@ struct FerrisWheelRideOnData {
 // The wheel's resume record: the interval already run, the seats taken, one entry per gondola
 // (-1, -1 for an empty one) and the seat at the front.
 struct FerrisWheelInterruptedData : EnemyInterruptedData {
+    static constexpr const char* kKindKey = "rideOnDataList";
     float rotationTime = 0.0f;
     int32_t rideCount = 0;
     std::vector<FerrisWheelRideOnData> rideOnDataList;
@@ -106,7 +108,7 @@ private:
     bool overrunDone_ = false;
 };
 
-class EnemyFerrisWheelController final : public EnemyBaseController, public Network::Ports::IStageKindSteps {
+class EnemyFerrisWheelController final : public WithKindRecord<EnemyBaseController, FerrisWheelInterruptedData>, public Network::Ports::IStageKindSteps {
 public:
     static constexpr int32_t kObjectId = 237;
     static constexpr const char* kTemplateAddress = "enemy/ferriswheel";
@@ -138,7 +140,7 @@ public:
     int32_t EnemyRideLimitIdx() const override;
     void Ride(EnemyBaseController& enemy) override;
     void UpdateObject(float deltaTime) override;
-    void StackInterruptedData() override;
+    void FillKindRecord(FerrisWheelInterruptedData& record) override;
     void LoadInterruptedData(const std::string& originText) override;
     void SetInterruptedData() override;
     void NotifyFinishedCreateObject() override;
@@ -169,7 +171,6 @@ private:
     bool DieWithRiders();
     void UnhookKills();
     EnemyManager* killsHooked_ = nullptr;
-    std::optional<FerrisWheelInterruptedData> kindRecord_;
     bool appeared_ = false;
 };
 

@@ -391,24 +391,14 @@ std::string Ghost::DigestState() const {
                        activeSkillCancelTakeWeakDamage, activeSkillCancelWeakDamageLimit);
 }
 
-void Ghost::StackInterruptedData() {
-    GhostInterruptedData record;
-    static_cast<CountDownExecActiveSkillEnemyInterruptedData&>(record) = MakeCountDownInterruptedData();
+void Ghost::FillKindRecord(GhostInterruptedData& record) {
     record.isVisible = IsOwnBodyShown();
-    StackKindRecord(*this, record);
-}
-
-void Ghost::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "isVisible", *this, kindRecord_);
-    // Another kind's line may carry the same member: only this kind's own record is read.
-    if (kindRecord_ && kindRecord_->objectID != kObjectId) kindRecord_.reset();
-    EnemyExecCountDownActiveSkillBaseController::LoadInterruptedData(originText);
 }
 
 void Ghost::SetInterruptedData() {
     EnemyExecCountDownActiveSkillBaseController::SetInterruptedData();
     SetParameter();
-    if (meshRenderer) meshRenderer->set_enabled(kindRecord_ && kindRecord_->isVisible);
+    if (meshRenderer) meshRenderer->set_enabled(kindRecord && kindRecord->isVisible);
 }
 
 void Ghost::NotifyFinishedEnemyPositionManagerAdd() {

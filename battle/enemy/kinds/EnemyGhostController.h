@@ -10,7 +10,7 @@
 #include <string>
 
 #include "battle/enemy/EnemyExecCountDownActiveSkillBaseController.h"
-#include "battle/enemy/EnemyKindRecords.h"
+#include "battle/enemy/WithKindRecord.h"
 #include "engine/render/Renderer.h"
 #include "net/ports/EnemyPorts.h"
 #include "net/ports/StagePorts.h"
@@ -20,13 +20,14 @@ namespace Ovani::Battle {
 class EnemyGhostInvisibleController;
 
 struct GhostInterruptedData : CountDownExecActiveSkillEnemyInterruptedData {
+    static constexpr const char* kKindKey = "isVisible";
     // Its own body showed.
     bool isVisible = false;
     OVANI_RECORD(GhostInterruptedData, Base<CountDownExecActiveSkillEnemyInterruptedData>(),
                  Field("isVisible", &GhostInterruptedData::isVisible));
 };
 
-class EnemyGhostController final : public EnemyExecCountDownActiveSkillBaseController,
+class EnemyGhostController final : public WithKindRecord<EnemyExecCountDownActiveSkillBaseController, GhostInterruptedData>,
                                    public virtual Network::Ports::IEnemyGhost {
 public:
     static constexpr int32_t kObjectId = 195;
@@ -95,8 +96,8 @@ public:
     void ResumeChargeEffectScale(float rate) override;
     void NotifyFinishedEnemyPositionManagerAdd() override;
     std::string DigestState() const override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(GhostInterruptedData& record) override;
+    bool KeepsKindRecord(GhostInterruptedData& record) override { return record.objectID == kObjectId; }
     void SetInterruptedData() override;
 
 protected:
@@ -124,7 +125,6 @@ private:
     void ShowBall();
     void StopEffect(Network::Ports::IEffectItem*& effect);
     Network::Ports::IEffectManager* Effects() const;
-    std::optional<GhostInterruptedData> kindRecord_;
 };
 
 }  // namespace Ovani::Battle

@@ -78,24 +78,14 @@ std::string Invisible::DigestState() const {
     return EnemyBaseController::DigestState() + fmt::format("|ghostbody!{}", IsRendererEnabled() ? 'V' : 'v');
 }
 
-void Invisible::StackInterruptedData() {
-    GhostInvisibleInterruptedData record;
-    static_cast<EnemyInterruptedData&>(record) = MakeInterruptedData();
+void Invisible::FillKindRecord(GhostInvisibleInterruptedData& record) {
     record.isVisible = IsRendererEnabled();
-    StackKindRecord(*this, record);
-}
-
-void Invisible::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "isVisible", *this, kindRecord_);
-    // Another kind's line may carry the same member: only this kind's own record is read.
-    if (kindRecord_ && kindRecord_->objectID != kObjectId) kindRecord_.reset();
-    EnemyBaseController::LoadInterruptedData(originText);
 }
 
 void Invisible::SetInterruptedData() {
     EnemyBaseController::SetInterruptedData();
     isHit = false;
-    SetRendererEnable(kindRecord_ && kindRecord_->isVisible);
+    SetRendererEnable(kindRecord && kindRecord->isVisible);
 }
 
 }  // namespace Ovani::Battle

@@ -7,20 +7,21 @@
 #include <vector>
 
 #include "battle/enemy/EnemyBaseController.h"
-#include "battle/enemy/EnemyKindRecords.h"
-#include "engine/render/Renderer.h"
+#include "battle/enemy/WithKindRecord.h"
 #include "battle/ports/GhostLightPorts.h"
+#include "engine/render/Renderer.h"
 
 namespace Ovani::Battle {
 
 struct GhostInvisibleInterruptedData : EnemyInterruptedData {
+    static constexpr const char* kKindKey = "isVisible";
     // Its main renderer showed.
     bool isVisible = false;
     OVANI_RECORD(GhostInvisibleInterruptedData, Base<EnemyInterruptedData>(),
                  Field("isVisible", &GhostInvisibleInterruptedData::isVisible));
 };
 
-class EnemyGhostInvisibleController final : public EnemyBaseController, public BattlePorts::IGhostLightTarget {
+class EnemyGhostInvisibleController final : public WithKindRecord<EnemyBaseController, GhostInvisibleInterruptedData>, public BattlePorts::IGhostLightTarget {
 public:
     static constexpr int32_t kObjectId = 194;
     static constexpr const char* kTemplateAddress = "enemy/ghostinvisible";
@@ -48,8 +49,8 @@ public:
     void Wait() override;
     void UpdateObject(float deltaTime) override;
     std::string DigestState() const override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(GhostInvisibleInterruptedData& record) override;
+    bool KeepsKindRecord(GhostInvisibleInterruptedData& record) override { return record.objectID == kObjectId; }
     void SetInterruptedData() override;
 
 protected:
@@ -59,7 +60,6 @@ protected:
     void InitTurnAttack() override;
 
 private:
-    std::optional<GhostInvisibleInterruptedData> kindRecord_;
 };
 
 }  // namespace Ovani::Battle

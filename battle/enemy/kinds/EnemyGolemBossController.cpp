@@ -263,17 +263,9 @@ void Boss::InitDead() {
     PlayAnimation(anim_dead);
 }
 
-void Boss::StackInterruptedData() {
-    GolemBossInterruptedData record;
-    static_cast<EnemyInterruptedData&>(record) = MakeInterruptedData();
+void Boss::FillKindRecord(GolemBossInterruptedData& record) {
     record.golemRadRate = radRate;
     record.golemRotRate = rotRate;
-    StackKindRecord(*this, record);
-}
-
-void Boss::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "golemRadRate", *this, golemRecord_);
-    EnemyBaseController::LoadInterruptedData(originText);
 }
 
 void Boss::SetInterruptedData() {
@@ -282,14 +274,14 @@ void Boss::SetInterruptedData() {
     // restored) and goes on from the phases it was saved at; a phase out of the cycle is the
     // file's fault and starts the orbit from its beginning.
     SetParameter();
-    if (!golemRecord_) return;
+    if (!kindRecord) return;
     const auto phase = [&](float v, const char* key) {
         if (std::isfinite(v) && v >= 0.0f && v < 1.0f) return v;
         Engine::Debug::LogError(fmt::format("Golem {}: its suspend record's {} {} is outside 0..1", guid().ToString(), key, v));
         return 0.0f;
     };
-    radRate = prevRadRate = phase(golemRecord_->golemRadRate, "golemRadRate");
-    rotRate = prevRotRate = phase(golemRecord_->golemRotRate, "golemRotRate");
+    radRate = prevRadRate = phase(kindRecord->golemRadRate, "golemRadRate");
+    rotRate = prevRotRate = phase(kindRecord->golemRotRate, "golemRotRate");
 }
 
 std::string Boss::DigestState() const {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/WithKindRecord.h"
 #include "battle/field/InterruptedRecordsJson.h"
 #include "net/ports/EnemyPorts.h"
 
@@ -38,13 +39,14 @@ float HandYaw(float angle, bool isLeft);
 // The golem's resume record: the orbit's phases (0..1) where the battle was saved, so that the
 // hands go on from where they stood rather than from the orbit's start.
 struct GolemBossInterruptedData : EnemyInterruptedData {
+    static constexpr const char* kKindKey = "golemRadRate";
     float golemRadRate = 0.0f;
     float golemRotRate = 0.0f;
     OVANI_RECORD(GolemBossInterruptedData, Base<EnemyInterruptedData>(), Field("golemRadRate", &GolemBossInterruptedData::golemRadRate),
                  Field("golemRotRate", &GolemBossInterruptedData::golemRotRate));
 };
 
-class EnemyGolemBossController final : public EnemyBaseController, public virtual Network::Ports::IEnemyGolemBoss {
+class EnemyGolemBossController final : public WithKindRecord<EnemyBaseController, GolemBossInterruptedData>, public virtual Network::Ports::IEnemyGolemBoss {
 public:
     static constexpr int32_t kObjectId = 218;
     static constexpr const char* kTemplateAddress = "enemy/golemboss";
@@ -89,8 +91,7 @@ public:
     void AddChild(ObjectBaseController* child) override;
     void NotifyFinishedCreateObject() override;
     void LateUpdateObject(float deltaTime) override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(GolemBossInterruptedData& record) override;
     void SetInterruptedData() override;
     std::string DigestState() const override;
 
@@ -109,7 +110,6 @@ protected:
 
 private:
     bool isParameterSet_ = false;
-    std::optional<GolemBossInterruptedData> golemRecord_;
     void SendRotateParameter();
 };
 

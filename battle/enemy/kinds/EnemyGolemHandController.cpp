@@ -143,24 +143,16 @@ std::string Hand::DigestState() const {
 
 // ----- resume
 
-void Hand::StackInterruptedData() {
-    GolemHandInterruptedData record;
-    static_cast<EnemyInterruptedData&>(record) = MakeInterruptedData();
+void Hand::FillKindRecord(GolemHandInterruptedData& record) {
     record.handIndex = childIndex;
     record.eventState = static_cast<int32_t>(eventState);
-    StackKindRecord(*this, record);
-}
-
-void Hand::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "handIndex", *this, handRecord_);
-    EnemyBaseController::LoadInterruptedData(originText);
 }
 
 void Hand::SetInterruptedData() {
     EnemyBaseController::SetInterruptedData();
     SetHandFlags();
-    if (handRecord_) {
-        const int32_t e = handRecord_->eventState;
+    if (kindRecord) {
+        const int32_t e = kindRecord->eventState;
         // A state outside the three is the file's fault: the hand stands as a plain one.
         if (e >= 0 && e <= static_cast<int32_t>(EventState::SummonAction)) {
             eventState = static_cast<EventState>(e);
@@ -168,7 +160,7 @@ void Hand::SetInterruptedData() {
             Engine::Debug::LogError(fmt::format("Golem hand {}: its suspend record's eventState {} is unknown", guid().ToString(), e));
             eventState = EventState::None;
         }
-        childIndex = handRecord_->handIndex;
+        childIndex = kindRecord->handIndex;
     }
     if (EnemyGolemBossController* boss = Boss()) boss->RecountHands();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/WithKindRecord.h"
 #include "battle/field/InterruptedRecordsJson.h"
 
 namespace Engine {
@@ -20,6 +21,7 @@ class EnemyGolemBossController;
 
 // A hand's resume record: its slot and what its Event state was doing.
 struct GolemHandInterruptedData : EnemyInterruptedData {
+    static constexpr const char* kKindKey = "handIndex";
     int32_t handIndex = 0;
     int32_t eventState = 0;
     OVANI_RECORD(GolemHandInterruptedData, Base<EnemyInterruptedData>(), Field("handIndex", &GolemHandInterruptedData::handIndex),
@@ -27,7 +29,7 @@ struct GolemHandInterruptedData : EnemyInterruptedData {
 };
 
 // Its place follows the boss's real-time orbit, which each client runs on its own clock.
-class EnemyGolemHandController final : public EnemyBaseController {
+class EnemyGolemHandController final : public WithKindRecord<EnemyBaseController, GolemHandInterruptedData> {
 public:
     static constexpr int32_t kRightObjectId = 219;
     static constexpr int32_t kLeftObjectId = 220;
@@ -73,8 +75,7 @@ public:
     bool IsComparedAtBarriers() const override { return !IsState(ObjectState::Appear); }
     std::string DigestState() const override;
 
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(GolemHandInterruptedData& record) override;
     void SetInterruptedData() override;
     void ChangeInterruptedObjectState() override;
 
@@ -94,7 +95,6 @@ private:
     void SetHandFlags();
     void SetScale(float s);
     bool isSunk_ = false;
-    std::optional<GolemHandInterruptedData> handRecord_;
 };
 
 }  // namespace Ovani::Battle

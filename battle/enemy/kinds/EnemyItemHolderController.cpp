@@ -158,23 +158,15 @@ void EnemyItemHolderController::InitTurnAttack() {
     if (IsDeckHPAttack()) Body::Play(*this, anim_attack);
 }
 
-void EnemyItemHolderController::StackInterruptedData() {
-    ItemHolderInterruptedData record;
-    static_cast<EnemyInterruptedData&>(record) = MakeInterruptedData();
+void EnemyItemHolderController::FillKindRecord(ItemHolderInterruptedData& record) {
     record.holdItemObjectID = holdItemObjectID;
     record.holdItem = holdItem;
-    StackKindRecord(*this, record);
-}
-
-void EnemyItemHolderController::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "holdItemObjectID", *this, kindRecord_);
-    EnemyBaseController::LoadInterruptedData(originText);
 }
 
 void EnemyItemHolderController::SetInterruptedData() {
     EnemyBaseController::SetInterruptedData();
     std::optional<ItemHolderInterruptedData> record;
-    record.swap(kindRecord_);
+    record.swap(kindRecord);
     if (IsDisAppeared() || IsVanishing()) return;
     MakeSequencer();
     if (!record) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/WithKindRecord.h"
 #include "battle/field/InterruptedRecords.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
@@ -24,6 +25,7 @@ enum class HoldItem : int32_t { Random = 0, Bomb = 1, SpecialBonus = 2, UnionSou
 
 // The holder's resume record: the item it holds (Invalid for none) and the kind that chose it.
 struct ItemHolderInterruptedData : EnemyInterruptedData {
+    static constexpr const char* kKindKey = "holdItemObjectID";
     ObjectID holdItemObjectID = ObjectID::Invalid;
     HoldItem holdItem = HoldItem::Random;
     OVANI_RECORD(ItemHolderInterruptedData, Base<EnemyInterruptedData>(),
@@ -31,7 +33,7 @@ struct ItemHolderInterruptedData : EnemyInterruptedData {
                  Field("holdItem", &ItemHolderInterruptedData::holdItem));
 };
 
-class EnemyItemHolderController final : public EnemyBaseController {
+class EnemyItemHolderController final : public WithKindRecord<EnemyBaseController, ItemHolderInterruptedData> {
 public:
     static constexpr int32_t kObjectId = 133;
     static constexpr const char* kTemplateAddress = "enemy/itemholder";
@@ -58,8 +60,7 @@ public:
     // Which item a parameter holds (Invalid: none), given the one held before; `draw` gives 1..3.
     static ObjectID ItemOf(int32_t param1, ObjectID before, int32_t draw);
     void AddChild(ObjectBaseController* child) override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(ItemHolderInterruptedData& record) override;
     void SetInterruptedData() override;
     void Start() override;
     void OnDestroy() override;
@@ -81,7 +82,6 @@ private:
     void MakeSequencer();
     // The held item leaves the holder (unparented, no child of it any more) and is forgotten.
     void ReleaseItem();
-    std::optional<ItemHolderInterruptedData> kindRecord_;
 };
 
 }  // namespace Ovani::Battle

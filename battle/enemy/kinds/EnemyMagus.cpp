@@ -430,22 +430,14 @@ void Body::InitDead() {
     }
 }
 
-void Body::StackInterruptedData() {
-    MagusBossInterruptedData record;
-    static_cast<EnemyInterruptedData&>(record) = MakeInterruptedData();
+void Body::FillKindRecord(MagusBossInterruptedData& record) {
     record.quotientCount = quotientCount;
-    StackKindRecord(*this, record);
-}
-
-void Body::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "quotientCount", *this, kindRecord_);
-    EnemyBaseController::LoadInterruptedData(originText);
 }
 
 void Body::SetInterruptedData() {
     EnemyBaseController::SetInterruptedData();
     SetParameter();
-    if (kindRecord_) quotientCount = std::max(kindRecord_->quotientCount, 0);
+    if (kindRecord) quotientCount = std::max(kindRecord->quotientCount, 0);
 }
 
 void Body::NotifyFinishedCreateObject() {

@@ -12,6 +12,7 @@
 
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyExecCountDownActiveSkillBaseController.h"
+#include "battle/enemy/WithKindRecord.h"
 #include "battle/enemy/kinds/ChargeBossParts.h"
 #include "framework/TimeController.h"
 
@@ -43,11 +44,12 @@ struct EnemyMagusAnimationNameHashData {
 };
 
 struct MagusBossInterruptedData : EnemyInterruptedData {
+    static constexpr const char* kKindKey = "quotientCount";
     int32_t quotientCount = 0;
     OVANI_RECORD(MagusBossInterruptedData, Base<EnemyInterruptedData>(), Field("quotientCount", &MagusBossInterruptedData::quotientCount));
 };
 
-class EnemyMagusController final : public EnemyBaseController {
+class EnemyMagusController final : public WithKindRecord<EnemyBaseController, MagusBossInterruptedData> {
 public:
     static constexpr int32_t kMagusId = 272, kHighMagusId = 276;
     static constexpr const char* kTemplateAddress = "enemy/magus";
@@ -112,8 +114,7 @@ public:
     int32_t GetDeadFinishAnimeNameHash(int32_t) const override { return animNameHashData.Anim_Dead_Finish(); }
     void Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) override;
     void OnTurnAttack(int32_t index, bool isDeckHPAttack, bool isStrongAttack, bool isTurnAttackChenge) override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(MagusBossInterruptedData& record) override;
     void SetInterruptedData() override;
     void ChangeInterruptedObjectState() override {}
     void NotifyFinishedCreateObject() override;
@@ -140,7 +141,6 @@ private:
     void ComputeHolePositions();
     void ShowHole(bool right);
     void HideHand(bool right);
-    std::optional<MagusBossInterruptedData> kindRecord_;
     ChargeBoss::MomentHooks hooks_;
     // Its hiding motion was asked for and the state has not changed yet.
     bool isHideRequested_ = false;

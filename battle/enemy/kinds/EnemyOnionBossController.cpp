@@ -206,26 +206,18 @@ void EnemyOnionBossController::InitTurnAttack() {
     Play(IsDeckHPAttack() ? (IsStrongAttack() ? anim_attack_02 : anim_attack) : anim_skill, false);
 }
 
-void EnemyOnionBossController::StackInterruptedData() {
-    OnionBossInterruptedData record;
-    static_cast<EnemyInterruptedData&>(record) = MakeInterruptedData();
+void EnemyOnionBossController::FillKindRecord(OnionBossInterruptedData& record) {
     record.eventType = static_cast<int32_t>(eventType);
     record.IsActiveSkillTime = isActiveSkillTime;
-    StackKindRecord(record);
-}
-
-void EnemyOnionBossController::LoadInterruptedData(const std::string& originText) {
-    kindRecord_ = ReadKindRecord<OnionBossInterruptedData>(originText);
-    StageKindBase::LoadInterruptedData(originText);
 }
 
 void EnemyOnionBossController::SetInterruptedData() {
     StageKindBase::SetInterruptedData();
-    if (!kindRecord_) return;
+    if (!kindRecord) return;
     // A step outside the skill's is the file's fault: the boss starts from none.
-    const int32_t e = kindRecord_->eventType;
+    const int32_t e = kindRecord->eventType;
     eventType = (e >= 0 && e <= static_cast<int32_t>(EventType::WaitMotion)) ? static_cast<EventType>(e) : EventType::None;
-    isActiveSkillTime = kindRecord_->IsActiveSkillTime;
+    isActiveSkillTime = kindRecord->IsActiveSkillTime;
 }
 
 std::string EnemyOnionBossController::DigestState() const {

@@ -11,18 +11,20 @@
 #include <string>
 
 #include "battle/enemy/EnemyTimer.h"
+#include "battle/enemy/WithKindRecord.h"
 #include "battle/enemy/kinds/StageKindBase.h"
 
 namespace Ovani::Battle {
 
 struct OnionBossInterruptedData : EnemyInterruptedData {
+    static constexpr const char* kKindKey = "IsActiveSkillTime";
     int32_t eventType = 0;
     bool IsActiveSkillTime = false;
     OVANI_RECORD(OnionBossInterruptedData, Base<EnemyInterruptedData>(), Field("eventType", &OnionBossInterruptedData::eventType),
                  Field("IsActiveSkillTime", &OnionBossInterruptedData::IsActiveSkillTime));
 };
 
-class EnemyOnionBossController final : public StageKindBase {
+class EnemyOnionBossController final : public WithKindRecord<StageKindBase, OnionBossInterruptedData> {
 public:
     static constexpr int32_t kObjectId = 257;
     static constexpr const char* kTemplateAddress = "enemy/onionboss";
@@ -55,8 +57,7 @@ public:
     static constexpr int32_t kSkillStep = 1;
     bool ApplyStep(int32_t step, const Engine::Vector3& position) override;
     void InitTurnAttack() override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(OnionBossInterruptedData& record) override;
     void SetInterruptedData() override;
     std::string DigestState() const override;
 
@@ -75,7 +76,6 @@ private:
     void EnterSkillWhenDue();
     bool AnyTargetStands() const;
     void Subscribe();
-    std::optional<OnionBossInterruptedData> kindRecord_;
 };
 
 }  // namespace Ovani::Battle

@@ -161,24 +161,16 @@ void EnemyOnionController::InitTurnAttack() {
     }
 }
 
-void EnemyOnionController::StackInterruptedData() {
-    OnionInterruptedData record;
-    static_cast<EnemyInterruptedData&>(record) = MakeInterruptedData();
+void EnemyOnionController::FillKindRecord(OnionInterruptedData& record) {
     record.IsEndTargetPosition = isEndTargetPosition;
     record.originalStartPos = {originalStartPos.x, originalStartPos.y, originalStartPos.z};
     record.originalStartRotation = {originalStartRotation.w, originalStartRotation.x, originalStartRotation.y, originalStartRotation.z};
-    StackKindRecord(record);
-}
-
-void EnemyOnionController::LoadInterruptedData(const std::string& originText) {
-    kindRecord_ = ReadKindRecord<OnionInterruptedData>(originText);
-    StageKindBase::LoadInterruptedData(originText);
 }
 
 void EnemyOnionController::SetInterruptedData() {
     StageKindBase::SetInterruptedData();
-    if (!kindRecord_) return;
-    const OnionInterruptedData& r = *kindRecord_;
+    if (!kindRecord) return;
+    const OnionInterruptedData& r = *kindRecord;
     isEndTargetPosition = r.IsEndTargetPosition;
     if (r.originalStartPos.size() == 3) originalStartPos = Engine::Vector3(r.originalStartPos[0], r.originalStartPos[1], r.originalStartPos[2]);
     if (r.originalStartRotation.size() == 4) {

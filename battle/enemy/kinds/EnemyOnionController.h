@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "battle/enemy/WithKindRecord.h"
 #include "battle/enemy/kinds/StageKindBase.h"
 #include "engine/math/Quaternion.h"
 
@@ -14,6 +15,7 @@ namespace Ovani::Battle {
 class EnemyOnionBossController;
 
 struct OnionInterruptedData : EnemyInterruptedData {
+    static constexpr const char* kKindKey = "originalStartPos";
     bool IsEndTargetPosition = false;
     std::vector<float> originalStartPos{0, 0, 0};
     std::vector<float> originalStartRotation{1, 0, 0, 0};  // w, x, y, z
@@ -23,7 +25,7 @@ struct OnionInterruptedData : EnemyInterruptedData {
                  Field("originalStartRotation", &OnionInterruptedData::originalStartRotation));
 };
 
-class EnemyOnionController final : public StageKindBase {
+class EnemyOnionController final : public WithKindRecord<StageKindBase, OnionInterruptedData> {
 public:
     static constexpr int32_t kObjectId = 258;
     static constexpr const char* kTemplateAddress = "enemy/onionchild";
@@ -50,8 +52,7 @@ public:
     void NotifyFinishedEnemyPositionManagerAdd() override;
     void PlayAppearSE(bool isBoss) override;
     void InitTurnAttack() override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(OnionInterruptedData& record) override;
     void SetInterruptedData() override;
     std::string DigestState() const override;
 
@@ -65,7 +66,6 @@ private:
     EnemyOnionBossController* FindBoss() const;
     void StepRoutine(float deltaTime);
     void PutOnPlace();
-    std::optional<OnionInterruptedData> kindRecord_;
 };
 
 }  // namespace Ovani::Battle

@@ -58,27 +58,19 @@ void EnemyReactiveStamperController::UpdateDamage(float deltaTime) {
     }
 }
 
-void EnemyReactiveStamperController::StackInterruptedData() {
-    ReactiveStamperInterruptedData r;
-    static_cast<EnemyInterruptedData&>(r) = MakeInterruptedData();
+void EnemyReactiveStamperController::FillKindRecord(ReactiveStamperInterruptedData& r) {
     r.originalPosition = {originalPosition.x, originalPosition.y, originalPosition.z};
     r.originalHeight = originalHeight;
-    StackKindRecord(*this, r);
-}
-
-void EnemyReactiveStamperController::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "originalHeight", *this, kindRecord_);
-    EnemyStamperBase::LoadInterruptedData(originText);
 }
 
 void EnemyReactiveStamperController::SetInterruptedData() {
     EnemyStamperBase::SetInterruptedData();
     ReadStepTimes();
     if (Parameter) ReactZoneSize = static_cast<float>(Parameter->Param5) / 1000.0f;
-    if (kindRecord_) {
-        const auto& p = kindRecord_->originalPosition;
+    if (kindRecord) {
+        const auto& p = kindRecord->originalPosition;
         if (p.size() == 3) originalPosition = Engine::Vector3(p[0], p[1], p[2]);
-        originalHeight = kindRecord_->originalHeight;
+        originalHeight = kindRecord->originalHeight;
         const Engine::Vector3 at = position();
         set_position(Engine::Vector3(at.x, originalHeight, at.z));
     }

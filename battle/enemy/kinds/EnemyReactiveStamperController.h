@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "battle/enemy/WithKindRecord.h"
 #include "battle/enemy/kinds/EnemyStamperBase.h"
 
 namespace Ovani::Battle {
 
 struct ReactiveStamperInterruptedData : EnemyInterruptedData {
+    static constexpr const char* kKindKey = "originalHeight";
     std::vector<float> originalPosition{0, 0, 0};
     float originalHeight = 0.0f;
     OVANI_RECORD(ReactiveStamperInterruptedData, Base<EnemyInterruptedData>(),
@@ -18,7 +20,7 @@ struct ReactiveStamperInterruptedData : EnemyInterruptedData {
                  Field("originalHeight", &ReactiveStamperInterruptedData::originalHeight));
 };
 
-class EnemyReactiveStamperController final : public EnemyStamperBase {
+class EnemyReactiveStamperController final : public WithKindRecord<EnemyStamperBase, ReactiveStamperInterruptedData> {
 public:
     static constexpr int32_t kObjectId = 117;
     static constexpr const char* kTemplateAddress = "enemy/reactivestamper";
@@ -28,8 +30,7 @@ public:
 
     // Whether a ball under control is within the radius (it then starts the stamp).
     bool CheckReact();
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(ReactiveStamperInterruptedData& record) override;
     void SetInterruptedData() override;
     void ChangeInterruptedObjectState() override;
 
@@ -41,7 +42,6 @@ protected:
     void UpdateDamage(float deltaTime) override;
 
 private:
-    std::optional<ReactiveStamperInterruptedData> kindRecord_;
 };
 
 }  // namespace Ovani::Battle

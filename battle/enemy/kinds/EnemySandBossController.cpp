@@ -133,35 +133,27 @@ void EnemySandBossController::InitTurnAttack() {
     if (IsDeckHPAttack()) Play(IsStrongAttack() ? anim_attack_02 : anim_attack, false);
 }
 
-void EnemySandBossController::StackInterruptedData() {
-    SandBossInterruptedData record;
-    static_cast<EnemyInterruptedData&>(record) = MakeInterruptedData();
+void EnemySandBossController::FillKindRecord(SandBossInterruptedData& record) {
     if (!handReviveList.empty()) {
         record.HandReviveArray = handReviveList;
         record.activeTurnSkillTableID = activeTurnSkillTableID;
     }
-    StackKindRecord(record);
-}
-
-void EnemySandBossController::LoadInterruptedData(const std::string& originText) {
-    kindRecord_ = ReadKindRecord<SandBossInterruptedData>(originText);
-    StageKindBase::LoadInterruptedData(originText);
 }
 
 void EnemySandBossController::SetInterruptedData() {
     StageKindBase::SetInterruptedData();
-    if (!kindRecord_) {
+    if (!kindRecord) {
         Engine::Debug::LogError("EnemySandBossController: the resume record is not the sand boss's");
         return;
     }
-    if (kindRecord_->HandReviveArray.empty()) return;
+    if (kindRecord->HandReviveArray.empty()) return;
     handReviveList.clear();
-    for (HandReviveController r : kindRecord_->HandReviveArray) {
+    for (HandReviveController r : kindRecord->HandReviveArray) {
         // Restored records wait for the boss's next wait to count again.
         r.execType = HandReviveController::ExecType::None;
         handReviveList.push_back(r);
     }
-    activeTurnSkillTableID = kindRecord_->activeTurnSkillTableID;
+    activeTurnSkillTableID = kindRecord->activeTurnSkillTableID;
     Subscribe();
 }
 

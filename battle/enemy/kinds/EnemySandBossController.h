@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/enemy/WithKindRecord.h"
 #include "battle/enemy/kinds/StageKindBase.h"
 
 namespace Ovani::Battle {
@@ -45,6 +46,7 @@ public:
 };
 
 struct SandBossInterruptedData : EnemyInterruptedData {
+    static constexpr const char* kKindKey = "HandReviveArray";
     // Empty for a boss without records.
     std::vector<HandReviveController> HandReviveArray;
     uint32_t activeTurnSkillTableID = 0;
@@ -53,7 +55,7 @@ struct SandBossInterruptedData : EnemyInterruptedData {
                  Field("activeTurnSkillTableID", &SandBossInterruptedData::activeTurnSkillTableID));
 };
 
-class EnemySandBossController final : public StageKindBase {
+class EnemySandBossController final : public WithKindRecord<StageKindBase, SandBossInterruptedData> {
 public:
     static constexpr int32_t kObjectId = 330;
     static constexpr const char* kTemplateAddress = "enemy/sandboss";
@@ -69,8 +71,7 @@ public:
     void NotifyGameStateExitPlayerChange();
     // The battle's player-turn index (0 without a director).
     int32_t PlayerTurnIndex() const;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(SandBossInterruptedData& record) override;
     void SetInterruptedData() override;
     std::string DigestState() const override;
     void InitTurnAttack() override;
@@ -84,7 +85,6 @@ protected:
 private:
     void ReadReviveSkill();
     void Subscribe();
-    std::optional<SandBossInterruptedData> kindRecord_;
 };
 
 }  // namespace Ovani::Battle

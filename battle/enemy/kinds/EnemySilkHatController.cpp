@@ -57,26 +57,18 @@ void Self::Dead(int32_t damage, const Engine::Vector3& force) {
     KindClips::Dead(damage, force);
 }
 
-void Self::StackInterruptedData() {
-    SilkHatInterruptedData record;
-    static_cast<EnemyInterruptedData&>(record) = MakeInterruptedData();
+void Self::FillKindRecord(SilkHatInterruptedData& record) {
     record.IsFirstAppear = IsFirstAppear;
     record.InitPosition = Of(initPosition);
     record.BeforetPosition = Of(BeforetPosition);
-    StackKindRecord(*this, record);
-}
-
-void Self::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "BeforetPosition", *this, silkHatInterruptedData);
-    KindClips::LoadInterruptedData(originText);
 }
 
 void Self::SetInterruptedData() {
     KindClips::SetInterruptedData();
-    if (!silkHatInterruptedData) return;
-    IsFirstAppear = silkHatInterruptedData->IsFirstAppear;
-    initPosition = Of(silkHatInterruptedData->InitPosition);
-    BeforetPosition = Of(silkHatInterruptedData->BeforetPosition);
+    if (!kindRecord) return;
+    IsFirstAppear = kindRecord->IsFirstAppear;
+    initPosition = Of(kindRecord->InitPosition);
+    BeforetPosition = Of(kindRecord->BeforetPosition);
 }
 
 std::string Self::DigestState() const {

@@ -10,12 +10,14 @@
 
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/FormationEnemy.h"
+#include "battle/enemy/WithKindRecord.h"
 #include "battle/enemy/kinds/KindClips.h"
 #include "battle/field/InterruptedRecords.h"
 
 namespace Ovani::Battle {
 
 struct SilkHatInterruptedData : EnemyInterruptedData {
+    static constexpr const char* kKindKey = "BeforetPosition";
     bool IsFirstAppear = false;
     std::vector<float> InitPosition{0, 0, 0};
     std::vector<float> BeforetPosition{0, 0, 0};
@@ -25,7 +27,7 @@ struct SilkHatInterruptedData : EnemyInterruptedData {
                  Field("BeforetPosition", &SilkHatInterruptedData::BeforetPosition));
 };
 
-class EnemySilkHatController final : public KindClips<EnemyBaseController>, public ISilkHatAppearance {
+class EnemySilkHatController final : public WithKindRecord<KindClips<EnemyBaseController>, SilkHatInterruptedData>, public ISilkHatAppearance {
 public:
     static constexpr int32_t kObjectId = 217;
     static constexpr const char* kTemplateAddress = "enemy/silkhat";
@@ -42,7 +44,6 @@ public:
     // The puffs of smoke it made, and where the last one was.
     int32_t smokes = 0;
     Engine::Vector3 lastSmokePosition;
-    std::optional<SilkHatInterruptedData> silkHatInterruptedData;
 
     void SetSilkHatAppear(const Engine::Vector3& beforePosition, bool isFirstAppear) override {
         BeforetPosition = beforePosition;
@@ -52,8 +53,7 @@ public:
     int32_t GetDamageAnimeNameHash(int32_t) const override { return 0; }
     int32_t GetDeadAnimeNameHash(int32_t) const override { return 0; }
     void Dead(int32_t damage, const Engine::Vector3& force) override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(SilkHatInterruptedData& record) override;
     void SetInterruptedData() override;
     std::string DigestState() const override;
 

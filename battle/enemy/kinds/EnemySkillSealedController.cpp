@@ -57,7 +57,7 @@ void Self::Release() {
     KindEffects::Release(*this, sealedEffect);
     skillItem_ = nullptr;
     isPlaySkillMotion = false;
-    sealedInterruptedData.reset();
+    kindRecord.reset();
     KindClips::Release();
 }
 
@@ -125,29 +125,21 @@ void Self::InitTurnAttack() {
 
 // ----- resume
 
-void Self::StackInterruptedData() {
-    SkillSealedInterruptedData record;
-    static_cast<EnemyInterruptedData&>(record) = MakeInterruptedData();
+void Self::FillKindRecord(SkillSealedInterruptedData& record) {
     const Network::Ports::ISkillItem* item = skillItemController();
     record.isPairing = item != nullptr;
     record.cardIndex = item ? item->cardIndex() : 0;
-    StackKindRecord(*this, record);
-}
-
-void Self::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "isPairing", *this, sealedInterruptedData);
-    KindClips::LoadInterruptedData(originText);
 }
 
 void Self::NotifyFinishedEnemyPositionManagerAdd() {
     KindClips::NotifyFinishedEnemyPositionManagerAdd();
     const IBattleDirector* director = DirectorIfAlive();
     if (!director || director->ResumedGameState() != static_cast<GameStateID>(kResumeServiceShotState)) return;
-    if (!sealedInterruptedData || !sealedInterruptedData->isPairing || !sceneObject()) return;
+    if (!kindRecord || !kindRecord->isPairing || !sceneObject()) return;
     auto* items = sceneObject()->world().Find<Network::Ports::IItemManager>();
     if (!items) return;
     for (Network::Ports::ISkillItem* item : items->skillItemLists()) {
-        if (!item || item->cardIndex() != sealedInterruptedData->cardIndex) continue;
+        if (!item || item->cardIndex() != kindRecord->cardIndex) continue;
         item->PairingEnemy(this);
         PairingSkillPanel(item);
         return;

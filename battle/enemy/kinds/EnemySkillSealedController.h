@@ -9,10 +9,11 @@
 #include <string>
 
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/WithKindRecord.h"
 #include "battle/enemy/kinds/KindClips.h"
 #include "battle/field/InterruptedRecords.h"
-#include "engine/core/Object.h"
 #include "engine/anim/SimpleAnimator.h"
+#include "engine/core/Object.h"
 #include "engine/math/AnimationCurve.h"
 #include "net/ports/EnemyPorts.h"
 #include "net/ports/StagePorts.h"
@@ -20,6 +21,7 @@
 namespace Ovani::Battle {
 
 struct SkillSealedInterruptedData : EnemyInterruptedData {
+    static constexpr const char* kKindKey = "isPairing";
     bool isPairing = false;
     int32_t cardIndex = 0;
     OVANI_RECORD(SkillSealedInterruptedData, Base<EnemyInterruptedData>(),
@@ -27,7 +29,7 @@ struct SkillSealedInterruptedData : EnemyInterruptedData {
                  Field("cardIndex", &SkillSealedInterruptedData::cardIndex));
 };
 
-class EnemySkillSealedController final : public KindClips<EnemyBaseController>, public virtual Network::Ports::IEnemySkillSealed {
+class EnemySkillSealedController final : public WithKindRecord<KindClips<EnemyBaseController>, SkillSealedInterruptedData>, public virtual Network::Ports::IEnemySkillSealed {
 public:
     static constexpr int32_t kObjectId = 223;
     static constexpr const char* kTemplateAddress = "enemy/skillsealed";
@@ -52,7 +54,6 @@ public:
     bool isPlaySkillMotion = false;
     bool firstOnlySealedEffect = true;
     Network::Ports::IEffectItem* sealedEffect = nullptr;
-    std::optional<SkillSealedInterruptedData> sealedInterruptedData;
     int32_t moveSounds = 0;
 
     void PairingSkillPanel(Network::Ports::ISkillItem* skill) override;
@@ -67,8 +68,7 @@ public:
     float GetScale(float timeRate) const { return scaleCurve.Evaluate(timeRate); }
 
     void Dead(int32_t damage, const Engine::Vector3& force) override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(SkillSealedInterruptedData& record) override;
     void NotifyFinishedEnemyPositionManagerAdd() override;
     std::string DigestState() const override;
 

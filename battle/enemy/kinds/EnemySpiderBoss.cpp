@@ -424,9 +424,7 @@ void Boss::InitTurnAttack() {
     PlayAnimation(IsDeckHPAttack() ? (IsStrongAttack() ? anim_attack02 : anim_attack) : anim_skill);
 }
 
-void Boss::StackInterruptedData() {
-    SpiderBossInterruptedData r;
-    static_cast<EnemyInterruptedData&>(r) = MakeInterruptedData();
+void Boss::FillKindRecord(SpiderBossInterruptedData& r) {
     r.spiderBossFlags = spiderBossFlags.value;
     r.eventType = static_cast<int32_t>(eventType);
     r.activeSkillAnimeType = static_cast<int32_t>(activeSkillAnimeType);
@@ -440,12 +438,6 @@ void Boss::StackInterruptedData() {
     r.IsExistDisappearTime = disappearTimer.has_value();
     r.disappearTime = disappearTimer ? disappearTimer->Time() : 0.0f;
     r.disappearTimer = disappearTimer ? disappearTimer->Timer() : 0.0f;
-    StackKindRecord(*this, r);
-}
-
-void Boss::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "spiderBossFlags", *this, kindRecord_);
-    EnemyBaseController::LoadInterruptedData(originText);
 }
 
 void Boss::SetTimers(const SpiderBossInterruptedData& r) {
@@ -463,8 +455,8 @@ void Boss::SetTimers(const SpiderBossInterruptedData& r) {
 
 void Boss::SetInterruptedData() {
     EnemyBaseController::SetInterruptedData();
-    if (!kindRecord_) return;
-    const SpiderBossInterruptedData& r = *kindRecord_;
+    if (!kindRecord) return;
+    const SpiderBossInterruptedData& r = *kindRecord;
     // Values outside their ranges are the file's fault: the step is dropped, not trusted.
     spiderBossFlags.value = r.spiderBossFlags & 1023;
     eventType = r.eventType >= 0 && r.eventType <= 7 ? static_cast<EventType>(r.eventType) : EventType::None;
@@ -509,7 +501,7 @@ void Leg::Start() {
     EnemyExecActiveSkillBaseController::Start();
     // A formation leg stands on the field as soon as it is set up, without an appearance of its
     // own: it looks for its bone from its first frame (a resumed one has decided already).
-    if (!kindRecord_ && !legLocatorTransform && !IsSeparatedBody() && life > 0) {
+    if (!kindRecord && !legLocatorTransform && !IsSeparatedBody() && life > 0) {
         IsAdjustLegPosAppear = true;
         legSearchFrames = legSearchWait = 0;
         legSearchGaveUp = false;
@@ -737,22 +729,14 @@ void Leg::InitDisAppear() {
     EnemyExecActiveSkillBaseController::InitDisAppear();
 }
 
-void Leg::StackInterruptedData() {
-    SpiderBossLegInterruptedData r;
-    static_cast<EnemyInterruptedData&>(r) = MakeInterruptedData();
+void Leg::FillKindRecord(SpiderBossLegInterruptedData& r) {
     r.spiderBossLegFlags = spiderBossLegFlags.value;
-    StackKindRecord(*this, r);
-}
-
-void Leg::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "spiderBossLegFlags", *this, kindRecord_);
-    EnemyExecActiveSkillBaseController::LoadInterruptedData(originText);
 }
 
 void Leg::SetInterruptedData() {
     EnemyExecActiveSkillBaseController::SetInterruptedData();
-    if (!kindRecord_) return;
-    spiderBossLegFlags.value = kindRecord_->spiderBossLegFlags & 31;
+    if (!kindRecord) return;
+    spiderBossLegFlags.value = kindRecord->spiderBossLegFlags & 31;
     if (Is(LB::SeparatedBody) && !IsDisAppeared()) {
         if (Engine::Transform* t = transformCache()) {
             interruptedDataPos = t->position();

@@ -16,6 +16,7 @@
 #include "battle/enemy/EnemyChargeShooter.h"
 #include "battle/enemy/EnemyExecActiveSkillBaseController.h"
 #include "battle/enemy/EnemySpiderBossPorts.h"
+#include "battle/enemy/WithKindRecord.h"
 #include "battle/enemy/kinds/ChargeBossParts.h"
 #include "battle/enemy/kinds/KindFlags.h"
 #include "framework/TimeController.h"
@@ -42,6 +43,7 @@ enum class SpiderBossLegBits : int32_t { SeparateLegSkill = 1, SeparatingBody = 
 struct SpiderBossLegFlags : KindFlags<SpiderBossLegBits> {};
 
 struct SpiderBossInterruptedData : EnemyInterruptedData {
+    static constexpr const char* kKindKey = "spiderBossFlags";
     int32_t spiderBossFlags = 0, eventType = 0, activeSkillAnimeType = 0;
     Engine::Quaternion backupRotationAttack = Engine::Quaternion::identity();
     float rTimeAttack = 0.0f, rTimeUI = 0.0f, chargeRate = 0.0f;
@@ -64,12 +66,13 @@ struct SpiderBossInterruptedData : EnemyInterruptedData {
 };
 
 struct SpiderBossLegInterruptedData : EnemyInterruptedData {
+    static constexpr const char* kKindKey = "spiderBossLegFlags";
     int32_t spiderBossLegFlags = 0;
     OVANI_RECORD(SpiderBossLegInterruptedData, Base<EnemyInterruptedData>(),
                  Field("spiderBossLegFlags", &SpiderBossLegInterruptedData::spiderBossLegFlags));
 };
 
-class EnemySpiderBossController final : public EnemyBaseController, public IEnemyChargeShooter, public IEnemySpiderBoss {
+class EnemySpiderBossController final : public WithKindRecord<EnemyBaseController, SpiderBossInterruptedData>, public IEnemyChargeShooter, public IEnemySpiderBoss {
 public:
     static constexpr int32_t kObjectId = 181;
     static constexpr int32_t kAttackSkillId = 36;
@@ -131,8 +134,7 @@ public:
     void Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) override;
     void EmitReviveEffect(const Engine::Vector3&) override {}
     void LateUpdateObject(float deltaTime) override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(SpiderBossInterruptedData& record) override;
     void SetInterruptedData() override;
     void NotifyFinishedEnemyPositionManagerAdd() override;
     std::string DigestState() const override;
@@ -164,11 +166,10 @@ private:
     void CreateAttackBullet();
     void ActiveSkillAttackEventExit();
     void SetTimers(const SpiderBossInterruptedData& r);
-    std::optional<SpiderBossInterruptedData> kindRecord_;
     ChargeBoss::MomentHooks hooks_;
 };
 
-class EnemySpiderBossLegController final : public EnemyExecActiveSkillBaseController, public IEnemySpiderBossLeg {
+class EnemySpiderBossLegController final : public WithKindRecord<EnemyExecActiveSkillBaseController, SpiderBossLegInterruptedData>, public IEnemySpiderBossLeg {
 public:
     static constexpr int32_t kObjectId = 248;
     static constexpr const char* kTemplateAddress = "enemy/spiderbossleg";
@@ -211,8 +212,7 @@ public:
     void Event() override;
     void Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) override;
     void LateUpdateObject(float deltaTime) override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(SpiderBossLegInterruptedData& record) override;
     void SetInterruptedData() override;
     std::string DigestState() const override;
     void OnDestroy() override;
@@ -230,7 +230,6 @@ private:
     void StepLegSearch();
     void ReadLegSkill();
     bool legSkillRead_ = false;
-    std::optional<SpiderBossLegInterruptedData> kindRecord_;
     ChargeBoss::MomentHooks hooks_;
 };
 

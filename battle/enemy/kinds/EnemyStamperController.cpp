@@ -65,9 +65,7 @@ void EnemyStamperController::Move() {
     EnemyStamperBase::Move();
 }
 
-void EnemyStamperController::StackInterruptedData() {
-    StamperInterruptedData r;
-    static_cast<EnemyInterruptedData&>(r) = MakeInterruptedData();
+void EnemyStamperController::FillKindRecord(StamperInterruptedData& r) {
     r.originalPosition = {originalPosition.x, originalPosition.y, originalPosition.z};
     r.originalHeight = originalHeight;
     r.stampIntervalTime = stampIntervalTimeController.length;
@@ -78,20 +76,14 @@ void EnemyStamperController::StackInterruptedData() {
         r.stampTime = stampTimeController->length;
         r.stampTimer = stampTimeController->time;
     }
-    StackKindRecord(*this, r);
-}
-
-void EnemyStamperController::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "stampIntervalTime", *this, kindRecord_);
-    EnemyStamperBase::LoadInterruptedData(originText);
 }
 
 void EnemyStamperController::SetInterruptedData() {
     EnemyStamperBase::SetInterruptedData();
     MakeWaitSequencer();
     ReadStepTimes();
-    if (!kindRecord_) return;
-    const StamperInterruptedData& r = *kindRecord_;
+    if (!kindRecord) return;
+    const StamperInterruptedData& r = *kindRecord;
     StampInterval = r.stampIntervalTime;
     stampIntervalTimeController.Reset(r.stampIntervalTime);
     stampIntervalTimeController.Update(r.stampIntervalTimer);
@@ -109,7 +101,7 @@ void EnemyStamperController::SetInterruptedData() {
 
 void EnemyStamperController::ChangeInterruptedObjectState() {
     const ObjectState recorded =
-        kindRecord_ ? static_cast<ObjectState>(kindRecord_->objectState) : ObjectState::Invalid;
+        kindRecord ? static_cast<ObjectState>(kindRecord->objectState) : ObjectState::Invalid;
     if (recorded == ObjectState::Move) {
         EnemyStamperBase::Move();
     } else if (recorded == ObjectState::Attack) {

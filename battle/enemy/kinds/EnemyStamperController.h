@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "battle/enemy/WithKindRecord.h"
 #include "battle/enemy/kinds/EnemyStamperBase.h"
 
 namespace Ovani::Battle {
 
 struct StamperInterruptedData : EnemyInterruptedData {
+    static constexpr const char* kKindKey = "stampIntervalTime";
     std::vector<float> originalPosition{0, 0, 0};
     float originalHeight = 0.0f;
     float stampIntervalTime = 0.0f, stampIntervalTimer = 0.0f;
@@ -27,7 +29,7 @@ struct StamperInterruptedData : EnemyInterruptedData {
                  Field("stampTime", &StamperInterruptedData::stampTime), Field("stampTimer", &StamperInterruptedData::stampTimer));
 };
 
-class EnemyStamperController final : public EnemyStamperBase {
+class EnemyStamperController final : public WithKindRecord<EnemyStamperBase, StamperInterruptedData> {
 public:
     static constexpr int32_t kObjectId = 116;
     static constexpr const char* kTemplateAddress = "enemy/stamper";
@@ -38,8 +40,7 @@ public:
 
     void Wait() override;
     void Move() override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(StamperInterruptedData& record) override;
     void SetInterruptedData() override;
     void ChangeInterruptedObjectState() override;
 
@@ -51,7 +52,6 @@ protected:
 
 private:
     void UpdateStampIntervalTimer(float deltaTime);
-    std::optional<StamperInterruptedData> kindRecord_;
 };
 
 }  // namespace Ovani::Battle

@@ -40,14 +40,6 @@ BattlePorts::ITargetGauges* Gauges(const EnemyBaseController& enemy) {
 
 // A kind record read from a suspend line is of the kind only when the line names the kind.
 template <class Record>
-std::optional<Record> ReadKindRecord(const std::string& text) {
-    try {
-        return Engine::JsonUtility::FromJson<Record>(text);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-template <class Record>
 bool IsOfKind(const std::optional<Record>& r, int32_t objectId) {
     return r && r->objectTypeID == static_cast<int32_t>(ObjectTypeID::Enemy) && r->objectID == objectId;
 }
@@ -65,7 +57,7 @@ Engine::SceneObject* Boss::BuildTemplate(Engine::Scene& scene) {
 }
 
 Boss::EnemyTheThundererController()
-    : ChargeKindBase(MotionsOf("anm_enm001001501_")),
+    : WithKindRecord(MotionsOf("anm_enm001001501_")),
       anim_dead_finish(Hash("anm_enm001001501_dead_finish")),
       anim_thunder(Hash("anm_enm001001501_skill")),
       anim_attack(Hash("anm_enm001001501_attack")),
@@ -426,29 +418,19 @@ std::string Boss::DigestState() const {
                        static_cast<int32_t>(ThunderState), IsThunderLocked() ? 1 : 0, eftAuras.Lit());
 }
 
-void Boss::StackInterruptedData() {
-    ObjectManager* registry = objectManager();
-    if (!registry) return;
-    EnemyTheThundererInterruptedData record;
-    static_cast<EnemyInterruptedData&>(record) = MakeInterruptedData();
+void Boss::FillKindRecord(EnemyTheThundererInterruptedData& record) {
     record._updateState = static_cast<int32_t>(updateState);
     record._currentElectricGauge = currentElectricGauge;
     record._currentReceiverIndex = currentReceiverIndex;
-    registry->interruptedRecords().emplace_back(guid().ToString(), Engine::JsonUtility::ToJson(record));
-}
-
-void Boss::LoadInterruptedData(const std::string& originText) {
-    kindRecord_ = ReadKindRecord<EnemyTheThundererInterruptedData>(originText);
-    EnemyBaseController::LoadInterruptedData(originText);
 }
 
 void Boss::SetInterruptedData() {
     EnemyBaseController::SetInterruptedData();
-    if (!IsOfKind(kindRecord_, kObjectId)) {
+    if (!IsOfKind(kindRecord, kObjectId)) {
         Engine::Debug::LogError("雷神：EnemyTheThundererController: 中断データのタイプが合っていません。");
         return;
     }
-    const auto& r = *kindRecord_;
+    const auto& r = *kindRecord;
     // A value outside its range is the file's fault: it is logged and the default kept.
     if (r._updateState == 0 || r._updateState == 1) {
         updateStateTmp = static_cast<UpdateState>(r._updateState);
@@ -506,7 +488,7 @@ Engine::SceneObject* Follower::BuildTemplate(Engine::Scene& scene) {
 }
 
 Follower::EnemyTheThundererFollowerController()
-    : ChargeKindBase(MotionsOf("anm_enm001001601_")),
+    : WithKindRecord(MotionsOf("anm_enm001001601_")),
       anim_electricSupply(Hash("anm_enm001001601_skill")),
       anim_attack(Hash("anm_enm001001601_attack")) {
     locatorSend = Engine::Vector3(0.0f, 1.5f, 0.0f);
@@ -613,27 +595,17 @@ void Follower::ExitAttack() {
     if (flags.IsElectricSupplying()) CancelSource(CancelDesc::ExitAttack, "雷神：Enemy_Raijin_Minion:Cancel:ExitAttack");
 }
 
-void Follower::StackInterruptedData() {
-    ObjectManager* registry = objectManager();
-    if (!registry) return;
-    EnemyTheThundererFollowerInterruptedData record;
-    static_cast<EnemyInterruptedData&>(record) = MakeInterruptedData();
+void Follower::FillKindRecord(EnemyTheThundererFollowerInterruptedData& record) {
     record._supplyTimer = supplyTimer ? supplyTimer->length : ElectricChargeTimer;
-    registry->interruptedRecords().emplace_back(guid().ToString(), Engine::JsonUtility::ToJson(record));
-}
-
-void Follower::LoadInterruptedData(const std::string& originText) {
-    kindRecord_ = ReadKindRecord<EnemyTheThundererFollowerInterruptedData>(originText);
-    EnemyBaseController::LoadInterruptedData(originText);
 }
 
 void Follower::SetInterruptedData() {
     EnemyBaseController::SetInterruptedData();
-    if (!IsOfKind(kindRecord_, kObjectId)) {
+    if (!IsOfKind(kindRecord, kObjectId)) {
         Engine::Debug::LogError("雷神：EnemyTheThundererFollowerController: 中断データのタイプが合っていません。");
         return;
     }
-    const float saved = kindRecord_->_supplyTimer;
+    const float saved = kindRecord->_supplyTimer;
     if (std::isfinite(saved) && saved >= 0.0f && saved <= kMaxChargeTimer) {
         supplyTimerTmp = saved;
     } else {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/WithKindRecord.h"
 #include "battle/enemy/kinds/ChargeBossParts.h"
 #include "engine/core/Cancellation.h"
 
@@ -37,6 +38,7 @@ struct EnemyTheThundererFollowerFlags : KindFlags<EnemyTheThundererFollowerBits>
 
 // The boss's resume record.
 struct EnemyTheThundererInterruptedData : EnemyInterruptedData {
+    static constexpr const char* kKindKey = "_updateState";
     int32_t _updateState = 0;
     int32_t _currentElectricGauge = 0;
     int32_t _currentReceiverIndex = 0;
@@ -47,12 +49,13 @@ struct EnemyTheThundererInterruptedData : EnemyInterruptedData {
 };
 // A follower's: the length of its current charge countdown.
 struct EnemyTheThundererFollowerInterruptedData : EnemyInterruptedData {
+    static constexpr const char* kKindKey = "_supplyTimer";
     float _supplyTimer = 0.0f;
     OVANI_RECORD(EnemyTheThundererFollowerInterruptedData, Base<EnemyInterruptedData>(),
                  Field("_supplyTimer", &EnemyTheThundererFollowerInterruptedData::_supplyTimer));
 };
 
-class EnemyTheThundererController final : public ChargeKindBase, public virtual Network::Ports::IEnemyTheThunderer {
+class EnemyTheThundererController final : public WithKindRecord<ChargeKindBase, EnemyTheThundererInterruptedData>, public virtual Network::Ports::IEnemyTheThunderer {
 public:
     static constexpr int32_t kObjectId = 150;
     static constexpr const char* kTemplateAddress = "enemy/thethunderer";
@@ -148,8 +151,7 @@ public:
     std::string DigestState() const override;
     void UpdateObject(float deltaTime) override;
     int32_t GetDeadFinishAnimeNameHash(int32_t) const override { return anim_dead_finish; }
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(EnemyTheThundererInterruptedData& record) override;
     void SetInterruptedData() override;
     void NotifyFinishedEnemyPositionManagerAdd() override;
     void NotifyInterruptedFinishAppear() override;
@@ -170,7 +172,6 @@ public:
 
 private:
     UpdateState updateState = UpdateState::Normal;
-    std::optional<EnemyTheThundererInterruptedData> kindRecord_;
     void ApplyFinish(const EnemyRaijinThunderParam& p, bool isThunderOnly);
     void MakeSource();
     void CancelSource(const char* log);
@@ -182,7 +183,7 @@ private:
     void SendRoutine(Routine routine, uint32_t skillTableID, std::optional<int32_t> targetGroup);
 };
 
-class EnemyTheThundererFollowerController final : public ChargeKindBase {
+class EnemyTheThundererFollowerController final : public WithKindRecord<ChargeKindBase, EnemyTheThundererFollowerInterruptedData> {
 public:
     static constexpr int32_t kObjectId = 151;
     static constexpr const char* kTemplateAddress = "enemy/thethundererfollower";
@@ -221,8 +222,7 @@ public:
     void ResetSupplyElectricityTimer(float timer);
 
     std::string DigestState() const override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(EnemyTheThundererFollowerInterruptedData& record) override;
     void SetInterruptedData() override;
     void NotifyFinishedEnemyPositionManagerAdd() override;
     void Release() override;
@@ -242,7 +242,6 @@ public:
     void OnDestroy() override;
 
 private:
-    std::optional<EnemyTheThundererFollowerInterruptedData> kindRecord_;
     void MakeSource();
     void CancelSource(CancelDesc why, const char* log);
     void NotifyGameStateInitPlay();

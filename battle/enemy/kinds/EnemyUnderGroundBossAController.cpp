@@ -200,24 +200,16 @@ void EnemyUnderGroundBossAController::InitTurnAttack() {
     Play(IsDeckHPAttack() ? (IsStrongAttack() ? anim_attack_02 : anim_attack) : anim_skill, false);
 }
 
-void EnemyUnderGroundBossAController::StackInterruptedData() {
-    UnderGroundBossAInterruptedData record;
-    static_cast<EnemyInterruptedData&>(record) = MakeInterruptedData();
+void EnemyUnderGroundBossAController::FillKindRecord(UnderGroundBossAInterruptedData& record) {
     record.IsSink = isSink;
     record.eventType = static_cast<int32_t>(eventType);
     record.diffDamage = diffDamage;
-    StackKindRecord(record);
-}
-
-void EnemyUnderGroundBossAController::LoadInterruptedData(const std::string& originText) {
-    kindRecord_ = ReadKindRecord<UnderGroundBossAInterruptedData>(originText);
-    StageKindBase::LoadInterruptedData(originText);
 }
 
 void EnemyUnderGroundBossAController::SetInterruptedData() {
     StageKindBase::SetInterruptedData();
-    if (!kindRecord_) return;
-    const auto& r = *kindRecord_;
+    if (!kindRecord) return;
+    const auto& r = *kindRecord;
     ComputeThreshold();
     oldLife = life;
     isSink = r.IsSink;

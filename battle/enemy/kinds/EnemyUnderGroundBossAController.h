@@ -12,6 +12,7 @@
 #include <string>
 
 #include "battle/enemy/EnemyTimer.h"
+#include "battle/enemy/WithKindRecord.h"
 #include "battle/enemy/kinds/StageKindBase.h"
 #include "net/ports/EnemyKindPorts.h"
 
@@ -22,6 +23,7 @@ class IEffectItem;
 namespace Ovani::Battle {
 
 struct UnderGroundBossAInterruptedData : EnemyInterruptedData {
+    static constexpr const char* kKindKey = "IsSink";
     bool IsSink = false;
     int32_t eventType = 0;
     int32_t diffDamage = 0;
@@ -30,7 +32,7 @@ struct UnderGroundBossAInterruptedData : EnemyInterruptedData {
                  Field("diffDamage", &UnderGroundBossAInterruptedData::diffDamage));
 };
 
-class EnemyUnderGroundBossAController final : public StageKindBase, public virtual Network::Ports::IEnemyUnderGroundBoss {
+class EnemyUnderGroundBossAController final : public WithKindRecord<StageKindBase, UnderGroundBossAInterruptedData>, public virtual Network::Ports::IEnemyUnderGroundBoss {
 public:
     static constexpr int32_t kObjectId = 240;
     static constexpr const char* kTemplateAddress = "enemy/undergroundbossa";
@@ -57,8 +59,7 @@ public:
     void NotifyGameStateExitUnionVorchPerformance() { isUnionvorchState = false; }
     void EmitReviveEffect(const Engine::Vector3&) override {}
     void InitTurnAttack() override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(UnderGroundBossAInterruptedData& record) override;
     void SetInterruptedData() override;
     std::string DigestState() const override;
 
@@ -79,7 +80,6 @@ private:
     void CreateHole(float scale);
     void DestroyHole();
     void ApplyHoleScale();
-    std::optional<UnderGroundBossAInterruptedData> kindRecord_;
 };
 
 }  // namespace Ovani::Battle

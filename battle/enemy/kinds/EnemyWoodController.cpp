@@ -325,28 +325,18 @@ std::string Wood::DigestState() const {
            fmt::format("|wood!{},{},{},{}", quotientCount, createPoisonEffectCount, throwNutsCount, dropNutsCount);
 }
 
-void Wood::StackInterruptedData() {
-    WoodBossInterruptedData record;
-    static_cast<EnemyInterruptedData&>(record) = MakeInterruptedData();
+void Wood::FillKindRecord(WoodBossInterruptedData& record) {
     record.quotientCount = quotientCount;
     record.createPoisonEffectCount = createPoisonEffectCount;
-    StackKindRecord(*this, record);
-}
-
-void Wood::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "quotientCount", *this, kindRecord_);
-    // Another kind's line may carry the same member: only this kind's own record is read.
-    if (kindRecord_ && kindRecord_->objectID != kObjectId) kindRecord_.reset();
-    EnemyExecActiveSkillBaseController::LoadInterruptedData(originText);
 }
 
 void Wood::SetInterruptedData() {
     EnemyExecActiveSkillBaseController::SetInterruptedData();
     SetParameter();
-    if (!kindRecord_) return;
-    quotientCount = kindRecord_->quotientCount;
-    if (kindRecord_->createPoisonEffectCount != 0) {
-        createPoisonEffectCount = kindRecord_->createPoisonEffectCount;
+    if (!kindRecord) return;
+    quotientCount = kindRecord->quotientCount;
+    if (kindRecord->createPoisonEffectCount != 0) {
+        createPoisonEffectCount = kindRecord->createPoisonEffectCount;
         effectNowAlpha = kPoisonFieldAlpha;
         ShowFieldAlpha(kPoisonFieldAlpha);
     }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "battle/enemy/EnemyExecActiveSkillBaseController.h"
-#include "battle/enemy/EnemyKindRecords.h"
+#include "battle/enemy/WithKindRecord.h"
 #include "battle/enemy/kinds/ChargeBossParts.h"
 #include "net/ports/StagePorts.h"
 
@@ -23,6 +23,7 @@ class EnemyWoodNutsController;
 
 // The boss's resume record: the drop steps used and the nuts poisoning.
 struct WoodBossInterruptedData : EnemyInterruptedData {
+    static constexpr const char* kKindKey = "quotientCount";
     int32_t quotientCount = 0;
     int32_t createPoisonEffectCount = 0;
     OVANI_RECORD(WoodBossInterruptedData, Base<EnemyInterruptedData>(),
@@ -30,7 +31,7 @@ struct WoodBossInterruptedData : EnemyInterruptedData {
                  Field("createPoisonEffectCount", &WoodBossInterruptedData::createPoisonEffectCount));
 };
 
-class EnemyWoodController final : public EnemyExecActiveSkillBaseController {
+class EnemyWoodController final : public WithKindRecord<EnemyExecActiveSkillBaseController, WoodBossInterruptedData> {
 public:
     static constexpr int32_t kObjectId = 255;
     static constexpr const char* kTemplateAddress = "enemy/woodboss";
@@ -96,8 +97,8 @@ public:
     void Wait() override;
     void UpdateObject(float deltaTime) override;
     std::string DigestState() const override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(WoodBossInterruptedData& record) override;
+    bool KeepsKindRecord(WoodBossInterruptedData& record) override { return record.objectID == kObjectId; }
     void SetInterruptedData() override;
     void NotifyFinishedEnemyPositionManagerAdd() override;
     // Its nuts come on with it: on every client they wait for the boss's own appearance.
@@ -131,7 +132,6 @@ private:
     void DestroyFieldEffects();
     bool InUnionVorch() const;
     ChargeBoss::MomentHooks hooks_;
-    std::optional<WoodBossInterruptedData> kindRecord_;
 };
 
 }  // namespace Ovani::Battle

@@ -291,25 +291,15 @@ std::string Nut::DigestState() const {
                        static_cast<int32_t>(attackState));
 }
 
-void Nut::StackInterruptedData() {
-    WoodNutsInterruptedData record;
-    static_cast<EnemyInterruptedData&>(record) = MakeInterruptedData();
+void Nut::FillKindRecord(WoodNutsInterruptedData& record) {
     record.damageRateParam = damageRateParam;
-    StackKindRecord(*this, record);
-}
-
-void Nut::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "damageRateParam", *this, kindRecord_);
-    // Another kind's line may carry the same member: only this kind's own record is read.
-    if (kindRecord_ && kindRecord_->objectID != kObjectId) kindRecord_.reset();
-    EnemyExecActiveSkillBaseController::LoadInterruptedData(originText);
 }
 
 void Nut::SetInterruptedData() {
     EnemyExecActiveSkillBaseController::SetInterruptedData();
     DecideMode();
     isReservationActiveSkill = true;
-    if (kindRecord_) damageRateParam = kindRecord_->damageRateParam;
+    if (kindRecord) damageRateParam = kindRecord->damageRateParam;
     if (mode == NutsMode::ConnectWood) SetUpOnField();
 }
 

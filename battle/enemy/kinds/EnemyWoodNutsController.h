@@ -9,7 +9,7 @@
 #include <string>
 
 #include "battle/enemy/EnemyExecActiveSkillBaseController.h"
-#include "battle/enemy/EnemyKindRecords.h"
+#include "battle/enemy/WithKindRecord.h"
 #include "battle/enemy/kinds/ChargeBossParts.h"
 #include "engine/math/AnimationCurve.h"
 #include "net/ports/StagePorts.h"
@@ -20,12 +20,13 @@ class EnemyWoodController;
 
 // A nut's resume record: the poison's damage rate.
 struct WoodNutsInterruptedData : EnemyInterruptedData {
+    static constexpr const char* kKindKey = "damageRateParam";
     int32_t damageRateParam = 0;
     OVANI_RECORD(WoodNutsInterruptedData, Base<EnemyInterruptedData>(),
                  Field("damageRateParam", &WoodNutsInterruptedData::damageRateParam));
 };
 
-class EnemyWoodNutsController final : public EnemyExecActiveSkillBaseController {
+class EnemyWoodNutsController final : public WithKindRecord<EnemyExecActiveSkillBaseController, WoodNutsInterruptedData> {
 public:
     static constexpr int32_t kObjectId = 256;
     static constexpr const char* kTemplateAddress = "enemy/woodnuts";
@@ -79,8 +80,8 @@ public:
     void PlayAppearSE(bool isBoss) override;
     void UpdateObject(float deltaTime) override;
     std::string DigestState() const override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(WoodNutsInterruptedData& record) override;
+    bool KeepsKindRecord(WoodNutsInterruptedData& record) override { return record.objectID == kObjectId; }
     void SetInterruptedData() override;
     void ChangeInterruptedObjectState() override;
     void NotifyFinishedCreateObject() override;
@@ -108,7 +109,6 @@ private:
     void TakeDeckHp(int32_t damage, AttributeID attribute, SoundID sound);
     Network::Ports::IEffectManager* Effects() const;
     ChargeBoss::MomentHooks hooks_;
-    std::optional<WoodNutsInterruptedData> kindRecord_;
     bool deferredResume_ = false;
 };
 

@@ -188,17 +188,9 @@ void Box::InitDead() {
     ChargeBoss::PlayFromStart(*this, Anim("_dead"), blendTime);
 }
 
-void Box::StackInterruptedData() {
-    XmasPresentBoxInterruptedData record;
-    static_cast<CountDownExecActiveSkillEnemyInterruptedData&>(record) = MakeCountDownInterruptedData();
+void Box::FillKindRecord(XmasPresentBoxInterruptedData& record) {
     record.time = chargeTimer ? chargeTimer->Timer() : 0.0f;
     record.recast = chargeTimer ? recastChargeSkill : false;
-    StackKindRecord(*this, record);
-}
-
-void Box::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "recast", *this, boxRecord_);
-    EnemyExecCountDownActiveSkillBaseController::LoadInterruptedData(originText);
 }
 
 void Box::SetInterruptedData() {
@@ -209,10 +201,10 @@ void Box::SetInterruptedData() {
 
 void Box::NotifyFinishedEnemyPositionManagerAdd() {
     EnemyExecCountDownActiveSkillBaseController::NotifyFinishedEnemyPositionManagerAdd();
-    if (!boxRecord_) return;
+    if (!kindRecord) return;
     SetSkillInfoParameter();
-    const XmasPresentBoxInterruptedData r = *boxRecord_;
-    boxRecord_.reset();
+    const XmasPresentBoxInterruptedData r = *kindRecord;
+    kindRecord.reset();
     if (!chargeTimer) return;
     recastChargeSkill = r.recast;
     chargeTimer->Update(std::max(r.time, 0.0f));

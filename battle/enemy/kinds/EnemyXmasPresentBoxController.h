@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "battle/enemy/WithKindRecord.h"
 #include "battle/enemy/kinds/KindAssets.h"
 
 #include "battle/enemy/EnemyExecCountDownActiveSkillBaseController.h"
@@ -15,6 +16,7 @@ namespace Ovani::Battle {
 class EnemyXmasTreeController;
 
 struct XmasPresentBoxInterruptedData : CountDownExecActiveSkillEnemyInterruptedData {
+    static constexpr const char* kKindKey = "recast";
     // Seconds of the charge interval already run.
     float time = 0.0f;
     bool recast = false;
@@ -22,7 +24,7 @@ struct XmasPresentBoxInterruptedData : CountDownExecActiveSkillEnemyInterruptedD
                  Field("time", &XmasPresentBoxInterruptedData::time), Field("recast", &XmasPresentBoxInterruptedData::recast));
 };
 
-class EnemyXmasPresentBoxController final : public EnemyExecCountDownActiveSkillBaseController {
+class EnemyXmasPresentBoxController final : public WithKindRecord<EnemyExecCountDownActiveSkillBaseController, XmasPresentBoxInterruptedData> {
 public:
     static constexpr int32_t kObjectId = 289;
     static constexpr int32_t kHighObjectId = 291;
@@ -61,8 +63,7 @@ public:
     void ExecActiveSkillResetParam() override;
     void UpdateObject(float deltaTime) override;
     void NotifyFinishedCreateObject() override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(XmasPresentBoxInterruptedData& record) override;
     void SetInterruptedData() override;
     void NotifyFinishedEnemyPositionManagerAdd() override;
     std::string DigestState() const override;
@@ -83,7 +84,6 @@ protected:
 private:
     bool IsPlayingSkillClip() const;
     Engine::Guid pairingTree_;
-    std::optional<XmasPresentBoxInterruptedData> boxRecord_;
     bool isSetUp_ = false;
 
 private:

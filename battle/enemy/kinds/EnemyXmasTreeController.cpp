@@ -212,19 +212,11 @@ void Tree::OnDestroy() {
     EnemyExecCountDownActiveSkillBaseController::OnDestroy();
 }
 
-void Tree::StackInterruptedData() {
-    XmasTreeInterruptedData record;
-    static_cast<CountDownExecActiveSkillEnemyInterruptedData&>(record) = MakeCountDownInterruptedData();
+void Tree::FillKindRecord(XmasTreeInterruptedData& record) {
     record.gauge = gaugeValue;
     record.isReadyExecActiveSkill = isReadyExecActiveSkill;
     record.isImmediateExecutionSkill = isImmediateExecutionSkill;
     record.time = delayTimer ? delayTimer->Timer() : 0.0f;
-    StackKindRecord(*this, record);
-}
-
-void Tree::LoadInterruptedData(const std::string& originText) {
-    ReadKindRecord(originText, "isImmediateExecutionSkill", *this, treeRecord_);
-    EnemyExecCountDownActiveSkillBaseController::LoadInterruptedData(originText);
 }
 
 void Tree::SetInterruptedData() {
@@ -234,11 +226,11 @@ void Tree::SetInterruptedData() {
 
 void Tree::NotifyFinishedEnemyPositionManagerAdd() {
     EnemyExecCountDownActiveSkillBaseController::NotifyFinishedEnemyPositionManagerAdd();
-    if (!treeRecord_) return;
+    if (!kindRecord) return;
     SetSkillInfoParameter();
     if (!CheckActiveSkillInfoInData(kHealSkillId)) return;
-    const XmasTreeInterruptedData r = *treeRecord_;
-    treeRecord_.reset();
+    const XmasTreeInterruptedData r = *kindRecord;
+    kindRecord.reset();
     // A gauge outside its range is the file's fault: it is clamped and logged.
     if (r.gauge < 0 || r.gauge > MaxGaugeValue) Engine::Debug::LogError(fmt::format("XmasTree: resumed gauge {} is out of range", r.gauge));
     gaugeValue = std::clamp(r.gauge, 0, MaxGaugeValue);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "battle/enemy/WithKindRecord.h"
 #include "battle/enemy/kinds/KindAssets.h"
 
 #include "battle/enemy/EnemyExecCountDownActiveSkillBaseController.h"
@@ -19,6 +20,7 @@
 namespace Ovani::Battle {
 
 struct XmasTreeInterruptedData : CountDownExecActiveSkillEnemyInterruptedData {
+    static constexpr const char* kKindKey = "isImmediateExecutionSkill";
     int32_t gauge = 0;
     bool isReadyExecActiveSkill = false;
     bool isImmediateExecutionSkill = false;
@@ -31,7 +33,7 @@ struct XmasTreeInterruptedData : CountDownExecActiveSkillEnemyInterruptedData {
                  Field("time", &XmasTreeInterruptedData::time));
 };
 
-class EnemyXmasTreeController final : public EnemyExecCountDownActiveSkillBaseController,
+class EnemyXmasTreeController final : public WithKindRecord<EnemyExecCountDownActiveSkillBaseController, XmasTreeInterruptedData>,
                                       public virtual Network::Ports::IEnemyXmasTree {
 public:
     static constexpr int32_t kObjectId = 288;
@@ -83,8 +85,7 @@ public:
     void NotifyGameStateInitPlay() override;
     void ExecActiveSkillResetParam() override;
     void UpdateObject(float deltaTime) override;
-    void StackInterruptedData() override;
-    void LoadInterruptedData(const std::string& originText) override;
+    void FillKindRecord(XmasTreeInterruptedData& record) override;
     void SetInterruptedData() override;
     void NotifyFinishedEnemyPositionManagerAdd() override;
     std::string DigestState() const override;
@@ -104,7 +105,6 @@ private:
     void ClearHealState();
     void ShowGauge(int32_t value) const;
     void ShowChargeImpact();
-    std::optional<XmasTreeInterruptedData> treeRecord_;
     // Its rows were read (at its appearance, or at its first frame for one a formation placed).
     bool isSetUp_ = false;
 

@@ -4,7 +4,7 @@
 // "dead" and "dead_finish", played in the matching states (appear and move at once, the wait,
 // damage and dead with the enemy's blend where the kind asks for it), the template their bodies
 // are built on, timers every client draws alike from the enemy's shared seed, the kinds' resume
-// record reading, and the invincibility window the turn player alone decides.
+// line, and the invincibility window the turn player alone decides.
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -104,15 +104,6 @@ protected:
         StackKindLine(Engine::JsonUtility::ToJson(record));
     }
     void StackKindLine(const std::string& json) const;
-    // A kind record read from a suspend line; none for a line of another form.
-    template <class Record>
-    static std::optional<Record> ReadKindRecord(const std::string& text) {
-        try {
-            return Engine::JsonUtility::FromJson<Record>(text);
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-    }
     ChargeBoss::MomentHooks hooks_;
     void OnDestroy() override;
 

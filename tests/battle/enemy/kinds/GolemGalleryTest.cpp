@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -291,10 +292,39 @@ TEST_F(GolemGallery, TheHandsResumeRecordRoundTripsThroughPythonsJson) {
 
 // ----- 1076 on the wire
 
-TEST(GolemWire, RotationParameterDecodesInPythonAndPythonsAppliesToTheBoss) {
+// A live solo battle of the gallery's golem wave, played by the scripted player.
+class GolemWire : public ::testing::Test {
+protected:
+    void SetUp() override {
+        battle_test::UseGalleryQuest(battle, kGolemQuest, {});
+        battle.Start();
+        driver.emplace(battle.world(), battle_test::GalleryScript());
+    }
+    void TearDown() override {
+        battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
+    }
+    // The golem once it stands on the field (`turning`: once its orbit turns in play); null when
+    // a minute of play brings none.
+    Boss* PlayUntilBoss(bool turning) {
+        Boss* boss = nullptr;
+        const auto found = [&] { return boss && (!turning || boss->isPrevUpdate); };
+        for (long long frame = 0; frame < 30 * 60 && !found(); ++frame) {
+            Step(frame);
+            battle.Do([&] { boss = FindBoss(battle.world()); });
+        }
+        return found() ? boss : nullptr;
+    }
+    // One frame of the scripted player's play.
+    void Step(long long frame) {
+        driver->BeforeFrame();
+        battle.Frames(1);
+        driver->Observe(frame + 1);
+    }
     battle_test::BattleWorld battle;
-    battle_test::UseGalleryQuest(battle, kGolemQuest, {});
-    battle.Start();
+    std::optional<OvaniClient::BattleDriver> driver;
+};
+
+TEST_F(GolemWire, RotationParameterDecodesInPythonAndPythonsAppliesToTheBoss) {
     Ovani::EnemyGolemRotationParameter ours;
     ours.guid = Engine::Guid::Parse("0f8fad5b-d9cb-469f-a165-70867728950e");
     ours.prevRadRate = 0.25f;
@@ -304,14 +334,7 @@ TEST(GolemWire, RotationParameterDecodesInPythonAndPythonsAppliesToTheBoss) {
               "{str:guid:str:" + ours.guid.ToString() + ",str:prevRadRate:f64:0.25,str:prevRotRate:f64:0.5}");
 
     // What python writes for the boss of a live battle reaches it through the room's handler.
-    OvaniClient::BattleDriver driver(battle.world(), battle_test::GalleryScript());
-    Boss* boss = nullptr;
-    for (long long frame = 0; frame < 30 * 60 && !boss; ++frame) {
-        driver.BeforeFrame();
-        battle.Frames(1);
-        driver.Observe(frame + 1);
-        battle.Do([&] { boss = FindBoss(battle.world()); });
-    }
+    Boss* boss = PlayUntilBoss(false);
     ASSERT_NE(boss, nullptr);
     battle.Frames(40);
     const auto theirs = OvaniTest::PythonEncode("[({'guid': '" + boss->guid().ToString() +
@@ -334,40 +357,18 @@ TEST(GolemWire, RotationParameterDecodesInPythonAndPythonsAppliesToTheBoss) {
         EXPECT_FLOAT_EQ(boss->prevRadRate, 0.125f);
         EXPECT_FLOAT_EQ(boss->prevRotRate, 0.75f);
     });
-    battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
-}
-
-// The golem of a live solo battle, with its orbit turning in play: found by the scripted player's
-// play of the gallery's golem wave.
-Boss* TurningBoss(battle_test::BattleWorld& battle, OvaniClient::BattleDriver& driver) {
-    Boss* boss = nullptr;
-    for (long long frame = 0; frame < 30 * 60 && !(boss && boss->isPrevUpdate); ++frame) {
-        driver.BeforeFrame();
-        battle.Frames(1);
-        driver.Observe(frame + 1);
-        battle.Do([&] { boss = FindBoss(battle.world()); });
-    }
-    return boss && boss->isPrevUpdate ? boss : nullptr;
 }
 
 // When the orbit stops for a hold the turn player sends the phases it stopped at, and a held orbit
 // stands at the phases a 1076 brings: the next turn player turns it on from the last one's
 // phases, not from where its own frames had left it.
-TEST(GolemWire, TheOrbitsStopIsSentAndAHeldOrbitStandsAtThePhasesItIsSent) {
-    battle_test::BattleWorld battle;
-    battle_test::UseGalleryQuest(battle, kGolemQuest, {});
-    battle.Start();
-    OvaniClient::BattleDriver driver(battle.world(), battle_test::GalleryScript());
-    Boss* boss = TurningBoss(battle, driver);
+TEST_F(GolemWire, TheOrbitsStopIsSentAndAHeldOrbitStandsAtThePhasesItIsSent) {
+    Boss* boss = PlayUntilBoss(true);
     ASSERT_NE(boss, nullptr);
     const int32_t turnedOn = boss->rotateParametersReceived;
     ASSERT_GE(turnedOn, 1);
     // Play on until the orbit holds (the play's end).
-    for (long long frame = 0; frame < 30 * 60 && boss->isPrevUpdate; ++frame) {
-        driver.BeforeFrame();
-        battle.Frames(1);
-        driver.Observe(frame + 1);
-    }
+    for (long long frame = 0; frame < 30 * 60 && boss->isPrevUpdate; ++frame) Step(frame);
     ASSERT_FALSE(boss->isPrevUpdate);
     // The stop's 1076, taken on its own client too: the phases it stopped at.
     EXPECT_EQ(boss->rotateParametersReceived, turnedOn + 1);
@@ -387,18 +388,13 @@ TEST(GolemWire, TheOrbitsStopIsSentAndAHeldOrbitStandsAtThePhasesItIsSent) {
     battle.Frames(1);
     EXPECT_FLOAT_EQ(boss->prevRadRate, 0.375f);
     EXPECT_FLOAT_EQ(boss->prevRotRate, 0.625f);
-    battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
 }
 
 // The golem's resume record keeps its orbit's phases (python3's json reads and rewrites them), and
 // the resumed boss goes on from them; a phase outside the cycle is the file's fault and starts
 // the orbit afresh. As written the orbit restarted at phase 0 on every resume.
-TEST(GolemWire, TheBossesResumeRecordKeepsItsOrbitsPhases) {
-    battle_test::BattleWorld battle;
-    battle_test::UseGalleryQuest(battle, kGolemQuest, {});
-    battle.Start();
-    OvaniClient::BattleDriver driver(battle.world(), battle_test::GalleryScript());
-    Boss* boss = TurningBoss(battle, driver);
+TEST_F(GolemWire, TheBossesResumeRecordKeepsItsOrbitsPhases) {
+    Boss* boss = PlayUntilBoss(true);
     ASSERT_NE(boss, nullptr);
     battle.Frames(20);
     std::string line;
@@ -436,7 +432,6 @@ TEST(GolemWire, TheBossesResumeRecordKeepsItsOrbitsPhases) {
         EXPECT_FLOAT_EQ(boss->prevRotRate, c.rotRate);
         EXPECT_EQ(log.Contains("outside 0..1"), c.error);
     }
-    battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
 }
 
 // ----- a room of two whose real-time clocks differ

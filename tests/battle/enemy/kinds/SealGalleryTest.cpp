@@ -361,11 +361,11 @@ TEST(SealKinds, TheSealersAndHatsRecordsRoundTripThroughPythonsJson) {
     const std::string edited = Python(line, "r['cardIndex'] = 2\nprint(json.dumps(r), end='')");
     w.battle.Do([&] {
         sealers[1]->LoadInterruptedData(edited);
-        ASSERT_TRUE(sealers[1]->sealedInterruptedData.has_value());
-        EXPECT_TRUE(sealers[1]->sealedInterruptedData->isPairing);
-        EXPECT_EQ(sealers[1]->sealedInterruptedData->cardIndex, 2);
+        ASSERT_TRUE(sealers[1]->kindRecord.has_value());
+        EXPECT_TRUE(sealers[1]->kindRecord->isPairing);
+        EXPECT_EQ(sealers[1]->kindRecord->cardIndex, 2);
         sealers[1]->LoadInterruptedData(R"({"life": 3, "objectState": 1})");
-        EXPECT_FALSE(sealers[1]->sealedInterruptedData.has_value());
+        EXPECT_FALSE(sealers[1]->kindRecord.has_value());
     });
     Ovani::Battle::SilkHatInterruptedData hat;
     hat.IsFirstAppear = true;
