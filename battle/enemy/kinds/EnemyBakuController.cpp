@@ -255,8 +255,10 @@ void Baku::RequestAttack(QueuedAttack attack) {
         if (const auto mark = TurnSkillMarkOf(attack.type)) turnSkillMarks.Clear(*mark);
         return;
     }
-    const bool running = IsState(ObjectState::Attack) && attackType != AttackType::None;
-    if (running && attack.type != AttackType::ActiveSkill) {
+    // Only a turn skill is waited for: the big attack's motion stays on after its routine has
+    // ended, until something else moves the boss, and a turn skill takes it over as before.
+    const bool turnSkillRunning = IsState(ObjectState::Attack) && TurnSkillMarkOf(attackType).has_value();
+    if (turnSkillRunning && attack.type != AttackType::ActiveSkill) {
         queuedAttacks_.push_back(std::move(attack));
         return;
     }

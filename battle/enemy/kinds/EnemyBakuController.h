@@ -162,7 +162,8 @@ private:
     // boss in one step of the enemies' turn: the second waits until the first has ended and then
     // plays whole, rather than taking over the attack state the first still runs (which left the
     // first's saucers unfired and its mark held until the turn gave up on it). The big attack
-    // never waits: its routine holds the field paused for its motion.
+    // never waits (its routine holds the field paused for its motion), and its motion, which
+    // stays on once the beam is over, is no skill to wait for.
     struct QueuedAttack {
         AttackType type = AttackType::None;
         int32_t shotCount = 0, attackRateParam = 0;

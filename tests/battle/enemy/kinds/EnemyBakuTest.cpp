@@ -143,7 +143,8 @@ TEST_F(BakuTest, AShotOfThreeFromTwoFiresTwoAndTheSaucerPowerNeverWraps) {
 // Two turn skills of one step of the enemies' turn reach the boss one after the other in one
 // frame. The second waits for the first rather than taking over its attack state; each plays whole
 // and ends its own mark: a second shot keeps the shot's mark on until it has landed too, and a
-// drinking that finds no cup ends as it starts, once the shot is over.
+// drinking that finds no cup ends as it starts, once the shot is over. The big attack's motion is
+// no skill to wait for.
 TEST_F(BakuTest, ASecondSkillOfOneStepWaitsForTheFirstAndEachEndsItsOwnMark) {
     using Ovani::Battle::TurnSkillMark;
     Build(3);
@@ -198,6 +199,17 @@ TEST_F(BakuTest, ASecondSkillOfOneStepWaitsForTheFirstAndEachEndsItsOwnMark) {
     EXPECT_FALSE(baku->IsProcessingTurnSkill());
     // No cup to drink: no buff.
     EXPECT_EQ(baku->attackPower, 1000);
+
+    // The big attack's motion stays on after its beam; a turn skill takes it over rather than
+    // waiting for it (a shot with no saucer left ends at once).
+    B().Do([&] {
+        baku->Attack(Baku::AttackType::ActiveSkill);
+        mark(TurnSkillMark::BakuSaucerShot);
+        baku->Attack(1, 500);
+    });
+    EXPECT_EQ(baku->QueuedAttackCount(), 0u);
+    EXPECT_TRUE(baku->IsState(ObjectState::Wait));
+    EXPECT_FALSE(baku->IsProcessingTurnSkill());
 
     // A boss that is gone plays nothing, and its skill holds nothing.
     B().Do([&] {
