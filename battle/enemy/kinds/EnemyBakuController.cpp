@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/ChargeBossParts.h"
@@ -208,6 +209,7 @@ void Baku::OnTurnAttack(int32_t index, bool isDeckHPAttack, bool isStrongAttack_
 }
 
 void Baku::InitDead() {
+    DropQueuedAttacks();
     EnemyDarumaHeadBaseController::InitDead();
     PlayClip("_dead", true);
 }
@@ -215,33 +217,108 @@ void Baku::InitDead() {
 // ----- the skills' entry points
 
 void Baku::Attack(int32_t shotCount_, int32_t attackRateParam_) {
-    shotCount = shotCount_;
-    attackRateParam = attackRateParam_;
-    attackType = AttackType::SaucerShot;
-    CharacterBaseController::Attack();
+    QueuedAttack attack;
+    attack.type = AttackType::SaucerShot;
+    attack.shotCount = shotCount_;
+    attack.attackRateParam = attackRateParam_;
+    RequestAttack(std::move(attack));
 }
 
 void Baku::Attack(const EnemyEliminationParam& param) {
-    eliminationParam = param;
-    attackType = AttackType::SummonTeaCup;
-    CharacterBaseController::Attack();
+    QueuedAttack attack;
+    attack.type = AttackType::SummonTeaCup;
+    attack.eliminationParam = param;
+    RequestAttack(std::move(attack));
 }
 
 void Baku::Attack(const std::vector<int32_t>& targetGroupIndices, int32_t seed, int32_t buffRate, int32_t enableTurn) {
-    targetCupGroupIndices = targetGroupIndices;
-    randomSeed = seed;
-    addBuffRate = buffRate;
-    addBuffEnableTurn = enableTurn;
-    attackType = AttackType::DrinkTea;
-    CharacterBaseController::Attack();
+    QueuedAttack attack;
+    attack.type = AttackType::DrinkTea;
+    attack.targetCupGroupIndices = targetGroupIndices;
+    attack.randomSeed = seed;
+    attack.addBuffRate = buffRate;
+    attack.addBuffEnableTurn = enableTurn;
+    RequestAttack(std::move(attack));
 }
 
 void Baku::Attack(AttackType type) {
-    attackType = type;
+    // The type alone: what the skills use stays as it was stored.
+    QueuedAttack attack;
+    attack.type = type;
+    attack.carriesParams = false;
+    RequestAttack(std::move(attack));
+}
+
+void Baku::RequestAttack(QueuedAttack attack) {
+    if (IsHeld()) {
+        // A boss that is dead or gone plays nothing: the skill must not hold the enemies' turn.
+        if (const auto mark = TurnSkillMarkOf(attack.type)) turnSkillMarks.Clear(*mark);
+        return;
+    }
+    // Only a turn skill is waited for: the big attack's motion stays on after its routine has
+    // ended, until something else moves the boss, and a turn skill takes it over as before.
+    const bool turnSkillRunning = IsState(ObjectState::Attack) && TurnSkillMarkOf(attackType).has_value();
+    if (turnSkillRunning && attack.type != AttackType::ActiveSkill) {
+        queuedAttacks_.push_back(std::move(attack));
+        return;
+    }
+    StartAttack(attack);
+}
+
+void Baku::StartAttack(const QueuedAttack& attack) {
+    if (attack.carriesParams) StoreParams(attack);
+    // Taken as the state is entered: an attack this one takes over ends as itself, its own mark
+    // included.
+    enteringAttackType_ = attack.type;
     CharacterBaseController::Attack();
 }
 
+void Baku::StoreParams(const QueuedAttack& attack) {
+    switch (attack.type) {
+        case AttackType::SaucerShot:
+            shotCount = attack.shotCount;
+            attackRateParam = attack.attackRateParam;
+            break;
+        case AttackType::SummonTeaCup: eliminationParam = attack.eliminationParam; break;
+        case AttackType::DrinkTea:
+            targetCupGroupIndices = attack.targetCupGroupIndices;
+            randomSeed = attack.randomSeed;
+            addBuffRate = attack.addBuffRate;
+            addBuffEnableTurn = attack.addBuffEnableTurn;
+            break;
+        default: break;
+    }
+}
+
+bool Baku::IsQueued(AttackType type) const {
+    return std::any_of(queuedAttacks_.begin(), queuedAttacks_.end(), [type](const QueuedAttack& a) { return a.type == type; });
+}
+
+void Baku::UpdateQueuedAttacks() {
+    if (queuedAttacks_.empty()) return;
+    if (IsTurnAttackImpossibleState()) {
+        DropQueuedAttacks();
+        return;
+    }
+    if (!IsState(ObjectState::Wait)) return;
+    QueuedAttack next = std::move(queuedAttacks_.front());
+    queuedAttacks_.erase(queuedAttacks_.begin());
+    StartAttack(next);
+}
+
+void Baku::DropQueuedAttacks() {
+    const bool running = IsState(ObjectState::Attack);
+    for (const QueuedAttack& attack : queuedAttacks_) {
+        const auto mark = TurnSkillMarkOf(attack.type);
+        // A skill of the same kind still running keeps the mark until its own exit.
+        if (mark && !(running && attack.type == attackType)) turnSkillMarks.Clear(*mark);
+    }
+    queuedAttacks_.clear();
+}
+
 void Baku::InitAttack() {
+    attackType = enteringAttackType_;
+    enteringAttackType_ = AttackType::None;
     EnemyDarumaHeadBaseController::InitAttack();
     switch (attackType) {
         case AttackType::SaucerShot: StartSaucerShot(); break;
@@ -266,8 +343,9 @@ void Baku::UpdateAttack(float deltaTime) {
 
 void Baku::ExitAttack() {
     EnemyDarumaHeadBaseController::ExitAttack();
-    // Only the ending skill's mark: a deck shot of the same turn may still be flying.
-    if (const auto mark = TurnSkillMarkOf(attackType)) {
+    // Only the ending skill's mark: a deck shot of the same turn may still be flying, and a skill
+    // of the same kind waiting to start holds the mark on.
+    if (const auto mark = TurnSkillMarkOf(attackType); mark && !IsQueued(attackType)) {
         turnSkillMarks.Clear(*mark);
         ClearEnemyFlags(EnemyFlags::ProcessingTurnSkill);
     }
@@ -646,6 +724,7 @@ void Baku::EndActiveSkillMuzzleEffect() {
 
 void Baku::UpdateObject(float deltaTime) {
     EnemyDarumaHeadBaseController::UpdateObject(deltaTime);
+    UpdateQueuedAttacks();
     if (!activeSkillHideEffectTimer) return;
     activeSkillHideEffectTimer->Update(deltaTime);
     if (activeSkillHideEffectTimer->IsFinish()) {
@@ -704,6 +783,7 @@ void Baku::KillEffect(Network::Ports::IEffectItem*& item) {
 }
 
 void Baku::OnDestroy() {
+    DropQueuedAttacks();
     EnemyDarumaHeadBaseController::OnDestroy();
     KillEffect(summonHat);
     KillEffect(summonSmokeEffect);
@@ -712,9 +792,9 @@ void Baku::OnDestroy() {
 
 std::string Baku::DigestState() const {
     return EnemyDarumaHeadBaseController::DigestState() +
-           fmt::format("|baku!{},{},{},{},{},{},{}", static_cast<int32_t>(attackType), static_cast<int32_t>(saucerShotState),
+           fmt::format("|baku!{},{},{},{},{},{},{},{}", static_cast<int32_t>(attackType), static_cast<int32_t>(saucerShotState),
                        static_cast<int32_t>(summonTeaCupState), static_cast<int32_t>(drinkTeaState), shotCount,
-                       activeSkillCancelTakeDamage, isUseActiveSkill ? 1 : 0);
+                       activeSkillCancelTakeDamage, isUseActiveSkill ? 1 : 0, queuedAttacks_.size());
 }
 
 }  // namespace Ovani::Battle

@@ -7,6 +7,7 @@
 // The skills are started on every client by the enemy-skill routines, which call the operations
 // below with what the turn action carries (the seed of the cup choice included); only the turn
 // player eliminates the placeholder's group, takes deck HP and makes the saucers again.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -101,6 +102,8 @@ public:
     void Attack(const EnemyEliminationParam& eliminationParam);
     void Attack(const std::vector<int32_t>& targetGroupIndices, int32_t randomSeed, int32_t addBuffRate, int32_t enableTurn);
     void Attack(AttackType attackType);
+    // Turn skills asked for while another attack runs, in the order asked (see QueuedAttack).
+    size_t QueuedAttackCount() const { return queuedAttacks_.size(); }
     void EndActiveSkillMuzzleEffect();
     Engine::Vector3 ActiveSkillRandingPosition() const { return activeSkillRandingPosition; }
     // What the saucers use.
@@ -155,6 +158,29 @@ protected:
     void OnDestroy() override;
 
 private:
+    // One skill's call with what it carries. Two turn skills of one priority group reach the
+    // boss in one step of the enemies' turn: the second waits until the first has ended and then
+    // plays whole, rather than taking over the attack state the first still runs (which left the
+    // first's saucers unfired and its mark held until the turn gave up on it). The big attack
+    // never waits (its routine holds the field paused for its motion), and its motion, which
+    // stays on once the beam is over, is no skill to wait for.
+    struct QueuedAttack {
+        AttackType type = AttackType::None;
+        int32_t shotCount = 0, attackRateParam = 0;
+        EnemyEliminationParam eliminationParam;
+        std::vector<int32_t> targetCupGroupIndices;
+        int32_t randomSeed = 0, addBuffRate = 0, addBuffEnableTurn = 0;
+        // False for a call of the type alone, which keeps what is stored.
+        bool carriesParams = true;
+    };
+    void RequestAttack(QueuedAttack attack);
+    void StartAttack(const QueuedAttack& attack);
+    void StoreParams(const QueuedAttack& attack);
+    // Starts the next waiting skill once the boss waits again; drops them all (and their marks)
+    // once it can attack no more.
+    void UpdateQueuedAttacks();
+    void DropQueuedAttacks();
+    bool IsQueued(AttackType type) const;
     void PlayClip(const char* suffix, bool blend);
     void StartSaucerShot();
     void UpdateSaucerShot(float rate, float deltaTime);
@@ -164,6 +190,9 @@ private:
     void UpdateDrinkTea(float rate);
     float CurveY(float t) const { return moveYCurve.Evaluate(t); }
     void KillEffect(Network::Ports::IEffectItem*& item);
+    std::vector<QueuedAttack> queuedAttacks_;
+    // The type of the attack being entered: the running one's exit still reads its own type.
+    AttackType enteringAttackType_ = AttackType::None;
     bool entryReappear_ = false;
     bool isSetUp_ = false;
 

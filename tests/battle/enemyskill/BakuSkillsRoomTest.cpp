@@ -135,6 +135,56 @@ TEST(BakuSkillsRoom, TheEnemyTurnWaitsForTheSaucersAsWellAsForTheDeckBullet) {
     }
 }
 
+// Wave 98602: the saucer shot and the tea-cup summon are of one priority and both play in the
+// baku's attack state. The summon waits for the shot rather than taking the state over: both play
+// whole, one after the other, each ends its own mark as it ends, and the enemy turn goes on once
+// both are done, well before it would give up on a mark left held.
+TEST(BakuSkillsRoom, TwoSkillsOfOnePriorityPlayOneAfterTheOtherEachEndingItsOwnMark) {
+    using Ovani::Battle::TurnSkillMark;
+    using Sub = Ovani::EnemyAttackSubState;
+    struct Seen {
+        long long frame = 0, shotEnded = -1, summonStarted = -1, endWait = 0, longestEndWait = 0, timeOut = 0;
+        std::set<int32_t> saucerPowers;
+        size_t cups = 0;
+        bool markHeldIdle = false, summonDuringShot = false;
+    };
+    const auto seen = PlayWave<Seen>(98602, [](BattleSetup& s, Seen& w) {
+        ++w.frame;
+        const Sub sub = s.director->enemyAttack->subState();
+        w.timeOut = static_cast<long long>(s.director->enemyAttack->processingTurnSkillTimeOut / kFrame);
+        w.endWait = sub == Sub::TurnAttackEndWait ? w.endWait + 1 : 0;
+        w.longestEndWait = std::max(w.longestEndWait, w.endWait);
+        for (EnemyBakuSaucerController* saucer : Standing<EnemyBakuSaucerController>(s)) {
+            if (saucer->IsState(Ovani::ObjectState::Attack)) w.saucerPowers.insert(saucer->power);
+        }
+        w.cups = std::max(w.cups, Standing<Ovani::Battle::EnemyBakuTeaCupController>(s).size());
+        const auto bakus = Standing<EnemyBakuController>(s);
+        if (bakus.empty()) return;
+        const EnemyBakuController& baku = *bakus.front();
+        const bool shooting = baku.saucerShotState != EnemyBakuController::SaucerShotState::None;
+        const bool summoning = baku.summonTeaCupState != EnemyBakuController::SummonTeaCupState::None;
+        if (shooting) w.shotEnded = -1;
+        if (!shooting && w.shotEnded < 0 && !w.saucerPowers.empty()) w.shotEnded = w.frame;
+        if (summoning && w.summonStarted < 0) w.summonStarted = w.frame;
+        w.summonDuringShot = w.summonDuringShot || (shooting && summoning);
+        const bool idle = !baku.IsState(Ovani::ObjectState::Attack) && baku.QueuedAttackCount() == 0;
+        const bool marked = baku.turnSkillMarks.Has(TurnSkillMark::BakuSaucerShot) || baku.turnSkillMarks.Has(TurnSkillMark::BakuSummonTeaCup);
+        w.markHeldIdle = w.markHeldIdle || (idle && marked);
+    });
+    for (const Seen& w : seen) {
+        // Both saucers flew at half the attack of 100, and the summon brought the cup on.
+        EXPECT_EQ(w.saucerPowers, std::set<int32_t>{50});
+        EXPECT_EQ(w.cups, 1u);
+        ASSERT_GT(w.shotEnded, 0);
+        ASSERT_GT(w.summonStarted, 0);
+        EXPECT_GE(w.summonStarted, w.shotEnded);
+        EXPECT_FALSE(w.summonDuringShot);
+        EXPECT_FALSE(w.markHeldIdle);
+        // The turn waited for the two skills, not for a mark left held until the time-out.
+        EXPECT_LT(w.longestEndWait, w.timeOut / 2);
+    }
+}
+
 TEST(BakuSkillsRoom, TheTeaCupSummonTakesThePlaceholderOffAndBringsItsCupOnBothWorlds) {
     using Ovani::Battle::EnemyBakuTeaCupController;
     BattleRoom room;

@@ -21,8 +21,8 @@ constexpr uint32_t kQuest = 9004;
 
 TEST(BakuGallery, TheTreeAndTheBakuComeOnAndDieSolo) {
     battle_test::BattleWorld battle;
-    // The tree's wave, the landed baku's and the skills' (wave 98601, the deck and saucer shots in
-    // one step, has its own room test).
+    // The tree's wave, the landed baku's and the skills' (waves 98601 and 98602, two skills in one
+    // step, have their own room tests).
     battle_test::UseGalleryQuest(battle, kQuest, {98001, 98002, 98501});
     battle.Start();
     std::map<int32_t, int> created, killed;
@@ -59,7 +59,7 @@ TEST(BakuGallery, TheTreeAndTheBakuComeOnAndDieSolo) {
 TEST(BakuGallery, TheWavesPlayAlikeInARoomOfTwo) {
     const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kQuest, {}, 60000);
     // The kinds' gauges and step states are in each enemy's part of the digests.
-    battle_test::ExpectAllWonAlike(run, {.waves = 4});
+    battle_test::ExpectAllWonAlike(run, {.waves = 5});
 }
 
 }  // namespace

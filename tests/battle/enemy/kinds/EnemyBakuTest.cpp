@@ -140,6 +140,87 @@ TEST_F(BakuTest, AShotOfThreeFromTwoFiresTwoAndTheSaucerPowerNeverWraps) {
     EXPECT_FALSE(baku->IsProcessingTurnSkill());
 }
 
+// Two turn skills of one step of the enemies' turn reach the boss one after the other in one
+// frame. The second waits for the first rather than taking over its attack state; each plays whole
+// and ends its own mark: a second shot keeps the shot's mark on until it has landed too, and a
+// drinking that finds no cup ends as it starts, once the shot is over. The big attack's motion is
+// no skill to wait for.
+TEST_F(BakuTest, ASecondSkillOfOneStepWaitsForTheFirstAndEachEndsItsOwnMark) {
+    using Ovani::Battle::TurnSkillMark;
+    Build(3);
+    B().Do([&] {
+        B().director->deckHp->InitDeckHp(10000);
+        baku->attackPower = 1000;
+        baku->attributeID = Ovani::AttributeID::None;
+    });
+    // Runs the boss until it waits with nothing left to play; whether it was marked all along.
+    const auto playOut = [&] {
+        bool markedThroughout = true;
+        for (int i = 0; i < 300 && (baku->IsState(ObjectState::Attack) || baku->QueuedAttackCount() > 0); ++i) {
+            markedThroughout = markedThroughout && baku->IsProcessingTurnSkill();
+            B().Frames(1);
+        }
+        return markedThroughout;
+    };
+    const auto mark = [&](TurnSkillMark m) { baku->turnSkillMarks.Set(m); };
+
+    int32_t deck = DeckHp();
+    B().Do([&] {
+        mark(TurnSkillMark::BakuSaucerShot);
+        baku->Attack(1, 500);
+        mark(TurnSkillMark::BakuSaucerShot);
+        baku->Attack(1, 500);
+    });
+    ASSERT_TRUE(baku->IsState(ObjectState::Attack));
+    EXPECT_EQ(baku->shotList.size(), 1u);
+    EXPECT_EQ(baku->QueuedAttackCount(), 1u);
+    EXPECT_TRUE(playOut());
+    // Two saucers of 500, one a shot; the boss is back on the one left.
+    EXPECT_EQ(deck - DeckHp(), 1000);
+    EXPECT_EQ(baku->Saucers().size(), 1u);
+    EXPECT_TRUE(baku->IsState(ObjectState::Wait));
+    EXPECT_FALSE(baku->IsProcessingTurnSkill());
+
+    deck = DeckHp();
+    bool bothMarked = false;
+    B().Do([&] {
+        mark(TurnSkillMark::BakuSaucerShot);
+        baku->Attack(1, 500);
+        mark(TurnSkillMark::BakuDrinkTea);
+        baku->Attack(std::vector<int32_t>{0}, 7, 1500, 2);
+        bothMarked = baku->turnSkillMarks.Has(TurnSkillMark::BakuSaucerShot) && baku->turnSkillMarks.Has(TurnSkillMark::BakuDrinkTea);
+    });
+    EXPECT_TRUE(bothMarked);
+    EXPECT_EQ(baku->attackType, Baku::AttackType::SaucerShot);
+    EXPECT_TRUE(playOut());
+    EXPECT_EQ(deck - DeckHp(), 500);
+    EXPECT_TRUE(baku->Saucers().empty());
+    EXPECT_TRUE(baku->IsState(ObjectState::Wait));
+    EXPECT_FALSE(baku->IsProcessingTurnSkill());
+    // No cup to drink: no buff.
+    EXPECT_EQ(baku->attackPower, 1000);
+
+    // The big attack's motion stays on after its beam; a turn skill takes it over rather than
+    // waiting for it (a shot with no saucer left ends at once).
+    B().Do([&] {
+        baku->Attack(Baku::AttackType::ActiveSkill);
+        mark(TurnSkillMark::BakuSaucerShot);
+        baku->Attack(1, 500);
+    });
+    EXPECT_EQ(baku->QueuedAttackCount(), 0u);
+    EXPECT_TRUE(baku->IsState(ObjectState::Wait));
+    EXPECT_FALSE(baku->IsProcessingTurnSkill());
+
+    // A boss that is gone plays nothing, and its skill holds nothing.
+    B().Do([&] {
+        baku->Disappear(false);
+        mark(TurnSkillMark::BakuSaucerShot);
+        baku->Attack(1, 500);
+    });
+    EXPECT_FALSE(baku->IsState(ObjectState::Attack));
+    EXPECT_FALSE(baku->IsProcessingTurnSkill());
+}
+
 TEST_F(BakuTest, TheBigAttackIsReservedOnlyWithNoSaucerAndItsLimitComesFromItsRow) {
     Build(1);
     B().Do([&] {
