@@ -51,13 +51,14 @@ EnemyInterruptedData EnemyBaseController::MakeInterruptedData() const {
     if (hideObstacle) record.enemyFlags |= Bits(EnemyFlags::HideObstacle);
     record.GroupIndex = groupIndex;
     record.RootIndex = rootIndex;
-    record.RootDataIndex = rootIndex;
+    record.RootDataIndex = enemyRootDataIndex;
     // A child names its parent's place instead: the resume links it to the enemy standing there.
     if (const auto* parent = dynamic_cast<const EnemyBaseController*>(parentObject.get())) {
         record.GroupIndex = parent->groupIndex;
         record.RootIndex = parent->rootIndex;
-        record.RootDataIndex = parent->rootIndex;
+        record.RootDataIndex = parent->enemyRootDataIndex;
     }
+    record.SlotIndex = record.RootDataIndex;
     record.childOffsetPosition = Floats(childOffsetPosition);
     record.AttackPower = attackPower;
     record.LastBuffTurn = lastBuffTurnCount;
@@ -106,9 +107,10 @@ void EnemyBaseController::SetInterruptedData() {
     // the wave does not have leaves it without attacks.
     EnemyManager* enemies = Enemies();
     const IEnemyPositionSource* positions = enemies ? enemies->positions() : nullptr;
-    // A child's place is its parent's: the slot is the parent's, not its own.
+    // A child's place is its parent's: the slot is the parent's, not its own. A record without
+    // its slot takes the root's first.
     const EnemyPositionInfo* slot =
-        positions && !r.isChild ? positions->FindEnemyPositionInfo(r.GroupIndex, r.RootIndex, -1) : nullptr;
+        positions && !r.isChild ? positions->FindEnemyPositionInfo(r.GroupIndex, r.RootIndex, r.SlotIndex) : nullptr;
     Engine::Debug::Log(fmt::format("CreateEnemy EnemyGroupIndex({}) RootIndex({}) RootDataIndex({}) ObjectID({})", r.GroupIndex,
                                    r.RootIndex, r.RootDataIndex, static_cast<int32_t>(objectID)));
     // The kind's row: the recorded one (a child's own), else the slot's.
@@ -125,6 +127,9 @@ void EnemyBaseController::SetInterruptedData() {
         activeAttackInfos = slot->info.ActiveAttackInfoArray;
         // Its own slot of the root, which its group reads its formation's attacks at.
         enemyRootDataIndex = slot->slot;
+    } else if (!r.isChild) {
+        // A place this wave does not have: the slot as recorded (none in an older record).
+        enemyRootDataIndex = r.SlotIndex;
     }
     enemyParameterTableID = parameterId;
     level = r.Level;
@@ -171,13 +176,14 @@ void EnemyBaseController::SetInterruptedData() {
     }
     if (r.isChild && enemies) {
         // A child goes to the first live enemy without a parent at its parent's place (its group
-        // and root).
+        // and root, and the slot when the record names it: two parents may share a root).
         Engine::Debug::Log(fmt::format("CreateChildEnemy ParentEnemy is GroupIndex({}) RootIndex({}) ObjectID({})", r.GroupIndex,
                                        r.RootIndex, static_cast<int32_t>(objectID)));
         for (const auto& ref : enemies->objects()) {
             auto* parent = dynamic_cast<EnemyBaseController*>(ref.get());
             if (!parent || parent == this || parent->parentObject.get() || parent->life <= 0 ||
-                parent->groupIndex != r.GroupIndex || parent->rootIndex != r.RootIndex)
+                parent->groupIndex != r.GroupIndex || parent->rootIndex != r.RootIndex ||
+                (r.SlotIndex >= 0 && parent->enemyRootDataIndex != r.SlotIndex))
                 continue;
             SetParentObject(parent);
             parentGuid = parent->guid();
@@ -260,6 +266,14 @@ bool EnemyManager::AdmitsResumedRecord(std::string_view line, std::string& why) 
     if (r.objectState < 0 || r.objectState > kObjectStateMax) return fail(fmt::format("object state {} is unknown", r.objectState));
     if (r.GroupIndex < -1 || r.GroupIndex >= kMaxGroup || r.RootIndex < -1 || r.RootIndex >= kMaxGroup)
         return fail(fmt::format("formation place {}/{} is out of range", r.GroupIndex, r.RootIndex));
+    // Its slot is one of its root's in this client's own wave (a root the wave does not have
+    // gives it none, as before).
+    if (r.SlotIndex < -1 || r.SlotIndex >= static_cast<int32_t>(kMaxRecordList))
+        return fail(fmt::format("slot {} is out of range", r.SlotIndex));
+    if (const IEnemyPositionSource* source = positions(); source && !r.isChild && r.SlotIndex >= 0 &&
+        source->FindEnemyPositionInfo(r.GroupIndex, r.RootIndex, -1) &&
+        !source->FindEnemyPositionInfo(r.GroupIndex, r.RootIndex, r.SlotIndex))
+        return fail(fmt::format("slot {} is not one of formation place {}/{}", r.SlotIndex, r.GroupIndex, r.RootIndex));
     if (r.defaultChildObjectNum < 0 || static_cast<size_t>(r.defaultChildObjectNum) > kMaxRecordList)
         return fail(fmt::format("{} children is out of range", r.defaultChildObjectNum));
     if (r.LastBuffTurn < 0 || r.LastBuffTurn > 1000000) return fail(fmt::format("{} buff turns is out of range", r.LastBuffTurn));

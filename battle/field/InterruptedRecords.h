@@ -101,7 +101,7 @@ struct ItemCreateParam {
 };
 
 // An enemy's own part: its kind's parameter row and levels, its flags, its place in the
-// formation (a child records its parent's group and root), its attack power and the turns its
+// formation (a child records its parent's group, root and slot), its attack power and the turns its
 // attack buff has left, its turn attacks' countdowns, how far it has walked its moves, where and
 // how it appeared, how many children it stacks and the obstacles it owns.
 struct EnemyInterruptedData : ObjectInterruptedData {
@@ -111,7 +111,11 @@ struct EnemyInterruptedData : ObjectInterruptedData {
     int32_t enemyFlags = 0;
     int32_t GroupIndex = -1;
     int32_t RootIndex = -1;
+    // Its slot of the root (a root holds several). Older files wrote the root here and have no
+    // `SlotIndex`: their enemies take the root's first slot, as they were made with.
     int32_t RootDataIndex = -1;
+    // The same slot, whose presence tells this record from such an older one (-1: not recorded).
+    int32_t SlotIndex = -1;
     int32_t AttackPower = 0;
     int32_t LastBuffTurn = 0;
     // One per turn attack, in the enemy's order (empty for an enemy without any).
@@ -139,6 +143,7 @@ struct EnemyInterruptedData : ObjectInterruptedData {
                  Field("GroupIndex", &EnemyInterruptedData::GroupIndex),
                  Field("RootIndex", &EnemyInterruptedData::RootIndex),
                  Field("RootDataIndex", &EnemyInterruptedData::RootDataIndex),
+                 Field("SlotIndex", &EnemyInterruptedData::SlotIndex),
                  Field("AttackPower", &EnemyInterruptedData::AttackPower),
                  Field("LastBuffTurn", &EnemyInterruptedData::LastBuffTurn),
                  Field("TurnAttackWorkArray", &EnemyInterruptedData::TurnAttackWorkArray),

@@ -57,6 +57,9 @@ struct GameSaveData {
     // The world's shared random sequence (its four words) as it stood, so that a resumed battle
     // draws what the killed one would have; empty in older files, whose resume draws afresh.
     std::vector<uint32_t> RandomState;
+    // The battle's score as it stood, which the resumed battle counts on from (absent in older
+    // files: 0).
+    int32_t Score = 0;
 
     OVANI_RECORD(GameSaveData, Field("PlayerTurnIndex", &GameSaveData::PlayerTurnIndex),
                  Field("CardIndex", &GameSaveData::CardIndex), Field("WaveIndex", &GameSaveData::WaveIndex),
@@ -90,7 +93,7 @@ struct GameSaveData {
                  Field("IsAppearSupplyItem", &GameSaveData::IsAppearSupplyItem),
                  Field("GameId", &GameSaveData::GameId), Field("TurnIndex", &GameSaveData::TurnIndex),
                  Field("WaveFirstTurn", &GameSaveData::WaveFirstTurn),
-                 Field("RandomState", &GameSaveData::RandomState));
+                 Field("RandomState", &GameSaveData::RandomState), Field("Score", &GameSaveData::Score));
 };
 
 // The director's line (object type 0).

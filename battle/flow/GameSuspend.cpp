@@ -116,6 +116,7 @@ GameSaveData SaveGameData(const GameManager& d, const std::string& gameId) {
         s.ComboCount = d.deckHp->ComboCount();
         s.ComboCountMax = d.deckHp->ComboCountMax();
         s.TotalHitDamage = d.deckHp->TotalHitDamage();
+        s.Score = d.deckHp->Score();
     }
     s.IsFirstServiceShot = d.isFirstServiceShot;
     s.SpecialShotChargeNumber = d.specialShotParameter.ChargeNumber;
@@ -184,6 +185,7 @@ void RestoreGameData(GameManager& d, const GameSaveData& s) {
         d.deckHp->RestoreDeckHp(s.DeckHp, s.DeckHpMax);
         if (s.IsAfterReturnShot || s.IsAfterUnionVorch) d.deckHp->RestoreComboCount(s.ComboCount);
         d.deckHp->RestoreComboRecord(s.ComboCountMax, s.TotalHitDamage);
+        d.deckHp->SetScore(s.Score);
     }
     // A special move that was running when the snapshot was taken is armed again by the resumed
     // service shot; a resume into the enemy's turn has no shot to arm it for.

@@ -62,6 +62,7 @@ TEST(EnemyRecordsPython, TheResumeLineReadsAndIsReadBothWays) {
     ours.GroupIndex = 1;
     ours.RootIndex = 0;
     ours.RootDataIndex = 2;
+    ours.SlotIndex = 2;
     ours.AttackPower = 250;
     ours.LastBuffTurn = 1;
     Ovani::BattlePorts::TurnAttackWorkInterruptedData work;
@@ -74,8 +75,11 @@ TEST(EnemyRecordsPython, TheResumeLineReadsAndIsReadBothWays) {
     const std::string line = Lines::ToLine(ours);
     EXPECT_EQ(Python(line, "print(r['Level'], r['ParameterTableID'], r['enemyFlags'], r['GroupIndex'], r['RootDataIndex'], "
                            "r['AttackPower'], r['LastBuffTurn'], [(w['countDownToShot'], w['remainingShot'], "
-                           "w['TargetGroupIndexes']) for w in r['TurnAttackWorkArray']])\n"),
-              "3 9012 2049 1 2 250 1 [(2, -2, [0, 1]), (0, 1, [0, 1])]\n");
+                           "w['TargetGroupIndexes']) for w in r['TurnAttackWorkArray']])\n"
+                           "keys = list(r)\nprint(keys[keys.index('RootDataIndex') + 1], r['SlotIndex'])\n"),
+              "3 9012 2049 1 2 250 1 [(2, -2, [0, 1]), (0, 1, [0, 1])]\nSlotIndex 2\n");
+    // A line written before the slot was kept has none: it reads as not recorded.
+    EXPECT_EQ(Lines::ReadEnemy(Python(line, "del r['SlotIndex']\nprint(json.dumps(r))\n")).SlotIndex, -1);
 
     // python changes a countdown and the flags and writes the line in its own key order.
     const std::string theirs = Python(line, "r['TurnAttackWorkArray'][0]['countDownToShot'] = 5\n"

@@ -64,6 +64,7 @@ TEST_F(DirectorSuspendTest, SavePointRecordComesBackIntoANewDirector) {
     auto* d = Playing(GameStateID::ServiceShot);
     d->deckHp->RestoreComboCount(9);
     d->deckHp->RestoreComboRecord(21, 5000);
+    d->deckHp->SetScore(123456);
     d->specialShotParameter.Set(3);
     ASSERT_TRUE(StackInterruptedData(*d, s.store, ApplicationState::Play, "game-1"));
     s.RunPosted();
@@ -86,6 +87,7 @@ TEST_F(DirectorSuspendTest, SavePointRecordComesBackIntoANewDirector) {
     EXPECT_EQ(again->deckHp->ComboCountMax(), 21u);
     EXPECT_EQ(again->deckHp->TotalHitDamage(), 5000u);
     EXPECT_EQ(again->deckHp->ComboCount(), 0u);  // the combo of a new turn starts again
+    EXPECT_EQ(again->deckHp->Score(), 123456);
     EXPECT_EQ(again->deckHp->warningDeckHp, 200);
     EXPECT_EQ(again->specialShotParameter.ChargeNumber, 3000);
 }
@@ -145,6 +147,7 @@ TEST_F(DirectorSuspendTest, TheBallsSkillsAndTheLastBallMarkerComeBack) {
     second.AddIndex = 2;
     balls->registers.AddSkill(first, 1);
     balls->registers.AddSkill(second, 3);
+    d->deckHp->SetScore(-42);
 
     GameInterruptedData record;
     record.gameSaveData = SaveGameData(*d, "game-1");
@@ -154,8 +157,8 @@ TEST_F(DirectorSuspendTest, TheBallsSkillsAndTheLastBallMarkerComeBack) {
                                    "save = json.loads(open('" + line.path() + "').read())['GameSaveData']\n"
                                    "skills = json.loads(save['BallSkillJsonText'])\n"
                                    "print(save['IsItemLastPostionActive'], [(k['SkillID'], k['AddIndex'], k['LeftTime']) "
-                                   "for k in skills['keys']], skills['values'])\n"),
-              "True [(301, 0, 2.5), (412, 2, 2.5)] [1, 3]\n");
+                                   "for k in skills['keys']], skills['values'], list(save)[-1], save['Score'])\n"),
+              "True [(301, 0, 2.5), (412, 2, 2.5)] [1, 3] Score -42\n");
 
     ASSERT_TRUE(StackInterruptedData(*d, s.store, ApplicationState::Play, "game-1"));
     s.RunPosted();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,17 @@ using Ovani::Battle::EnemyInterruptedData;
 namespace Lines = Ovani::Battle::InterruptedLines;
 
 constexpr Ovani::EffectID kBuffAttackEffect = static_cast<Ovani::EffectID>(154);
+
+// A basic enemy's record, waiting at group 0 root 0 with `life` left.
+EnemyInterruptedData WaitingAtTheFirstRoot(int32_t life) {
+    EnemyInterruptedData r;
+    r.objectTypeID = static_cast<int32_t>(Ovani::ObjectTypeID::Enemy);
+    r.objectID = static_cast<int32_t>(Ovani::ObjectID(501));
+    r.objectState = static_cast<int32_t>(Ovani::ObjectState::Wait);
+    r.life = life;
+    r.GroupIndex = r.RootIndex = 0;
+    return r;
+}
 
 // The enemy a resume makes again from `line` (null when none is made).
 EnemyBaseController* Resume(BattleWorld& battle, const std::string& line) {
@@ -133,12 +145,7 @@ TEST(EnemyRecord, AResumedEnemyPlacesItsObstaclesAgain) {
         battle.Start();
         battle.Frames(3);
         battle.Do([] { OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle"); });
-        EnemyInterruptedData saved;
-        saved.objectTypeID = static_cast<int32_t>(Ovani::ObjectTypeID::Enemy);
-        saved.objectID = static_cast<int32_t>(Ovani::ObjectID(501));
-        saved.objectState = static_cast<int32_t>(Ovani::ObjectState::Wait);
-        saved.life = 900;
-        saved.GroupIndex = saved.RootIndex = 0;
+        EnemyInterruptedData saved = WaitingAtTheFirstRoot(900);
         saved.obstacleInfos = {{9104, {0}}};
         saved.skillAddObstacleTableID = c.skillAdded;
         EnemyBaseController* back = Resume(battle, Lines::ToLine(saved));
@@ -162,15 +169,46 @@ TEST(EnemyRecord, AResumedEnemyPlacesItsObstaclesAgain) {
     }
 }
 
+// Two enemies sharing a root come back each in its own slot, and a child goes to the parent in the
+// slot its record names; a child of an older record, which names no slot, goes to the root's
+// first live enemy as before.
+TEST(EnemyRecord, AChildComesBackToTheParentInItsSlot) {
+    struct Case {
+        int32_t childSlot;
+        int32_t parentLife;  // of the parent it is linked to
+    };
+    const Case cases[] = {{1, 800}, {0, 900}, {-1, 900}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.childSlot);
+        BattleWorld battle;
+        battle.Start();
+        battle.Frames(3);
+        battle.Do([] { OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle"); });
+        const auto record = [](int32_t slot, int32_t life, bool isChild) {
+            EnemyInterruptedData r = WaitingAtTheFirstRoot(life);
+            r.RootDataIndex = r.SlotIndex = slot;
+            r.isChild = isChild;
+            return Lines::ToLine(r);
+        };
+        std::vector<EnemyBaseController*> back;
+        battle.Do([&] {
+            Ovani::Battle::ResumedObjects plan;
+            plan.enemyLines = {record(0, 900, false), record(1, 800, false), record(c.childSlot, 300, true)};
+            EXPECT_EQ(Ovani::Battle::CreateResumedObjects(plan, Ovani::GameStateID::ServiceShot), std::nullopt);
+            for (const auto& ref : battle.standIns->enemies->objects()) back.push_back(dynamic_cast<EnemyBaseController*>(ref.get()));
+        });
+        ASSERT_EQ(back.size(), 3u);
+        EXPECT_EQ(back[0]->enemyRootDataIndex, 0);
+        EXPECT_EQ(back[1]->enemyRootDataIndex, 1);
+        const auto* parent = dynamic_cast<const EnemyBaseController*>(back[2]->parentObject.get());
+        ASSERT_NE(parent, nullptr);
+        EXPECT_EQ(parent->life, c.parentLife);
+    }
+}
+
 TEST(EnemyRecord, ARecordWhoseValuesDoNotFitIsNotMadeAndTheLogSaysWhy) {
-    EnemyInterruptedData good;
-    good.objectTypeID = static_cast<int32_t>(Ovani::ObjectTypeID::Enemy);
-    good.objectID = static_cast<int32_t>(Ovani::ObjectID(501));
-    good.objectState = static_cast<int32_t>(Ovani::ObjectState::Wait);
-    good.life = 900;
+    EnemyInterruptedData good = WaitingAtTheFirstRoot(900);
     good.ParameterTableID = 9001;
-    good.GroupIndex = 0;
-    good.RootIndex = 0;
     good.obstacleTableIDs = {9101};
     good.moveInterruptedData.IsExistData = true;
     good.moveInterruptedData.moveParams.resize(2);
@@ -189,6 +227,8 @@ TEST(EnemyRecord, ARecordWhoseValuesDoNotFitIsNotMadeAndTheLogSaysWhy) {
         {"negative buff", [](EnemyInterruptedData& r) { r.LastBuffTurn = -2; }, "-2 buff turns is out of range"},
         {"unknown state", [](EnemyInterruptedData& r) { r.objectState = 99; }, "object state 99 is unknown"},
         {"wild group", [](EnemyInterruptedData& r) { r.GroupIndex = 70; }, "formation place 70/0 is out of range"},
+        {"slot below none", [](EnemyInterruptedData& r) { r.SlotIndex = -2; }, "slot -2 is out of range"},
+        {"wild slot", [](EnemyInterruptedData& r) { r.SlotIndex = 64; }, "slot 64 is out of range"},
         {"move past its steps", [](EnemyInterruptedData& r) { r.moveInterruptedData.moveIndex = 3; },
          "move step 3 is not one of its 2"},
         {"negative move", [](EnemyInterruptedData& r) { r.moveParamIndex = -1; }, "move step -1 is not one of its 2"},

@@ -55,13 +55,14 @@ struct Counters {
     int32_t specialShot = 0, unionVorch = 0;
     uint32_t combo = 0;
     uint32_t turnIndex = 0, waveFirstTurn = 0;
+    int32_t score = 0;
     bool operator==(const Counters&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Counters& c) {
     return out << "deck " << c.deckHp << "/" << c.deckHpMax << " wave " << c.waveIndex << " turn " << c.playerTurnIndex
                << " card " << c.cardIndex << " special " << c.specialShot << " union " << c.unionVorch << " combo "
-               << c.combo << " turns " << c.turnIndex << " from " << c.waveFirstTurn;
+               << c.combo << " turns " << c.turnIndex << " from " << c.waveFirstTurn << " score " << c.score;
 }
 
 }  // namespace
@@ -86,6 +87,7 @@ Counters Read(const Ovani::GameManager& d) {
     c.combo = d.deckHp->ComboCount();
     c.turnIndex = d.turnIndex;
     c.waveFirstTurn = d.sceneObject()->world().Get<Ovani::WaveTurnStart>().turnIndex;
+    c.score = d.deckHp->Score();
     return c;
 }
 
@@ -199,6 +201,7 @@ public:
                 -> Engine::Task<std::shared_ptr<const Ovani::Api::Game::GameFinishResponse>> {
                 finishRequests.push_back(body.GameId);
                 clearTimes.push_back(body.ClearTime);
+                finishScores.push_back(battle.director->deckHp->Score());
                 auto reply = std::make_shared<Ovani::Api::Game::GameFinishResponse>();
                 reply->GameId = body.GameId;
                 reply->GameResult = std::make_shared<Ovani::Api::Game::GameResultInfo>();
@@ -231,6 +234,9 @@ public:
             battle.Start();
             driver = std::make_unique<OvaniClient::BattleDriver>(battle.world(), script_);
             driver->onStateChange = [this](const OvaniClient::BattleStateChange& change) {
+                // The hits the test scores: each ball in play adds its turn's points.
+                if (change.state == S::Play && scoresEachBall)
+                    battle.director->AddScore(100 + static_cast<int32_t>(battle.director->turnIndex));
                 if (change.state != S::ServiceShot) return;
                 serviceShots.push_back(Read(*battle.director));
                 serviceShotRandoms.push_back(battle.director->sceneObject()->world().Get<Engine::Random>().state());
@@ -258,8 +264,11 @@ public:
     int retireRequests = 0;
     // The game id of each finish request sent.
     std::vector<std::string> finishRequests;
-    // The clear time of each finish request sent.
+    // The clear time of each finish request sent, and the battle's score as it was sent.
     std::vector<uint32_t> clearTimes;
+    std::vector<int32_t> finishScores;
+    // Each ball put in play adds to the score (the shipping hits score nothing yet).
+    bool scoresEachBall = false;
     // The counters at each service shot, as it was entered, and the shared random sequence.
     std::vector<Counters> serviceShots;
     std::vector<Engine::Random::State> serviceShotRandoms;
@@ -388,15 +397,19 @@ TEST_F(KillResumeTest, TheBattleResumesInItsServiceShotAndServes) {
     run.battle.Do([] { EXPECT_EQ(Ovani::BallManager::Instance()->ControlBallCount(), 1); });
 }
 
-// A file written before the turn counts and the random sequence were kept resumes as such files
-// always did: in its service shot, the turns counted from 0.
+// A file written before the turn counts, the random sequence, the score and the enemies' slots
+// were kept resumes as such files always did: in its service shot, the turns counted from 0, the
+// score from 0, each enemy in its root's first slot.
 TEST_F(KillResumeTest, AFileWithoutTheNewerKeysResumesAsBefore) {
     BattleRun run;
     StartFrom(run, [](const fs::path& folder) {
         RewriteNewest(
-            folder, [](Ovani::Battle::GameSaveData&) {}, nullptr,
+            folder, [](Ovani::Battle::GameSaveData& s) { s.Score = 777; },
             [](std::string& line) {
-                for (const char* key : {"TurnIndex", "WaveFirstTurn", "RandomState"}) DropKey(line, key);
+                if (line.find("\"SlotIndex\":") != std::string::npos) DropKey(line, "SlotIndex");
+            },
+            [](std::string& line) {
+                for (const char* key : {"TurnIndex", "WaveFirstTurn", "RandomState", "Score"}) DropKey(line, key);
             });
     });
     run.Play(kBattleFrames, [&] { return !run.serviceShots.empty(); });
@@ -574,6 +587,15 @@ TEST_F(SupplyItemResumeTest, ASupplyItemOffTheWavesSpotsIsRefused) {
     }
 }
 
+// Puts an enemy's line in another slot of its root.
+void SetEnemySlot(std::string& line, int32_t slot) {
+    if (Ovani::Battle::InterruptedLines::ReadBase(line).ObjectTypeId() != Ovani::ObjectTypeID::Enemy) return;
+    auto enemy = Ovani::Battle::InterruptedLines::ReadEnemy(line);
+    if (enemy.isChild) return;
+    enemy.RootDataIndex = enemy.SlotIndex = slot;
+    line = Ovani::Battle::InterruptedLines::ToLine(enemy);
+}
+
 // Files that are sound but do not belong to this battle or do not fit it: all of them go, the
 // battle opens.
 TEST_F(KillResumeTest, AFileOfAnotherGameOrWithAnOutOfRangeCardIsRefused) {
@@ -600,6 +622,11 @@ TEST_F(KillResumeTest, AFileOfAnotherGameOrWithAnOutOfRangeCardIsRefused) {
              line = Ovani::Battle::InterruptedLines::ToLine(enemy);
          },
          "object kind 987654 is not in the wave"},
+        // A slot is one of its root's: one past them, or below "not recorded", is a damaged record.
+        {"an enemy in a slot its root does not have", [](Ovani::Battle::GameSaveData&) {},
+         [](std::string& line) { SetEnemySlot(line, 5); }, "slot 5 is not one of formation place"},
+        {"an enemy in a negative slot", [](Ovani::Battle::GameSaveData&) {}, [](std::string& line) { SetEnemySlot(line, -7); },
+         "slot -7 is out of range"},
         {"a state the battle does not resume in", [](Ovani::Battle::GameSaveData& s) { s.GamsStateID = S::Exit; }, nullptr,
          "the saved state 35 is not one a battle resumes in"},
         {"no state", [](Ovani::Battle::GameSaveData& s) { s.GamsStateID = S::Invalid; }, nullptr,
@@ -632,32 +659,47 @@ TEST_F(KillResumeTest, AFileOfAnotherGameOrWithAnOutOfRangeCardIsRefused) {
     }
 }
 
-// Gallery battles killed at their second service shot come back with every enemy as it was: each
-// in its slot with its slot's turn and active attacks, with its row and its full life, the
+// Battles killed at their second service shot come back with every enemy as it was: each in its
+// slot with its slot's turn and active attacks and moves, with its row and its full life, the
 // children with their parents (a parent outside group 0 root 0 among them) and outside the
 // formation groups when their parent is no cube.
 TEST(ResumedEnemyTest, EveryEnemyComesBackAsItWasSaved) {
     struct Case {
         const char* name;
-        uint32_t quest;
+        // A gallery quest, or the fixture quest with the first wave of that kind.
+        std::optional<uint32_t> quest;
+        const char* firstWave;
     };
     const Case cases[] = {
-        {"walkers with turn attacks and a stacked daruma", 9013},
-        {"two forms with active attacks, the second's parts outside group 0", 9018},
+        {"walkers with turn attacks and a stacked daruma", 9013, nullptr},
+        {"two forms with active attacks, the second's parts outside group 0", 9018, nullptr},
+        {"two enemies in two slots of one root, the second walking", std::nullopt, "twoslots"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OvaniTest::SuspendFolder killed;
         std::vector<EnemyFacts> saved;
+        const auto runOf = [&c]() {
+            auto run = std::make_unique<BattleRun>(c.quest);
+            if (c.firstWave) run->UseFirstWave(battle_test::WaveBytes(c.firstWave, 42));
+            return run;
+        };
         {
-            BattleRun run(c.quest);
+            const auto killedRun = runOf();
+            BattleRun& run = *killedRun;
             run.Play(kBattleFrames, [&] { return run.serviceShots.size() >= 2; });
             ASSERT_EQ(run.serviceShots.size(), 2u) << Names(run.Trace());
             saved = run.serviceShotEnemies.back();
             fs::copy(run.PlayFolder(), killed.root, fs::copy_options::recursive);
         }
         ASSERT_FALSE(saved.empty());
-        BattleRun run(c.quest);
+        // The second slot's walker is among them.
+        if (c.firstWave) {
+            EXPECT_TRUE(std::any_of(saved.begin(), saved.end(), [](const EnemyFacts& f) { return f.slot == 1 && f.moves; }))
+                << ::testing::PrintToString(saved);
+        }
+        const auto resumedRun = runOf();
+        BattleRun& run = *resumedRun;
         fs::create_directories(run.PlayFolder());
         fs::copy(killed.root, run.PlayFolder(), fs::copy_options::recursive);
         run.Play(kBattleFrames, [&] { return !run.serviceShots.empty(); });
@@ -835,22 +877,27 @@ std::vector<long long> PlayLengths(const std::vector<OvaniClient::BattleStateCha
 }
 
 // A battle killed at any frame and resumed ends as the uninterrupted battle does: each turn it
-// plays again runs as long, and the finish reports the same clear time (to the fraction of a
+// plays again runs as long, the score it finishes with is the same, and the finish reports the
+// same clear time (to the fraction of a
 // millisecond the wave clock carries, which the file does not keep). Both are played by the
 // main job's player, whose serves follow the battle's turns.
 TEST(KillAtASavePointTest, AResumedBattleEndsAsAnUninterruptedOne) {
     std::vector<Frame> frames;
     std::vector<long long> turns;
     uint32_t clearTime = 0;
+    int32_t score = 0;
     {
         BattleRun run;
         run.PlayAsTheMainJob();
+        run.scoresEachBall = true;
         run.Play(kBattleFrames, [&] {
             frames.push_back({run.battle.director->CurrentState(), ContentsOf(run.PlayFolder())});
             return false;
         });
         ASSERT_EQ(run.clearTimes.size(), 1u);
         clearTime = run.clearTimes[0];
+        score = run.finishScores[0];
+        ASSERT_GT(score, 0);
         turns = PlayLengths(run.Changes());
     }
     std::vector<const Frame*> distinct;
@@ -864,10 +911,12 @@ TEST(KillAtASavePointTest, AResumedBattleEndsAsAnUninterruptedOne) {
         SCOPED_TRACE(std::string("killed in ") + std::string(Ovani::GameStateName(kill->state)));
         BattleRun run;
         run.PlayAsTheMainJob();
+        run.scoresEachBall = true;
         WriteContents(kill->files, run.PlayFolder());
         run.Play(kBattleFrames);
         SCOPED_TRACE(Names(run.Trace()));
         ASSERT_EQ(run.clearTimes.size(), 1u);
+        EXPECT_EQ(run.finishScores[0], score);
         EXPECT_LE(std::abs(static_cast<int64_t>(run.clearTimes[0]) - clearTime), 1);
         const std::vector<long long> resumed = PlayLengths(run.Changes());
         ASSERT_LE(resumed.size(), turns.size());

@@ -119,7 +119,9 @@ TEST_F(MainJobResume, TheInterruptedBattleIsTakenUpAtTheTitleAndWon) {
     EXPECT_FALSE(resumed.Has("  wave   1 ends: "));
     EXPECT_EQ(resumed.Requests(), (std::vector<std::string>{"/game/game_info", "/game/game_finish"}));
     EXPECT_TRUE(resumed.Has("OutGameUIScene       end       reached OutGameUIScene"));
-    EXPECT_TRUE(std::regex_match(resumed.Last(), std::regex(R"(ovani-client: resumed solo battle won in \d+ frames: Finish after 3 waves, score -?\d+, deck HP \d+/10600; 1 finish request)")));
+    std::smatch won;
+    const std::string resumedLast = resumed.Last();
+    EXPECT_TRUE(std::regex_match(resumedLast, won, std::regex(R"(ovani-client: resumed solo battle won in \d+ frames: Finish after 3 waves, score (-?\d+), deck HP \d+/10600; 1 finish request)")));
     EXPECT_EQ(SuspendFiles(Device()), std::vector<fs::path>{});
 
     // Over and done with: the next run on the folder is offered nothing and plays a new battle.
@@ -128,6 +130,11 @@ TEST_F(MainJobResume, TheInterruptedBattleIsTakenUpAtTheTitleAndWon) {
     EXPECT_FALSE(next.Has("TitleResumeGameDialog"));
     EXPECT_EQ(next.Requests(), (std::vector<std::string>{"/game/game_start", "/game/game_info", "/game/game_finish"}));
     EXPECT_EQ(next.Last().rfind("ovani-client: solo battle won in ", 0), 0u) << next.Last();
+    // The resumed battle's score is the uninterrupted one's.
+    std::smatch nextWon;
+    const std::string nextLast = next.Last();
+    ASSERT_TRUE(std::regex_search(nextLast, nextWon, std::regex(R"(, score (-?\d+),)"))) << nextLast;
+    EXPECT_EQ(won.size() > 1 ? won[1].str() : std::string(), nextWon[1].str());
 }
 
 // Suspend files damaged on the device are reported, and the battle the player took up begins at
