@@ -365,10 +365,12 @@ void GameManager::CalcUnionVorchAttackPower(const std::vector<int32_t>& scores) 
         power.SetCards(*quest);
         power.isTutorial = quest->IsTutorial();
     }
-    // The turn's member: the room's members in the order they first hold a slot (alone, 0).
+    // The turn's member: the room's members in the order they first hold a slot (alone, 0), the
+    // slots as dealt, so that a member who leaves, heard by each client at a moment of its own,
+    // does not shift the members after it on some clients and not on others.
     power.turnMemberIndex = 0;
-    if (auto* order = world.Find<Ports::IBattleOrder>()) {
-        const auto& slots = order->OrderList();
+    {
+        const std::vector<Api::Game::PlayerInfo> slots = Room(*this).DealtOrder();
         std::vector<std::string> members;
         for (const auto& slot : slots) {
             if (std::find(members.begin(), members.end(), slot.UserId) == members.end()) members.push_back(slot.UserId);

@@ -121,20 +121,24 @@ void TeamSkillGaugeStandIn::Begin(Engine::World* world) {
     world_ = world;
     AppNetworkManager* room = world ? &AppNetworkManager::Of(*world) : nullptr;
     auto* director = world ? world->Find<NetPorts::IBattleDirector>() : nullptr;
-    auto* order = world ? world->Find<NetPorts::IBattleOrder>() : nullptr;
     // A member n steps round the order from the current card plays the character n steps on from
     // the turn player's.
     std::vector<size_t> steps;
     if (world) {
         if (auto* kept = world->FindOptional<TeamSkillGaugeMembers>()) kept->users.clear();
     }
-    if (room && room->IsMultiplay() && director && order && !order->OrderList().empty()) {
+    // The members are the owners of the slots as they were dealt, a member who has left among
+    // them (the host stops for it): each client hears of a departure at a moment of its own, and
+    // a gauge whose members hung on whether it began before or after would part the room.
+    const std::vector<Api::Game::PlayerInfo> dealt =
+        room && room->IsMultiplay() ? room->DealtOrder() : std::vector<Api::Game::PlayerInfo>{};
+    if (director && !dealt.empty()) {
         auto& kept = world->Get<TeamSkillGaugeMembers>();
-        for (const std::string& user : TeamSkillMembers(order->OrderList(), director->cardIndex(), room->Players().size())) {
+        for (const std::string& user : TeamSkillMembers(dealt, director->cardIndex(), AppNetworkManager::MAX_PLAYERS)) {
             own_.push_back(room->CheckOwnUserID(user));
             kept.users.push_back(user);
         }
-        steps = TeamSkillMemberSteps(order->OrderList(), director->cardIndex(), room->Players().size());
+        steps = TeamSkillMemberSteps(dealt, director->cardIndex(), AppNetworkManager::MAX_PLAYERS);
     }
     if (own_.empty()) {
         own_.push_back(true);

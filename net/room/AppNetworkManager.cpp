@@ -451,6 +451,7 @@ void AppNetworkManager::Disconnect() {
     deckOrders_ = std::make_shared<OrderList>();
     mWaitingStateReadyUserIds.clear();
     mFloodingUserIds.clear();
+    mTakenOverSlots.clear();
     if (mIngameRestartDialog != 0) {
         if (auto* dialogs = world_.Find<IRoomDialogs>()) dialogs->HideDialog(mIngameRestartDialog);
         mIngameRestartDialog = 0;
@@ -469,6 +470,7 @@ void AppNetworkManager::Disconnect() {
 void AppNetworkManager::OnLoadingBegin() {
     Debug::Log("[WS] ロードを開始します");
     mState = State::Load;
+    mTakenOverSlots.clear();
     if (IsOnline()) socketManager_.IgnoreAsystole(mJoinedGameChannel->ChannelId, true);
 }
 
@@ -541,9 +543,21 @@ void AppNetworkManager::CheckMultiplayState(bool playing) {
                 }
             }
         }
+        mTakenOverSlots.try_emplace(k, TakenOverSlot{slots[k], PlayedBy(members, mHostUserId, leaver)});
         slots[k].UserId = PlayedBy(members, mHostUserId, leaver);
         slots[k].UserName = host->UserName;
     }
+}
+
+std::vector<Api::Game::PlayerInfo> AppNetworkManager::DealtOrder() const {
+    auto* order = world_.Find<IBattleOrder>();
+    if (!order) return {};
+    std::vector<Api::Game::PlayerInfo> slots = order->OrderList();
+    for (const auto& [k, taken] : mTakenOverSlots) {
+        // Only a slot still as the take-over left it: an order set up since is as dealt already.
+        if (k < slots.size() && slots[k].UserId == taken.takenBy) slots[k] = taken.dealt;
+    }
+    return slots;
 }
 
 void AppNetworkManager::RestartIngame() {

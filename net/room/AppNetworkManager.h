@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/loop/PlayerLoop.h"
+#include "net/api/game/GameRequests.h"
 #include "net/room/AppNetworkEvents.h"
 #include "net/room/BarrierNames.h"
 #include "net/room/GameChannel.h"
@@ -120,6 +121,11 @@ public:
     const std::string& hostUserId() const { return mHostUserId; }
     const Player& selfPlayer() const { return mSelfPlayer; }
     const std::shared_ptr<Socket::Channel::GameChannel>& joinedGameChannel() const { return mJoinedGameChannel; }
+    // The battle's slots as they were dealt: the turn order with every slot the host took over
+    // from a member who left given back to that member (empty without an order). Every client
+    // holds the same, whenever it heard of a departure; what is shared by the room and hangs on
+    // who plays which slot (the timing gauge's members, the union vorch's turn member) reads it.
+    std::vector<Api::Game::PlayerInfo> DealtOrder() const;
 
     // --- room operations
     bool CreateRoom(const std::string& roomId, uint32_t questId, bool isPrivate);
@@ -224,6 +230,12 @@ private:
     // until one of them completes a barrier.
     std::vector<std::string> mFloodingUserIds;
     uint64_t mIngameRestartDialog = 0;
+    // The slots of this battle the host took over: each slot's dealt owner, and whom it went to.
+    struct TakenOverSlot {
+        Api::Game::PlayerInfo dealt;
+        std::string takenBy;
+    };
+    std::map<size_t, TakenOverSlot> mTakenOverSlots;
 
     CombinedEventsParameter mCombinedEventsParameter;
     std::shared_ptr<std::vector<uint8_t>> mCombinedEventsBuffer;

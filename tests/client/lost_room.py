@@ -3,9 +3,10 @@
 # real-time server in a process of its own, in which something goes wrong mid-battle: the host's
 # process is killed, the turn player's process is killed, a plain member's process is killed, a
 # member's connection is dropped by the server, or the server drops one while the battles are
-# still loading, closes a member's channel, or loses it and refuses its rejoin (when named, a
-# member is killed or dropped as it stands at the union vorch's timing gauge: the seat holds there
-# on its own, so the harm comes at that point of the battle, not at a moment of the wall clock). Every client that loses its room shows the room's dialog, its player answers it,
+# still loading, closes a member's channel, or loses it and refuses its rejoin, or a member is
+# killed or dropped as it stands at the union vorch's timing gauge (the seat holds there on its
+# own, so the harm comes at that point of the battle, not at a moment of the wall clock). Every
+# client that loses its room shows the room's dialog, its player answers it,
 # and its battle starts again solo and plays on to its win; every client that keeps its room
 # (the host takes a plain member's slots over) plays on in the room to its win. Either way each
 # surviving client ends in Finish having sent exactly one finish request. Nothing is left running.
@@ -242,20 +243,16 @@ CASES = {
     "connection dropped while loading": (drop_while_loading, lambda killed: {3}),
     "channel closed by the server": (channel_closed, lambda killed: {3}),
     "channel errored, rejoin refused": (channel_errored, lambda killed: {3}),
-}
-
-# Run only when named: a plain member killed, or its connection dropped, as it stands at the
-# timing gauge. The host stops for it and the gauge completes, but some runs still hang after it
-# (the members that keep their room stay in the union vorch): kept out of the default run until
-# that is mended.
-NAMED_ONLY = {
+    # A plain member killed, or its connection dropped, as it stands at the timing gauge: the host
+    # stops for it, and the others leave the gauge together whichever of them began it before
+    # hearing of the departure.
     "connection dropped at the timing gauge": (drop_at_gauge, lambda killed: {3}, (3, GAUGE)),
     "plain member killed at the timing gauge": (kill_member_at_gauge, lambda killed: set(), (2, GAUGE)),
 }
 
 results = []
-for name, (act, lost_by, *hold) in list(CASES.items()) + list(NAMED_ONLY.items()):
-    if (wanted_cases or name in NAMED_ONLY) and name not in wanted_cases:
+for name, (act, lost_by, *hold) in CASES.items():
+    if wanted_cases and name not in wanted_cases:
         continue
     results.append(run(name, act, lost_by, *hold))
 sys.exit(0 if results and all(results) else 1)

@@ -252,16 +252,16 @@ std::string RangeProblem(Code, const TeamSkillJudgeParameter& p, const EventCont
     }
     if (!c.received) return {};
     // Only the member at that place of the gauge stops it for that member, or, once that member
-    // has left, the member who plays for it. The gauge's own members are those it began with: the
-    // turn order as it is now has a departed member's slots on the host.
+    // has left, the member who plays for it. The gauge's members are the owners of the slots as
+    // dealt: the turn order as it is now has a departed member's slots on the host.
     std::vector<std::string> members;
     if (const auto* kept = c.world.FindOptional<TeamSkillGaugeMembers>(); kept && !kept->users.empty()) {
         members = kept->users;
     } else {
         auto* director = c.Port<Ports::IBattleDirector>();
-        auto* order = c.Port<Ports::IBattleOrder>();
-        if (!director || !order) return {};
-        members = TeamSkillMembers(order->OrderList(), director->cardIndex(), c.room.Players().size());
+        const auto dealt = c.room.DealtOrder();
+        if (!director || dealt.empty()) return {};
+        members = TeamSkillMembers(dealt, director->cardIndex(), AppNetworkManager::MAX_PLAYERS);
     }
     const auto index = static_cast<size_t>(p.PlayerIndex);
     if (index < members.size() && (members[index] == c.senderId || PlayedBy(c.room.Players(), c.room.hostUserId(), members[index]) == c.senderId)) return {};

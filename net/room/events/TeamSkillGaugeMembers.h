@@ -1,8 +1,9 @@
 #pragma once
-// Who stops the union vorch's timing gauge for whom in a room. The gauge's members are fixed as it
-// begins (from the owner of the current card on, in card order, each owner once). A member who
-// leaves the room while the gauge runs stays one of its members, and whoever plays for it now
-// stops for it: the host, which takes a departed member's part over as it takes its slots.
+// Who stops the union vorch's timing gauge for whom in a room. The gauge's members are the owners
+// of the battle's slots as they were dealt (from the owner of the current card on, in card order,
+// each owner once), so every client's gauge has the same members whenever it heard of a
+// departure. A member who has left stays one of them, and whoever plays for it now stops for it:
+// the host, which takes a departed member's part over as it takes its slots.
 #include <algorithm>
 #include <string>
 #include <vector>

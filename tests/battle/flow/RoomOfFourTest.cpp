@@ -858,6 +858,13 @@ TEST(RoomOfFour, TheUnionVorchPlaysOnceWithFourMembers) {
     ExpectTheUnionVorchAlikeOnEveryClient(w, 900);
 }
 
+// Where client `s`'s union vorch performance stands.
+Ovani::Battle::UnionVorchPerformance::SubState UnionVorchSubState(BattleSetup& s) {
+    return static_cast<Ovani::GameStateUnionVorchPerformance&>(s.director->gameStateController->GetGameState(
+                                                                     GameStateID::UnionVorchPerformance))
+        .performance.subState();
+}
+
 // A client that comes late to the timing gauge (its frames held back while the others reach it
 // and the first member's stop falls due): the members' turns at the gauge wait for it, so every
 // stop reaches it with its gauge there to take it, and the room leaves the union vorch together
@@ -865,11 +872,7 @@ TEST(RoomOfFour, TheUnionVorchPlaysOnceWithFourMembers) {
 // the gauge for ever.
 TEST(RoomOfFour, AClientLateToTheTimingGaugeTakesEveryStop) {
     using Sub = Ovani::Battle::UnionVorchPerformance::SubState;
-    const auto sub = [](BattleSetup& s) {
-        return static_cast<Ovani::GameStateUnionVorchPerformance&>(s.director->gameStateController->GetGameState(
-                                                                         GameStateID::UnionVorchPerformance))
-            .performance.subState();
-    };
+    const auto sub = UnionVorchSubState;
     for (const size_t late : {size_t{0}, size_t{3}}) {
         SCOPED_TRACE("client " + std::to_string(late) + " late");
         RoomOfFourBattle w;
@@ -897,6 +900,81 @@ TEST(RoomOfFour, AClientLateToTheTimingGaugeTakesEveryStop) {
         holding = false;
         ExpectTheUnionVorchAlikeOnEveryClient(w, 900);
     }
+}
+
+// Dave's connection is lost as the gauge begins: Alice's and Dave's clients have begun it, Bob's
+// and Carol's, held back, begin it only after they have heard that he left. Every client's gauge
+// still has the four members the slots were dealt to, the host stops for Dave, and the three left
+// in the room take the same four stops and strike alike, instead of two gauges of three members
+// and two of four waiting at different barriers for ever.
+TEST(RoomOfFour, AMemberWhoLeavesAsTheGaugeBeginsIsInEveryClientsGauge) {
+    using Sub = Ovani::Battle::UnionVorchPerformance::SubState;
+    const auto sub = UnionVorchSubState;
+    RoomOfFourBattle w;
+    BattleRoom& room = w.room;
+    w.Open();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    bool holding = false;
+    room.held = [&](size_t client, long long) { return holding && (client == 1 || client == 2); };
+    StartUnionVorch(w);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(room.Until([&] { return All(room, GameStateID::UnionVorchPerformance); }, 30));
+    holding = true;
+    ASSERT_TRUE(room.Until([&] { return sub(room.battle(0)) == Sub::WaitForGaugeInput && sub(room.battle(3)) == Sub::WaitForGaugeInput; },
+                           600));
+    room.rooms().DropConnections("uD");
+    ASSERT_TRUE(room.Until([&] { return room.client(0).room->Players().size() == 3; }, 30));
+    ASSERT_NE(sub(room.battle(1)), Sub::WaitForGaugeInput);
+    holding = false;
+    ASSERT_TRUE(room.Until(
+        [&] {
+            for (size_t i : {0u, 1u, 2u}) {
+                if (room.battle(i).director->CurrentState() != GameStateID::BallReturn) return false;
+            }
+            return true;
+        },
+        900))
+        << "Alice in " << static_cast<int>(sub(room.battle(0))) << ", Bob in " << static_cast<int>(sub(room.battle(1)));
+    const int32_t power = room.battle(0).director->unionVorchAttackPower();
+    EXPECT_GT(power, 0);
+    for (size_t i : {0u, 1u, 2u}) {
+        BattleSetup& s = room.battle(i);
+        EXPECT_EQ(s.standIns->ui->teamSkillGauge.Scores(), (std::vector<int32_t>{100, 90, 80, 70})) << "client " << i;
+        EXPECT_EQ(s.director->unionVorchAttackPower(), power) << "client " << i;
+    }
+    EXPECT_EQ(Digests(room.battle(1)), Digests(room.battle(0)));
+    EXPECT_EQ(Digests(room.battle(2)), Digests(room.battle(0)));
+}
+
+// The union vorch's attribute is that of the card of the turn's member, counted among the members
+// in the order they first hold a slot. Bob's leaving puts his slot on the host; the member count
+// of Carol, who holds the turn, stays what every client counted before he left, so a client that
+// computes the strike after hearing of it strikes as one that computed it before.
+TEST(RoomOfFour, AMemberWhoLeftDoesNotShiftTheTurnMembersAttribute) {
+    RoomOfFourBattle w;
+    BattleRoom& room = w.room;
+    w.Open();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const auto strike = [&](size_t i) {
+        BattleSetup& s = room.battle(i);
+        return s.Do([&] {
+            auto& cards = s.standIns->quest->cards;
+            const Ovani::AttributeID attributes[] = {Ovani::AttributeID::Red, Ovani::AttributeID::Blue, Ovani::AttributeID::Green,
+                                                     Ovani::AttributeID::Purple};
+            for (size_t c = 0; c < cards.size() && c < 4; ++c) cards[c].attribute = attributes[c];
+            const int32_t turn = s.director->playerTurnIndex_;
+            s.director->playerTurnIndex_ = 2;
+            s.director->CalcUnionVorchAttackPower({100, 90, 80, 70});
+            s.director->playerTurnIndex_ = turn;
+            return s.director->unionVorchAttributeId;
+        });
+    };
+    const Ovani::AttributeID before = strike(0);
+    EXPECT_EQ(before, Ovani::AttributeID::Green);
+    room.rooms().DropConnections("uB");
+    ASSERT_TRUE(room.Until([&] { return room.client(0).room->Players().size() == 3 && room.client(2).room->Players().size() == 3; }, 30));
+    ASSERT_EQ(room.client(0).fakes.order->OrderList()[1].UserId, "uA") << "the host plays Bob's slot";
+    for (size_t i : {0u, 2u, 3u}) EXPECT_EQ(strike(i), before) << "client " << i;
 }
 
 }  // namespace
