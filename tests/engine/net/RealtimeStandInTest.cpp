@@ -16,6 +16,10 @@ using rt_test::RawClient;
 
 namespace {
 
+// A binary value's bytes as a plain vector: compared as the JSON library's own container, the
+// equality is ambiguous to some compilers.
+const std::vector<uint8_t>& BinaryOf(const json& value) { return value.get_binary(); }
+
 const std::string kPath = "/socket/websocket";
 
 class RealtimeStandInTest : public ::testing::Test {
@@ -241,8 +245,7 @@ TEST_F(RealtimeStandInTest, JoinsBindIdentityToTheTokenAndNotifyInOrder) {
         auto reply = r.who->ReplyTo(ref);
         ASSERT_TRUE(reply.has_value()) << ref;
         EXPECT_EQ(reply->status(), "error");
-        const std::vector<uint8_t>& bytes = reply->payload["response"].get_binary();
-        EXPECT_EQ(bytes, r.response) << ref;
+        EXPECT_EQ(BinaryOf(reply->payload["response"]), r.response) << ref;
     }
     const std::string twice = b.Join("r1", Player("uB"));
     Run();
@@ -272,7 +275,7 @@ TEST_F(RealtimeStandInTest, GameEventsAreRelayedByReceiverGroupAsTheSenderSentTh
             if (!sender.empty()) {
                 EXPECT_EQ(f.record["1"], sender);
             }
-            EXPECT_EQ(f.record["3"].get_binary(), content);
+            EXPECT_EQ(BinaryOf(f.record["3"]), content);
             out.push_back(f.record["2"]);
         }
         return out;
@@ -433,14 +436,14 @@ TEST_F(RealtimeStandInTest, ControlsAnswerErrorsCloseAndDropConnections) {
         auto reply = a.ReplyTo(ref);
         ASSERT_TRUE(reply.has_value());
         EXPECT_EQ(reply->status(), "error");
-        EXPECT_EQ(reply->payload["response"].get_binary(), f.response);
+        EXPECT_EQ(BinaryOf(reply->payload["response"]), f.response);
         EXPECT_TRUE(b.Take("game_event_binary").empty());  // refused, so not relayed
         EXPECT_EQ(a.Take("phx_reply").size(), 1u);
     }
     rooms_.FailNext("phx_join", {3002, OvaniTest::StatusEncoding::Uint8});
     const std::string join = a.Join("lobby", Player("uA"));
     Run();
-    EXPECT_EQ(a.ReplyTo(join)->payload["response"].get_binary(), with({0xCC, 3002 & 0xFF}));
+    EXPECT_EQ(BinaryOf(a.ReplyTo(join)->payload["response"]), with({0xCC, 3002 & 0xFF}));
 
     rooms_.SendChannelEvent("uB", "r1", "phx_error", OvaniTest::StatusValue{2040, OvaniTest::StatusEncoding::Uint32});
     rooms_.SendChannelEvent("uC", "r1", "phx_close");
@@ -449,7 +452,7 @@ TEST_F(RealtimeStandInTest, ControlsAnswerErrorsCloseAndDropConnections) {
     ASSERT_EQ(error.size(), 1u);
     EXPECT_EQ(error[0].topic, "games:r1");
     EXPECT_TRUE(error[0].ref.is_null());
-    EXPECT_EQ(error[0].payload.get_binary(), with({0xCE, 0, 0, 0x07, 0xF8}));
+    EXPECT_EQ(BinaryOf(error[0].payload), with({0xCE, 0, 0, 0x07, 0xF8}));
     EXPECT_TRUE(c.Take("phx_close")[0].payload.is_null());
     std::vector<Frame> left = a.Take("notification:player_left");  // phx_close ended C's membership
     ASSERT_EQ(left.size(), 1u);
