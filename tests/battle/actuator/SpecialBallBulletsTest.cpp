@@ -195,7 +195,8 @@ TEST_F(SpecialBallBullets, EveryBulletOfTheMoveStrikesWithTheMovesOneCriticalRat
         {Ovani::PlayerSkillIDs::SwingPower, 0},  {Ovani::PlayerSkillIDs::WallHitSpreadBullet, 0},
         {Ovani::PlayerSkillIDs::Option, Ovani::BulletOptionParentController::kShotIndex}, {Ovani::PlayerSkillIDs::PlasmaBall, 0},
     };
-    for (const auto& [skill, index] : bullets) {
+    for (const auto& [skillOfBullet, index] : bullets) {
+        const auto& skill = skillOfBullet;  // a lambda captures variables, not bindings
         BulletBaseController* b = Fire(PlayerSkillID(skill), 1.0f, index);
         ASSERT_NE(b, nullptr) << skill;
         battle.Do([&] {

@@ -197,7 +197,9 @@ TEST_F(FieldBallRoom, AHitStopHoldsTheOtherWorldsCopyForTheSameSteps) {
         }
         room.Frames(20);
         for (auto& [battle, id] : handlers) {
-            battle->Do([&] { battle->world().Get<Engine::PlayerLoop>().RemoveHandler(id); });
+            BattleSetup* const target = battle;  // a lambda captures variables, not bindings
+            const auto handlerId = id;
+            battle->Do([&] { target->world().Get<Engine::PlayerLoop>().RemoveHandler(handlerId); });
         }
         EXPECT_EQ(static_cast<int>(held[0].size()), c.held) << c.what;
         EXPECT_EQ(held[1].size(), held[0].size()) << c.what;

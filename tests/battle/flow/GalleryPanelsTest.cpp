@@ -103,7 +103,8 @@ TEST(GalleryPanels, PanelsStandOnTheirSpotsAndEffectOnlyOnesOnlyFlyIn) {
 
     const std::vector<float> spotsX = {-1.0f, 0.0f, 1.0f};
     int effectOnly = 0, real = 0;
-    for (const auto& [guid, seen] : watch.panels) {
+    for (const auto& [guid, panel] : watch.panels) {
+        const auto& seen = panel;  // a lambda captures variables, not bindings
         SCOPED_TRACE("panel " + guid + (seen.effectOnly ? " (effect only)" : ""));
         // Made on one of the wave's spots, none at the origin.
         EXPECT_TRUE(std::any_of(spotsX.begin(), spotsX.end(), [&](float x) { return std::abs(seen.x - x) < 1e-4f; })) << seen.x;

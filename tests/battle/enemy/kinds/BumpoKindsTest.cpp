@@ -101,7 +101,8 @@ Ovani::Table::EnemyActiveAttackInfo BigBumpoAttack() {
 
 TEST_F(BumpoKinds, ABigBumpoArmsOnlyOnMoreDamageThanItsShareAndMarksItsGauge) {
     // The skill's Param1 20000: a fifth of 1000 is 200, marked at 80 %.
-    for (const auto& [damage, armed] : std::vector<std::pair<int32_t, bool>>{{200, false}, {201, true}}) {
+    for (const auto& [damageOfCase, armed] : std::vector<std::pair<int32_t, bool>>{{200, false}, {201, true}}) {
+        const int32_t damage = damageOfCase;  // a lambda captures variables, not bindings
         SCOPED_TRACE(damage);
         auto* bumpo = Make<EnemyBigbumpoController>(110, 102001, {0, 0, 4}, [](EnemyBigbumpoController& e) {
             e.activeAttackInfos = std::vector<Ovani::Table::EnemyActiveAttackInfo>{BigBumpoAttack()};
@@ -369,7 +370,8 @@ TEST_F(BumpoKinds, AReactiveStamperStampsForABallInsideItsRadiusNotOneExactlyOnI
         return battle.balls->ControlBalls();
     });
     ASSERT_FALSE(balls.empty());
-    for (const auto& [dx, reacts] : std::vector<std::pair<float, bool>>{{2.0f, false}, {1.999f, true}}) {
+    for (const auto& [dxOfCase, reacts] : std::vector<std::pair<float, bool>>{{2.0f, false}, {1.999f, true}}) {
+        const float dx = dxOfCase;  // a lambda captures variables, not bindings
         SCOPED_TRACE(dx);
         // Height does not count: only the ground plane does.
         battle.Do([&] { balls.front()->set_position(Vector3(dx, 0.0f, 4.0f)); });

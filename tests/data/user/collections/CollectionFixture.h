@@ -104,8 +104,8 @@ protected:
         std::vector<CardLevel> levels;
         uint32_t id = 1;
         for (uint32_t rarity : {3u, 4u, 5u}) {
-            for (auto [lv, exp] : {std::pair{1u, 0ull}, {2u, 100ull}, {3u, 300ull}}) {
-                levels.push_back(Make<CardLevel>([&](CardLevel& l) { l.Id = id++; l.Rarity = rarity; l.Level = lv; l.Exp = exp; }));
+            for (const auto& step : {std::pair{1u, 0ull}, {2u, 100ull}, {3u, 300ull}}) {
+                levels.push_back(Make<CardLevel>([&](CardLevel& l) { l.Id = id++; l.Rarity = rarity; l.Level = step.first; l.Exp = step.second; }));
             }
         }
         Load("card_levels", Pack(levels));
