@@ -11,6 +11,14 @@
 
 namespace loop_test {
 
+// The calling thread's id, read afresh. In a coroutine that changes threads a compiler may keep
+// the id it read before a suspension, since the C library declares the call behind it constant;
+// a call that may touch memory is read again each time.
+[[gnu::noinline]] inline std::thread::id CurrentThreadId() {
+    asm volatile("" ::: "memory");
+    return std::this_thread::get_id();
+}
+
 // Steps the loop until done() holds; false when that takes more than a few seconds (a hang is
 // a failure, not a stuck test run).
 template <class F>

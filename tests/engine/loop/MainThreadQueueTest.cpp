@@ -18,6 +18,7 @@ using namespace Engine;
 
 namespace {
 
+using loop_test::CurrentThreadId;
 using loop_test::StepUntil;
 
 class MainThreadQueueTest : public loop_test::LoopTest {
@@ -109,15 +110,15 @@ TEST(MainThreadQueueLife, ClosingReleasesABlockedSender) {
 namespace {
 
 Task<std::vector<std::thread::id>> Hop() {
-    std::vector<std::thread::id> ids{std::this_thread::get_id()};
+    std::vector<std::thread::id> ids{CurrentThreadId()};
     co_await SwitchToThreadPool();
-    ids.push_back(std::this_thread::get_id());
+    ids.push_back(CurrentThreadId());
     co_await SwitchToThreadPool();  // never completes in place, also on a pool thread
-    ids.push_back(std::this_thread::get_id());
+    ids.push_back(CurrentThreadId());
     co_await SwitchToMainThread();
-    ids.push_back(std::this_thread::get_id());
+    ids.push_back(CurrentThreadId());
     co_await SwitchToMainThread();  // on the main thread: goes on in the same call
-    ids.push_back(std::this_thread::get_id());
+    ids.push_back(CurrentThreadId());
     co_return ids;
 }
 
@@ -128,7 +129,7 @@ Task<int> EndOnPool() {
 
 Task<void> AwaitPoolTask(std::thread::id& resumedOn, int& value) {
     value = co_await EndOnPool();
-    resumedOn = std::this_thread::get_id();
+    resumedOn = CurrentThreadId();
 }
 
 }  // namespace

@@ -32,7 +32,12 @@ TEST(PhysicsDeterminism, TwoWorldsOfOneProcessRunTheSceneBitForBit) {
         EXPECT_LT(std::fabs(pa[i]), 10.5f) << "ball " << i / 3 << " left the walls";
         EXPECT_LT(std::fabs(pa[i + 2]), 10.5f) << "ball " << i / 3 << " left the walls";
     }
+#if !defined(__clang__)
+    // The value the client's own compiler (GCC) gives. clang, which builds the sanitizer and
+    // fuzzing tree, gives another from the same float code; there the two worlds above must
+    // still agree bit for bit.
     EXPECT_EQ(a.Hash(), physics_scene::kBouncingSceneHash) << std::hex << a.Hash();
+#endif
 }
 
 // A random scene: shapes of every kind, triggers, bodies with a child collider, a floor larger

@@ -19,6 +19,7 @@ using namespace Framework::Utility::Tasks;
 
 namespace {
 
+using loop_test::CurrentThreadId;
 using loop_test::StepUntil;
 
 class ThreadHopTest : public loop_test::LoopTest {
@@ -33,13 +34,13 @@ struct HopTrace {
 };
 
 Engine::Task<void> HopAround(HopTrace& t) {
-    t.start = std::this_thread::get_id();
+    t.start = CurrentThreadId();
     co_await TaskUtil::SwitchToMainThreadAsync();  // already there: same call
     t.continuedInCall = true;
     co_await TaskUtil::SwitchToThreadPoolAsync();
-    t.onPool = std::this_thread::get_id();
+    t.onPool = CurrentThreadId();
     co_await TaskUtil::SwitchToMainThreadAsync();
-    t.back = std::this_thread::get_id();
+    t.back = CurrentThreadId();
 }
 
 }  // namespace
