@@ -204,6 +204,8 @@ void GameManager::Awake() {
     gameShotController->OnCancelDragEvent += [this] { OnShotCancelDragEvent(); };
     WirePerformances();
     gameShotController->OnPlaySound += [](int32_t id) { Battle::PlaySE(static_cast<SoundID>(id), 1.0f); };
+    // An aim past the limit takes the guide away on the turn player's client and on the others.
+    gameShotController->guide.sendStopSimulated = [this] { AppNetworkManager::Of(sceneObject()->world()).ShotStopSimulated(); };
     specialShotParameter.onFull = [] { Battle::PlaySE(SoundID::se_sp_gauge_max, 1.0f); };
     world.ProvideUnowned<Ports::IBattleDirector>(this);
     world.ProvideUnowned<IBattleScene>(this);
