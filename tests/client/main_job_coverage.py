@@ -122,6 +122,10 @@ if win and "Finish" not in win["states"]["reached"]:
     failures.append("solo win: never reached Finish")
 if defeat and not {"Continue", "ContinueYes", "Gameover"} <= set(defeat["states"]["reached"]):
     failures.append("solo defeat: no continue before the game over")
+# The shot's release sound, which the release's room event names, plays through the application's
+# sound manager (its cue is in the packaged sound catalogue) at every release.
+if win and "se_vorch_shot" not in win.get("sounds", {}):
+    failures.append(f"solo win: the shot's release sound was not heard: {sorted(win.get('sounds', {}))}")
 floor("resumed states", {"Resume", "Finish"}, reached([resumed], "states"))
 floor("room states", ROOM_STATES, reached([room_win, room_defeat], "states"))
 for figure in ("eventsSent", "eventsHandled"):
