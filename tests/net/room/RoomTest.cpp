@@ -294,6 +294,36 @@ TEST_F(RoomTest, WaitingBarriers) {
     EXPECT_TRUE(a.IsWaitingStateReady(TestState::Wait));
 }
 
+// A connection lost while the battles load: the lost client's barriers pass at once, since it will
+// hear nobody again, and the end of its loading shows the disconnected dialog without a pause; the
+// others no longer wait for it once the server has let it go.
+TEST_F(RoomTest, ABarrierPassesOnceTheSocketIsDownAndTheEndOfLoadingSaysSo) {
+    ASSERT_TRUE(h_.MakeRoom());
+    RoomClient& b = h_.B();
+    for (auto& c : h_.clients()) {
+        c->fakes.order->Set({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
+        c->Do([&] { c->room->OnLoadingBegin(); });
+    }
+    AppNetworkManager& a = *h_.A().room;
+    h_.A().Do([&] { a.StartWaitingState(TestState::Wait); });
+    ASSERT_TRUE(h_.Until([&] { return Arrivals(*b.room, "Ovani.GameStateID.Wait") == 1; }));
+    h_.rooms().DropConnections("uB");
+    ASSERT_TRUE(h_.Until([&] { return !b.room->IsOnline(); }));
+    EXPECT_TRUE(b.room->IsMultiplay()) << "the lost channel is forgotten at the end of loading";
+    b.Do([&] { b.room->StartWaitingState(TestState::Wait); });
+    EXPECT_TRUE(b.room->IsWaitingStateReady(TestState::Wait)) << "Carol never arrived, and Bob does not wait for her";
+    EXPECT_TRUE(b.fakes.dialogs->dialogs.empty()) << "no dialog while the battle loads";
+    b.Do([&] { b.room->OnLoadingEnd(); });
+    EXPECT_EQ(b.fakes.dialogs->last(), AppNetworkManager::MSG_DISCONNECTED);
+    EXPECT_EQ(b.fakes.director->pauses, 0) << "the battle has not begun";
+    EXPECT_FALSE(b.room->IsMultiplay());
+
+    // Alice and Carol wait for each other only.
+    ASSERT_TRUE(h_.Until([&] { return a.Players().size() == 2; }));
+    h_.C().Do([&] { h_.C().room->StartWaitingState(TestState::Wait); });
+    ASSERT_TRUE(h_.Until([&] { return a.IsWaitingStateReady(TestState::Wait) && h_.C().room->IsWaitingStateReady(TestState::Wait); }));
+}
+
 TEST_F(RoomTest, HeartbeatLossDropsTheRoom) {
     ASSERT_TRUE(h_.MakeRoom());
     h_.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
