@@ -45,6 +45,9 @@ Ports::IBattleUI* Ui(const Engine::Component& c) { return c.sceneObject()->world
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// The mark a slowed ball carries.
+constexpr EffectID kSlowedBallMarkEffect = EffectID(71);
+
 }  // namespace
 
 BallBaseController::BallBaseController() = default;
@@ -803,6 +806,10 @@ void BallBaseController::SlowDown() {
     }
     if (const auto* abilities = sceneObject()->world().Find<BattlePorts::IBallAbilities>()) {
         speedPower += static_cast<float>(abilities->AbilityBallSpeedSum()) * 0.001f;
+    }
+    // The slowed ball carries its mark until the effect plays out.
+    if (auto* effects = sceneObject()->world().Find<Ports::IEffectManager>()) {
+        effects->CreateWithParent(kSlowedBallMarkEffect, this, Vector3(), Vector3(), Vector3::one(), "TransparentFX");
     }
 }
 

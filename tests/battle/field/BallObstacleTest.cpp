@@ -1,12 +1,13 @@
 // A ball in flight on the stand-in stage meets a web and a slow floor: the web cuts its speed by
-// 0.35 at every 0.05 s while it stays, the slow floor clamps it to the slow range, and leaving
-// the floor gives back the cruise speed.
+// 0.35 at every 0.05 s while it stays, the slow floor clamps it to the slow range and marks it
+// once, and leaving the floor gives back the cruise speed.
 #include <gtest/gtest.h>
 
 #include "battle/BattleWorld.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/field/FieldIds.h"
+#include "battle/standin/PresentationStandIns.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 #include "net/ports/StagePorts.h"
@@ -91,6 +92,30 @@ TEST(FieldBallObstacles, WebBrakesAndSlowFloorClampsUntilLeft) {
     ASSERT_NE(floor, nullptr);
     EXPECT_FALSE(battle.Do([&] { return ball->IsSlow(); }));
     EXPECT_FLOAT_EQ(battle.Do([&] { return ball->speedPower; }), 8.0f);
+}
+
+// Over a slow floor of the field, as the room's obstacle event brings it: one mark on the ball for
+// the pass, the slow speed while it is on the floor and the cruise speed after it.
+TEST(FieldBallObstacles, APassOverTheSlowFloorMarksTheBallOnce) {
+    constexpr Ovani::EffectID kSlowedBallMark = Ovani::EffectID(71);
+    BattleWorld battle;
+    battle.Start();
+    battle.Frames(3);
+    battle.ForcePlay();
+    battle.Do([&] {
+        battle.registry->Entry(Ovani::ObjectIDs::Obstacle_SlowDownFloor_Circle, Ovani::ObjectTypeID::Placement, {0, 0, 0},
+                               {0, 0, 0}, 0, std::nullopt);
+    });
+    const size_t marksBefore = battle.standIns->effects->Of(kSlowedBallMark).size();
+    BallBaseController* ball = battle.EnterBall({0, 0, -2.5f}, 0.0f, 60000, 16.0f);
+    ASSERT_NE(ball, nullptr);
+    ASSERT_TRUE(StepUntil(battle.world(), [&] { return ball->IsSlow(); }, 20)) << "onto the floor";
+    EXPECT_FLOAT_EQ(ball->speedPower, 2.0f);
+    ASSERT_TRUE(StepUntil(battle.world(), [&] { return !ball->IsSlow(); }, 60)) << "off the floor";
+    EXPECT_FLOAT_EQ(ball->speedPower, 8.0f);
+    const auto marks = battle.standIns->effects->Of(kSlowedBallMark);
+    ASSERT_EQ(marks.size() - marksBefore, 1u);
+    EXPECT_EQ(marks.back()->layer, "TransparentFX");
 }
 
 }  // namespace

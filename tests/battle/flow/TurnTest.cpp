@@ -1,10 +1,10 @@
 // One whole solo turn on a loaded battle: the served ball leaves on the aim's release, the slope
 // brings it back to the turn player, whose Just swing sends it at the Just speed into the basic
 // enemy (one hit at the combo's rate, combo 1), and it rolls back past the player for a back-line
-// miss; its life drains, its end moves the turn to the item move, the enemy turn lands the deck
-// attack at the attribute's rate, and the turn passes to the next player and card. In a room of two
-// worlds the watching one ends the same turn holding the same deck, combo, score, turn indices,
-// enemy life and object table.
+// miss, which the crowd groans at; its life drains, its end moves the turn to the item move, the
+// enemy turn lands the deck attack at the attribute's rate, and the turn passes to the next player
+// and card. In a room of two worlds the watching one ends the same turn holding the same deck,
+// combo, score, turn indices, enemy life and object table.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battle/BattleWorld.h"
+#include "battle/flow/SoundIds.h"
 #include "battle/EventTap.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/FieldIds.h"
@@ -85,6 +86,9 @@ TEST(SoloTurn, ServedSwungHitAttackedAndPassedOn) {
             });
     });
 
+    auto sound = std::make_shared<battle_test::SoundIds>();
+    battle.Do([&] { battle.world().Provide<Ovani::Battle::Ports::IBattleSound>(sound); });
+
     // The turn's ball waits at the player until the shot is released.
     Ovani::BallBaseController* ball = battle.EnterBall({0, 0, 0}, 0.0f, 3000, 0.0f, Ovani::ObjectState::Wait);
     ASSERT_NE(ball, nullptr);
@@ -142,6 +146,8 @@ TEST(SoloTurn, ServedSwungHitAttackedAndPassedOn) {
     ASSERT_EQ(deckDamage->seen.size(), 2u);
     EXPECT_EQ(deckDamage->seen[0].attributeId, static_cast<int32_t>(AttributeID::None));
     EXPECT_EQ(deckDamage->seen[0].decValue, battle.standIns->quest->backWallDamage);
+    // The crowd groans once, at the miss.
+    EXPECT_EQ(sound->Count(500012), 1);
     EXPECT_EQ(deckDamage->seen[1].attributeId, static_cast<int32_t>(AttributeID::Blue));
     EXPECT_EQ(deckDamage->seen[1].decValue, 120);
     // Every hit on the deck costs at least 1, the miss of no damage too.
