@@ -4,11 +4,15 @@
 // Beside it in the same run, the floor: the engine's empty frame loop over the same number of
 // frames. The finish request is answered in the world. Counters: frames, x_realtime (simulated
 // time over wall time; the goal is at least 2,000), x_floor (the battle's wall time over the empty
-// loop's), allocs_per_frame and floor_allocs_per_frame (the heap allocations a frame makes in each)
-// and won.
+// loop's), allocs_per_frame and floor_allocs_per_frame (the heap allocations a frame makes in each),
+// p50_frame_us and p99_frame_us (a played frame's wall time at the median and the 99th percentile,
+// over every repetition's frames; the goal for p99 is at most 60 µs), allocating_frames (the share
+// of played frames that make any heap allocation) and won.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "BattleDriver.h"
 #include "FixtureQuestData.h"
@@ -71,16 +75,22 @@ struct SoloBattle {
         battle.Do([] { Ovani::AppNetworkManager::Current().OnLoadingBegin(); });
         battle.Load([this] { Frame(); });
     }
-    // Plays until the battle is over or `maxFrames` frames have run; returns the frames played.
-    // Kept out of line, so that a profile can count the played frames alone
-    // (valgrind --tool=callgrind --toggle-collect='*SoloBattle::Play*').
-    [[gnu::noinline]] long long Play(OvaniClient::BattleDriver& driver, long long maxFrames) {
+    // Plays until the battle is over or `maxFrames` frames have run; returns the frames played and
+    // appends each frame's wall time in µs to `frameMicros` (reserved by the caller, so that the
+    // record makes no allocation) and counts the frames that allocate. Kept out of line, so that a profile can count the played frames
+    // alone (valgrind --tool=callgrind --toggle-collect='*SoloBattle::Play*').
+    [[gnu::noinline]] long long Play(OvaniClient::BattleDriver& driver, long long maxFrames, std::vector<double>& frameMicros,
+                                     long long& allocatingFrames) {
         driver.Observe(0);
         long long frame = 0;
         while (frame < maxFrames && !driver.IsOver()) {
+            const long long allocationsBefore = BenchHeapAllocations();
+            const auto frameStart = Clock::now();
             driver.BeforeFrame();
             Frame();
             driver.Observe(++frame);
+            frameMicros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - frameStart).count());
+            if (BenchHeapAllocations() != allocationsBefore) ++allocatingFrames;
         }
         return frame;
     }
@@ -90,8 +100,10 @@ void BM_HeadlessBattle_SideBySide(benchmark::State& state) {
     const Engine::LogType level = Engine::Debug::FilterLevel();
     Engine::Debug::SetFilterLevel(Engine::LogType::Exception);
     double battleSeconds = 0.0, floorSeconds = 0.0;
-    long long frames = 0, allocations = 0, floorAllocations = 0;
+    long long frames = 0, allocations = 0, floorAllocations = 0, allocatingFrames = 0;
     int won = 0, runs = 0;
+    std::vector<double> frameMicros;
+    std::vector<double> runMicros;
     for (auto _ : state) {
         state.PauseTiming();
         auto solo = std::make_unique<SoloBattle>();
@@ -103,14 +115,17 @@ void BM_HeadlessBattle_SideBySide(benchmark::State& state) {
         });
         solo->Start();
         OvaniClient::BattleDriver driver(solo->world, Script());
+        runMicros.clear();
+        runMicros.reserve(kMaxFrames);
         state.ResumeTiming();
         const long long allocationsBefore = BenchHeapAllocations();
         const auto start = Clock::now();
-        const long long played = solo->Play(driver, kMaxFrames);
+        const long long played = solo->Play(driver, kMaxFrames, runMicros, allocatingFrames);
         battleSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         allocations += BenchHeapAllocations() - allocationsBefore;
         state.PauseTiming();
         frames += played;
+        frameMicros.insert(frameMicros.end(), runMicros.begin(), runMicros.end());
         won += driver.IsWon() ? 1 : 0;
         ++runs;
         floorSeconds += EmptyLoopSeconds(played, floorAllocations);
@@ -125,7 +140,16 @@ void BM_HeadlessBattle_SideBySide(benchmark::State& state) {
     const auto perFrame = [frames](long long n) { return frames > 0 ? static_cast<double>(n) / static_cast<double>(frames) : 0.0; };
     state.counters["allocs_per_frame"] = perFrame(allocations);
     state.counters["floor_allocs_per_frame"] = perFrame(floorAllocations);
+    state.counters["allocating_frames"] = perFrame(allocatingFrames);
     state.counters["won"] = static_cast<double>(won) / runs;
+    const auto percentile = [&frameMicros](double p) {
+        if (frameMicros.empty()) return 0.0;
+        const auto at = frameMicros.begin() + static_cast<std::ptrdiff_t>(p * static_cast<double>(frameMicros.size() - 1));
+        std::nth_element(frameMicros.begin(), at, frameMicros.end());
+        return *at;
+    };
+    state.counters["p50_frame_us"] = percentile(0.50);
+    state.counters["p99_frame_us"] = percentile(0.99);
 }
 BENCHMARK(BM_HeadlessBattle_SideBySide)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -228,7 +228,8 @@ void BattleDriver::SwingJust(Ovani::GameManager& director) {
     // The zones the player sees are its own judge guide's.
     const Ovani::Battle::JudgeGuideController* guide = player ? player->judgeGuideController.get() : nullptr;
     if (!player || !guide) return;
-    for (const Ovani::BallBaseController* ball : balls->ControlBalls()) {
+    balls->ControlBalls(balls_);
+    for (const Ovani::BallBaseController* ball : balls_) {
         auto seen = std::find(swungAt_.begin(), swungAt_.end(), ball);
         const bool comingIn = ball->forward().z < 0.0f;
         if (!comingIn) {

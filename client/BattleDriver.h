@@ -144,6 +144,7 @@ private:
     int meteorTapWait_ = 0;
     // The balls already swung at on their way in (cleared when they move away).
     std::vector<const Ovani::BallBaseController*> swungAt_;
+    std::vector<Ovani::BallBaseController*> balls_;  // SwingJust's ball list, kept for its storage
 };
 
 }  // namespace OvaniClient

@@ -17,10 +17,15 @@ namespace Ovani::Battle {
 
 std::vector<EnemyBaseController*> EnemyDarumaHeadBaseController::Bodies() const {
     std::vector<EnemyBaseController*> bodies;
-    for (ObjectBaseController* child : ChildObjectArray()) {
-        if (auto* enemy = dynamic_cast<EnemyBaseController*>(child)) bodies.push_back(enemy);
-    }
+    Bodies(bodies);
     return bodies;
+}
+
+void EnemyDarumaHeadBaseController::Bodies(std::vector<EnemyBaseController*>& out) const {
+    out.clear();
+    for (const auto& child : childObjectLists) {
+        if (auto* enemy = dynamic_cast<EnemyBaseController*>(child.get())) out.push_back(enemy);
+    }
 }
 
 void EnemyDarumaHeadBaseController::ExitAppear() {
@@ -41,7 +46,8 @@ void EnemyDarumaHeadBaseController::RecordStack() {
 
 void EnemyDarumaHeadBaseController::UpdateObject(float deltaTime) {
     EnemyExecCountDownActiveSkillBaseController::UpdateObject(deltaTime);
-    const std::vector<EnemyBaseController*> bodies = Bodies();
+    std::vector<EnemyBaseController*> bodies = std::move(bodiesScratch_);
+    Bodies(bodies);
     // A formation's stack may stand without an appearance of its own: it is recorded once whole.
     if (childParamData.empty() && defaultChildObjectNum > 0 && static_cast<int32_t>(bodies.size()) == defaultChildObjectNum) RecordStack();
     if (!bodies.empty()) {
@@ -55,11 +61,13 @@ void EnemyDarumaHeadBaseController::UpdateObject(float deltaTime) {
         isHit = true;
         ClearObjectBaseFlags(Flag(ObjectBaseFlags::Attack));
     }
+    bodiesScratch_ = std::move(bodies);
 }
 
 void EnemyDarumaHeadBaseController::UpdateWait(float deltaTime) {
     EnemyExecCountDownActiveSkillBaseController::UpdateWait(deltaTime);
-    const std::vector<EnemyBaseController*> bodies = Bodies();
+    std::vector<EnemyBaseController*> bodies = std::move(bodiesScratch_);
+    Bodies(bodies);
     if (!bodies.empty()) {
         if (groundHeight == 0.0f && !isGravity && !bodies.front()->isGravity) {
             groundHeight = bodies.front()->position().y + childOffsetPosition.y;
@@ -69,6 +77,7 @@ void EnemyDarumaHeadBaseController::UpdateWait(float deltaTime) {
         isGravity = true;
         PlayWaitMotion();
     }
+    bodiesScratch_ = std::move(bodies);
 }
 
 void EnemyDarumaHeadBaseController::HitReaction(EnemyBaseController* /*enemy*/) {

@@ -43,6 +43,8 @@ public:
 
     // The bodies in child order (top first once sorted), enemies only.
     std::vector<EnemyBaseController*> Bodies() const;
+    // The same bodies into `out` (cleared first).
+    void Bodies(std::vector<EnemyBaseController*>& out) const;
     // Starts a restack of up to `count` bodies (never beyond the stack's size).
     void SetReappear(int32_t count);
     void RemoveBody(EnemyBaseController& enemy);
@@ -74,6 +76,11 @@ protected:
     void ExitAppear() override;
     void InitReappear() override;
     void ExitReappear() override;
+
+private:
+    // The per-frame passes' body list, moved out while in use (a pass reached again meanwhile
+    // makes its own) and back after, so that a frame reuses its storage.
+    std::vector<EnemyBaseController*> bodiesScratch_;
 };
 
 }  // namespace Ovani::Battle

@@ -259,6 +259,12 @@ void Self::InitAppear() {
 }
 
 void Self::AppearWaitingParts() {
+    // Most frames have no part waiting: looked for first, without the copy the appearing needs.
+    const bool anyWaiting = std::any_of(childObjectLists.begin(), childObjectLists.end(), [](const auto& child) {
+        auto* part = dynamic_cast<EnemyBaseController*>(child.get());
+        return part && part->IsState(ObjectState::Invalid);
+    });
+    if (!anyWaiting) return;
     for (ObjectBaseController* child : ChildObjectArray()) {
         auto* part = dynamic_cast<EnemyBaseController*>(child);
         if (part && part->IsState(ObjectState::Invalid)) part->Appear();

@@ -332,10 +332,15 @@ BallReturnTuning BallManager::ReturnTuning() const {
 
 std::vector<BallBaseController*> BallManager::ControlBalls() const {
     std::vector<BallBaseController*> out;
+    ControlBalls(out);
+    return out;
+}
+
+void BallManager::ControlBalls(std::vector<BallBaseController*>& out) const {
+    out.clear();
     for (const auto& ref : controlBallLists_) {
         if (BallBaseController* b = AsBall(ref)) out.push_back(b);
     }
-    return out;
 }
 
 BallBaseController* BallManager::FindIndex(int index) const {

@@ -122,6 +122,9 @@ public:
     std::vector<BallBaseController*> Balls() const;
     // The balls the turn controls, oldest first.
     std::vector<BallBaseController*> ControlBalls() const;
+    // The same balls into `out` (cleared first), for a caller polling every frame that keeps
+    // its storage.
+    void ControlBalls(std::vector<BallBaseController*>& out) const;
     float AnySlowRate() const;
     bool IsAnySlow() const { return AnySlowRate() != 1.0f; }
     bool IsAnyTriggerSlow() const;

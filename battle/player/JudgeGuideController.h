@@ -16,6 +16,10 @@
 #include "framework/TimeController.h"
 #include "net/ports/BattleIds.h"
 
+namespace Ovani {
+class BallBaseController;
+}  // namespace Ovani
+
 namespace Ovani::Battle {
 
 class JudgeGuideController : public Engine::Component {
@@ -138,6 +142,7 @@ private:
     float tutorialTransparency_ = 0.0f;
     std::optional<Framework::Utility::TimeController> tutorialTransparencyTimer_;
     std::vector<BallSample> samples_;  // Update's per-frame sample list, kept for its storage
+    std::vector<BallBaseController*> balls_;  // Update's ball list, kept for its storage
 };
 
 }  // namespace Ovani::Battle

@@ -111,7 +111,8 @@ void GameCameraManagerStandIn::SetWaveStartCameraPause(bool isPause) {
 void GameCameraManagerStandIn::UpdateGameCamera(float /*deltaTime*/) {
     if (!waveStartPaused_ && waveStartLeft_ > 0) --waveStartLeft_;
     Engine::Camera* best = nullptr;
-    for (Engine::Camera* c : Engine::Camera::allCameras()) {
+    Engine::Camera::allCameras(cameraScratch_);
+    for (Engine::Camera* c : cameraScratch_) {
         if (!c->CompareTag("GameCamera")) continue;
         if (!best || c->depth > best->depth) best = c;
     }

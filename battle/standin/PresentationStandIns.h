@@ -152,6 +152,7 @@ public:
 private:
     bool waveStartPaused_ = false;
     int waveStartLeft_ = 0;
+    std::vector<Engine::Camera*> cameraScratch_;  // each poll's camera list, storage kept
 };
 
 // The battle screen, recording: every call as a line "Name(args)", and the last values.

@@ -74,6 +74,7 @@ std::string Guid::ToString(std::string_view format) const {
     if (f != 'D' && f != 'N' && f != 'B' && f != 'P')
         throw FormatException("Format string can be only \"D\", \"d\", \"N\", \"n\", \"P\", \"p\", \"B\", \"b\", \"X\" or \"x\".");
     std::string out;
+    out.reserve(38);  // the longest form, "{...}" with its dashes: one allocation
     if (f == 'B') out += '{';
     if (f == 'P') out += '(';
     for (int i = 0; i < 16; ++i) {

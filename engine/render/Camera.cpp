@@ -51,7 +51,14 @@ struct CameraRegistry {
         std::vector<Camera*> cameras = std::move(spare_);
         cameras.clear();
         AppendLive(cameras);
-        std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+        // By depth, equal depths in enabling order: an insertion sort, as stable as
+        // std::stable_sort without its scratch buffer (a frame has a handful of cameras).
+        for (size_t i = 1; i < cameras.size(); ++i) {
+            Camera* moving = cameras[i];
+            size_t j = i;
+            for (; j > 0 && moving->depth < cameras[j - 1]->depth; --j) cameras[j] = cameras[j - 1];
+            cameras[j] = moving;
+        }
         for (Camera* camera : cameras) {
             try {
                 camera->Render();
@@ -90,6 +97,11 @@ Camera* Camera::main() {
 }
 
 std::vector<Camera*> Camera::allCameras() { return World::Current().Get<CameraRegistry>().Live(); }
+
+void Camera::allCameras(std::vector<Camera*>& out) {
+    out.clear();
+    World::Current().Get<CameraRegistry>().AppendLive(out);
+}
 
 void Camera::OnEnable() {
     auto& registry = World::Current().Get<CameraRegistry>();

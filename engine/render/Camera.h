@@ -47,6 +47,9 @@ public:
     static Camera* main();
     // Enabled cameras on active objects of the current world.
     static std::vector<Camera*> allCameras();
+    // The same cameras into `out` (cleared first), so that a caller polling every frame reuses
+    // its storage.
+    static void allCameras(std::vector<Camera*>& out);
     static int allCamerasCount() { return static_cast<int>(allCameras().size()); }
 
     bool orthographic = false;

@@ -9,6 +9,39 @@
 
 namespace Engine {
 
+namespace {
+
+// A walk's list of handles, taken from this thread's spare lists and given back when the walk
+// leaves: a walk that reaches another (a visitor's search, say) takes a list of its own, and a
+// search every frame reuses the same storage instead of allocating one list per object.
+template <class T>
+class WalkHandles {
+public:
+    WalkHandles() {
+        auto& spare = Spare();
+        if (!spare.empty()) {
+            list = std::move(spare.back());
+            spare.pop_back();
+        }
+    }
+    ~WalkHandles() {
+        list.clear();
+        Spare().push_back(std::move(list));
+    }
+    WalkHandles(const WalkHandles&) = delete;
+    WalkHandles& operator=(const WalkHandles&) = delete;
+
+    std::vector<Ref<T>> list;
+
+private:
+    static std::vector<std::vector<Ref<T>>>& Spare() {
+        thread_local std::vector<std::vector<Ref<T>>> spare;
+        return spare;
+    }
+};
+
+}  // namespace
+
 SceneObject::SceneObject(SceneManager& manager, Scene& scene, std::string name, bool ui)
     : Object(std::move(name)), manager_(&manager), scene_(&scene) {
     std::unique_ptr<Transform> t;
@@ -295,7 +328,8 @@ bool SceneObject::Walk(const std::function<bool(SceneObject&)>& visitor, bool in
     if (!includeInactive && !activeInHierarchy_) return true;
     if (!visitor(*this)) return false;
     // By handle: a visitor may destroy or move what comes after it.
-    std::vector<Ref<SceneObject>> kids;
+    WalkHandles<SceneObject> handles;
+    std::vector<Ref<SceneObject>>& kids = handles.list;
     kids.reserve(children_.size());
     for (auto& c : children_) kids.emplace_back(c.get());
     for (auto& k : kids) {
@@ -312,15 +346,17 @@ void SceneObject::ForEachLoadedComponent(const std::function<bool(Component*)>& 
     // By handle, like Walk: a visitor (a pause or quit hook, say) may destroy objects or add and
     // remove components while the walk runs.
     auto visitScene = [&](Scene& scene) {
-        std::vector<Ref<SceneObject>> roots;
-        for (SceneObject* root : scene.GetRootGameObjects()) roots.emplace_back(root);
+        WalkHandles<SceneObject> handles;
+        std::vector<Ref<SceneObject>>& roots = handles.list;
+        for (size_t i = 0; i < scene.rootCount(); ++i) roots.emplace_back(scene.GetRoot(i));
         for (const Ref<SceneObject>& ref : roots) {
             if (!go) return;
             SceneObject* root = ref.get();
             if (!root) continue;
             go = root->Walk(
                 [&](SceneObject& o) {
-                    std::vector<Ref<Component>> components;
+                    WalkHandles<Component> held;
+                    std::vector<Ref<Component>>& components = held.list;
                     components.reserve(o.components_.size());
                     for (auto& c : o.components_) components.emplace_back(c.get());
                     for (const Ref<Component>& c : components) {
