@@ -158,6 +158,21 @@ TEST_F(MainJobFinish, AFatalStatusOnTheFinishIsNamedOnTheLastLine) {
     EXPECT_NE(fatal.Last().find("/api/game/game_finish in battle state Finish: error status 4242 (fatal)"), std::string::npos)
         << fatal.Explain();
     EXPECT_FALSE(fatal.Has(" won "));
+
+    // The finish is kept through the fatal dialog's road: the next start takes the battle up in
+    // its finish and sends that same finish once more, which the game API now answers.
+    const ClientRun next = Run("device");
+    SCOPED_TRACE(next.Explain());
+    EXPECT_EQ(next.exitCode, 0);
+    EXPECT_TRUE(next.Has("TitleResumeGameDialog"));
+    EXPECT_EQ(next.States(), (std::vector<std::string>{"Wait", "Start", "Resume", "Finish"}));
+    EXPECT_TRUE(std::regex_match(next.Last(), std::regex(R"(ovani-client: resumed solo battle won in \d+ frames: .*; 1 finish request)")));
+    std::vector<std::vector<uint8_t>> bodies;
+    for (const auto& c : standIns_.api().captured()) {
+        if (c.path == "/game/game_finish") bodies.push_back(c.body);
+    }
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_EQ(bodies[0], bodies[1]);
 }
 
 }  // namespace
