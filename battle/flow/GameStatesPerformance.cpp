@@ -11,6 +11,7 @@
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/field/FieldIds.h"
+#include "battle/field/ObjectManager.h"
 #include "battle/field/ObjectTypeManager.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/PerformancePresentation.h"
@@ -20,6 +21,7 @@
 #include "battle/ports/SpecialMovePorts.h"
 #include "battle/flow/UnionVorchStage.h"
 #include "battle/skill/UnionVorchTriggerController.h"
+#include "battle/standin/PresentationObjectStandIn.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
@@ -540,6 +542,13 @@ void GameStateUnionVorchPerformance::Hook() {
     // What the attack does to the battle itself, whichever show plays it.
     h.removeBalls = [] {
         if (BallManager* balls = BallManager::Instance()) balls->DestroyAll();
+    };
+    h.bossDeadEventActive = [&gm] {
+        const auto* event = gm.PresentationStandIn(GameManager::Presentation::BossDeadEvent);
+        return event && event->IsActive();
+    };
+    h.hideItems = [] {
+        if (auto* registry = ObjectManager::Instance()) registry->SetActive(ObjectTypeID::Item, false);
     };
     const std::string barrier = Barrier(BarrierTypeName::UnionVorchPerformanceSubState, "WaitEndSkillExecute");
     h.openBarrier = [&gm, barrier] { Room(gm).StartWaitingState(barrier); };

@@ -15,6 +15,7 @@ bool UnionVorchPerformance::Begin(bool ballInPlay, bool isMyTurn, int32_t ballLi
     running_ = true;
     isPlay = false;
     playerCount = 0;
+    isTeamSkillBossDead = false;
     skillTimer_ = 0;
     teamSkillGameStateId = GameStateID::Invalid;
     if (isMyTurn) {
@@ -90,6 +91,10 @@ void UnionVorchPerformance::Update(float deltaTime, bool isMyTurn) {
             skillTimer_ = kSkillExecuteTime;
             break;
         case SubState::SkillExecute: {
+            if (hooks.bossDeadEventActive && hooks.bossDeadEventActive()) {
+                isTeamSkillBossDead = true;
+                if (hooks.hideItems) hooks.hideItems();
+            }
             skillTimer_ -= deltaTime;
             const bool waveCleared = teamSkillGameStateId != GameStateID::Invalid;
             if (skillTimer_ > 0 && !(waveCleared && Done(hooks.characterLanded))) break;

@@ -53,6 +53,9 @@ public:
         std::function<bool()> attackBallDone;
         std::function<void()> actuateUnionVorchSkill;
         std::function<bool()> characterLanded;
+        // The boss's death event shows while the attack runs: the items are put away under it.
+        std::function<bool()> bossDeadEventActive;
+        std::function<void()> hideItems;
         std::function<void()> openBarrier;
         std::function<bool()> barrierReady;
         std::function<void()> closeBarrier;
@@ -93,6 +96,8 @@ public:
     GameStateID teamSkillGameStateId = GameStateID::Invalid;
     bool isPlay = false;
     int32_t playerCount = 0;
+    // The attack brought the boss down (its death event showed while the attack ran).
+    bool isTeamSkillBossDead = false;
     int32_t currentBallLife = 0;
     float currentBallSkillLife = 0;
     float currentMovedDistance = 0;

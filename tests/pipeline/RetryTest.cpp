@@ -6,6 +6,7 @@
 
 #include "PipelineFixture.h"
 #include "engine/core/Debug.h"
+#include "pipeline/ApiResponse.h"
 #include "serialization/MsgPackWriter.h"
 
 using namespace pipeline_test;
@@ -243,6 +244,12 @@ TEST_F(RetryTest, EachFailureIsKeptWithItsRequestAndCause) {
         {"an HTML page", script([&](auto& s) { s.rawBody = std::vector<uint8_t>(html.begin(), html.end()); }),
          "an unusable reply (HTTP 200): "},
         {"HTTP 302", script([](auto& s) { s.httpStatus = 302; }), "an unusable reply (HTTP 302): "},
+        {"half an envelope", script([](auto& s) {
+             std::vector<uint8_t> bytes = Ovani::Network::ApiResponse{}.Encode();
+             bytes.resize(bytes.size() / 2);
+             s.rawBody = std::move(bytes);
+         }),
+         "an unusable reply (HTTP 200): "},
         {"status 20001", script([](auto& s) { s.status = 20001; }), "error status 20001 ("},
         // Last: a fatal status ends the session's requests (the way back to the title).
         {"status 4242", script([](auto& s) { s.status = 4242; }), "error status 4242 (fatal)"},
@@ -274,6 +281,22 @@ TEST_F(RetryTest, EachFailureIsKeptWithItsRequestAndCause) {
         }
     }
     world_.Get<Engine::HttpClient>().SetObserver(nullptr);
+}
+
+// A redirect (status 2021) to a host the client may not go to is a failure of its own, kept with
+// the host it named; it ends the session's requests as a fatal status does.
+TEST_F(RetryTest, ARefusedRedirectIsKeptWithTheHostItNamed) {
+    OvaniTest::GameApiServer::Script redirect;
+    redirect.status = 2021;
+    redirect.redirectUrl = "http://elsewhere.example/api/system/time";
+    server_.Push("/system/time", redirect);
+    auto r = std::make_shared<SystemTimeRequest>();
+    r->ErrorHandle = Ovani::ErrorHandleType::Nothing;
+    r->Send();
+    ASSERT_TRUE(StepUntil([&] { return !manager().failures().empty(); }));
+    ASSERT_EQ(manager().failures().size(), 1u);
+    EXPECT_EQ(manager().failures().back().path, "/api/system/time");
+    EXPECT_EQ(manager().failures().back().cause, "a redirect refused (to host elsewhere.example)");
 }
 
 }  // namespace

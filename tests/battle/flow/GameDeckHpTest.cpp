@@ -189,6 +189,10 @@ TEST_F(DeckHp, ComboCreatesOnePanelPerTurnAndRaisesTheAttackRateByItsSteps) {
     EXPECT_EQ(hp_.ComboCountMax(), 51u);  // until the wave result
     hp_.AddComboCount(50, 0);
     EXPECT_TRUE(hp_.isAppearComboSkillPanel());
+    // The turn's damage total stops at the top of its range instead of wrapping round.
+    hp_.AddComboCount(1, std::numeric_limits<uint32_t>::max() - 100);
+    hp_.AddComboCount(1, 5000);
+    EXPECT_EQ(hp_.TotalHitDamage(), std::numeric_limits<uint32_t>::max());
     hp_.AddScore(25);
     hp_.AddScore(std::numeric_limits<int32_t>::max());
     EXPECT_EQ(hp_.Score(), std::numeric_limits<int32_t>::max());

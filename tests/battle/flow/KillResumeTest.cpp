@@ -218,6 +218,10 @@ public:
                 ++retireRequests;
                 co_return true;
             };
+            Engine::World::Current().Get<Ovani::BattleFlowServices>().continueGame = [this] {
+                ++continueRequests;
+                return Engine::FromResult(Ovani::ContinuePayment::Paid);
+            };
         });
     }
     ~BattleRun() {
@@ -262,6 +266,7 @@ public:
     std::shared_ptr<Ovani::Battle::BattleSuspendService> suspend;
     std::unique_ptr<OvaniClient::BattleDriver> driver;
     int retireRequests = 0;
+    int continueRequests = 0;
     // The game id of each finish request sent.
     std::vector<std::string> finishRequests;
     // The clear time of each finish request sent, and the battle's score as it was sent.
@@ -758,6 +763,7 @@ struct Resumed {
     bool won = false;
     size_t finishes = 0;
     int retires = 0;
+    int continues = 0;
 };
 
 Resumed ResumeFrom(const FolderContents& files, std::deque<bool> answers = {true}, bool defeatWave = false,
@@ -772,6 +778,7 @@ Resumed ResumeFrom(const FolderContents& files, std::deque<bool> answers = {true
     r.won = run.driver->IsWon();
     r.finishes = run.finishRequests.size();
     r.retires = run.retireRequests;
+    r.continues = run.continueRequests;
     return r;
 }
 
@@ -836,6 +843,49 @@ TEST(KillAtASavePointTest, AKillResumesIntoTheNearestSavePoint) {
         const Resumed r = ResumeFrom(kill->files, c.answersLeft, true, 30 * 20);
         SCOPED_TRACE(Names(r.trace));
         EXPECT_EQ(AfterResume(r.trace), c.resumesIn);
+    }
+}
+
+// A lost battle killed at any frame, from its first snapshot to its game over, resumes and ends
+// as the uninterrupted defeat does: one paid continue in all, then the game over with one retire
+// and no finish. Each different folder is resumed once, from the first frame that left it.
+TEST(KillAtASavePointTest, AKillAtAnyFrameOfTheDefeatEndsInOneContinueAndOneRetire) {
+    struct Kill {
+        const Frame* frame;
+        int continuesPaid;
+    };
+    std::vector<Frame> frames;
+    std::vector<int> paid;
+    {
+        BattleRun run({true, false});
+        run.UseFirstWave(battle_test::FixtureWaveAsset(battle_test::kDefeatWaveAsset));
+        run.Play(kBattleFrames, [&] {
+            frames.push_back({run.battle.director->CurrentState(), ContentsOf(run.PlayFolder())});
+            paid.push_back(run.continueRequests);
+            return run.Trace().back() == S::Gameover;
+        });
+        ASSERT_EQ(run.Trace().back(), S::Gameover);
+        ASSERT_EQ(run.continueRequests, 1);
+    }
+    std::vector<Kill> kills;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].files.empty()) continue;
+        if (std::none_of(kills.begin(), kills.end(), [&](const Kill& k) { return k.frame->files == frames[i].files; }))
+            kills.push_back({&frames[i], paid[i]});
+    }
+    ASSERT_GE(kills.size(), 4u);
+    for (const Kill& kill : kills) {
+        SCOPED_TRACE(std::string("killed in ") + std::string(Ovani::GameStateName(kill.frame->state)) + " after " +
+                     std::to_string(kill.continuesPaid) + " continues");
+        // The player answers as before: yes to the first question, no to the second.
+        std::deque<bool> answers = kill.continuesPaid > 0 ? std::deque<bool>{false} : std::deque<bool>{true, false};
+        const Resumed r = ResumeFrom(kill.frame->files, answers, true);
+        SCOPED_TRACE(Names(r.trace));
+        ASSERT_FALSE(r.trace.empty());
+        EXPECT_EQ(r.trace.back(), S::Gameover);
+        EXPECT_EQ(kill.continuesPaid + r.continues, 1);
+        EXPECT_EQ(r.retires, 1);
+        EXPECT_EQ(r.finishes, 0u);
     }
 }
 

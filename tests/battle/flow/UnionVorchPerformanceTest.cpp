@@ -112,6 +112,34 @@ TEST(UnionVorchPerformanceTest, SubStatesEndInTheBallReturn) {
     EXPECT_TRUE(exited);
 }
 
+// An attack that brings the boss down marks it, and the items go away under the boss's death
+// event; an attack that does not leaves both as they were, and the next performance starts
+// unmarked.
+TEST(UnionVorchPerformanceTest, AnAttackThatKillsTheBossMarksItAndPutsTheItemsAway) {
+    UnionVorchPerformance p;
+    auto show = std::make_shared<Show>();
+    Attach(p, show);
+    bool bossDeadEvent = false;
+    p.hooks.bossDeadEventActive = [&] { return bossDeadEvent; };
+    p.hooks.hideItems = [s = show] { s->calls.push_back("hide items"); };
+    // The boss falls as the skill strikes.
+    p.hooks.actuateUnionVorchSkill = [&] { bossDeadEvent = true; };
+    ASSERT_TRUE(p.Begin(true, true, 800, 0, 0, 0.2f));
+    Perform(p, *show, true);
+    EXPECT_TRUE(p.isTeamSkillBossDead);
+    EXPECT_NE(std::find(show->calls.begin(), show->calls.end(), "hide items"), show->calls.end());
+    p.Exit();
+
+    bossDeadEvent = false;
+    p.hooks.actuateUnionVorchSkill = [] {};
+    show->calls.clear();
+    ASSERT_TRUE(p.Begin(true, true, 800, 0, 0, 0.2f));
+    EXPECT_FALSE(p.isTeamSkillBossDead);
+    Perform(p, *show, true);
+    EXPECT_FALSE(p.isTeamSkillBossDead);
+    EXPECT_EQ(std::find(show->calls.begin(), show->calls.end(), "hide items"), show->calls.end());
+}
+
 TEST(UnionVorchPerformanceTest, ClearedWaveLeadsToTheWaveResultAndOthersSendNothing) {
     for (bool isMyTurn : {true, false}) {
         UnionVorchPerformance p;

@@ -70,6 +70,24 @@ protected:
     }
     size_t Seen() const { return standIns_.api().captured().size(); }
 
+    // The next start on `device` after a finish that was not answered: offered the game, it takes
+    // the battle up in its finish and sends that same finish once more, which is answered.
+    void ExpectTheNextStartSendsTheSameFinish(const std::string& device) {
+        const ClientRun next = Run(device);
+        SCOPED_TRACE(next.Explain());
+        EXPECT_EQ(next.exitCode, 0);
+        EXPECT_TRUE(next.Has("TitleResumeGameDialog"));
+        EXPECT_EQ(next.States(), (std::vector<std::string>{"Wait", "Start", "Resume", "Finish"}));
+        EXPECT_TRUE(std::regex_match(next.Last(), std::regex(R"(ovani-client: resumed solo battle won in \d+ frames: .*; 1 finish request)")));
+        // The same finish, as first sent: its clear time was not made again.
+        std::vector<std::vector<uint8_t>> bodies;
+        for (const auto& c : standIns_.api().captured()) {
+            if (c.path == "/game/game_finish") bodies.push_back(c.body);
+        }
+        ASSERT_EQ(bodies.size(), 2u);
+        EXPECT_EQ(bodies[0], bodies[1]);
+    }
+
     mutable OvaniTest::EmbeddedStandIns standIns_;
     fs::path work_;
 };
@@ -130,19 +148,7 @@ TEST_F(MainJobFinish, ARefusedFinishIsNoWinAndTheNextStartSendsItAgain) {
     EXPECT_FALSE(refused.Has(" won "));
     EXPECT_FALSE(refused.Has("scene  OutGameUIScene"));
 
-    const ClientRun next = Run("device");
-    SCOPED_TRACE(next.Explain());
-    EXPECT_EQ(next.exitCode, 0);
-    EXPECT_TRUE(next.Has("TitleResumeGameDialog"));
-    EXPECT_EQ(next.States(), (std::vector<std::string>{"Wait", "Start", "Resume", "Finish"}));
-    EXPECT_TRUE(std::regex_match(next.Last(), std::regex(R"(ovani-client: resumed solo battle won in \d+ frames: .*; 1 finish request)")));
-    // The same finish, as first sent: its clear time was not made again.
-    std::vector<std::vector<uint8_t>> bodies;
-    for (const auto& c : standIns_.api().captured()) {
-        if (c.path == "/game/game_finish") bodies.push_back(c.body);
-    }
-    ASSERT_EQ(bodies.size(), 2u);
-    EXPECT_EQ(bodies[0], bodies[1]);
+    ExpectTheNextStartSendsTheSameFinish("device");
     // And over: the start after is offered nothing.
     const ClientRun after = Run("device", {"--no-battle"});
     EXPECT_EQ(after.exitCode, 0);
@@ -158,6 +164,9 @@ TEST_F(MainJobFinish, AFatalStatusOnTheFinishIsNamedOnTheLastLine) {
     EXPECT_NE(fatal.Last().find("/api/game/game_finish in battle state Finish: error status 4242 (fatal)"), std::string::npos)
         << fatal.Explain();
     EXPECT_FALSE(fatal.Has(" won "));
+
+    // The finish is kept through the fatal dialog's road.
+    ExpectTheNextStartSendsTheSameFinish("device");
 }
 
 }  // namespace

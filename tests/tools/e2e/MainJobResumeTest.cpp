@@ -82,8 +82,7 @@ TEST_F(MainJobResume, TheInterruptedBattleIsTakenUpAtTheTitleAndWon) {
                                  std::regex(R"(ovani-client: the solo battle of game (\S+) was interrupted at battle frame 1000 in Play, as a kill would leave it: (\d) suspend files? stays? in .*/device/cache)")))
         << cut.Explain();
     const std::string game = m[1];
-    // Snapshots a second apart have names of their own (the wall clock's second), so the
-    // battle's few seconds may leave one or two; the store keeps at most three.
+    // Each snapshot is named by the battle's save counter and the store keeps the newest three.
     const size_t kept = std::stoul(m[2]);
     // Cut short: no finish and no return to the out-game.
     EXPECT_EQ(cut.Requests(), (std::vector<std::string>{"/game/game_start", "/game/game_info"}));
