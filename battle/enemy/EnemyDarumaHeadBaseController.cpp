@@ -23,6 +23,14 @@ std::vector<EnemyBaseController*> EnemyDarumaHeadBaseController::Bodies() const 
     return bodies;
 }
 
+const std::vector<EnemyBaseController*>& EnemyDarumaHeadBaseController::FrameBodies() {
+    frameBodies_.clear();
+    for (const auto& child : childObjectLists) {
+        if (auto* enemy = dynamic_cast<EnemyBaseController*>(child.get())) frameBodies_.push_back(enemy);
+    }
+    return frameBodies_;
+}
+
 void EnemyDarumaHeadBaseController::ExitAppear() {
     EnemyExecCountDownActiveSkillBaseController::ExitAppear();
     RecordStack();
@@ -41,7 +49,7 @@ void EnemyDarumaHeadBaseController::RecordStack() {
 
 void EnemyDarumaHeadBaseController::UpdateObject(float deltaTime) {
     EnemyExecCountDownActiveSkillBaseController::UpdateObject(deltaTime);
-    const std::vector<EnemyBaseController*> bodies = Bodies();
+    const std::vector<EnemyBaseController*>& bodies = FrameBodies();
     // A formation's stack may stand without an appearance of its own: it is recorded once whole.
     if (childParamData.empty() && defaultChildObjectNum > 0 && static_cast<int32_t>(bodies.size()) == defaultChildObjectNum) RecordStack();
     if (!bodies.empty()) {
@@ -59,7 +67,7 @@ void EnemyDarumaHeadBaseController::UpdateObject(float deltaTime) {
 
 void EnemyDarumaHeadBaseController::UpdateWait(float deltaTime) {
     EnemyExecCountDownActiveSkillBaseController::UpdateWait(deltaTime);
-    const std::vector<EnemyBaseController*> bodies = Bodies();
+    const std::vector<EnemyBaseController*>& bodies = FrameBodies();
     if (!bodies.empty()) {
         if (groundHeight == 0.0f && !isGravity && !bodies.front()->isGravity) {
             groundHeight = bodies.front()->position().y + childOffsetPosition.y;

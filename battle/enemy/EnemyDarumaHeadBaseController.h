@@ -43,6 +43,9 @@ public:
 
     // The bodies in child order (top first once sorted), enemies only.
     std::vector<EnemyBaseController*> Bodies() const;
+    // The same, in a buffer the head keeps for its per-frame steps (no allocation once grown);
+    // valid until the next call.
+    const std::vector<EnemyBaseController*>& FrameBodies();
     // Starts a restack of up to `count` bodies (never beyond the stack's size).
     void SetReappear(int32_t count);
     void RemoveBody(EnemyBaseController& enemy);
@@ -74,6 +77,9 @@ protected:
     void ExitAppear() override;
     void InitReappear() override;
     void ExitReappear() override;
+
+private:
+    std::vector<EnemyBaseController*> frameBodies_;
 };
 
 }  // namespace Ovani::Battle
