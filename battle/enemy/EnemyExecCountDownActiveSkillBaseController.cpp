@@ -259,6 +259,12 @@ void Self::InitAppear() {
 }
 
 void Self::AppearWaitingParts() {
+    // Asked every frame: the parts are copied (an appearance may change them) only when one waits.
+    const bool waiting = std::any_of(childObjectLists.begin(), childObjectLists.end(), [](const auto& child) {
+        const auto* part = dynamic_cast<const EnemyBaseController*>(child.get());
+        return part && part->IsState(ObjectState::Invalid);
+    });
+    if (!waiting) return;
     for (ObjectBaseController* child : ChildObjectArray()) {
         auto* part = dynamic_cast<EnemyBaseController*>(child);
         if (part && part->IsState(ObjectState::Invalid)) part->Appear();
