@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "battle/enemy/EnemyKindRecords.h"
@@ -36,11 +35,6 @@ constexpr float kArmLength = 1.6f;
 float SwingFactor() { return Engine::LocalRandom::Current().Range(0.9f, 1.1f); }
 
 bool Alive(const Engine::Ref<EnemyBaseController>& e) { return e && e->life > 0; }
-
-bool SameBits(const Engine::Vector3& a, const Engine::Vector3& b) {
-    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) && std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
-}
 
 }  // namespace
 

@@ -1,24 +1,8 @@
 #include "battle/enemy/kinds/PoseChain.h"
 
-#include <bit>
-
 #include "engine/scene/Transform.h"
 
 namespace Ovani::Battle {
-
-namespace {
-
-bool SameBits(const Engine::Vector3& a, const Engine::Vector3& b) {
-    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) && std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
-}
-
-bool SameBits(const Engine::Quaternion& a, const Engine::Quaternion& b) {
-    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) && std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z) && std::bit_cast<uint32_t>(a.w) == std::bit_cast<uint32_t>(b.w);
-}
-
-}  // namespace
 
 bool PoseLink::Same(const Engine::Transform* t) const {
     return transform == t && t && SameBits(position, t->localPosition()) && SameBits(rotation, t->localRotation()) &&

@@ -4,6 +4,7 @@
 // into a parent's space) depends on nothing else, so a kind that derives one every frame from a
 // chain that rarely moves keeps the result and derives it again only when `Unchanged` says the
 // chain moved. Compared bit for bit, so a kept result is the very one the engine would give.
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,16 @@ class Transform;
 }
 
 namespace Ovani::Battle {
+
+// Equal bit for bit (a -0 is not a +0): what decides whether the engine would derive the same.
+inline bool SameBits(const Engine::Vector3& a, const Engine::Vector3& b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) && std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+inline bool SameBits(const Engine::Quaternion& a, const Engine::Quaternion& b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) && std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z) && std::bit_cast<uint32_t>(a.w) == std::bit_cast<uint32_t>(b.w);
+}
 
 // One transform's local pose.
 struct PoseLink {
