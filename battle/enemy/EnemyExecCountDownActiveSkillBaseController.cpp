@@ -259,12 +259,12 @@ void Self::InitAppear() {
 }
 
 void Self::AppearWaitingParts() {
-    // Most frames have no part waiting: looked for first, without the copy the appearing needs.
-    const bool anyWaiting = std::any_of(childObjectLists.begin(), childObjectLists.end(), [](const auto& child) {
-        auto* part = dynamic_cast<EnemyBaseController*>(child.get());
+    // Asked every frame: the parts are copied (an appearance may change them) only when one waits.
+    const bool waiting = std::any_of(childObjectLists.begin(), childObjectLists.end(), [](const auto& child) {
+        const auto* part = dynamic_cast<const EnemyBaseController*>(child.get());
         return part && part->IsState(ObjectState::Invalid);
     });
-    if (!anyWaiting) return;
+    if (!waiting) return;
     for (ObjectBaseController* child : ChildObjectArray()) {
         auto* part = dynamic_cast<EnemyBaseController*>(child);
         if (part && part->IsState(ObjectState::Invalid)) part->Appear();

@@ -167,7 +167,8 @@ ObjectBaseController* FollowerGroups::Resolve(const EnemyBaseController& owner, 
 
 ObjectBaseController* FindObject(const EnemyBaseController& owner, const Engine::Guid& guid) {
     ObjectManager* registry = owner.objectManager();
-    return registry ? dynamic_cast<ObjectBaseController*>(registry->Find(guid)) : nullptr;
+    // The registry's own index, not its port: a cast back from the port would cost a type walk a call.
+    return registry ? registry->FindObject(guid) : nullptr;
 }
 
 Engine::Vector3 LocatorPosition(const EnemyBaseController& owner, const std::optional<Engine::Vector3>& locator, const char* what) {

@@ -61,13 +61,25 @@ Engine::Vector3 EnemyFerrisWheelAnimationController::RiderPosition(const Foundat
     return f.foundationBorn ? f.foundationBorn->transform()->position() - PositionOffSet : Engine::Vector3();
 }
 
+bool EnemyFerrisWheelAnimationController::HoldsSwung(const PoseChain& chain) const {
+    for (const Foundation& f : foundationList) {
+        if (f.foundationBorn && chain.Holds(f.foundationBorn->transform())) return true;
+        if (f.foundaitonOnEnemy && chain.Holds(f.foundaitonOnEnemy->transformCache())) return true;
+    }
+    return false;
+}
+
 void EnemyFerrisWheelAnimationController::UpdateFoundation(float deltaTime) {
+    if (FerrisRootBornObject && !wheelChain_.Unchanged(FerrisRootBornObject->transform())) {
+        ++wheelGeneration_;
+        wheelChainSwung_ = HoldsSwung(wheelChain_);
+    }
+    riderParentChecked_ = nullptr;
     for (Foundation& f : foundationList) {
         if (!f.meshRenderer || !f.meshRenderer->enabled()) continue;
         f.rotationTimer += deltaTime;
         const float b = shakeFoundationTime > 0.0f ? f.rotationTimer / shakeFoundationTime : 1.0f;
         const float z = f.startRotationZ + f.rotationWeight * f.rotationValue * std::min(b, 1.0f);
-        if (f.foundationBorn) f.foundationBorn->transform()->set_eulerAngles(Engine::Vector3(z, -90.0f, 0.0f));
         if (b >= 1.0f) {
             f.rotationTimer = 0.0f;
             f.rotationWeight = -f.rotationWeight;
@@ -75,13 +87,66 @@ void EnemyFerrisWheelAnimationController::UpdateFoundation(float deltaTime) {
             if (f.rotationValue <= shakeFoundationMaxRotation) f.rotationValue = shakeFoundationMaxRotation * SwingFactor();
             f.startRotationZ = z;
         }
-        if (f.foundaitonOnEnemy && f.foundaitonOnEnemy->transformCache()) {
-            Engine::Transform* t = f.foundaitonOnEnemy->transformCache();
-            t->set_position(RiderPosition(f));
-            const Engine::Vector3 own = t->eulerAngles();
-            t->set_eulerAngles(Engine::Vector3(own.x, own.y, -z));
+        SwingFoundation(f, z);
+    }
+}
+
+// The gondola's world rotation is (z, -90, 0) and its rider stands at the gondola bone, leaning
+// by -z. What the wheel's and the rider's parents' poses give is kept while they stand (the
+// wheel turns now and then; the gondolas swing every frame), so that a frame derives only the
+// swing itself and the rider's own lean.
+void EnemyFerrisWheelAnimationController::SwingFoundation(Foundation& f, float z) {
+    FoundationPoseCache& c = f.poses;
+    Engine::Transform* gondola = f.foundationBorn ? f.foundationBorn->transform() : nullptr;
+    Engine::Transform* arm = gondola ? gondola->parent() : nullptr;
+    if (gondola) {
+        const Engine::Quaternion swing = Engine::Quaternion::Euler(Engine::Vector3(z, -90.0f, 0.0f));
+        if (!arm) {
+            gondola->set_localRotation(swing);
+        } else {
+            const Engine::Vector3 local = gondola->localPosition();
+            const bool steady = !wheelChainSwung_ && FerrisRootBornObject && arm->parent() == FerrisRootBornObject->transform() &&
+                                c.wheelGeneration == wheelGeneration_ && c.arm.Same(arm) && SameBits(local, c.foundationLocal);
+            if (!steady) {
+                c.wheelGeneration = wheelGeneration_;
+                c.arm = PoseLink::Of(arm);
+                c.foundationLocal = local;
+                c.armInverse = Engine::Quaternion::Inverse(arm->rotation());
+                c.seat = arm->TransformPoint(local);
+            }
+            gondola->set_localRotation(c.armInverse * swing);
         }
     }
+    if (!f.foundaitonOnEnemy || !f.foundaitonOnEnemy->transformCache()) return;
+    Engine::Transform* t = f.foundaitonOnEnemy->transformCache();
+    const Engine::Vector3 at = gondola ? (arm ? c.seat : gondola->localPosition()) - PositionOffSet : Engine::Vector3();
+    Engine::Transform* parent = t->parent();
+    if (!parent) {
+        t->set_position(at);
+    } else {
+        if (parent != riderParentChecked_) {
+            riderParentChecked_ = parent;
+            if (!riderParentChain_.Unchanged(parent)) {
+                ++riderParentGeneration_;
+                riderParentChainSwung_ = HoldsSwung(riderParentChain_);
+            }
+        }
+        if (riderParentChainSwung_ || c.riderGeneration != riderParentGeneration_ || c.rider != t || c.riderParent != parent) {
+            c.riderGeneration = riderParentChainSwung_ ? 0 : riderParentGeneration_;
+            c.rider = t;
+            c.riderParent = parent;
+            c.riderParentInverse = Engine::Quaternion::Inverse(parent->rotation());
+            c.riderAt = at;
+            c.riderLocal = parent->InverseTransformPoint(at);
+        } else if (!SameBits(at, c.riderAt)) {
+            c.riderAt = at;
+            c.riderLocal = parent->InverseTransformPoint(at);
+        }
+        t->set_localPosition(c.riderLocal);
+    }
+    const Engine::Vector3 own = t->eulerAngles();
+    const Engine::Quaternion lean = Engine::Quaternion::Euler(Engine::Vector3(own.x, own.y, -z));
+    t->set_localRotation(parent ? c.riderParentInverse * lean : lean);
 }
 
 bool EnemyFerrisWheelAnimationController::RiderAlive(int32_t seat) const {

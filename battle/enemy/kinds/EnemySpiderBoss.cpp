@@ -608,11 +608,34 @@ void Leg::AdjustLegPosition() {
     if (Is(LB::SeparatingBody) || Is(LB::SeparatedBody) || !legLocatorTransform) return;
     Engine::Transform* t = transformCache();
     if (!t) return;
-    t->set_position(legLocatorTransform->position());
     // The bone's rotation turned back 90 degrees about its own z: the same as its Euler angles
     // with z - 90, without taking the angles apart each frame.
     static const Engine::Quaternion kHang = Engine::Quaternion::Euler(0.0f, 0.0f, -90.0f);
-    t->set_rotation(legLocatorTransform->rotation() * kHang);
+    LocatorPoseCache& c = locatorPoses_;
+    Engine::Transform* parent = t->parent();
+    const bool locatorSteady = c.locator.Unchanged(legLocatorTransform);
+    if (!parent || c.locator.Holds(t)) {
+        // A locator below the leg itself moves with it: that one is derived afresh.
+        t->set_position(legLocatorTransform->position());
+        t->set_rotation(legLocatorTransform->rotation() * kHang);
+        c.locator.Forget();
+        c.legParent.Forget();
+    } else {
+        if (!locatorSteady) {
+            c.locatorAt = legLocatorTransform->position();
+            c.locatorRotation = legLocatorTransform->rotation();
+        }
+        if (!c.legParent.Unchanged(parent)) {
+            c.legParentInverse = Engine::Quaternion::Inverse(parent->rotation());
+            c.legAt = c.locatorAt;
+            c.legLocal = parent->InverseTransformPoint(c.locatorAt);
+        } else if (!SameBits(c.locatorAt, c.legAt)) {
+            c.legAt = c.locatorAt;
+            c.legLocal = parent->InverseTransformPoint(c.locatorAt);
+        }
+        t->set_localPosition(c.legLocal);
+        t->set_localRotation(c.legParentInverse * (c.locatorRotation * kHang));
+    }
     // A right leg is its left one mirrored in z (the appearance resets the scale).
     if (spiderBoss && spiderBoss->IsRightLeg(groupIndex)) {
         const Engine::Vector3 s = legLocatorTransform->localScale();

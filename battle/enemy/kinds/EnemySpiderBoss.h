@@ -17,6 +17,7 @@
 #include "battle/enemy/EnemyExecActiveSkillBaseController.h"
 #include "battle/enemy/EnemySpiderBossPorts.h"
 #include "battle/enemy/WithKindRecord.h"
+#include "battle/enemy/kinds/PoseChain.h"
 #include "battle/enemy/kinds/ChargeBossParts.h"
 #include "battle/enemy/kinds/KindFlags.h"
 #include "framework/TimeController.h"
@@ -227,6 +228,15 @@ protected:
     void InitDisAppear() override;
 
 private:
+    // The locator's world pose and the leg's seat in its parent's space, kept while the chains
+    // they come from stand (a leg follows a bone that seldom moves): each is the engine's own
+    // result for the same poses.
+    struct LocatorPoseCache {
+        PoseChain locator, legParent;
+        Engine::Vector3 locatorAt, legAt, legLocal;
+        Engine::Quaternion locatorRotation, legParentInverse;
+    };
+    LocatorPoseCache locatorPoses_;
     void StepLegSearch();
     void ReadLegSkill();
     bool legSkillRead_ = false;

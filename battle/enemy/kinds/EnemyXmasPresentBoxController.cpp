@@ -158,8 +158,11 @@ void Box::InitWait() {
 
 void Box::UpdateWait(float deltaTime) {
     EnemyExecCountDownActiveSkillBaseController::UpdateWait(deltaTime);
+    // One look-up of the animator a frame serves both questions.
     const Engine::SimpleAnimator* animator = simpleAnimator();
-    if (WaitMotionSequencer && animator && IsPlayingSkillClip() && !animator->IsPlaying(0)) WaitMotionSequencer->Reset(true);
+    if (WaitMotionSequencer && animator && animator->AnimationNameHash(0) == Anim("_skill") && !animator->IsPlaying(0)) {
+        WaitMotionSequencer->Reset(true);
+    }
 }
 
 void Box::InitMove() {
@@ -170,7 +173,9 @@ void Box::InitMove() {
 void Box::UpdateMove(float deltaTime) {
     EnemyExecCountDownActiveSkillBaseController::UpdateMove(deltaTime);
     const Engine::SimpleAnimator* animator = simpleAnimator();
-    if (animator && IsPlayingSkillClip() && !animator->IsPlaying(0)) ChargeBoss::PlayFromStart(*this, Anim("_move"), blendTime);
+    if (animator && animator->AnimationNameHash(0) == Anim("_skill") && !animator->IsPlaying(0)) {
+        ChargeBoss::PlayFromStart(*this, Anim("_move"), blendTime);
+    }
 }
 
 void Box::InitTurnAttack() {

@@ -1,0 +1,55 @@
+#pragma once
+// The local poses of a transform and of all its ancestors, as they stood when last taken. A
+// world pose the engine derives from a chain (a world position, a world rotation, a point taken
+// into a parent's space) depends on nothing else, so a kind that derives one every frame from a
+// chain that rarely moves keeps the result and derives it again only when `Unchanged` says the
+// chain moved. Compared bit for bit, so a kept result is the very one the engine would give.
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+
+namespace Engine {
+class Transform;
+}
+
+namespace Ovani::Battle {
+
+// Equal bit for bit (a -0 is not a +0): what decides whether the engine would derive the same.
+inline bool SameBits(const Engine::Vector3& a, const Engine::Vector3& b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) && std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+inline bool SameBits(const Engine::Quaternion& a, const Engine::Quaternion& b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) && std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z) && std::bit_cast<uint32_t>(a.w) == std::bit_cast<uint32_t>(b.w);
+}
+
+// One transform's local pose.
+struct PoseLink {
+    const Engine::Transform* transform = nullptr;
+    Engine::Vector3 position, scale;
+    Engine::Quaternion rotation;
+    static PoseLink Of(const Engine::Transform* t);
+    // The same transform with the same local pose, bit for bit.
+    bool Same(const Engine::Transform* t) const;
+};
+
+class PoseChain {
+public:
+    // True when `t`'s chain (itself, then each parent up to the root) is what it was at the last
+    // call; otherwise it takes the chain as it now stands and gives false. Allocates only when
+    // the chain grows deeper than it has been.
+    bool Unchanged(const Engine::Transform* t);
+    // The next call gives false.
+    void Forget() { links_.clear(); }
+    // Whether `t` is in the chain as last taken.
+    bool Holds(const Engine::Transform* t) const;
+
+private:
+    std::vector<PoseLink> links_;
+};
+
+}  // namespace Ovani::Battle

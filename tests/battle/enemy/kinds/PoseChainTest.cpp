@@ -1,0 +1,70 @@
+// A kept world pose is only as good as the check that its chain stood still: every change that
+// would change what the engine derives (a pose anywhere up the chain, down to a zero's sign, a
+// new parent, a chain cut shorter) must be seen, and a chain left alone must not be.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "battle/enemy/kinds/PoseChain.h"
+#include "engine/scene/ObjectFixture.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+
+namespace {
+
+using Ovani::Battle::PoseChain;
+
+class PoseChainTest : public testing_objects::ObjectTest {
+public:
+    PoseChainTest() {
+        Engine::Scene& scene = scenes().GetActiveScene();
+        root = scene.CreateObject("root");
+        middle = scene.CreateObject("middle");
+        leaf = scene.CreateObject("leaf");
+        other = scene.CreateObject("other");
+        middle->SetParent(root, false);
+        leaf->SetParent(middle, false);
+        root->transform()->set_localPosition({1.0f, 2.0f, 3.0f});
+        middle->transform()->set_localEulerAngles({0.0f, 30.0f, 0.0f});
+    }
+    Engine::SceneObject *root = nullptr, *middle = nullptr, *leaf = nullptr, *other = nullptr;
+};
+
+TEST_F(PoseChainTest, SeesEveryChangeUpTheChainAndNothingElse) {
+    struct Case {
+        std::string what;
+        std::function<void(PoseChainTest&)> change;
+        bool seen;
+    };
+    const std::vector<Case> cases = {
+        {"nothing moved", [](PoseChainTest&) {}, false},
+        {"a sibling outside the chain moved", [](PoseChainTest& t) { t.other->transform()->set_localPosition({5, 0, 0}); }, false},
+        {"the same pose set again", [](PoseChainTest& t) { t.root->transform()->set_localPosition({1.0f, 2.0f, 3.0f}); }, false},
+        {"the leaf's own position", [](PoseChainTest& t) { t.leaf->transform()->set_localPosition({0, 0, 1}); }, true},
+        {"the root's position", [](PoseChainTest& t) { t.root->transform()->set_localPosition({1.0f, 2.0f, 3.5f}); }, true},
+        {"the middle's rotation", [](PoseChainTest& t) { t.middle->transform()->set_localEulerAngles({0.0f, 31.0f, 0.0f}); }, true},
+        {"the root's scale", [](PoseChainTest& t) { t.root->transform()->set_localScale({2, 2, 2}); }, true},
+        {"a zero turned negative", [](PoseChainTest& t) { t.leaf->transform()->set_localPosition({-0.0f, 0.0f, 0.0f}); }, true},
+        {"a new parent above", [](PoseChainTest& t) { t.root->SetParent(t.other, false); }, true},
+        {"the chain cut shorter", [](PoseChainTest& t) { t.middle->SetParent(nullptr, false); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PoseChain chain;
+        EXPECT_FALSE(chain.Unchanged(leaf->transform())) << "a chain never taken";
+        EXPECT_TRUE(chain.Unchanged(leaf->transform()));
+        c.change(*this);
+        EXPECT_EQ(chain.Unchanged(leaf->transform()), !c.seen);
+        // Taken again as it now stands.
+        EXPECT_TRUE(chain.Unchanged(leaf->transform()));
+        EXPECT_EQ(chain.Holds(root->transform()), middle->parent() == root);
+        chain.Forget();
+        EXPECT_FALSE(chain.Unchanged(leaf->transform()));
+    }
+}
+
+}  // namespace
