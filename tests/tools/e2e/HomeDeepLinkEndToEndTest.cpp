@@ -20,6 +20,7 @@
 #include "engine/loop/WaitClock.h"
 #include "app/system/loading/LoadingWindowManager.h"
 #include "net/api/game/GameRequests.h"
+#include "net/room/AppNetworkManager.h"
 #include "net/api/user/UserRequests.h"
 #include "outgame/home/OutGameUIHomeFrameWindowPresenter.h"
 #include "outgame/standin/OutGameStandInScreens.h"
@@ -221,6 +222,19 @@ const std::vector<LinkCase>& LinkCases() {
              c.standIns()->api().SetFixtureData("/quest/daily_schedule", OpenQuestGroup(c));
          },
          "ovani://app/room?roomid=lobby", kNotFound, false, 0},
+        // The join starts, and the room refuses it (full): the room's leave takes the not-found step.
+        {"TheRoomRefusesTheJoin",
+         [](ClientSession& c) {
+             auto& api = c.standIns()->api();
+             Ovani::Api::User::UserAuthorizeResponse authorized;
+             authorized.Token = "tokA";
+             api.SetFixtureData("/user/authorize", Packed(authorized));
+             api.SetFixtureData("/user/sign_in", SignInWithClears(c, 0, "uA"));
+             api.SetFixtureData("/game/get_room", RoomReply("lobby", 101));
+             api.SetFixtureData("/quest/daily_schedule", OpenQuestGroup(c));
+             c.standIns()->realtime().FailNext("phx_join", {3002, OvaniTest::StatusEncoding::Uint32});
+         },
+         "ovani://app/room?roomid=lobby", kNotFound, false, 0},
         // A forwarded link keeps its inner address, whose room is not the one stored: dropped.
         {"VerifiedAddressNamesAnotherRoom", [](ClientSession&) {},
          "ovani://app/room?roomid=lobby&af_dp=ovani%3A%2F%2Fapp%2Froom%3Froomid%3Dother", "", false, 0},
@@ -259,9 +273,11 @@ TEST_P(HomeDeepLinkTable, EndsInItsNoticeWithTheIndicatorReleased) {
     auto* loading = Ovani::LoadingWindowManager::Instance();
     EXPECT_EQ(loading ? loading->loadingCount() : 0, 0) << "the loading indicator is released";
     EXPECT_FALSE(log.Contains(Engine::LogType::Warning, "987654321")) << "no log line names the player";
+    auto* network = client.world().FindOptional<Ovani::AppNetworkManager>();
+    EXPECT_FALSE(network && network->IsMultiplay()) << "no room stays joined";
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, HomeDeepLinkTable, ::testing::Range<size_t>(0, 8),
+INSTANTIATE_TEST_SUITE_P(Links, HomeDeepLinkTable, ::testing::Range<size_t>(0, LinkCases().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) { return std::string(LinkCases()[info.param].name); });
 
 TEST_F(HomeDeepLink, AJoinThatIsNeverAnsweredGivesUpOnTheWaitClock) {
