@@ -86,6 +86,18 @@ std::vector<uint8_t> SignInWithClears(ClientSession& client, uint32_t clears, co
     return Packed(reply);
 }
 
+// A room link the real-time stand-in can take: the player signs in as its user uA (the stand-in
+// admits its own players), the room's quest group open today.
+void AdmittedToTheRoom(ClientSession& client) {
+    auto& api = client.standIns()->api();
+    Ovani::Api::User::UserAuthorizeResponse authorized;
+    authorized.Token = "tokA";
+    api.SetFixtureData("/user/authorize", Packed(authorized));
+    api.SetFixtureData("/user/sign_in", SignInWithClears(client, 0, "uA"));
+    api.SetFixtureData("/game/get_room", RoomReply("lobby", 101));
+    api.SetFixtureData("/quest/daily_schedule", OpenQuestGroup(client));
+}
+
 struct Outcome {
     std::string notice;  // "title: body" of the notice shown, "" for none
     bool lobby = false;
@@ -171,14 +183,7 @@ TEST_F(HomeDeepLink, ALinkTheServerDoesNotVerifyIsDroppedWithoutAMessage) {
 }
 
 TEST_F(HomeDeepLink, AVerifiedRoomLinkJoinsTheRoomAndOpensTheLobby) {
-    auto& api = client.standIns()->api();
-    // The real-time stand-in admits its own players: the player signs in as its user uA.
-    Ovani::Api::User::UserAuthorizeResponse authorized;
-    authorized.Token = "tokA";
-    api.SetFixtureData("/user/authorize", Packed(authorized));
-    api.SetFixtureData("/user/sign_in", SignInWithClears(client, 0, "uA"));
-    api.SetFixtureData("/game/get_room", RoomReply("lobby", 101));
-    api.SetFixtureData("/quest/daily_schedule", OpenQuestGroup(client));
+    AdmittedToTheRoom(client);
     const Outcome out = Run("ovani://app/room?roomid=lobby&_tr=1");
     EXPECT_TRUE(out.lobby) << out.notice << e2e_test::ErrorLines(log);
     EXPECT_EQ(out.notice, "");
@@ -225,13 +230,7 @@ const std::vector<LinkCase>& LinkCases() {
         // The join starts, and the room refuses it (full): the room's leave takes the not-found step.
         {"TheRoomRefusesTheJoin",
          [](ClientSession& c) {
-             auto& api = c.standIns()->api();
-             Ovani::Api::User::UserAuthorizeResponse authorized;
-             authorized.Token = "tokA";
-             api.SetFixtureData("/user/authorize", Packed(authorized));
-             api.SetFixtureData("/user/sign_in", SignInWithClears(c, 0, "uA"));
-             api.SetFixtureData("/game/get_room", RoomReply("lobby", 101));
-             api.SetFixtureData("/quest/daily_schedule", OpenQuestGroup(c));
+             AdmittedToTheRoom(c);
              c.standIns()->realtime().FailNext("phx_join", {3002, OvaniTest::StatusEncoding::Uint32});
          },
          "ovani://app/room?roomid=lobby", kNotFound, false, 0},
