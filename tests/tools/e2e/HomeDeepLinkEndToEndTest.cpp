@@ -306,6 +306,34 @@ TEST_F(HomeDeepLink, AJoinThatIsNeverAnsweredGivesUpOnTheWaitClock) {
     EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "the room join was not answered in time"));
 }
 
+// Kept as designed: with a room already joined when the chain comes to join the link's, the
+// join is refused and the chain takes the not-found step, which leaves the held room too.
+TEST_F(HomeDeepLink, AJoinRefusedBecauseARoomIsJoinedShowsNotFoundAndLeavesThatRoom) {
+    AdmittedToTheRoom(client);
+    // The room's reply is held back a while; meanwhile the player is in another room.
+    OvaniTest::GameApiServer::Script slow;
+    slow.delayMs = 200;
+    slow.data = RoomReply("lobby", 101);
+    client.standIns()->api().Push("/game/get_room", slow);
+    bool held = false;
+    client.SetPerFrame([&](ClientSession& c) {
+        if (held || Requests("/game/get_room") == 0) return;
+        Engine::World::Scope scope(c.world());
+        held = Ovani::AppNetworkManager::Current().JoinRoom("held");
+    });
+    const Outcome out = Run("ovani://app/room?roomid=lobby");
+    client.SetPerFrame(nullptr);
+    EXPECT_TRUE(held);
+    EXPECT_EQ(out.notice, kNotFound);
+    EXPECT_FALSE(out.lobby);
+    EXPECT_FALSE(out.linkKept);
+    EXPECT_EQ(Requests("/game/get_room"), 1u);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "すでに接続中です")) << "refused for the room joined";
+    Engine::World::Scope scope(client.world());
+    auto* network = client.world().FindOptional<Ovani::AppNetworkManager>();
+    EXPECT_FALSE(network && network->IsMultiplay()) << "the held room is left too";
+}
+
 TEST_F(HomeDeepLink, AFriendLinkShowsThePlayerTheServerFound) {
     const Outcome out = Run("ovani://app/friend?usercode=987654321&_tr=2");
     EXPECT_TRUE(out.friendFound);
