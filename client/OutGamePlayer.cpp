@@ -92,6 +92,14 @@ OutGamePlayer::OutGamePlayer(Engine::World& world, Tap tap)
     : world_(world), tap_(std::move(tap)), ui_(std::make_unique<Engine::UiDriver>(world)) {}
 OutGamePlayer::~OutGamePlayer() = default;
 
+bool OutGamePlayer::BackHomeAfterStoryResult() const {
+    if (storyResult_ == StoryResultStep::None) return true;
+    Engine::World::Scope scope(world_);
+    auto* manager = OutGameUIManager::Instance();
+    return storyResult_ == StoryResultStep::HomeTapped && manager && !manager->IsChangingFrame() &&
+           dynamic_cast<OutGameUIHomeFrameWindowPresenter*>(manager->currentFramePresenter) != nullptr;
+}
+
 std::string OutGamePlayer::currentScreen() const {
     auto* manager = OutGameUIManager::Instance();
     return manager ? TopWindow(*manager).name : "";
@@ -140,7 +148,15 @@ bool OutGamePlayer::Step() {
     }
     // Back from a story battle: its result is taken first.
     if (auto* ok = Child(top, N::StoryResultOkButton); ok && ok->activeInHierarchy()) {
-        TapIfReady(ok, "StoryResult");
+        if (TapIfReady(ok, "StoryResult")) storyResult_ = StoryResultStep::Taken;
+        return true;
+    }
+    // The story result taken, the player goes back home from the story frame.
+    if (storyResult_ == StoryResultStep::Taken) {
+        if (screen == "StoryMap" &&
+            TapIfReady(ui_->FindByName(OutGameUIFooterView::Names::Tab(OutGameUIFrameType::Home)), screen)) {
+            storyResult_ = StoryResultStep::HomeTapped;
+        }
         return true;
     }
     // Back from a battle started from home: its result is read and closed with OK.

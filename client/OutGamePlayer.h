@@ -3,9 +3,10 @@
 // root touchable) it names the current frame or top window as a screen and taps what a player
 // would: for a new player the footer's gacha tab the tutorial points at, the tutorial gacha's
 // draw and the tutorial's finish; the arrival chain's login bonuses and news; the story frame's
-// result; once, a talk scene on the home view, the present box left with the back key, and a
-// tour of the footer's tabs, its back button and the header's menu; and, asked for a quest, the
-// home stage button, the quest's row on the mode select and the start check's start button.
+// result, and then the footer's Home tab; once, a talk scene on the home view, the present box
+// left with the back key, and a tour of the footer's tabs, its back button and the header's
+// menu; and, asked for a quest, the home stage button, the quest's row on the mode select and
+// the start check's start button.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +38,8 @@ public:
     uint32_t questToPick = 0;
     // The screen the out-game shows now ("Home", "ModeSelect", ...; "" when none).
     std::string currentScreen() const;
+    // True unless a story result was taken and the player is not back on the home frame yet.
+    bool BackHomeAfterStoryResult() const;
 
 private:
     bool TapIfReady(Engine::SceneObject* node, const std::string& screen);
@@ -51,6 +54,8 @@ private:
     std::string tappedOn_;
     int waitFrames_ = 0;
     size_t tourStep_ = 0;
+    enum class StoryResultStep { None, Taken, HomeTapped };
+    StoryResultStep storyResult_ = StoryResultStep::None;
 };
 
 }  // namespace OvaniClient

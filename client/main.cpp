@@ -32,6 +32,7 @@
 #include "RunTrace.h"
 #include "SoloRun.h"
 #include "ScriptedPlayer.h"
+#include "OutGamePlayer.h"
 #include "app/BuildInfo.h"
 #include "app/download/DownloadManager.h"
 #include "data/user/UserDataManager.h"
@@ -987,8 +988,14 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
     if (!r.finishUnanswered) {
         session.SetPlayerEnabled(true);
         session.LeaveBattle(r.started && !r.loadFailed ? std::string() : r.reason);
-        // Back means the out-game settled: its first frame change ended and a story result taken.
-        back = session.RunUntil([&] { return session.BackInOutGame() && session.OutGameReady(); }, 60 * 60);
+        // Back means the out-game settled: its first frame change ended, and a story result taken
+        // on the story frame and the player home again.
+        back = session.RunUntil(
+            [&] {
+                return session.BackInOutGame() && session.OutGameReady() &&
+                       session.player().outGame().BackHomeAfterStoryResult();
+            },
+            60 * 60);
         session.SetPlayerEnabled(false);
     }
     if (back) printScene(std::max(battleFrame, r.frames), session.activeScene());

@@ -115,8 +115,8 @@ TEST_F(CatalogueTest, EachRequestSendsItsKeyMapAndAppliesItsReply) {
         {"/user_rental_reward/list", Send<UserRentalRewardGetListRequest>(), "",
          [](auto& u, auto&) { EXPECT_EQ(u.RewardReceivableFriendIds().size(), 2u); }},
         {"/user_present_box/list", Send<UserPresentBoxGetListRequest>(), "", [](auto& u, auto&) {
-             ASSERT_EQ(u.GetALLPresentBoxList().size(), 1u);
-             EXPECT_EQ(u.GetALLPresentBoxList()[0].State, Ovani::Utility::PresentBoxState::Unreceived);
+             ASSERT_EQ(u.GetALLPresentBoxList().size(), 3u);
+             for (const auto& p : u.GetALLPresentBoxList()) EXPECT_EQ(p.State, Ovani::Utility::PresentBoxState::Unreceived);
          }},
         {"/user_special_box/get", Send<UserSpecialBoxGetRequest>(), "",
          [](auto& u, auto&) { ASSERT_NE(u.userSpecialBox(), nullptr); EXPECT_EQ(u.userSpecialBox()->CurrentSpecialPoint, 40u); }},

@@ -36,7 +36,7 @@ TEST_F(ApiTest, EveryNotifyRefetchesItsListIntoTheUserData) {
     EXPECT_EQ(user().MaxGradeCardIds(), (std::vector<uint32_t>{1003}));
     ASSERT_NE(user().userStamina(), nullptr);
     EXPECT_EQ(user().userStamina()->RecoverStartAt, 940u);
-    EXPECT_EQ(user().GetALLPresentBoxList().size(), 1u);
+    EXPECT_EQ(user().GetALLPresentBoxList().size(), 3u);
     EXPECT_NE(user().userSpecialBox(), nullptr);
     EXPECT_EQ(user().FriendInfoList().size(), 1u);
     EXPECT_NE(user().userMyCard(), nullptr);

@@ -93,10 +93,10 @@ TEST_F(ApiTest, StartupSequenceFillsTheUserDataAndSendsTheCatalogueBodies) {
     std::vector<Ovani::Master::GachaEvent> events;
     user().GetGachaEventList(events);
     EXPECT_FALSE(events.empty());
-    // The mission list replaced the sign-in's one mission with the list reply's two.
+    // The mission list replaced the sign-in's one mission with the list reply's two, one achieved.
     ASSERT_EQ(user().GetUserMissionList().size(), 2u);
     EXPECT_EQ(user().GetUserMissionList()[1].MissionId, 12u);
-    EXPECT_EQ(user().GetUserMissionList()[1].State, Ovani::Utility::MissionState::Progressing);
+    EXPECT_EQ(user().GetUserMissionList()[1].State, Ovani::Utility::MissionState::Achieved);
 
     // Every body as the server saw it, decoded by python3-msgpack.
     const std::vector<std::pair<std::string, std::string>> expected = {

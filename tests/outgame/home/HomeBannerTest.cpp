@@ -152,25 +152,27 @@ TEST_F(HomeBannerTest, PicturesAreCachedPerBannerAndPageViewsAreReusedWithoutGro
 }
 
 TEST_F(HomeBannerTest, ATapFollowsTheBannersKindAndRefusesUnsafeAddressesAsOneTable) {
-    Ovani::Master::QuestGroupSchedule materia, resource, story, open;
+    Ovani::Master::QuestGroupSchedule materia, resource, story, open, event;
     materia.QuestGroupId = 31, resource.QuestGroupId = 32, story.QuestGroupId = 33, open.QuestGroupId = 34;
-    std::vector<Ovani::Master::QuestGroupSchedule> schedules = {materia, resource, story, open};
+    event.QuestGroupId = 35;
+    std::vector<Ovani::Master::QuestGroupSchedule> schedules = {materia, resource, story, open, event};
     for (auto& s : schedules) {
         s.StartAt = now - 100;
         s.EndAt = now + 100000;
         s.DailyClearLimit = s.QuestGroupId == 34 ? 0 : 3;
     }
-    std::vector<Ovani::Master::QuestGroup> groups(4);
-    const int32_t categories[] = {3, 2, 1, 2};  // Materia, Resource, Story, Resource
+    std::vector<Ovani::Master::QuestGroup> groups(5);
+    const int32_t categories[] = {3, 2, 1, 2, 4};  // Materia, Resource, Story, Resource, Event
     for (size_t i = 0; i < groups.size(); ++i) {
         groups[i].Id = 31 + static_cast<uint32_t>(i);
         groups[i].QuestCategory = categories[i];
     }
     user().SetQuestDailySchedule(schedules, groups, {});
-    std::vector<Ovani::Utility::UserQuestGroup> records(4);
+    std::vector<Ovani::Utility::UserQuestGroup> records(5);
     for (size_t i = 0; i < records.size(); ++i) {
         records[i].QuestGroupId = 31 + static_cast<uint32_t>(i);
-        records[i].DailyClearCount = 3;
+        // The event group's clears are not used up: only its category keeps it from the stages.
+        records[i].DailyClearCount = records[i].QuestGroupId == 35 ? 0 : 3;
     }
     user().SetUserQuestGroups(records);
     Show({Banner(1, 1)});
@@ -193,6 +195,7 @@ TEST_F(HomeBannerTest, ATapFollowsTheBannersKindAndRefusesUnsafeAddressesAsOneTa
         {"a Materia group with its clears used up", Banner(1, 1, InfoType::Stage, "31"), "", false, 1},
         {"a Resource group with its clears used up", Banner(1, 1, InfoType::Stage, "32"), "GroupSelect.Initialize(2)", false, 1},
         {"a Story group", Banner(1, 1, InfoType::Stage, "33"), "", false, 1},
+        {"an Event group", Banner(1, 1, InfoType::Stage, "35"), "", false, 1},
         {"a group without a daily limit", Banner(1, 1, InfoType::Stage, "34"), "StageSelect.Initialize(34)", false, 1},
         {"a group with no schedule", Banner(1, 1, InfoType::Stage, "99"), "", true, 1},
         {"a Stage banner naming no number", Banner(1, 1, InfoType::Stage, "3x"), "", true, 1},

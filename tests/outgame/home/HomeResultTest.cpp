@@ -5,15 +5,19 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../../data/master/MasterTestSupport.h"
 #include "../window/OutGameFixture.h"
 #include "data/master/RewardRecords.h"
+#include "engine/core/Debug.h"
 #include "LoginBonusMaster.h"
 #include "net/api/game/GameRequests.h"
 #include "outgame/home/OutGameUIHomeFrameWindowPresenter.h"
+#include "outgame/standin/OutGameStandInParts.h"
 #include "outgame/window/OutGameUIDialogWindow.h"
 #include "outgame/window/OutGameUIModalWindow.h"
 #include "outgame/window/OutGameUIProductionWindow.h"
@@ -30,7 +34,7 @@ struct ResultCase {
     int32_t category;      // of the played quest's group
     uint32_t limit, clears;  // the group's daily limit and today's clears
     int players;
-    enum Rewards { None, CardAndItems, CharmOnly } rewards;
+    enum Rewards { None, CardAndItems, CharmOnly, CardOnly } rewards;
     bool noResult;
     std::vector<std::string> stack;  // modals bottom to top when the frame shows
     std::vector<std::string> order;  // what plays, in order
@@ -40,6 +44,7 @@ struct ResultCase {
     enum Event { NotEvent, WarmUpLast, WarmUpRound1, WarmUpRound2, Main, MainNoIcon, Extra, EventClosed } event = NotEvent;
     bool tickets = false;                 // extra stage tickets in the result
     std::vector<std::string> eventCalls;  // what the event's windows were asked, in order
+    bool groupClosed = false;             // the played group's schedule ended before the result came
 };
 
 class HomeResultTest : public OutGameServicesTest, public ::testing::WithParamInterface<ResultCase> {
@@ -49,7 +54,7 @@ protected:
         Ovani::Master::QuestGroupSchedule schedule;
         schedule.QuestGroupId = 50;
         schedule.StartAt = 0;
-        schedule.EndAt = 0xFFFFFFFFu;
+        schedule.EndAt = c.groupClosed ? 1 : 0xFFFFFFFFu;
         schedule.DailyClearLimit = c.limit;
         Ovani::Master::QuestGroup group;
         group.Id = 50;
@@ -91,6 +96,11 @@ protected:
             card.UserCard = std::make_shared<Ovani::Utility::UserCard>();
             card.UserCard->CardId = 1001;
             result->SRankCompleteRewards = {item, card};
+        } else if (c.rewards == ResultCase::CardOnly) {
+            Ovani::Api::Common::AcquiredItem card;
+            card.UserCard = std::make_shared<Ovani::Utility::UserCard>();
+            card.UserCard->CardId = 1001;
+            result->SRankCompleteRewards = {card};
         } else if (c.rewards == ResultCase::CharmOnly) {
             Ovani::Api::Common::AcquiredItem charm;
             charm.UserCharm = std::make_shared<Ovani::Utility::UserCharm>();
@@ -212,8 +222,10 @@ TEST_P(HomeResultTest, RebuildsTheScreensUnderTheResultAndPlaysInOrder) {
     EXPECT_TRUE(StepUntil([&] { return BackKeyBlocks() == 0; })) << "the last window's exit ends";
     EXPECT_EQ(manager->modalMode, OutGameUIModalMode::Normal) << "header and footer back";
     for (const auto& call : calls()) {
+        // The dialog shows the first reward as an item; a card or a charm as one of its kind.
         if (call.rfind("ReceivedReward.Initialize(", 0) == 0) {
-            EXPECT_EQ(call, c.rewards == ResultCase::CharmOnly ? "ReceivedReward.Initialize(12,33,1,森)"
+            EXPECT_EQ(call, c.rewards == ResultCase::CharmOnly  ? "ReceivedReward.Initialize(12,33,1,森)"
+                            : c.rewards == ResultCase::CardOnly ? "ReceivedReward.Initialize(1,1001,1,森)"
                                                                 : "ReceivedReward.Initialize(4,7,300,森)");
         }
         if (call.rfind("SRankComplete", 0) == 0 && call.find(".Initialize(") != std::string::npos) {
@@ -257,6 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"InGameResult.PlayAnimation(501)", "InGameResultKizuna.PlayAnimation(501)"}},
         ResultCase{"CardBeforeItems", 501, 3, 0, 0, 1, ResultCase::CardAndItems, false,
                    {"ModeSelect", "StageSelect", "InGameResult"},
+                   {"InGameResult.PlayAnimation(501)", "SRankCompleteCard.PlayAnimation(1001)", "ReceivedReward.OnShowDialog"}},
+        ResultCase{"CardOnly", 501, 3, 0, 0, 1, ResultCase::CardOnly, false, {"ModeSelect", "StageSelect", "InGameResult"},
                    {"InGameResult.PlayAnimation(501)", "SRankCompleteCard.PlayAnimation(1001)", "ReceivedReward.OnShowDialog"}},
         ResultCase{"CharmOnly", 501, 3, 0, 0, 1, ResultCase::CharmOnly, false, {"ModeSelect", "StageSelect", "InGameResult"},
                    {"InGameResult.PlayAnimation(501)", "SRankCompleteItem.PlayAnimation(12,33)", "ReceivedReward.OnShowDialog"}},
@@ -302,6 +316,93 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"EventNoLongerOpenResultsOnly", 501, 4, 0, 0, 1, ResultCase::None, false, {"InGameResult"},
                    {"InGameResult.PlayAnimation(501)"}, ResultCase::EventClosed, true, {}}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
+
+// A result whose group's schedule ended meanwhile rebuilds no screen and gives the results; an
+// event group's then gives the stage-closed notice, which the chain waits on, a Materia group's
+// nothing more.
+class HomeResultClosedGroupTest : public HomeResultTest {
+protected:
+    void PlayTheResultOfAClosedGroup(int32_t category) {
+        ResultCase c{"GroupClosed", 501, category, 0, 0, 1, ResultCase::None, false, {}, {}};
+        c.groupClosed = true;
+        Arrange(c);
+        Enter();
+        auto* home = dynamic_cast<OutGameUIHomeFrameWindowPresenter*>(manager->currentFramePresenter);
+        ASSERT_NE(home, nullptr);
+        EXPECT_EQ(Stack(), std::vector<std::string>{"InGameResult"}) << "no screen is rebuilt";
+        EXPECT_EQ(PlayThrough(home), std::vector<std::string>{"InGameResult.PlayAnimation(501)"});
+        Engine::SceneObject* ok = nullptr;
+        auto notice = [&] {
+            for (auto* dialog : manager->activeDialogPresenter) {
+                auto* text = dynamic_cast<OutGameUISimpleTextDialogWindowPresenter*>(dialog);
+                if (text && text->dialogWindow()->titleText->text() == "挑戦期間終了" && text->bodyView() &&
+                    text->bodyView()->bodyText->text() == "イベントの挑戦期間は終了しています") {
+                    if (auto* button = text->dialogWindow()->GetLayoutFooterButton(0)) ok = button->sceneObject();
+                }
+            }
+            return ok && ui.CanTap(ok);
+        };
+        if (category == 4) {
+            ASSERT_TRUE(StepUntil(notice)) << "the event's stage-closed notice follows the results";
+            EXPECT_TRUE(home->IsResultChainRunning()) << "the chain waits on the notice";
+            ASSERT_TRUE(ui.Tap(ok));
+        } else {
+            EXPECT_FALSE(StepUntil(notice, 30)) << "no notice for a group that is not an event's";
+        }
+        EXPECT_TRUE(StepUntil([&] { return !home->IsResultChainRunning() && BackKeyBlocks() == 0; }));
+        EXPECT_EQ(user().outGameTransitionID, Ovani::Utility::OutGameTransitionID::None);
+    }
+};
+
+TEST_F(HomeResultClosedGroupTest, AnEventGroupGivesTheResultsThenTheStageClosedNotice) { PlayTheResultOfAClosedGroup(4); }
+TEST_F(HomeResultClosedGroupTest, AMateriaGroupGivesTheResultsOnly) { PlayTheResultOfAClosedGroup(3); }
+
+// A screen whose load fails, and a factory that gives it for the stage select.
+class ResultFailingWindow final : public OutGameUIBaseWindowPresenter {
+public:
+    Engine::Task<void> LoadWindow() override {
+        throw std::runtime_error("the stage select's template is missing");
+        co_return;
+    }
+    Engine::Task<void> Show(bool) override { co_return; }
+
+protected:
+    Engine::Task<void> LoadView() override { co_return; }
+    Engine::Task<void> OnWillShow() override { co_return; }
+    void OnShow() override {}
+    void OnHide() override {}
+};
+
+class ResultFailingStageSelect final : public IOutGameScreenFactory {
+public:
+    std::shared_ptr<OutGameUIBaseWindowPresenter> CreateScreen(std::string_view name) override {
+        if (name == HomeScreenNames::StageSelect) return std::make_shared<ResultFailingWindow>();
+        return shipping.CreateScreen(name);
+    }
+    StandInScreenFactory shipping;
+};
+
+// A chain that fails half-way (the stage select cannot load) still consumes the transition, so
+// the next visit of Home runs no chain again; the out-game's start fails with it, which says so
+// and goes back to the title (whose start clears the back key's blocks, so they are not counted).
+class HomeResultFailureTest : public HomeResultTest {
+protected:
+    void TearDown() override { EXPECT_EQ(Loading(), 0); }
+};
+
+TEST_F(HomeResultFailureTest, AChainThatFailsHalfWayStillConsumesTheTransition) {
+    world_.Provide<IOutGameScreenFactory>(std::make_shared<ResultFailingStageSelect>());
+    Engine::LogCapture log;
+    const ResultCase c{"Materia", 501, 3, 0, 0, 1, ResultCase::None, false, {}, {}};
+    Arrange(c);
+    Enter();
+    EXPECT_EQ(user().outGameTransitionID, Ovani::Utility::OutGameTransitionID::None);
+    EXPECT_EQ(std::count(calls().begin(), calls().end(), "ModeSelect.Initialize()"), 1) << "the steps before the failure ran";
+    EXPECT_EQ(std::count_if(calls().begin(), calls().end(), [](const std::string& call) { return call.rfind("InGameResult.", 0) == 0; }), 0)
+        << "the steps after it did not run";
+    EXPECT_TRUE(manager->startTask().IsFaulted());
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "the out-game did not start: the stage select's template is missing"));
+}
 
 // Right after a sign-in with a login bonus pending: the results first, then the reload notice,
 // whose close brings Home back with the bonus and the news.

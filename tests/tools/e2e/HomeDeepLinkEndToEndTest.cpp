@@ -20,6 +20,7 @@
 #include "engine/loop/WaitClock.h"
 #include "app/system/loading/LoadingWindowManager.h"
 #include "net/api/game/GameRequests.h"
+#include "net/room/AppNetworkManager.h"
 #include "net/api/user/UserRequests.h"
 #include "outgame/home/OutGameUIHomeFrameWindowPresenter.h"
 #include "outgame/standin/OutGameStandInScreens.h"
@@ -83,6 +84,18 @@ std::vector<uint8_t> SignInWithClears(ClientSession& client, uint32_t clears, co
     group.DailyClearCount = clears;
     reply.UserQuestGroups.push_back(group);
     return Packed(reply);
+}
+
+// A room link the real-time stand-in can take: the player signs in as its user uA (the stand-in
+// admits its own players), the room's quest group open today.
+void AdmittedToTheRoom(ClientSession& client) {
+    auto& api = client.standIns()->api();
+    Ovani::Api::User::UserAuthorizeResponse authorized;
+    authorized.Token = "tokA";
+    api.SetFixtureData("/user/authorize", Packed(authorized));
+    api.SetFixtureData("/user/sign_in", SignInWithClears(client, 0, "uA"));
+    api.SetFixtureData("/game/get_room", RoomReply("lobby", 101));
+    api.SetFixtureData("/quest/daily_schedule", OpenQuestGroup(client));
 }
 
 struct Outcome {
@@ -170,14 +183,7 @@ TEST_F(HomeDeepLink, ALinkTheServerDoesNotVerifyIsDroppedWithoutAMessage) {
 }
 
 TEST_F(HomeDeepLink, AVerifiedRoomLinkJoinsTheRoomAndOpensTheLobby) {
-    auto& api = client.standIns()->api();
-    // The real-time stand-in admits its own players: the player signs in as its user uA.
-    Ovani::Api::User::UserAuthorizeResponse authorized;
-    authorized.Token = "tokA";
-    api.SetFixtureData("/user/authorize", Packed(authorized));
-    api.SetFixtureData("/user/sign_in", SignInWithClears(client, 0, "uA"));
-    api.SetFixtureData("/game/get_room", RoomReply("lobby", 101));
-    api.SetFixtureData("/quest/daily_schedule", OpenQuestGroup(client));
+    AdmittedToTheRoom(client);
     const Outcome out = Run("ovani://app/room?roomid=lobby&_tr=1");
     EXPECT_TRUE(out.lobby) << out.notice << e2e_test::ErrorLines(log);
     EXPECT_EQ(out.notice, "");
@@ -221,6 +227,13 @@ const std::vector<LinkCase>& LinkCases() {
              c.standIns()->api().SetFixtureData("/quest/daily_schedule", OpenQuestGroup(c));
          },
          "ovani://app/room?roomid=lobby", kNotFound, false, 0},
+        // The join starts, and the room refuses it (full): the room's leave takes the not-found step.
+        {"TheRoomRefusesTheJoin",
+         [](ClientSession& c) {
+             AdmittedToTheRoom(c);
+             c.standIns()->realtime().FailNext("phx_join", {3002, OvaniTest::StatusEncoding::Uint32});
+         },
+         "ovani://app/room?roomid=lobby", kNotFound, false, 0},
         // A forwarded link keeps its inner address, whose room is not the one stored: dropped.
         {"VerifiedAddressNamesAnotherRoom", [](ClientSession&) {},
          "ovani://app/room?roomid=lobby&af_dp=ovani%3A%2F%2Fapp%2Froom%3Froomid%3Dother", "", false, 0},
@@ -259,9 +272,11 @@ TEST_P(HomeDeepLinkTable, EndsInItsNoticeWithTheIndicatorReleased) {
     auto* loading = Ovani::LoadingWindowManager::Instance();
     EXPECT_EQ(loading ? loading->loadingCount() : 0, 0) << "the loading indicator is released";
     EXPECT_FALSE(log.Contains(Engine::LogType::Warning, "987654321")) << "no log line names the player";
+    auto* network = client.world().FindOptional<Ovani::AppNetworkManager>();
+    EXPECT_FALSE(network && network->IsMultiplay()) << "no room stays joined";
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, HomeDeepLinkTable, ::testing::Range<size_t>(0, 8),
+INSTANTIATE_TEST_SUITE_P(Links, HomeDeepLinkTable, ::testing::Range<size_t>(0, LinkCases().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) { return std::string(LinkCases()[info.param].name); });
 
 TEST_F(HomeDeepLink, AJoinThatIsNeverAnsweredGivesUpOnTheWaitClock) {
@@ -289,6 +304,34 @@ TEST_F(HomeDeepLink, AJoinThatIsNeverAnsweredGivesUpOnTheWaitClock) {
     EXPECT_GE(waited, 10.0);
     EXPECT_LT(waited, 11.0) << "it gave up at its time-out";
     EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "the room join was not answered in time"));
+}
+
+// Kept as designed: with a room already joined when the chain comes to join the link's, the
+// join is refused and the chain takes the not-found step, which leaves the held room too.
+TEST_F(HomeDeepLink, AJoinRefusedBecauseARoomIsJoinedShowsNotFoundAndLeavesThatRoom) {
+    AdmittedToTheRoom(client);
+    // The room's reply is held back a while; meanwhile the player is in another room.
+    OvaniTest::GameApiServer::Script slow;
+    slow.delayMs = 200;
+    slow.data = RoomReply("lobby", 101);
+    client.standIns()->api().Push("/game/get_room", slow);
+    bool held = false;
+    client.SetPerFrame([&](ClientSession& c) {
+        if (held || Requests("/game/get_room") == 0) return;
+        Engine::World::Scope scope(c.world());
+        held = Ovani::AppNetworkManager::Current().JoinRoom("held");
+    });
+    const Outcome out = Run("ovani://app/room?roomid=lobby");
+    client.SetPerFrame(nullptr);
+    EXPECT_TRUE(held);
+    EXPECT_EQ(out.notice, kNotFound);
+    EXPECT_FALSE(out.lobby);
+    EXPECT_FALSE(out.linkKept);
+    EXPECT_EQ(Requests("/game/get_room"), 1u);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "すでに接続中です")) << "refused for the room joined";
+    Engine::World::Scope scope(client.world());
+    auto* network = client.world().FindOptional<Ovani::AppNetworkManager>();
+    EXPECT_FALSE(network && network->IsMultiplay()) << "the held room is left too";
 }
 
 TEST_F(HomeDeepLink, AFriendLinkShowsThePlayerTheServerFound) {

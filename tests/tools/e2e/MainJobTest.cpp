@@ -242,7 +242,7 @@ assert [e.get("name", e.get("target")) for e in road] == [
     "PresentBox", "BackKey", "FooterTab_Card", "Card", "FooterTab_Story", "StoryMap", "FooterTab_Gacha", "Gacha", "FooterTab_Shop",
     "Shop", "FooterBackButton", "HeaderMenuButton", "MenuDialog", "MenuCloseButton",
     "HomeStageButton", "ModeSelect", "ModeSelectQuest_903", "StartCheck", "StartCheckStartButton",
-    "StoryResult", "StoryResultOkButton"], road
+    "StoryResult", "StoryResultOkButton", "FooterTab_Home"], road
 battle = [e for e in battle if e["scene"] == "battle"]
 assert battle and all(e["scene"] == "battle" for e in battle), battle[:3]
 assert battle[-1]["event"] == "battle-end" and battle[-1]["won"] is True, battle[-1]
@@ -542,7 +542,7 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
                                               "FooterTab_Gacha", "Gacha", "FooterTab_Shop", "Shop", "FooterBackButton",
                                               "HeaderMenuButton", "MenuDialog", "MenuCloseButton", "HomeStageButton",
                                               "ModeSelect", "ModeSelectQuest_903", "StartCheck", "StartCheckStartButton",
-                                              "StoryResult", "StoryResultOkButton"}));
+                                              "StoryResult", "StoryResultOkButton", "FooterTab_Home"}));
     // The game start comes from the out-game, before the battle's root scene.
     EXPECT_LT(r.out.find("  request api POST /game/game_start"), r.out.find("  scene  GameSceneRoot"));
     std::smatch m;

@@ -98,11 +98,11 @@ TEST(UserDataEndToEnd, TheFixtureUserIsJudgedAtTheServerTimeWithTheMasterTables)
                   .Ticks());
     Engine::SceneManager::Current().SendApplicationPause(false);
 
-    // A 30-day period ("gift_receiving_period") at the server time: one present of two to
-    // receive, one received present of two still listed.
-    EXPECT_EQ(Ids(user.GetPresentBoxList()), (std::vector<std::string>{"P-1"}));
+    // A 30-day period ("gift_receiving_period") at the server time: three presents of four to
+    // receive, newest first, one received present of two still listed.
+    EXPECT_EQ(Ids(user.GetPresentBoxList()), (std::vector<std::string>{"P-6", "P-5", "P-1"}));
     EXPECT_EQ(Ids(user.GetReceivedPresentBoxList()), (std::vector<std::string>{"P-3"}));
-    EXPECT_EQ(Ids(user.GetALLPresentBoxList()), (std::vector<std::string>{"P-1", "P-3"}));
+    EXPECT_EQ(Ids(user.GetALLPresentBoxList()), (std::vector<std::string>{"P-6", "P-5", "P-1", "P-3"}));
 
     // Of the gacha events only the one whose window holds the server time is open.
     std::vector<Ovani::Master::GachaEvent> events;
@@ -113,7 +113,8 @@ TEST(UserDataEndToEnd, TheFixtureUserIsJudgedAtTheServerTimeWithTheMasterTables)
 
     EXPECT_EQ(user.MaxGradeCardIds(), (std::vector<uint32_t>{1001})) << "card master ids, as numbers";
 
-    // The missions joined with their master rows: the unreleased one left out.
+    // The missions joined with their master rows: the unreleased one left out; the achieved
+    // challenge is the home's mission badge.
     const Ovani::Utility::ClientUserMissionList missions(user.GetUserMissionList());
     const auto* challenges = missions.GetClientMissionList(Ovani::MissionType::Challenge);
     ASSERT_NE(challenges, nullptr);
@@ -121,7 +122,10 @@ TEST(UserDataEndToEnd, TheFixtureUserIsJudgedAtTheServerTimeWithTheMasterTables)
     EXPECT_EQ(challenges->front().MissionId, 12u);
     EXPECT_EQ(challenges->front().MissionName, "5日ログイン");
     EXPECT_EQ(challenges->front().MissionTargetAmount, 5);
-    EXPECT_TRUE(challenges->front().IsNew);
+    EXPECT_EQ(challenges->front().MissionState, Ovani::Utility::MissionState::Achieved);
+    EXPECT_FALSE(challenges->front().IsNew) << "only a mission in progress is new";
+    EXPECT_EQ(missions.GetAchievedMissionCount(Ovani::MissionType::Challenge), 1);
+    EXPECT_EQ(user.AchievedMissionCount(), 1);
 
     // The notify was refetched before the schedule request ended.
     const auto paths = client.standIns()->apiPaths();
