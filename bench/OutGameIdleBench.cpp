@@ -32,6 +32,7 @@
 #include "engine/device/Screen.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/loop/PlayerLoop.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
@@ -226,6 +227,19 @@ BENCHMARK(BM_OutGameModalShowHideWithoutAnimation)->Iterations(200)->Unit(benchm
 // refreshed) beside the floor: the same five page views re-parented into the pager with their
 // pictures and three badge texts set by hand. Goal: at most 3 times the floor, with no new page
 // view and no picture load on the second visit (new_page_views, picture_loads: 0).
+// Every scene object of the world's loaded scenes: a second visit must make none, pooled or not.
+size_t SceneObjectCount(Engine::World& world) {
+    auto& scenes = world.Get<Engine::SceneManager>();
+    size_t count = 0;
+    for (size_t s = 0; s < scenes.sceneCount(); ++s) {
+        const Engine::Scene* scene = scenes.GetSceneAt(s);
+        for (size_t r = 0; scene && r < scene->rootCount(); ++r) {
+            if (Engine::SceneObject* root = scene->GetRoot(r)) root->Walk([&count](Engine::SceneObject&) { return ++count, true; });
+        }
+    }
+    return count;
+}
+
 void BM_HomeSecondVisit_SideBySide(benchmark::State& state) {
     OutGameWorld w([] {
         auto& user = Utility::UserDataManager::Instance();
@@ -261,6 +275,7 @@ void BM_HomeSecondVisit_SideBySide(benchmark::State& state) {
     Engine::Text* badges[] = {view->presentBadgeView->badgeCountText.get(), view->missionBadgeView->badgeCountText.get(),
                               view->currentKizunaCountText.get()};
     const int made = home->bannerPagesMade(), loads = home->bannerPictureLoads(), boxLoads = home->specialBoxPictureLoads();
+    const size_t objectsBefore = SceneObjectCount(w.world);
     int unfinished = 0;
     bench::SideBySide timing;
     for (auto _ : state) {
@@ -289,6 +304,10 @@ void BM_HomeSecondVisit_SideBySide(benchmark::State& state) {
     // The floor's time over ours: the goal is at least 1 / 3.
     timing.Report(state, "us", 1, 1e6, bench::SideBySide::Ratio::FloorOverOurs);
     state.counters["new_page_views"] = benchmark::Counter(static_cast<double>(home->bannerPagesMade() - made));
+    // Scene objects the rounds left behind (every scene of the world, counted after the last one):
+    // the goal is 0.
+    state.counters["new_scene_objects"] =
+        benchmark::Counter(static_cast<double>(SceneObjectCount(w.world)) - static_cast<double>(objectsBefore));
     state.counters["picture_loads"] =
         benchmark::Counter(static_cast<double>(home->bannerPictureLoads() - loads + home->specialBoxPictureLoads() - boxLoads));
     // Visits that waited for a frame (a load): the goal is 0.
