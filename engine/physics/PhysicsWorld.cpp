@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 #include "engine/core/Debug.h"
@@ -175,7 +176,7 @@ inline uint32_t PoseDiffers(const Transform* t, const float stored[10]) {
 
 }  // namespace
 
-bool PhysicsWorld::Stays(const Registered& r, const Collider* c, bool& same) {
+bool PhysicsWorld::Stays(const Registered& r, const Collider* c, bool& same, SceneObject*& owner) const {
     // The collider's own fields first (OwnInputs' order): they are at hand, and a moved
     // collider needs no more.
     same = false;
@@ -200,13 +201,16 @@ bool PhysicsWorld::Stays(const Registered& r, const Collider* c, bool& same) {
         same = differs == 0;
     }
     int depth = 0;
-    for (const SceneObject* o = c->sceneObject(); o; o = o->parent()) {
+    owner = nullptr;
+    for (SceneObject* o = c->sceneObject(); o; o = o->parent()) {
         if (o->isDestroying()) return false;
+        if (!owner && IsBodyObject(o)) owner = o;
         if (!same) continue;
         if (depth == r.inputs.depth || PoseDiffers(o->transform(), r.inputs.pose[depth]) != 0) same = false;
         ++depth;
     }
     if (same && depth != r.inputs.depth) same = false;
+    if (!owner) owner = c->sceneObject();
     return true;
 }
 
@@ -230,13 +234,11 @@ void PhysicsWorld::Simulate() {
     stepping_ = false;
 }
 
-SceneObject* PhysicsWorld::OwnerOf(SceneObject* object) const {
-    if (!bodyObjects_.empty()) {
-        for (SceneObject* o = object; o; o = o->parent()) {
-            if (std::binary_search(bodyObjects_.begin(), bodyObjects_.end(), o)) return o;
-        }
-    }
-    return object;
+bool PhysicsWorld::IsBodyObject(const SceneObject* object) const {
+    // Few bodies, many objects: most are outside the span of the bodies' addresses.
+    const std::less<const SceneObject*> less;
+    if (bodyObjects_.empty() || less(object, bodyObjects_.front()) || less(bodyObjects_.back(), object)) return false;
+    return std::binary_search(bodyObjects_.begin(), bodyObjects_.end(), object, less);
 }
 
 void PhysicsWorld::Collect() {
@@ -245,7 +247,7 @@ void PhysicsWorld::Collect() {
     for (const Ref<Rigidbody>& b : bodies_) {
         if (!b->isDestroying()) bodyObjects_.push_back(b->sceneObject());
     }
-    std::sort(bodyObjects_.begin(), bodyObjects_.end());
+    std::sort(bodyObjects_.begin(), bodyObjects_.end(), std::less<const SceneObject*>());
 
     live_.clear();
     shapes_.clear();
@@ -268,7 +270,8 @@ void PhysicsWorld::Collect() {
             continue;
         }
         bool same = false;
-        if (!Stays(r, c, same)) {
+        SceneObject* owner = nullptr;
+        if (!Stays(r, c, same, owner)) {
             if (wasLive) sameLive = false;
             continue;
         }
@@ -292,7 +295,7 @@ void PhysicsWorld::Collect() {
         groups_.push_back(c->contactGroup);
         r.live = true;
         SceneObject* o = c->sceneObject();
-        live_.push_back({c, r.order, o, OwnerOf(o), c->isTrigger, still, c->contactGroup});
+        live_.push_back({c, r.order, o, owner, c->isTrigger, still, c->contactGroup});
     }
     colliders_.resize(kept);
     sameLive_ = sameLive && lastGroups_.size() == groups_.size();

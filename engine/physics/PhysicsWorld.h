@@ -134,7 +134,8 @@ private:
     };
 
     void Collect();
-    SceneObject* OwnerOf(SceneObject* object) const;
+    // Whether a body of the step is on this object.
+    bool IsBodyObject(const SceneObject* object) const;
     void Detect();
     void Merge();
     // Moves the pairs that ended at the last step, delivered by now, among the spare ones.
@@ -184,8 +185,9 @@ private:
     // Reads the collider's inputs into `out`; false when they cannot be cached.
     static bool ReadInputs(const Registered& r, ShapeInputs& out);
     // One walk up the collider's objects: false when it or an object above it is marked for the
-    // destroy pass; `same` tells whether its inputs are those its cached shape was built from.
-    static bool Stays(const Registered& r, const Collider* c, bool& same);
+    // destroy pass; `same` tells whether its inputs are those its cached shape was built from,
+    // and `owner` is its body owner (the nearest object with a body, else its own object).
+    bool Stays(const Registered& r, const Collider* c, bool& same, SceneObject*& owner) const;
     std::vector<Registered> colliders_;  // creation order
     std::vector<Ref<Rigidbody>> bodies_;
     std::vector<Pair> pairs_;               // touching after the last step, by (orderA, orderB)
