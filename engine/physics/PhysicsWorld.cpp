@@ -210,7 +210,6 @@ bool PhysicsWorld::Stays(const Registered& r, const Collider* c, bool& same, Sce
         ++depth;
     }
     if (same && depth != r.inputs.depth) same = false;
-    if (!owner) owner = c->sceneObject();
     return true;
 }
 
@@ -295,7 +294,7 @@ void PhysicsWorld::Collect() {
         groups_.push_back(c->contactGroup);
         r.live = true;
         SceneObject* o = c->sceneObject();
-        live_.push_back({c, r.order, o, owner, c->isTrigger, still, c->contactGroup});
+        live_.push_back({c, r.order, o, owner ? owner : o, owner, c->isTrigger, still, c->contactGroup});
     }
     colliders_.resize(kept);
     sameLive_ = sameLive && lastGroups_.size() == groups_.size();
@@ -407,6 +406,7 @@ void PhysicsWorld::Merge() {
         s.view.collider_ = Ref<Collider>(other.collider);
         s.view.gameObject_ = Ref<SceneObject>(other.object);
         s.view.thisCollider_ = Ref<Collider>(self.collider);
+        s.view.bodyObject_ = Ref<SceneObject>(other.body);
         s.view.tag_ = other.object->tag();
         s.view.contact_ = point;
         s.view.isTrigger_ = trigger;
@@ -420,8 +420,15 @@ void PhysicsWorld::Merge() {
         return s.owner.get() == self.owner && s.view.thisCollider_.get() == self.collider &&
                s.view.collider_.get() == other.collider && s.view.gameObject_.get() == other.object;
     };
-    const auto again = [](Side& s, const Live& self, const Live& other, const ContactPoint& point, bool trigger) {
+    // The other side's body may come or go while the pair lasts.
+    const auto body = [](Side& s, const Live& other) {
+        if (s.view.bodyObject_.unchecked() != other.body || (other.body && !s.view.bodyObject_)) {
+            s.view.bodyObject_ = Ref<SceneObject>(other.body);
+        }
+    };
+    const auto again = [&body](Side& s, const Live& self, const Live& other, const ContactPoint& point, bool trigger) {
         s.ownerId = self.owner->GetInstanceID();
+        body(s, other);
         const std::string& tag = other.object->tag();
         if (s.view.tag_ != tag) s.view.tag_ = tag;
         s.view.contact_ = point;
@@ -463,8 +470,9 @@ void PhysicsWorld::Merge() {
         ended_.push_back(std::move(p));
         events_.push_back({EventKind::Exit, true, static_cast<uint32_t>(ended_.size() - 1)});
     };
-    const auto refresh = [](Side& s, const Live& self, const Live& other, const ContactPoint& point) {
+    const auto refresh = [&body](Side& s, const Live& self, const Live& other, const ContactPoint& point) {
         s.view.contact_ = point;
+        body(s, other);
         if (s.owner.unchecked() != self.owner || !s.owner) {
             s.owner = Ref<SceneObject>(self.owner);
             s.ownerId = self.owner->GetInstanceID();

@@ -116,6 +116,7 @@ private:
         uint64_t order;
         SceneObject* object;
         SceneObject* owner;
+        SceneObject* body;  // the owner when it is the object of a body, else null
         bool trigger;
         bool still;  // live at the last step too, with the very same shape
         uint32_t group;
@@ -186,7 +187,7 @@ private:
     static bool ReadInputs(const Registered& r, ShapeInputs& out);
     // One walk up the collider's objects: false when it or an object above it is marked for the
     // destroy pass; `same` tells whether its inputs are those its cached shape was built from,
-    // and `owner` is its body owner (the nearest object with a body, else its own object).
+    // and `owner` is its body owner (the nearest object with a body), null when it has none.
     bool Stays(const Registered& r, const Collider* c, bool& same, SceneObject*& owner) const;
     std::vector<Registered> colliders_;  // creation order
     std::vector<Ref<Rigidbody>> bodies_;
