@@ -49,13 +49,25 @@ constexpr float kRad2Deg = 57.29578f;
 constexpr int kTriggerEnter = 0, kTriggerStay = 1, kTriggerExit = 2, kCollisionEnter = 3, kCollisionStay = 4,
               kCollisionExit = 5;
 
-// The field object that owns a collider of a contact: the object of its body, else its own.
+// The field object that owns a collider: the object of its body (`body`, null without one),
+// else the nearest above the collider's own object.
+ObjectBaseController* OwnerFrom(Engine::SceneObject* body, const Engine::Collider& collider) {
+    if (body) {
+        if (auto* o = Engine::FindComponent<ObjectBaseController>(*body)) return o;
+    }
+    return Engine::FindComponentInParent<ObjectBaseController>(collider.sceneObject(), true);
+}
+
 ObjectBaseController* OwnerOf(const Engine::Collider* collider) {
     if (!collider) return nullptr;
-    if (Engine::Rigidbody* body = collider->attachedRigidbody()) {
-        if (auto* o = Engine::FindComponent<ObjectBaseController>(*body->sceneObject())) return o;
-    }
-    return Engine::FindComponentInParent<ObjectBaseController>(collider->sceneObject(), true);
+    Engine::Rigidbody* body = collider->attachedRigidbody();
+    return OwnerFrom(body ? body->sceneObject() : nullptr, *collider);
+}
+
+// The other side's, from the body the collision world found for it at the step.
+ObjectBaseController* OwnerOf(const Engine::Collision& contact) {
+    const Engine::Collider* collider = contact.collider();
+    return collider ? OwnerFrom(contact.bodyObject(), *collider) : nullptr;
 }
 
 BallManager* Balls() { return BallManager::Instance(); }
@@ -205,7 +217,7 @@ void ObjectBaseController::CheckCollision(const Collision& collision, bool bEnte
     if (!ownTag) return;
     // The other side's field object, looked up only where a rule needs it (the look-up walks
     // the collider's parents).
-    auto other = [&collision] { return OwnerOf(collision.collider()); };
+    auto other = [&collision] { return OwnerOf(collision); };
     switch (*ownTag) {
         case ColliderTagID::Player:
             if (bEnter && *otherTag == ColliderTagID::Item) {
@@ -249,7 +261,7 @@ void ObjectBaseController::EnemyDamageBall(BallBaseController* ball, const Colli
     if (!ball) return;
     Ports::IBattleDirector* director = GameManager();
     if (!director || !director->IsMyTurn()) return;
-    ObjectBaseController* owner = OwnerOf(collision.collider());
+    ObjectBaseController* owner = OwnerOf(collision);
     auto* enemy = dynamic_cast<Ports::IEnemy*>(owner);
     if (!owner || !enemy || !owner->isHit || owner->Isinvincible() || owner->IsState(ObjectState::Dead)) return;
     HitEnemy(owner, collision);
@@ -421,7 +433,7 @@ void ObjectBaseController::CheckCollisionPoint(const Collision& collision, const
             if (ball) {
                 bool resourceHit = false;
                 // A wall a bullet raised (the weaver wall's body): its ball bounces off it itself.
-                const ObjectBaseController* wallOwner = OwnerOf(collision.collider());
+                const ObjectBaseController* wallOwner = OwnerOf(collision);
                 const bool carriesResource = wallOwner && wallOwner->objectTypeID == ObjectTypeID::Bullet;
                 if (ball->objectID == ObjectIDs::Ball_WeaverWall && carriesResource) {
                     resourceHit = true;
@@ -504,7 +516,7 @@ void ObjectBaseController::CheckCollisionPoint(const Collision& collision, const
 
 void ObjectBaseController::CheckObstacle(const Collision& collision, const Engine::ContactPoint& contact, bool bEnter,
                                          BallBaseController* ball, bool& dropCollision) {
-    ObjectBaseController* obstacle = OwnerOf(collision.collider());
+    ObjectBaseController* obstacle = OwnerOf(collision);
     auto* port = dynamic_cast<Ports::IObstacle*>(obstacle);
     if (!obstacle || !port) return;
     const bool resist = port->IsObstacleResistant(ball);
@@ -613,7 +625,8 @@ void ObjectBaseController::EnterWarpHole(ObjectBaseController& hole, BallBaseCon
 }
 
 bool ObjectBaseController::MultistageGate(ObjectBaseController& enemy, bool bEnter) {
-    auto* bullet = dynamic_cast<Ports::IBullet*>(this);
+    // Asked for every contact of a bullet with an enemy: the cast is remembered per class.
+    auto* bullet = Engine::ComponentCast<Ports::IBullet>(this);
     if (bullet && (bullet->IsEnemy() || bullet->isDisableCollider())) return false;
     if (!bEnter) {
         if (!bullet || !bullet->IsJudgeCollision()) return false;
@@ -635,7 +648,7 @@ void ObjectBaseController::CollisionExit(const Collision& collision) {
     auto* ball = AsBall();
     if (!ball || ball->objectID == ObjectIDs::Ball_CuttingIronSword) return;
     if (ParseColliderTag(collision.tag()) != ColliderTagID::Obstacle || !IsCheckCollision()) return;
-    ObjectBaseController* obstacle = OwnerOf(collision.collider());
+    ObjectBaseController* obstacle = OwnerOf(collision);
     if (!obstacle) return;
     const ObjectID id = obstacle->objectID;
     if (id == ObjectIDs::Obstacle_SlowDownFloor_Circle || id == ObjectIDs::Obstacle_SlowDownFloor_Square) {
@@ -655,7 +668,7 @@ void ObjectBaseController::TriggerCollider(const Collision& contact, bool bTrigg
     const Engine::Collider* own = contact.thisCollider();
     if (!own || ParseColliderTag(own->tag()) != ColliderTagID::Ball) return;
     auto* ball = AsBall();
-    ObjectBaseController* other = OwnerOf(contact.collider());
+    ObjectBaseController* other = OwnerOf(contact);
     if (!ball || !other) return;
     const std::optional<ColliderTagID> tag = ParseColliderTag(contact.tag());
     if (bTriggerEnter) {
@@ -674,7 +687,7 @@ void ObjectBaseController::TriggerColliderExit(const Collision& contact) {
     const Engine::Collider* own = contact.thisCollider();
     if (!own || ParseColliderTag(own->tag()) != ColliderTagID::Ball) return;
     auto* ball = AsBall();
-    ObjectBaseController* other = OwnerOf(contact.collider());
+    ObjectBaseController* other = OwnerOf(contact);
     if (!ball || !other) return;
     if (ParseColliderTag(contact.tag()) == ColliderTagID::Obstacle && IsSpiderWeb(other->objectID) &&
         !ball->IsResistObstacle({})) {

@@ -44,6 +44,7 @@ void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<const ui
     entries_.clear();
     large_.clear();
     const auto n = static_cast<uint32_t>(shapes.size());
+    isLarge_.assign(n, 0);
     const float inverse = 1.0f / cellSize_;
     for (uint32_t i = 0; i < n; ++i) {
         const Prism& s = shapes[i];
@@ -52,6 +53,7 @@ void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<const ui
         const int64_t cells = (int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1);
         if (cells > kMaxCellsPerShape) {
             large_.push_back(i);
+            isLarge_[i] = 1;
             continue;
         }
         for (int32_t x = x0; x <= x1; ++x)
@@ -96,8 +98,7 @@ void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<const ui
         const uint32_t big = large_[k];
         for (uint32_t other = 0; other < n; ++other) {
             if (other == big) continue;
-            const bool otherLarge = std::binary_search(large_.begin(), large_.end(), other);
-            if (otherLarge && other < big) continue;
+            if (isLarge_[other] && other < big) continue;
             if (!BoundsOverlap(shapes[big], shapes[other]) || OneGroup(groups, big, other)) continue;
             pairs.push_back(big < other ? PackPair(big, other) : PackPair(other, big));
         }

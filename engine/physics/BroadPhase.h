@@ -79,6 +79,7 @@ private:
     std::vector<uint32_t> starts_;  // starts_[b]: where bucket b ends in byBucket_
     uint32_t bits_ = 0;             // log2 of the number of buckets
     std::vector<uint32_t> large_;   // ascending
+    std::vector<uint8_t> isLarge_;  // a flag a shape, for the pass of the large ones
     // The full pass's pairs, for how many shapes, and which shapes changed since (a flag each,
     // and the list of them).
     bool haveBase_ = false;

@@ -29,6 +29,9 @@ public:
     Transform* transform() const;
     // The other collider's body, if it has one.
     Rigidbody* rigidbody() const;
+    // The object of the other collider's body as the world found it at this step; null when it
+    // had no body (or the object is gone). Spares a handler the walk up the collider's objects.
+    SceneObject* bodyObject() const { return bodyObject_.get(); }
     // The other object's tag at this step (the last one seen, once it is gone).
     const std::string& tag() const { return tag_; }
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
@@ -46,6 +49,7 @@ private:
     Ref<Collider> collider_;
     Ref<SceneObject> gameObject_;
     Ref<Collider> thisCollider_;
+    Ref<SceneObject> bodyObject_;
     std::string tag_;
     ContactPoint contact_;
     bool isTrigger_ = false;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 #include "engine/core/Debug.h"
@@ -29,9 +30,6 @@ namespace {
 // A sweep that starts touching a shape and moves into it meets it at distance 0: its point and
 // normal are those of the same sweep begun this far back.
 constexpr float kTouchBack = 1e-3f;
-
-// A place in the sends that no group took.
-constexpr uint32_t kNoSend = ~0u;
 
 bool KeyLess(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) { return a1 < a2 || (a1 == a2 && b1 < b2); }
 
@@ -178,7 +176,7 @@ inline uint32_t PoseDiffers(const Transform* t, const float stored[10]) {
 
 }  // namespace
 
-bool PhysicsWorld::Stays(const Registered& r, const Collider* c, bool& same) {
+bool PhysicsWorld::Stays(const Registered& r, const Collider* c, bool& same, SceneObject*& owner) const {
     // The collider's own fields first (OwnInputs' order): they are at hand, and a moved
     // collider needs no more.
     same = false;
@@ -203,8 +201,10 @@ bool PhysicsWorld::Stays(const Registered& r, const Collider* c, bool& same) {
         same = differs == 0;
     }
     int depth = 0;
-    for (const SceneObject* o = c->sceneObject(); o; o = o->parent()) {
+    owner = nullptr;
+    for (SceneObject* o = c->sceneObject(); o; o = o->parent()) {
         if (o->isDestroying()) return false;
+        if (!owner && IsBodyObject(o)) owner = o;
         if (!same) continue;
         if (depth == r.inputs.depth || PoseDiffers(o->transform(), r.inputs.pose[depth]) != 0) same = false;
         ++depth;
@@ -233,13 +233,11 @@ void PhysicsWorld::Simulate() {
     stepping_ = false;
 }
 
-SceneObject* PhysicsWorld::OwnerOf(SceneObject* object) const {
-    if (!bodyObjects_.empty()) {
-        for (SceneObject* o = object; o; o = o->parent()) {
-            if (std::binary_search(bodyObjects_.begin(), bodyObjects_.end(), o)) return o;
-        }
-    }
-    return object;
+bool PhysicsWorld::IsBodyObject(const SceneObject* object) const {
+    // Few bodies, many objects: most are outside the span of the bodies' addresses.
+    const std::less<const SceneObject*> less;
+    if (bodyObjects_.empty() || less(object, bodyObjects_.front()) || less(bodyObjects_.back(), object)) return false;
+    return std::binary_search(bodyObjects_.begin(), bodyObjects_.end(), object, less);
 }
 
 void PhysicsWorld::Collect() {
@@ -248,7 +246,7 @@ void PhysicsWorld::Collect() {
     for (const Ref<Rigidbody>& b : bodies_) {
         if (!b->isDestroying()) bodyObjects_.push_back(b->sceneObject());
     }
-    std::sort(bodyObjects_.begin(), bodyObjects_.end());
+    std::sort(bodyObjects_.begin(), bodyObjects_.end(), std::less<const SceneObject*>());
 
     live_.clear();
     shapes_.clear();
@@ -271,7 +269,8 @@ void PhysicsWorld::Collect() {
             continue;
         }
         bool same = false;
-        if (!Stays(r, c, same)) {
+        SceneObject* owner = nullptr;
+        if (!Stays(r, c, same, owner)) {
             if (wasLive) sameLive = false;
             continue;
         }
@@ -295,7 +294,7 @@ void PhysicsWorld::Collect() {
         groups_.push_back(c->contactGroup);
         r.live = true;
         SceneObject* o = c->sceneObject();
-        live_.push_back({c, r.order, o, OwnerOf(o), c->isTrigger, still, c->contactGroup});
+        live_.push_back({c, r.order, o, owner ? owner : o, owner, c->isTrigger, still, c->contactGroup});
     }
     colliders_.resize(kept);
     sameLive_ = sameLive && lastGroups_.size() == groups_.size();
@@ -316,6 +315,11 @@ void PhysicsWorld::Detect() {
         broadPhase_->FindPairs(shapes_, groups_, candidates_);
     }
     pairedBefore_ = true;
+    // The live colliders are in creation order, so a pair's indices (i < j) sort as its
+    // creation orders do: in index order the pairs found come out in the order of pairs_, which
+    // is walked alongside for the pairs kept from the last step instead of being searched.
+    if (!std::is_sorted(candidates_.begin(), candidates_.end())) std::sort(candidates_.begin(), candidates_.end());
+    size_t kept = 0;  // pairs_ before it are of lower keys than every candidate from here on
     for (const uint64_t packed : candidates_) {
         const auto i = static_cast<uint32_t>(packed >> 32);
         const auto j = static_cast<uint32_t>(packed & 0xFFFFFFFFu);
@@ -327,21 +331,16 @@ void PhysicsWorld::Detect() {
         // Two shapes that have not changed since a step in which they overlapped overlap as
         // they did (the test is a function of the two shapes alone): walls and other fixed
         // shapes are not tested again at every step.
-        const Pair* before = a.still && b.still ? FindPair(a.order, b.order) : nullptr;
+        const Pair* before = nullptr;
+        if (a.still && b.still) {
+            while (kept < pairs_.size() && KeyLess(pairs_[kept].orderA, pairs_[kept].orderB, a.order, b.order)) ++kept;
+            if (kept < pairs_.size() && pairs_[kept].orderA == a.order && pairs_[kept].orderB == b.order)
+                before = &pairs_[kept];
+        }
         if (before) contact = before->contact;
         else if (!PhysicsGeometry::Overlap(shapes_[i], shapes_[j], &contact)) continue;
         found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, contact});
     }
-    const auto less = [](const Found& x, const Found& y) { return KeyLess(x.orderA, x.orderB, y.orderA, y.orderB); };
-    if (!std::is_sorted(found_.begin(), found_.end(), less)) std::sort(found_.begin(), found_.end(), less);
-}
-
-const PhysicsWorld::Pair* PhysicsWorld::FindPair(uint64_t orderA, uint64_t orderB) const {
-    const auto at = std::lower_bound(pairs_.begin(), pairs_.end(), std::pair{orderA, orderB},
-                                     [](const Pair& p, const std::pair<uint64_t, uint64_t>& key) {
-                                         return KeyLess(p.orderA, p.orderB, key.first, key.second);
-                                     });
-    return at != pairs_.end() && at->orderA == orderA && at->orderB == orderB ? &*at : nullptr;
 }
 
 PhysicsWorld::Pair* PhysicsWorld::FindSpare(uint64_t orderA, uint64_t orderB) {
@@ -407,6 +406,7 @@ void PhysicsWorld::Merge() {
         s.view.collider_ = Ref<Collider>(other.collider);
         s.view.gameObject_ = Ref<SceneObject>(other.object);
         s.view.thisCollider_ = Ref<Collider>(self.collider);
+        s.view.bodyObject_ = Ref<SceneObject>(other.body);
         s.view.tag_ = other.object->tag();
         s.view.contact_ = point;
         s.view.isTrigger_ = trigger;
@@ -420,8 +420,15 @@ void PhysicsWorld::Merge() {
         return s.owner.get() == self.owner && s.view.thisCollider_.get() == self.collider &&
                s.view.collider_.get() == other.collider && s.view.gameObject_.get() == other.object;
     };
-    const auto again = [](Side& s, const Live& self, const Live& other, const ContactPoint& point, bool trigger) {
+    // The other side's body may come or go while the pair lasts.
+    const auto body = [](Side& s, const Live& other) {
+        if (s.view.bodyObject_.unchecked() != other.body || (other.body && !s.view.bodyObject_)) {
+            s.view.bodyObject_ = Ref<SceneObject>(other.body);
+        }
+    };
+    const auto again = [&body](Side& s, const Live& self, const Live& other, const ContactPoint& point, bool trigger) {
         s.ownerId = self.owner->GetInstanceID();
+        body(s, other);
         const std::string& tag = other.object->tag();
         if (s.view.tag_ != tag) s.view.tag_ = tag;
         s.view.contact_ = point;
@@ -463,8 +470,9 @@ void PhysicsWorld::Merge() {
         ended_.push_back(std::move(p));
         events_.push_back({EventKind::Exit, true, static_cast<uint32_t>(ended_.size() - 1)});
     };
-    const auto refresh = [](Side& s, const Live& self, const Live& other, const ContactPoint& point) {
+    const auto refresh = [&body](Side& s, const Live& self, const Live& other, const ContactPoint& point) {
         s.view.contact_ = point;
+        body(s, other);
         if (s.owner.unchecked() != self.owner || !s.owner) {
             s.owner = Ref<SceneObject>(self.owner);
             s.ownerId = self.owner->GetInstanceID();
@@ -514,48 +522,58 @@ void PhysicsWorld::Merge() {
     pairs_.swap(nextPairs_);
 }
 
+namespace {
+
+uint64_t ContactGroupHash(int ownerId, uint64_t otherOrder, bool trigger) {
+    uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(ownerId)) << 1 | (trigger ? 1u : 0u)) * 0x9E3779B97F4A7C15ull;
+    h ^= otherOrder * 0xC2B2AE3D27D4EB4Full;
+    return h ^ (h >> 29);
+}
+
+}  // namespace
+
 void PhysicsWorld::Combine() {
-    links_.clear();
     sends_.clear();
+    sendGroups_.clear();
+    // The sides in the step's order (event by event, side a before side b), each joined to the
+    // group of its owner, other collider and kind; a group's contact goes where its first side
+    // came, so the groups, made as their first sides come, are in the order of the sends. The
+    // table only finds a side's group; nothing walks it.
+    size_t size = 16;
+    while (size < events_.size() * 4) size *= 2;
+    groupTable_.assign(size, 0);
+    const size_t mask = size - 1;
+    const auto join = [&](int ownerId, uint64_t otherOrder, bool trigger, uint32_t seq, EventKind kind) {
+        size_t slot = ContactGroupHash(ownerId, otherOrder, trigger) & mask;
+        for (;; slot = (slot + 1) & mask) {
+            const uint32_t g = groupTable_[slot];
+            if (g == 0) break;
+            SendGroup& group = sendGroups_[g - 1];
+            if (group.ownerId == ownerId && group.otherOrder == otherOrder && group.trigger == trigger) {
+                // Before the step the owner touched the collider through every pair that stays
+                // or ends, after it through every pair that stays or starts.
+                if (kind != EventKind::Enter) group.before = true;
+                if (kind != EventKind::Exit && !group.after) {
+                    group.after = true;
+                    group.firstAfter = seq;
+                }
+                return;
+            }
+        }
+        sendGroups_.push_back({ownerId, otherOrder, trigger, kind != EventKind::Enter, kind != EventKind::Exit, seq, seq});
+        groupTable_[slot] = static_cast<uint32_t>(sendGroups_.size());
+    };
     for (uint32_t e = 0; e < events_.size(); ++e) {
         const Event& ev = events_[e];
         const Pair& pair = ev.ended ? ended_[ev.index] : pairs_[ev.index];
-        links_.push_back({pair.sides->a.ownerId, pair.orderB, pair.trigger, e * 2, ev.kind});
-        links_.push_back({pair.sides->b.ownerId, pair.orderA, pair.trigger, e * 2 + 1, ev.kind});
+        join(pair.sides->a.ownerId, pair.orderB, pair.trigger, e * 2, ev.kind);
+        join(pair.sides->b.ownerId, pair.orderA, pair.trigger, e * 2 + 1, ev.kind);
     }
-    std::sort(links_.begin(), links_.end(), [](const Link& x, const Link& y) {
-        if (x.ownerId != y.ownerId) return x.ownerId < y.ownerId;
-        if (x.otherOrder != y.otherOrder) return x.otherOrder < y.otherOrder;
-        if (x.trigger != y.trigger) return x.trigger < y.trigger;
-        return x.seq < y.seq;
-    });
-    // A group's contact goes where its first link came in the step's order. Every seq below
-    // links_.size() is a link's, once: the sends are put at their places, then closed up.
-    sends_.resize(links_.size());
-    for (Send& s : sends_) s.at = kNoSend;
-    for (size_t i = 0; i < links_.size();) {
-        size_t j = i + 1;
-        while (j < links_.size() && links_[j].ownerId == links_[i].ownerId &&
-               links_[j].otherOrder == links_[i].otherOrder && links_[j].trigger == links_[i].trigger)
-            ++j;
-        // Before the step the owner touched the collider through every pair that stays or
-        // ends, after it through every pair that stays or starts.
-        bool before = false, after = false;
-        uint32_t firstAfter = 0;
-        for (size_t k = i; k < j; ++k) {
-            const EventKind kind = links_[k].kind;
-            if (kind != EventKind::Enter) before = true;
-            if (kind != EventKind::Exit && !after) {
-                after = true;
-                firstAfter = links_[k].seq;
-            }
-        }
-        const EventKind kind = after ? (before ? EventKind::Stay : EventKind::Enter) : EventKind::Exit;
-        const uint32_t at = links_[i].seq;
-        sends_[at] = {after ? firstAfter : at, at, kind};
-        i = j;
+    sends_.reserve(sendGroups_.size());
+    for (const SendGroup& g : sendGroups_) {
+        const EventKind kind = g.after ? (g.before ? EventKind::Stay : EventKind::Enter) : EventKind::Exit;
+        sends_.push_back({g.after ? g.firstAfter : g.at, g.at, kind});
     }
-    std::erase_if(sends_, [](const Send& s) { return s.at == kNoSend; });
 }
 
 void PhysicsWorld::Deliver() {

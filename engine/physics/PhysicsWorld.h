@@ -116,6 +116,7 @@ private:
         uint64_t order;
         SceneObject* object;
         SceneObject* owner;
+        SceneObject* body;  // the owner when it is the object of a body, else null
         bool trigger;
         bool still;  // live at the last step too, with the very same shape
         uint32_t group;
@@ -134,10 +135,9 @@ private:
     };
 
     void Collect();
-    SceneObject* OwnerOf(SceneObject* object) const;
+    // Whether a body of the step is on this object.
+    bool IsBodyObject(const SceneObject* object) const;
     void Detect();
-    // The pair of these creation orders among those touching after the last step.
-    const Pair* FindPair(uint64_t orderA, uint64_t orderB) const;
     void Merge();
     // Moves the pairs that ended at the last step, delivered by now, among the spare ones.
     void KeepEnded();
@@ -186,8 +186,9 @@ private:
     // Reads the collider's inputs into `out`; false when they cannot be cached.
     static bool ReadInputs(const Registered& r, ShapeInputs& out);
     // One walk up the collider's objects: false when it or an object above it is marked for the
-    // destroy pass; `same` tells whether its inputs are those its cached shape was built from.
-    static bool Stays(const Registered& r, const Collider* c, bool& same);
+    // destroy pass; `same` tells whether its inputs are those its cached shape was built from,
+    // and `owner` is its body owner (the nearest object with a body), null when it has none.
+    bool Stays(const Registered& r, const Collider* c, bool& same, SceneObject*& owner) const;
     std::vector<Registered> colliders_;  // creation order
     std::vector<Ref<Rigidbody>> bodies_;
     std::vector<Pair> pairs_;               // touching after the last step, by (orderA, orderB)
@@ -214,14 +215,19 @@ private:
     std::vector<Pair> merged_;
     std::vector<std::unique_ptr<Sides>> freeSides_;
     std::vector<Event> events_;
-    struct Link {
+    // One contact to send: an owner's contacts with one collider of one kind (collision or
+    // trigger), out of the pairs' sides that carry it.
+    struct SendGroup {
         int ownerId;
         uint64_t otherOrder;
         bool trigger;
-        uint32_t seq;  // event index × 2 + side (0: a, 1: b)
-        EventKind kind;
+        bool before;          // touching before the step: through a side that stays or ends
+        bool after;           // after it: through a side that stays or starts
+        uint32_t at;          // its first side's seq (event index × 2 + side; 0: a, 1: b)
+        uint32_t firstAfter;  // the seq of its first side that stays or starts
     };
-    std::vector<Link> links_;
+    std::vector<SendGroup> sendGroups_;
+    std::vector<uint32_t> groupTable_;  // open addressing: group index + 1, 0 when free
     struct Send {
         uint32_t seq;  // of the pair's side whose view is sent
         uint32_t at;   // where in the step's order it goes

@@ -367,12 +367,20 @@ TEST_F(ContactTest, ABodyOwnsTheCollidersBelowIt) {
     Sphere(inner, 0.5f)->isTrigger = true;
     SceneObject* wall = Object("Wall", {0.9f, 0, 0});
     wall->set_tag("Wall");
-    Log(wall);
+    // Each contact names the other side's body object, as the collider's own walk finds it.
+    std::vector<std::string> bodies;
+    const auto noteBody = [&bodies](const std::string& kind, const Engine::Collision& c) {
+        Engine::Rigidbody* walked = c.rigidbody();
+        EXPECT_EQ(c.bodyObject(), walked ? walked->sceneObject() : nullptr) << kind;
+        bodies.push_back(c.bodyObject() ? c.bodyObject()->name() : "-");
+    };
+    Log(wall)->onContact = noteBody;
     Box(wall, {1, 1, 1});
     SceneObject* loose = wall->CreateChild("Loose");  // no body above it: its own owner
-    Log(loose);
+    Log(loose)->onContact = noteBody;
     Sphere(loose, 0.1f, {-0.45f, 0, 0});
     Step();
+    EXPECT_EQ(bodies, (std::vector<std::string>{"Ball", "Ball", "Ball", "Ball", "-", "-"}));
     const Journal j = Take();
     EXPECT_EQ(Lines(j), (std::vector<std::string>{"Ball:CollisionEnter(Wall)", "Wall:CollisionEnter(Ball)",
                                                   "Ball:CollisionEnter(Loose)", "Loose:CollisionEnter(Ball)",
