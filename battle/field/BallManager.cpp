@@ -9,6 +9,7 @@
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/ObjectManager.h"
+#include "battle/field/SpecialMoveHits.h"
 #include "battle/ports/BallSkillPorts.h"
 #include "battle/ports/PlayerSkillPorts.h"
 #include "engine/core/Coverage.h"
@@ -482,6 +483,10 @@ void BallManager::SetCurrentBallPosition(const Engine::Vector3& position, float 
 void BallManager::SetCurrentBallLayer(LayerID layer) {
     const std::vector<BallBaseController*> all = Balls();
     if (!all.empty()) SetLayerRecursively(all.front()->sceneObject(), Engine::LayerMask::NameToLayer(std::string(LayerName(layer))));
+}
+
+void BallManager::ClearSpecialMoveResource() {
+    SpecialMoveHits::Of(sceneObject()->world()).FadeOutResources(specialMoveResourceDisappearDuration);
 }
 
 bool BallManager::IsPlayerHold(const Engine::Vector3& playerPosition) const {

@@ -169,7 +169,9 @@ public:
     // the turn player's client only); the shot's set-up then clears the register.
     void ExecSkill();
     void ClearSkill() { registers.ClearSkill(); }
-    void ClearSpecialMoveResource() {}
+    // The special moves' visuals on the field (the time increase's clocks) shrink away over
+    // specialMoveResourceDisappearDuration and go back to the pool.
+    void ClearSpecialMoveResource();
 
     // --- IBallManager
     Network::Ports::IBall* Find(const Engine::Guid& guid) override;

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "assets/objectpool/ObjectPoolManager.h"
+#include "battle/field/TimeUtility.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 namespace Ovani {
 
@@ -24,17 +26,42 @@ bool SpecialMoveHits::Add(const Engine::Guid& enemy) {
 }
 
 void SpecialMoveHits::AddResource(PoolableComponent* resource) {
-    if (resource) resources_.emplace_back(resource);
+    if (resource) resources_.push_back(Resource{Engine::Ref<PoolableComponent>(resource), false});
+}
+
+namespace {
+void ReleaseSpecialMoveResource(PoolableComponent* r) {
+    ObjectPoolManager* pools = ObjectPoolManager::Instance();
+    if (pools && r->DoUsePool()) {
+        pools->FreeSceneObject(r);
+    } else {
+        Engine::Destroy(r->sceneObject());
+    }
+}
+}  // namespace
+
+void SpecialMoveHits::FadeOutResources(float duration) {
+    for (Resource& resource : resources_) {
+        if (resource.fading || !resource.ref.get()) continue;
+        resource.fading = true;
+        Engine::Ref<PoolableComponent> ref = resource.ref;
+        TimeUtility::SetTimer(
+            duration, nullptr,
+            [ref](float rate) {
+                if (PoolableComponent* r = ref.get()) r->transform()->set_localScale(Engine::Vector3::one() * (1.0f - rate));
+            },
+            [ref] {
+                if (PoolableComponent* r = ref.get()) ReleaseSpecialMoveResource(r);
+            },
+            nullptr, true);
+    }
 }
 
 void SpecialMoveHits::Clear() {
     hits_.clear();
-    ObjectPoolManager* pools = ObjectPoolManager::Instance();
-    for (auto& ref : resources_) {
-        PoolableComponent* r = ref.get();
-        if (!r) continue;
-        if (pools && r->DoUsePool()) pools->FreeSceneObject(r);
-        else Engine::Destroy(r->sceneObject());
+    for (Resource& resource : resources_) {
+        PoolableComponent* r = resource.ref.get();
+        if (r && !resource.fading) ReleaseSpecialMoveResource(r);
     }
     resources_.clear();
 }

@@ -25,13 +25,20 @@ public:
     // False when the enemy is listed already.
     bool Add(const Engine::Guid& enemy);
     void AddResource(Framework::Utility::ObjectPool::PoolableComponent* resource);
-    // The list emptied and the visuals back in the pool.
+    // Each visual listed shrinks away over `duration` seconds of the director's timed work and
+    // then goes back to the pool. The list keeps them; a clear hands a fading one to its fade.
+    void FadeOutResources(float duration);
+    // The list emptied and the visuals back in the pool, but for those already fading.
     void Clear();
     size_t Count() const { return hits_.size(); }
 
 private:
+    struct Resource {
+        Engine::Ref<Framework::Utility::ObjectPool::PoolableComponent> ref;
+        bool fading = false;
+    };
     std::vector<Engine::Guid> hits_;
-    std::vector<Engine::Ref<Framework::Utility::ObjectPool::PoolableComponent>> resources_;
+    std::vector<Resource> resources_;
 };
 
 }  // namespace Ovani

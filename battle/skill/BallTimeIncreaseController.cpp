@@ -44,7 +44,10 @@ void BallTimeIncreaseController::HitEnemy(ObjectBaseController* enemy, const Col
             if (ObjectBaseController* struck = target.get()) ShowClock(*struck, 2, clockPositionRate);
             PlayOneShotPan(kTimeAdditionSE, 1.0f);
             if (!buzzerBeater) return;
-            if (BallManager* held = ballManager()) held->UnPausedAll();
+            if (BallManager* held = ballManager()) {
+                held->UnPausedAll();
+                held->ClearSpecialMoveResource();
+            }
             SpecialMoveHits::Of(sceneObject()->world()).Clear();
             SetDead();
         },
