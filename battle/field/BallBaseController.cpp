@@ -48,6 +48,10 @@ bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) 
 // The mark a slowed ball carries.
 constexpr EffectID kSlowedBallMarkEffect = EffectID(71);
 
+// The children of a ball's template that make its lists.
+constexpr std::string_view kStopHidePrefix = "glow";
+constexpr std::string_view kTransfixHidePrefix = "transfix";
+
 }  // namespace
 
 BallBaseController::BallBaseController() = default;
@@ -64,6 +68,7 @@ void BallBaseController::Awake() {
     if (!sphere.get()) sphere = sceneObject()->FindChild("sphere");
     if (!sphereCollider.get() && sphere.get()) sphereCollider = sphere->GetComponent<Engine::SphereCollider>();
     if (!parentRoot.get()) parentRoot = sceneObject()->FindChild("parentRoot");
+    FindTemplateLists();
     CreateMarkerEffect();
     interpolator.acceptsSamples = [this] {
         auto* director = GameManager();
@@ -147,12 +152,21 @@ void BallBaseController::StopObstacleHitEffects() {
     obstacleHitEffectItems.clear();
 }
 
+void BallBaseController::KillForceTransfixEffect() {
+    // Like the obstacles' effects, it is the battle's effect service's while the battle is there.
+    if (forceTransfixEffect && DirectorIfAlive()) {
+        if (auto* effects = sceneObject()->world().Find<Ports::IEffectManager>()) effects->Destroy(forceTransfixEffect, false, true);
+    }
+    forceTransfixEffect = nullptr;
+}
+
 void BallBaseController::Release() {
     ObjectBaseController::Release();
     // A ball that leaves the field in its darkened moment gives the scene and the enemies back.
     screenGuard.Lift(sceneObject()->world());
     IsScreenGuradedFlag = false;
     StopObstacleHitEffects();
+    KillForceTransfixEffect();
     DestroyMarkerEffect();
     if (auto* ui = Ui(*this)) ui->HideBallTimeGauge();
     if (BallManager* balls = ballManager()) {
@@ -186,6 +200,7 @@ void BallBaseController::ExitScreenGuardWithParam(uint32_t bitType, float fadeTi
 
 void BallBaseController::OnDestroy() {
     DestroyMarkerEffect();
+    KillForceTransfixEffect();
     interpolator.Clear();
     interpolator.onPosition = nullptr;
     StopObstacleHitEffects();
@@ -678,11 +693,41 @@ void BallBaseController::Hide() {
     ForceDispScale(0.0f, false);
     stateMachine.SetState(ObjectState::Wait);
     StopMarkerEffect();
+    StopHideEffect();
     sceneObject()->SetActive(false);
     ObjectBaseController::rotationSpeed = Vector3();
 }
 
-void BallBaseController::Show() { sceneObject()->SetActive(true); }
+void BallBaseController::Show() {
+    StartHideEffect();
+    sceneObject()->SetActive(true);
+}
+
+void BallBaseController::FindTemplateLists() {
+    // A copy of the template finds its own children: the lists are the template's by name.
+    const auto collect = [this](std::vector<Engine::Ref<Engine::SceneObject>>& list, std::string_view prefix) {
+        list.clear();
+        Engine::SceneObject* root = sceneObject();
+        for (size_t i = 0; i < root->childCount(); ++i) {
+            Engine::SceneObject* child = root->GetChild(i);
+            if (child->name().starts_with(prefix)) list.emplace_back(child);
+        }
+    };
+    collect(stopHideObjectList, kStopHidePrefix);
+    collect(transfixHideObjects, kTransfixHidePrefix);
+}
+
+void BallBaseController::StartHideEffect() {
+    for (auto& o : stopHideObjectList) {
+        if (Engine::SceneObject* shown = o.get()) shown->SetActive(true);
+    }
+}
+
+void BallBaseController::StopHideEffect() {
+    for (auto& o : stopHideObjectList) {
+        if (Engine::SceneObject* hidden = o.get()) hidden->SetActive(false);
+    }
+}
 
 void BallBaseController::ShakeCamera(bool isCritical, const BattlePorts::CameraShake& shake) {
     const BattlePorts::CameraShake& own = isCritical ? cameraShakeCritical : cameraShakeNormal;
@@ -702,6 +747,7 @@ void BallBaseController::ShakeCamera(bool isCritical, const BattlePorts::CameraS
 
 void BallBaseController::CreateVanishEffect(EffectID effectID, SoundID soundID) {
     ObjectBaseController::CreateVanishEffect(effectID, soundID);
+    StopHideEffect();
 }
 
 float BallBaseController::GetRadius() const {

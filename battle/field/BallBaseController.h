@@ -106,6 +106,11 @@ public:
     std::vector<Network::Ports::IEffectItem*> obstacleHitEffectItems;
     int32_t transfixCounter = 0, addTransfixCountIndex = 0;
     bool isForceTransfix = false, isReflect = true, isTransfixAcceleration = false;
+    // The template's objects of a ball that shows the forced piercing ("transfix" children).
+    std::vector<Engine::Ref<Engine::SceneObject>> transfixHideObjects;
+    // The forced piercing's effect, made at the first forced start and replayed at the next;
+    // killed when the piercing ends and when the ball goes.
+    Network::Ports::IEffectItem* forceTransfixEffect = nullptr;
     bool EneblePenetrationLevel = true;
     int32_t PenetrationLevel = 1000;
     // The buffs skills lay on the ball, fresh at every creation and initialisation; their timers
@@ -149,6 +154,13 @@ public:
     // The marker's effect under parentRoot, made from the ball manager's template at creation and
     // at each initialisation, gone at release.
     Engine::Ref<Engine::SceneObject> markerEffect;
+    // The template's objects shown with a ball in play and hidden when it is hidden or vanishes
+    // ("glow" children).
+    std::vector<Engine::Ref<Engine::SceneObject>> stopHideObjectList;
+    void StartHideEffect();
+    void StopHideEffect();
+    // Fills stopHideObjectList and transfixHideObjects from the ball's children.
+    void FindTemplateLists();
     int32_t hitSoundID = 50014;
     bool isHitShake = true;
     // The ball's own shake of a normal and of a critical hit, for the values a hit leaves at 0.
@@ -287,7 +299,9 @@ public:
     void InitTransfixCounter();
     // The count left of a started piercing, for a ball that carries one over.
     void SetTransfixCount(int32_t count);
-    void SetForceTransFix(bool flag) { isForceTransfix = flag; }
+    // A forced start shows the piercing effect on a ball whose template marks it as one that
+    // shows it (transfixHideObjects), in the ball's attribute colour; its end kills the effect.
+    void SetForceTransFix(bool flag);
     // Piercing forced by a start or by a buff the ball carries.
     bool IsForceTransfix() const { return isForceTransfix || ballBuffLists.HasBuffType(BallBuffType::Transfix); }
     bool IsReflect() const { return isReflect && !IsForceTransfix(); }
@@ -373,6 +387,7 @@ public:
     void Initialize() override;
     void Release() override;
     void StopObstacleHitEffects();
+    void KillForceTransfixEffect();
     void Paused() override;
     void Awake() override;
     void Start() override;

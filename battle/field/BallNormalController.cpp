@@ -45,6 +45,9 @@ Engine::SceneObject* BallNormalController::BuildBody(Engine::Scene& scene) {
     // The visible ball, the size it shows at creation.
     sphere->AddComponent<Engine::SphereCollider>()->radius = 0.2f;
     root->CreateChild("parentRoot");
+    // The glow shown with the ball in play; the mark of a ball that shows its forced piercing.
+    root->CreateChild("glow");
+    root->CreateChild("transfixGlow");
     root->CreateChild("trail")->AddComponent<Engine::TrailRenderer>();
     root->CreateChild("trailBG")->AddComponent<Engine::TrailRenderer>();
     return root;

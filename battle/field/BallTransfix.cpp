@@ -2,7 +2,9 @@
 // enemies for the ball manager's count of hits, kept in the manager's piercing register.
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
+#include "engine/core/World.h"
 #include "net/ports/BattlePorts.h"
+#include "net/ports/StagePorts.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani {
@@ -10,6 +12,29 @@ namespace Ovani {
 void BallBaseController::InitTransfix() {
     InitTransfixCounter();
     SetForceTransFix(true);
+}
+
+namespace {
+constexpr EffectID kForceTransfixEffect = EffectID(4);
+}  // namespace
+
+void BallBaseController::SetForceTransFix(bool flag) {
+    isForceTransfix = flag;
+    if (!flag) {
+        KillForceTransfixEffect();
+        return;
+    }
+    if (transfixHideObjects.empty()) return;
+    if (forceTransfixEffect) {
+        forceTransfixEffect->Play();
+        return;
+    }
+    auto* effects = sceneObject()->world().Find<Network::Ports::IEffectManager>();
+    if (!effects) return;
+    // Above the visible ball, a size larger than it; it stays until the piercing ends.
+    forceTransfixEffect = effects->CreateWithParent(kForceTransfixEffect, this, Engine::Vector3(0.0f, 0.66f, 0.0f), Engine::Vector3(),
+                                                    Engine::Vector3::one() * 1.2f, "TransparentFX");
+    if (forceTransfixEffect) forceTransfixEffect->SetMaterial(static_cast<int32_t>(attributeID));
 }
 
 void BallBaseController::InitTransfixCounter() {

@@ -69,6 +69,34 @@ TEST(BallPresentation, TheMarkerGlowsTowardTheFarEndInTheBallsBlinkColourAndGoes
     });
 }
 
+// The template's glow comes and goes with the ball: shown with it, hidden with it, and put out
+// when the ball vanishes at its end while the ball itself stays for its dead time.
+TEST(BallPresentation, TheGlowIsShownWithTheBallAndPutOutWhenItHidesOrVanishes) {
+    BattleWorld battle;
+    battle.Start();
+    battle.Frames(2);
+    battle.ForcePlay();
+    BallBaseController* ball = battle.EnterBall({0, 0, -5}, 0.0f, 20000, 0.0f, Ovani::ObjectState::Wait);
+    ASSERT_NE(ball, nullptr);
+    Engine::SceneObject* glow = battle.Do([&]() -> Engine::SceneObject* {
+        return ball->stopHideObjectList.size() == 1 ? ball->stopHideObjectList.front().get() : nullptr;
+    });
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->parent(), ball->sceneObject());
+    EXPECT_TRUE(glow->activeSelf());
+    battle.Do([&] { ball->Hide(); });
+    EXPECT_FALSE(glow->activeSelf());
+    EXPECT_FALSE(ball->sceneObject()->activeSelf());
+    battle.Do([&] { ball->Show(); });
+    EXPECT_TRUE(glow->activeSelf());
+    EXPECT_TRUE(ball->sceneObject()->activeSelf());
+    battle.Do([&] { ball->SetDead(); });
+    battle.Frames(1);
+    EXPECT_TRUE(ball->IsState(Ovani::ObjectState::Dead));
+    EXPECT_TRUE(ball->sceneObject()->activeSelf()) << "the ball stays for its dead time";
+    EXPECT_FALSE(glow->activeSelf()) << "its glow is out from the vanish on";
+}
+
 TEST(BallPresentation, ABallMadeInPlayIsFramedFromTheNextFrameOfPlay) {
     BattleWorld battle;
     battle.Start();

@@ -70,6 +70,54 @@ TEST(BallServe, AServedBallPiercesItsFirstEnemyAndOneWithoutPierceBounces) {
     }
 }
 
+// The forced piercing shows: one effect above the ball, a size larger, in the ball's colour, made
+// at the serve and replayed (not made again) by a second start; the first enemy's hit that uses the
+// count kills it. A ball whose template has no piercing mark shows nothing.
+TEST(BallServe, AServedBallShowsItsPiercingInItsColourUntilTheHitThatUsesIt) {
+    constexpr Ovani::EffectID kForceTransfix = Ovani::EffectID(4);
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "template with the piercing mark" : "template without");
+        BattleWorld s;
+        s.Start();
+        s.Frames(3);
+        BallBaseController* ball = s.EnterBall({0, 0, -5}, 0.0f, 20000, 0.0f, Ovani::ObjectState::Wait);
+        ASSERT_NE(ball, nullptr);
+        s.Do([&] {
+            ASSERT_EQ(ball->transfixHideObjects.size(), 1u);
+            if (!marked) ball->transfixHideObjects.clear();
+            ball->attributeID = Ovani::AttributeID::Green;
+        });
+        auto& effects = *s.standIns->effects;
+        const size_t before = effects.Of(kForceTransfix).size();
+        s.Do([&] { s.director->GoShot(); });
+        s.Frames(31);
+        ReleaseShot(s);
+        ASSERT_TRUE(StepUntil(s.world(), [&] { return s.director->CurrentState() == Ovani::GameStateID::Play; }, 150));
+        ASSERT_TRUE(ball->IsForceTransfix());
+        auto made = effects.Of(kForceTransfix);
+        if (!marked) {
+            EXPECT_EQ(made.size(), before);
+            continue;
+        }
+        ASSERT_EQ(made.size(), before + 1);
+        const auto* fx = made.back();
+        EXPECT_EQ(fx->layer, "TransparentFX");
+        EXPECT_EQ(fx->scale, Vector3(1.2f, 1.2f, 1.2f));
+        EXPECT_EQ(fx->rotation, Vector3());
+        EXPECT_EQ(fx->materialAttribute, static_cast<int32_t>(Ovani::AttributeID::Green));
+        EXPECT_FALSE(fx->destroyed);
+        s.Do([&] { ball->InitTransfix(); });
+        EXPECT_EQ(effects.Of(kForceTransfix).size(), before + 1) << "a second start replays the one effect";
+        EXPECT_FALSE(fx->stopped);
+        const Vector3 enemyAt = ball->position() + ball->forward() * 1.0f;
+        PlaceEnemy(s, enemyAt);
+        EXPECT_TRUE(PassesZ(s, ball, enemyAt.z + 0.8f, 150));
+        EXPECT_FALSE(ball->IsForceTransfix());
+        EXPECT_TRUE(fx->destroyed) << "the hit that used the count ends the piercing and its effect";
+        EXPECT_EQ(effects.Of(kForceTransfix).size(), before + 1);
+    }
+}
+
 class BallHits : public ::testing::Test {
 protected:
     void SetUp() override {
