@@ -15,6 +15,7 @@
 #include "battle/field/BallBuffLists.h"
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/FieldObjectStandIns.h"
+#include "battle/standin/PresentationStandIns.h"
 #include "engine/scene/SceneObject.h"
 #include "net/room/events/EventRecords.h"
 
@@ -46,14 +47,30 @@ bool PassesZ(BattleSetup& s, BallBaseController* ball, float z, int frames = 60)
     return ball->position().z > z && ball->forward().z > 0.0f;
 }
 
-TEST(BallServe, AServedBallPiercesItsFirstEnemyAndOneWithoutPierceBounces) {
-    for (const bool keepPierce : {true, false}) {
-        SCOPED_TRACE(keepPierce ? "served" : "piercing cleared");
+// A served ball pierces its first enemy, and shows it: one effect above the ball, a size larger,
+// in the ball's colour, made at the serve and replayed (not made again) by a second start; the
+// hit that uses the count, or a clear, kills it. A ball whose template has no piercing mark
+// pierces all the same and shows nothing.
+TEST(BallServe, AServedBallPiercesItsFirstEnemyShowingItAndOneWithoutPierceBounces) {
+    constexpr Ovani::EffectID kForceTransfix = Ovani::EffectID(4);
+    const struct {
+        const char* name;
+        bool keepPierce, marked;
+    } cases[] = {{"served", true, true}, {"piercing cleared", false, true}, {"template without the mark", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         BattleWorld s;
         s.Start();
         s.Frames(3);
         BallBaseController* ball = s.EnterBall({0, 0, -5}, 0.0f, 20000, 0.0f, Ovani::ObjectState::Wait);
         ASSERT_NE(ball, nullptr);
+        s.Do([&] {
+            ASSERT_EQ(ball->transfixHideObjects.size(), 1u);
+            if (!c.marked) ball->transfixHideObjects.clear();
+            ball->attributeID = Ovani::AttributeID::Green;
+        });
+        auto& effects = *s.standIns->effects;
+        const size_t before = effects.Of(kForceTransfix).size();
         s.Do([&] { s.director->GoShot(); });
         s.Frames(31);  // the floor hint's second
         ASSERT_EQ(s.director->CurrentState(), Ovani::GameStateID::ServiceShot);
@@ -62,59 +79,27 @@ TEST(BallServe, AServedBallPiercesItsFirstEnemyAndOneWithoutPierceBounces) {
         EXPECT_TRUE(ball->IsForceTransfix());
         EXPECT_EQ(ball->TransfixCounter(), 1);
         EXPECT_EQ(s.Do([&] { return ball->RemainingTransfixCount(); }), 1);
-        if (!keepPierce) s.Do([&] { ball->ClearTransfixCounter(); });
+        const auto made = effects.Of(kForceTransfix);
+        ASSERT_EQ(made.size(), before + (c.marked ? 1 : 0));
+        const auto* fx = c.marked ? made.back() : nullptr;
+        if (fx) {
+            EXPECT_EQ(fx->layer, "TransparentFX");
+            EXPECT_EQ(fx->scale, Vector3(1.2f, 1.2f, 1.2f));
+            EXPECT_EQ(fx->rotation, Vector3());
+            EXPECT_EQ(fx->materialAttribute, static_cast<int32_t>(Ovani::AttributeID::Green));
+            EXPECT_FALSE(fx->destroyed);
+            s.Do([&] { ball->InitTransfix(); });
+            EXPECT_EQ(effects.Of(kForceTransfix).size(), before + 1) << "a second start replays the one effect";
+            EXPECT_FALSE(fx->stopped);
+        }
+        if (!c.keepPierce) s.Do([&] { ball->ClearTransfixCounter(); });
         // An ordinary serve crawls at the initial speed: the enemy stands just ahead.
         const Vector3 enemyAt = ball->position() + ball->forward() * 1.0f;
         PlaceEnemy(s, enemyAt);
-        EXPECT_EQ(PassesZ(s, ball, enemyAt.z + 0.8f, 150), keepPierce);
-    }
-}
-
-// The forced piercing shows: one effect above the ball, a size larger, in the ball's colour, made
-// at the serve and replayed (not made again) by a second start; the first enemy's hit that uses the
-// count kills it. A ball whose template has no piercing mark shows nothing.
-TEST(BallServe, AServedBallShowsItsPiercingInItsColourUntilTheHitThatUsesIt) {
-    constexpr Ovani::EffectID kForceTransfix = Ovani::EffectID(4);
-    for (const bool marked : {true, false}) {
-        SCOPED_TRACE(marked ? "template with the piercing mark" : "template without");
-        BattleWorld s;
-        s.Start();
-        s.Frames(3);
-        BallBaseController* ball = s.EnterBall({0, 0, -5}, 0.0f, 20000, 0.0f, Ovani::ObjectState::Wait);
-        ASSERT_NE(ball, nullptr);
-        s.Do([&] {
-            ASSERT_EQ(ball->transfixHideObjects.size(), 1u);
-            if (!marked) ball->transfixHideObjects.clear();
-            ball->attributeID = Ovani::AttributeID::Green;
-        });
-        auto& effects = *s.standIns->effects;
-        const size_t before = effects.Of(kForceTransfix).size();
-        s.Do([&] { s.director->GoShot(); });
-        s.Frames(31);
-        ReleaseShot(s);
-        ASSERT_TRUE(StepUntil(s.world(), [&] { return s.director->CurrentState() == Ovani::GameStateID::Play; }, 150));
-        ASSERT_TRUE(ball->IsForceTransfix());
-        auto made = effects.Of(kForceTransfix);
-        if (!marked) {
-            EXPECT_EQ(made.size(), before);
-            continue;
-        }
-        ASSERT_EQ(made.size(), before + 1);
-        const auto* fx = made.back();
-        EXPECT_EQ(fx->layer, "TransparentFX");
-        EXPECT_EQ(fx->scale, Vector3(1.2f, 1.2f, 1.2f));
-        EXPECT_EQ(fx->rotation, Vector3());
-        EXPECT_EQ(fx->materialAttribute, static_cast<int32_t>(Ovani::AttributeID::Green));
-        EXPECT_FALSE(fx->destroyed);
-        s.Do([&] { ball->InitTransfix(); });
-        EXPECT_EQ(effects.Of(kForceTransfix).size(), before + 1) << "a second start replays the one effect";
-        EXPECT_FALSE(fx->stopped);
-        const Vector3 enemyAt = ball->position() + ball->forward() * 1.0f;
-        PlaceEnemy(s, enemyAt);
-        EXPECT_TRUE(PassesZ(s, ball, enemyAt.z + 0.8f, 150));
+        EXPECT_EQ(PassesZ(s, ball, enemyAt.z + 0.8f, 150), c.keepPierce);
         EXPECT_FALSE(ball->IsForceTransfix());
-        EXPECT_TRUE(fx->destroyed) << "the hit that used the count ends the piercing and its effect";
-        EXPECT_EQ(effects.Of(kForceTransfix).size(), before + 1);
+        if (fx) EXPECT_TRUE(fx->destroyed) << "the end of the piercing kills its effect";
+        EXPECT_EQ(effects.Of(kForceTransfix).size(), made.size());
     }
 }
 
