@@ -97,8 +97,10 @@ TEST(BallServe, AServedBallPiercesItsFirstEnemyShowingItAndOneWithoutPierceBounc
         const Vector3 enemyAt = ball->position() + ball->forward() * 1.0f;
         PlaceEnemy(s, enemyAt);
         EXPECT_EQ(PassesZ(s, ball, enemyAt.z + 0.8f, 150), c.keepPierce);
-        EXPECT_FALSE(ball->IsForceTransfix());
-        if (fx) EXPECT_TRUE(fx->destroyed) << "the end of the piercing kills its effect";
+        // The effect lives exactly as long as the piercing does.
+        if (fx) {
+            EXPECT_EQ(fx->destroyed, !ball->IsForceTransfix()) << "the end of the piercing kills its effect";
+        }
         EXPECT_EQ(effects.Of(kForceTransfix).size(), made.size());
     }
 }

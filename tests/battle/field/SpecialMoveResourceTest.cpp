@@ -52,6 +52,9 @@ TEST(SpecialMoveResources, AVisualShrinksAwayOverTheDisappearTimeOnceABallEnds) 
     EXPECT_EQ(late.get(), nullptr);
     ASSERT_NE(clock.get(), nullptr) << "the clear leaves a fading visual to its fade";
     battle.Frames(14);
+    ASSERT_NE(clock.get(), nullptr);
+    EXPECT_NEAR(clock->transform()->localScale().x, 0.0f, 1e-4f) << "shrunk away at the end of the disappear time";
+    battle.Frames(1);
     EXPECT_EQ(clock.get(), nullptr) << "gone once the disappear time is over";
 }
 
