@@ -39,6 +39,7 @@
 #include "battle/player/CardManager.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerManager.h"
+#include "battle/ports/PlayerChangePorts.h"
 #include "battle/flow/GameWaveHost.h"
 #include "battle/ports/DeckHpPorts.h"
 #include "battle/ports/QuestWavePorts.h"
@@ -742,6 +743,10 @@ void GameManager::ResetSS() {
     if (gameShotController && gameShotController->isSpecialShot() && IsResetSpecailShot()) {
         gameShotController->SetupSpecialShot(Battle::SpecialShotChoice{});
     }
+}
+
+void GameManager::SetPlayerChangeTouchSE(bool isNotTouch) {
+    if (auto* event = sceneObject()->world().Find<BattlePorts::IPlayerChangeEvent>()) event->SetPlayerChangeTouchSE(isNotTouch);
 }
 
 void GameManager::CheckPlayerChange(bool bDispResult) {

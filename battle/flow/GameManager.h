@@ -396,6 +396,8 @@ public:
     // The formations stop moving (a wave's end, a continue).
     void StopFormationUpdates();
     void CheckPlayerChange(bool bDispResult);
+    // Tells the stage's change event whether the coming change passes without a touch.
+    void SetPlayerChangeTouchSE(bool isNotTouch);
     void NextTurn(bool isShowWaveResult);
     // Next player slot and card (the turn order's rule).
     void IncTurnIndex();

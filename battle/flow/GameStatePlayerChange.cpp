@@ -13,6 +13,8 @@
 #include "battle/flow/GameWaveController.h"
 #include "battle/flow/TutorialHooks.h"
 #include "battle/field/BattleSound.h"
+#include "battle/field/ObjectSetUp.h"
+#include "battle/player/PlayerManager.h"
 #include "battle/ports/AppearPorts.h"
 #include "battle/ports/OpeningPorts.h"
 #include "battle/ports/PlayerChangePorts.h"
@@ -57,6 +59,18 @@ int32_t GameStatePlayerChange::PlayerCharacterCount() const {
     return quest ? static_cast<int32_t>(quest->characterIds().size()) : 4;
 }
 
+bool GameStatePlayerChange::IsNotTouchChange() const {
+    const auto* quest = Find<Battle::Ports::IBattleQuestData>(*gameManager());
+    if (!quest) return false;
+    const std::vector<int32_t>& slots = quest->characterIds();
+    const int32_t count = static_cast<int32_t>(slots.size());
+    const int32_t next = gameManager()->playerTurnIndex();
+    if (next < 0 || next >= count) return false;
+    const int32_t prev = PlayerManager::PreviousIndex(next, count);
+    return PlayerManager::IsNotTouchChange(SplitPlayerId(slots[static_cast<size_t>(prev)]).characterId,
+                                           SplitPlayerId(slots[static_cast<size_t>(next)]).characterId);
+}
+
 void GameStatePlayerChange::OnInit() {
     GameManager& gm = *gameManager();
     Engine::Time::set_timeScale(1.0f);
@@ -94,6 +108,7 @@ void GameStatePlayerChange::StartChangeEvent() {
     isChangeEventStarted_ = event != nullptr;
     auto* presentation = Find<BattlePorts::IPlayerChangePresentation>(gm);
     if (event) {
+        if (!isSinglePlayer_) gm.SetPlayerChangeTouchSE(IsNotTouchChange());
         event->StartPlayerChangeEvent(isSinglePlayer_, gm.isContinueYes);
         gm.sceneObject()->world().Get<Engine::Coverage>().Note(Engine::Coverage::Family::Piece, "PlayerChangeEvent");
         if (presentation) presentation->SetPlayersChangeEventLight(isSinglePlayer_);

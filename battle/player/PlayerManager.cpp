@@ -187,6 +187,11 @@ PlayerChangeType PlayerManager::ChangeTypeOf(int32_t prevCharacterId, int32_t ne
     return PlayerChangeType::Normal;
 }
 
+bool PlayerManager::IsNotTouchChange(int32_t prevCharacterId, int32_t nextCharacterId) {
+    constexpr int32_t kYou = 1, kKoya = 4;
+    return prevCharacterId == kKoya && nextCharacterId == kYou;
+}
+
 void PlayerManager::UpdatePlayers(int32_t playerTurnIndex, Battle::JudgeGuideController* guide, bool isContinue,
                                   const Engine::Transform* prevStand, const Engine::Transform* nextStand) {
     if (playerTurnIndex < 0 || playerTurnIndex >= Count()) {

@@ -123,6 +123,8 @@ public:
                        const Engine::Transform* prevStand, const Engine::Transform* nextStand);
     // The change type after Kei (to You, to Koya); Normal otherwise.
     static PlayerChangeType ChangeTypeOf(int32_t prevCharacterId, int32_t nextCharacterId);
+    // A change from Koya back to You passes without a touch (the stage's event bumps, not claps).
+    static bool IsNotTouchChange(int32_t prevCharacterId, int32_t nextCharacterId);
     void SwitchDispModeAll(Battle::ModelMode mode);
     void HideAll();
     void HideOtherPlayer();

@@ -10,6 +10,10 @@ public:
     virtual ~IPlayerChangeEvent() = default;
     // Starts the event; `afterContinue` picks the audience's sound for a battle that goes on.
     virtual void StartPlayerChangeEvent(bool singlePlayer, bool afterContinue) = 0;
+    // Which sound the stage's event plays partway through its animation: the bump when the turn
+    // passes without a touch (from the last character of the line back to the first), else the
+    // clap. Set before each start; the single-player event has no such sound.
+    virtual void SetPlayerChangeTouchSE(bool isNotTouch) = 0;
     virtual bool IsPlayerChangeEventFinished() = 0;
     // Deactivates the event that played.
     virtual void EndPlayerChangeEvent() = 0;

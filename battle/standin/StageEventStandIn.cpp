@@ -1,5 +1,9 @@
 #include "battle/standin/StageEventStandIn.h"
 
+#include "app/AppSoundManager.h"
+#include "battle/field/BattleSound.h"
+#include "engine/loop/FrameClock.h"
+
 namespace Ovani::Battle {
 
 namespace {
@@ -9,7 +13,22 @@ const char* B(bool v) { return v ? "true" : "false"; }
 void PlayerChangeEventStandIn::StartPlayerChangeEvent(bool singlePlayer, bool afterContinue) {
     calls.push_back(std::string("StartPlayerChangeEvent(") + B(singlePlayer) + "," + B(afterContinue) + ")");
     started_ = true;
+    singlePlayer_ = singlePlayer;
+    touchSePlayed_ = false;
+    elapsed_ = 0.0f;
     left_ = eventFrames;
+}
+
+bool PlayerChangeEventStandIn::IsPlayerChangeEventFinished() {
+    if (!started_) return false;
+    elapsed_ += Engine::Time::deltaTime();
+    if (!singlePlayer_ && !touchSePlayed_ && elapsed_ >= touchSeTime) {
+        touchSePlayed_ = true;
+        const SoundID se = isNotTouchSe ? SoundID::se_change_bumps_gd : SoundID::se_change_clap_gd;
+        calls.push_back("PlayTouchSE(" + std::to_string(static_cast<int32_t>(se)) + ")");
+        Battle::PlaySE(se, 1.0f);
+    }
+    return --left_ < 0;
 }
 
 void PlayerChangeEventStandIn::EndPlayerChangeEvent() {

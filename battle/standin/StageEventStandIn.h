@@ -1,7 +1,9 @@
 #pragma once
 // The stage's player-change events until the stage field is built: each plays for a set number
 // of polls, and every request (the players' light and models and the enemies' markers too) is
-// recorded as a line "Name(args)".
+// recorded as a line "Name(args)". The stage's event plays its touch sound once per start when its
+// animation reaches `touchSeTime` seconds (of the frame clock), so an event shorter than that
+// plays none.
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,7 +19,10 @@ public:
     bool backgroundVisible = true;
 
     void StartPlayerChangeEvent(bool singlePlayer, bool afterContinue) override;
-    bool IsPlayerChangeEventFinished() override { return started_ && --left_ < 0; }
+    bool IsPlayerChangeEventFinished() override;
+    void SetPlayerChangeTouchSE(bool isNotTouch) override { isNotTouchSe = isNotTouch; }
+    bool isNotTouchSe = false;
+    float touchSeTime = 1.4f;
     void EndPlayerChangeEvent() override;
     void SetVisibleStageBackground(bool visible) override;
     bool targetMarkersVisible = true;
@@ -29,6 +34,9 @@ public:
 
 private:
     bool started_ = false;
+    bool singlePlayer_ = false;
+    bool touchSePlayed_ = false;
+    float elapsed_ = 0.0f;
     int left_ = 0;
 };
 

@@ -111,6 +111,58 @@ TEST(PlayerChangePresentation, InARoomOnlyTheNextTurnPlayersCameraUpdatesAgain) 
     EXPECT_EQ(battle_test::ObjectTable(*w.a), battle_test::ObjectTable(*w.b));
 }
 
+// The stage's event claps at 1.4 s of its animation, or bumps when the turn passes from the last
+// character of the line (Koya, 4) back to the first (You, 1); both clients of the room hear the
+// same sound once. An event shorter than that (the default stand-in's) plays none.
+TEST(PlayerChangePresentation, TheStagesEventBumpsFromKoyaToYouAndClapsOtherwise) {
+    struct Case {
+        const char* name;
+        int32_t turnBefore;  // the slot whose turn ends; the stand-in's slots hold characters 1 to 4
+        int eventFrames;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"You to Kei", 0, 100, {"SE(80003)"}},
+        {"the third to Koya", 2, 100, {"SE(80003)"}},
+        {"Koya to You", 3, 100, {"SE(80019)"}},
+        {"an event over before its sound", 3, 6, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        battle_test::HarnessBattles w;
+        ASSERT_TRUE(w.Start());
+        std::shared_ptr<Ovani::Battle::BattleSoundRecorder> sounds[2];
+        battle_test::BattleSetup* both[2] = {w.a.get(), w.b.get()};
+        for (int i = 0; i < 2; ++i) {
+            both[i]->Do([&] { sounds[i] = Ovani::Battle::BattleSoundRecorder::ProvideTo(both[i]->world()); });
+            both[i]->standIns->changeEvent->eventFrames = c.eventFrames;
+            both[i]->director->isDispOpening = false;
+            both[i]->director->playerTurnIndex_ = c.turnBefore;
+        }
+        for (battle_test::BattleSetup* s : both) ChangeTurn(*s, false);
+        ASSERT_TRUE(w.room.Until(
+            [&] {
+                return w.a->director->CurrentState() == GameStateID::PlayerChange &&
+                       w.b->director->CurrentState() == GameStateID::PlayerChange;
+            },
+            5));
+        ASSERT_TRUE(w.room.Until(
+            [&] {
+                return w.a->director->CurrentState() != GameStateID::PlayerChange &&
+                       w.b->director->CurrentState() != GameStateID::PlayerChange;
+            },
+            240));
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(both[i]->director->playerTurnIndex(), (c.turnBefore + 1) % 4) << i;
+            std::vector<std::string> heard;
+            for (const std::string& line : sounds[i]->calls) {
+                if (line == "SE(80003)" || line == "SE(80019)") heard.push_back(line);
+            }
+            EXPECT_EQ(heard, c.heard) << i;
+        }
+    }
+}
+
 // The tutorial's change before each wave: the fourth brings the union vorch (the field's items
 // go), the third the return shot (two gauges), the second the ball time (no fast shot); the
 // first changes nothing.
