@@ -80,6 +80,7 @@ void BattleDriver::BeforeFrame() {
     }
     Serve(*director);
     if (script_.unionVorchWhenCharged) UnionVorch(*director);
+    if (script_.returnShotWhenCharged) ReturnShot(*director);
     if (script_.swingJust) SwingJust(*director);
     if (script_.tapMeteorTargets) TapMeteorTargets(*director);
 }
@@ -92,6 +93,19 @@ void BattleDriver::UnionVorch(Ovani::GameManager& director) {
         return;
     }
     if (!unionVorchTapped_) unionVorchTapped_ = director.RequestUnionVorch();
+}
+
+void BattleDriver::ReturnShot(Ovani::GameManager& director) {
+    if (director.CurrentState() != GameStateID::Play || !director.IsMyTurn()) {
+        playFrames_ = 0;
+        // A new serve may be called back again, unless the return shot itself gave it.
+        if (director.CurrentState() == GameStateID::ServiceShot) returnShotTapped_ = director.isAfterReturnShot();
+        return;
+    }
+    if (returnShotTapped_ || ++playFrames_ < script_.returnShotPlayFrames) return;
+    if (director.GetBulletTimeRate() < 1.0f) return;
+    returnShotTapped_ = director.RequestReturnShot();
+    if (returnShotTapped_) ++returnShots_;
 }
 
 void BattleDriver::TapMeteorTargets(Ovani::GameManager& director) {

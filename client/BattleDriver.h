@@ -63,6 +63,11 @@ struct BattleScript {
     // Whether, on its turn with the ball in play and the union gauge full, it taps the union vorch
     // button (once for each full gauge).
     bool unionVorchWhenCharged = true;
+    // Whether, on its turn, once a serve's ball has been in play `returnShotPlayFrames` frames
+    // and the special gauge pays for it, it taps the bullet-time button (not on the serve that
+    // the return shot itself gave, so the gauge is never spent twice on one ball).
+    bool returnShotWhenCharged = false;
+    int returnShotPlayFrames = 45;
     // The quest's battle waits at each turn's end until no bullet is left on the field: the
     // director's setting, which the driver hands over once the battle has loaded.
     bool waveClearBulletCount = false;
@@ -100,6 +105,7 @@ public:
     int justSwings() const { return justSwings_; }
     // The taps given to the meteor bullets.
     int meteorTaps() const { return meteorTaps_; }
+    int returnShots() const { return returnShots_; }
     // Hears each state change as it is recorded.
     std::function<void(const BattleStateChange&)> onStateChange;
 
@@ -116,6 +122,7 @@ private:
     void SwingJust(Ovani::GameManager& director);
     void TapMeteorTargets(Ovani::GameManager& director);
     void UnionVorch(Ovani::GameManager& director);
+    void ReturnShot(Ovani::GameManager& director);
     void Listen(Ovani::GameManager& director);
     void Record(Ovani::GameStateID state);
 
@@ -128,6 +135,9 @@ private:
     bool continuesHandedOver_ = false;
     bool servedThisShot_ = false;
     bool unionVorchTapped_ = false;
+    // Frames of the current serve's play, and whether its ball was already called back.
+    int playFrames_ = 0;
+    bool returnShotTapped_ = false;
     int aimWait_ = 0;
     // The wave whose serve last aimed at a panel (-1: none yet).
     int32_t panelAimedWave_ = -1;
@@ -142,6 +152,7 @@ private:
     int justSwings_ = 0;
     int meteorTaps_ = 0;
     int meteorTapWait_ = 0;
+    int returnShots_ = 0;
     // The balls already swung at on their way in (cleared when they move away).
     std::vector<const Ovani::BallBaseController*> swungAt_;
     std::vector<Ovani::BallBaseController*> balls_;  // SwingJust's ball list, kept for its storage

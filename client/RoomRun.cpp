@@ -477,6 +477,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         script.aimAtRemainingPanels = true;
         if (quest.specialShots) script.specialShotWhenCharged = true;
         if (quest.waveClearBulletCount) script.waveClearBulletCount = true;
+        if (quest.returnShots) script.returnShotWhenCharged = true;
     }
     for (auto& c : clients) c->client.StartDriver(script);
     // A client whose room was lost and whose player answered the dialog enters the battle scene

@@ -812,6 +812,7 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
         if (quest.id != options.quest) continue;
         solo.script.aimAtRemainingPanels = true;
         if (quest.waveClearBulletCount) solo.script.waveClearBulletCount = true;
+        if (quest.returnShots) solo.script.returnShotWhenCharged = true;
     }
     solo.session = &session.world();
     // Each failed request is named with the battle's state it came in.

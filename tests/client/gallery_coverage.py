@@ -4,8 +4,9 @@
 # effects' flights (9000), the enemies' event moves and escape (9013's walkers and runner), the
 # camera framing a ball made in play and the special move's lines (9020's special shots), and the
 # card's picture in the special move's cut-in (9020 solo: a room's seats start their battles
-# without the title's card illustration service). Every port is provided in each run. A piece that
-# falls fails with the quest and the run.
+# without the title's card illustration service), and the return shot that calls the ball back
+# (9029's player taps the bullet-time button whenever the gauge pays). Every port is provided in
+# each run. A piece or a state that falls fails with the quest and the run.
 #   gallery_coverage.py <ovani-client>
 import os, sys
 from concurrent.futures import ThreadPoolExecutor
@@ -19,7 +20,10 @@ FLOORS = {
     "9000": {"EnemyDeathIcon", "EnemyHealNumber", "EnemyEffectFlight"},
     "9013": {"EnemyEventMove", "EnemyEventEscape"},
     "9020": {"CameraTargetOfBallInPlay", "CutInVoices", "CharacterCutInLent"},
+    "9029": set(),
 }
+# The battle states each quest enters in both runs.
+STATES = {"9029": {"ReturnShotEvent"}}
 SOLO_ONLY = {"9020": {"SpecialMoveCardIllust"}}
 RUNS = [(quest, room) for quest in FLOORS for room in (False, True)]
 
@@ -42,6 +46,9 @@ def run(quest, room):
     lost = sorted(want - set(pieces.get("reached", [])))
     if lost:
         failures.append(f"{name}: presentation pieces not run: {', '.join(lost)}")
+    lost_states = sorted(STATES.get(quest, set()) - set(blocks[0].get("states", {}).get("reached", [])))
+    if lost_states:
+        failures.append(f"{name}: battle states not entered: {', '.join(lost_states)}")
     reports = [e for e in events if e.get("event") == "ports"]
     if len(reports) != 1 or reports[0]["missing"]:
         failures.append(f"{name}: ports not provided: {reports}")

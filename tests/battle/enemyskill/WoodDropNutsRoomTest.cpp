@@ -154,7 +154,9 @@ TEST(WoodDropNutsRoom, ANutReleasesItsPoisonAndTheThrowExplodesEveryLyingNutOnce
                 const bool held = Wood(s)->IsProcessingTurnSkill();
                 if (holdEndFrame[i] < 0 && !held) holdEndFrame[i] = frame;
                 // While a nut has a step of its throw to go, the wood holds the enemies' turn.
-                if (inFlight) EXPECT_TRUE(held) << "seat " << i << " frame " << frame;
+                if (inFlight) {
+                    EXPECT_TRUE(held) << "seat " << i << " frame " << frame;
+                }
             });
         }
     };
