@@ -95,7 +95,14 @@ Vector3 ReadEulerAngles(const Quaternion& q, bool withZ) {
         ay = std::atan2(-m20, m00) * rad2deg;
     } else {
         ax = std::asin(sinX) * rad2deg;
-        ay = std::atan2(m02, m22) * rad2deg;
+        // Within 1.2e-7 radians of the half turn (m22 < 0, |m02| at most 1.2e-7 of it: an arc's
+        // tangent) the angle is 180 degrees give or take 6.9e-6, and every such angle, either
+        // side, reads back as the float 180, whose neighbours lie 1.53e-5 away: the arc function
+        // cannot change it. Euler's own 180 (the float pi's cosine is not 0) lands here.
+        if (!withZ && m22 < 0.0 && std::fabs(m02) <= 1.2e-7 * -m22)
+            ay = 180.0;
+        else
+            ay = std::atan2(m02, m22) * rad2deg;
         if (withZ) {
             double m10 = 2.0 * (qx * qy + qw * qz);
             double m11 = 1.0 - 2.0 * (qx * qx + qz * qz);

@@ -43,8 +43,10 @@ private:
     Kept x_, y_;
 };
 
-// q's Euler angles in degrees, each in 0..360 (Quaternion::eulerAngles is this with z); without
-// z, the z read-back is skipped and given as 0.
+// q's Euler angles in degrees, each in 0..360 (Quaternion::eulerAngles is this with z). Without
+// z, the z read-back is skipped and given as 0, and a y that is bound to read back as 180 (a
+// rotation turned half about the vertical, as field objects facing the player are) is given so
+// without its arc function; x and y are the same bits either way.
 Vector3 ReadEulerAngles(const Quaternion& q, bool withZ);
 
 // x and y of q.eulerAngles(), bit for bit, without the z it would also read back.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -10,8 +11,12 @@
 namespace Engine {
 namespace {
 
-bool SameQuaternionBits(const Quaternion& a, const Quaternion& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool SameFloatBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// Bit for bit, except that any two NaNs match: which operand's NaN a product passes on is the
+// compiler's choice (it may swap them), and a NaN angle gives a NaN either way.
+bool SameFloatBits(float a, float b) { return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameQuaternionBits(const Quaternion& a, const Quaternion& b) {
+    return SameFloatBits(a.x, b.x) && SameFloatBits(a.y, b.y) && SameFloatBits(a.z, b.z) && SameFloatBits(a.w, b.w);
+}
 
 // Angles where the read-back folds or the sines turn: zeros of both signs, the quarter and half
 // turns, a full turn, the edge of the looking-straight-up branch, angles so small that their
@@ -73,6 +78,16 @@ TEST(EulerPartsTest, ReadBackXYMatchesEulerAnglesBitForBit) {
     std::mt19937 random(77u);
     std::uniform_real_distribution<float> part(-1.5f, 1.5f);
     for (int i = 0; i < 400; ++i) rotations.push_back({part(random), part(random), part(random), part(random)});
+    // Turned half about the vertical give or take a little, either way round, across the margin
+    // within which y is known to read back as 180.
+    for (float size : {0.0f, 1e-12f, 1e-10f, 1e-9f, 1e-8f, 4e-8f, 5.5e-8f, 6e-8f, 6.5e-8f, 1e-7f, 4e-7f, 1e-5f, 1e-3f}) {
+        std::uniform_real_distribution<float> off(-size, size);
+        for (int i = 0; i < 12; ++i) {
+            rotations.push_back({off(random), 1.0f, off(random), off(random)});
+            rotations.push_back({off(random), -1.0f, off(random), off(random)});
+            rotations.push_back({off(random), 0.999f, off(random), 0.02f + off(random)});
+        }
+    }
     for (size_t i = 0; i + 1 < rotations.size(); i += 7)
         rotations.push_back(Quaternion::Inverse(rotations[i + 1]) * rotations[i]);
 
