@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Debug.h"
+#include "engine/math/EulerParts.h"
 
 namespace Engine {
 
@@ -44,15 +45,6 @@ Quaternion FromMatrix(double m00, double m01, double m02, double m10, double m11
         {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z), static_cast<float>(w)});
 }
 
-float MakePositive(double degrees) {
-    double d = std::fmod(degrees, 360.0);
-    if (d < 0.0) d += 360.0;
-    float f = static_cast<float>(d);
-    if (f >= 360.0f) f = 0.0f;
-    if (f == 0.0f) f = 0.0f;  // no negative zero
-    return f;
-}
-
 }  // namespace
 
 float& Quaternion::operator[](int index) {
@@ -76,35 +68,7 @@ Quaternion Quaternion::Euler(float ex, float ey, float ez) {
     return qy * qx * qz;
 }
 
-Vector3 Quaternion::eulerAngles() const {
-    double qx = x, qy = y, qz = z, qw = w;
-    double n = std::sqrt(qx * qx + qy * qy + qz * qz + qw * qw);
-    if (n < 1e-30) return Vector3::zero();
-    qx /= n; qy /= n; qz /= n; qw /= n;
-    double m00 = 1.0 - 2.0 * (qy * qy + qz * qz);
-    double m02 = 2.0 * (qx * qz + qw * qy);
-    double m10 = 2.0 * (qx * qy + qw * qz);
-    double m11 = 1.0 - 2.0 * (qx * qx + qz * qz);
-    double m12 = 2.0 * (qy * qz - qw * qx);
-    double m20 = 2.0 * (qx * qz - qw * qy);
-    double m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
-    double sinX = -m12;
-    if (sinX > 1.0) sinX = 1.0;
-    if (sinX < -1.0) sinX = -1.0;
-    const double rad2deg = 180.0 / 3.14159265358979323846;
-    double ax, ay, az;
-    if (std::fabs(sinX) > 0.9999995) {
-        // Looking straight up or down: fold all turning about the vertical into Y.
-        ax = sinX > 0 ? 90.0 : -90.0;
-        ay = std::atan2(-m20, m00) * rad2deg;
-        az = 0.0;
-    } else {
-        ax = std::asin(sinX) * rad2deg;
-        ay = std::atan2(m02, m22) * rad2deg;
-        az = std::atan2(m10, m11) * rad2deg;
-    }
-    return {MakePositive(ax), MakePositive(ay), MakePositive(az)};
-}
+Vector3 Quaternion::eulerAngles() const { return ReadEulerAngles(*this, true); }
 
 void Quaternion::set_eulerAngles(const Vector3& euler) { *this = Euler(euler); }
 

@@ -13,6 +13,7 @@
 #include "data/master/EnemyRecords.h"
 #include "engine/anim/SimpleAnimator.h"
 #include "engine/core/Debug.h"
+#include "engine/math/EulerParts.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/render/Renderer.h"
@@ -26,6 +27,9 @@ namespace Ovani::Battle {
 namespace Body = SimpleKindBody;
 
 namespace {
+
+// Euler(z, -90, 0): a gondola swings about its own x only.
+const Engine::EulerFixedYZ kFerrisGondolaSwing(-90.0f, 0.0f);
 
 constexpr SoundID kSeWheelMove = static_cast<SoundID>(50054);  // se_enemy_ferriswheel_active_move
 // The gondolas hang this far from the hub, in the turning bone's plane.
@@ -100,7 +104,7 @@ void EnemyFerrisWheelAnimationController::SwingFoundation(Foundation& f, float z
     Engine::Transform* gondola = f.foundationBorn ? f.foundationBorn->transform() : nullptr;
     Engine::Transform* arm = gondola ? gondola->parent() : nullptr;
     if (gondola) {
-        const Engine::Quaternion swing = Engine::Quaternion::Euler(Engine::Vector3(z, -90.0f, 0.0f));
+        const Engine::Quaternion swing = kFerrisGondolaSwing(z);
         if (!arm) {
             gondola->set_localRotation(swing);
         } else {
@@ -129,6 +133,7 @@ void EnemyFerrisWheelAnimationController::SwingFoundation(Foundation& f, float z
             if (!riderParentChain_.Unchanged(parent)) {
                 ++riderParentGeneration_;
                 riderParentChainSwung_ = HoldsSwung(riderParentChain_);
+                riderParentTopUnrotated_ = riderParentChain_.UnrotatedAboveFirst();
             }
         }
         if (riderParentChainSwung_ || c.riderGeneration != riderParentGeneration_ || c.rider != t || c.riderParent != parent) {
@@ -144,8 +149,16 @@ void EnemyFerrisWheelAnimationController::SwingFoundation(Foundation& f, float z
         }
         t->set_localPosition(c.riderLocal);
     }
-    const Engine::Vector3 own = t->eulerAngles();
-    const Engine::Quaternion lean = Engine::Quaternion::Euler(Engine::Vector3(own.x, own.y, -z));
+    // The world rotation, as the walk up the rider's chain gives it.
+    Engine::Quaternion world;
+    if (parent && !riderParentChainSwung_ && riderParentTopUnrotated_) {
+        world = parent->localRotation() * t->localRotation();
+        if (!PoseChain::KeptByUnrotated(world)) world = t->rotation();
+    } else {
+        world = t->rotation();
+    }
+    const Engine::EulerXY own = Engine::EulerAnglesXY(world);
+    const Engine::Quaternion lean = c.lean(own.x, own.y, -z);
     t->set_localRotation(parent ? c.riderParentInverse * lean : lean);
 }
 

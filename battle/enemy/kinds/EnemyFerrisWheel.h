@@ -29,6 +29,7 @@
 #include "battle/enemy/kinds/PoseChain.h"
 #include "engine/core/Members.h"
 #include "engine/core/Object.h"
+#include "engine/math/EulerParts.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "net/ports/EnemyKindPorts.h"
@@ -67,7 +68,8 @@ struct FerrisWheelInterruptedData : EnemyInterruptedData {
 // (the gondola bone's world position) and the arm's inverse world rotation while the wheel does
 // not turn, and the rider's seat in its parent's space and that parent's inverse world rotation
 // while neither the rider's parent nor the seat moves. Each is the engine's own result for the
-// same poses, so the swing comes out bit for bit as if derived afresh every frame.
+// same poses, so the swing comes out bit for bit as if derived afresh every frame. The rider's
+// lean keeps the halves of its read-back x and y, which come again frame after frame.
 // The chains above the arms and above the riders are checked once a frame for all gondolas; a
 // gondola's values hold while the chain it took them under (its generation) still stands.
 struct FoundationPoseCache {
@@ -79,6 +81,7 @@ struct FoundationPoseCache {
     const Engine::Transform* riderParent = nullptr;
     Engine::Vector3 riderAt, riderLocal;
     Engine::Quaternion riderParentInverse;
+    Engine::EulerKeptXY lean;
 };
 
 // One gondola.
@@ -135,6 +138,9 @@ private:
     uint32_t wheelGeneration_ = 1, riderParentGeneration_ = 1;
     // A chain holding what the swing moves is derived afresh at every use.
     bool wheelChainSwung_ = false, riderParentChainSwung_ = false;
+    // Nothing above the riders' parent turns (as the chain was last taken): a rider's world
+    // rotation is its parent's local rotation times its own.
+    bool riderParentTopUnrotated_ = false;
     const Engine::Transform* riderParentChecked_ = nullptr;
     void KickFoundation(Foundation& f, float weight, float amplitudeRate);
     bool overrunDone_ = false;

@@ -1,5 +1,7 @@
 #include "battle/enemy/kinds/PoseChain.h"
 
+#include <cmath>
+
 #include "engine/scene/Transform.h"
 
 namespace Ovani::Battle {
@@ -16,6 +18,26 @@ bool PoseChain::Holds(const Engine::Transform* t) const {
         if (link.transform == t) return true;
     }
     return false;
+}
+
+namespace {
+
+bool KeptFloatByUnrotated(float f) { return std::isfinite(f) && std::bit_cast<uint32_t>(f) != 0x80000000u; }
+
+}  // namespace
+
+bool PoseChain::UnrotatedAboveFirst() const {
+    for (size_t i = 1; i < links_.size(); ++i) {
+        const Engine::Quaternion& q = links_[i].rotation;
+        const uint32_t x = std::bit_cast<uint32_t>(q.x);
+        if (!(q.w == 1.0f && (x & 0x7FFFFFFFu) == 0 && std::bit_cast<uint32_t>(q.y) == x && std::bit_cast<uint32_t>(q.z) == x))
+            return false;
+    }
+    return !links_.empty();
+}
+
+bool PoseChain::KeptByUnrotated(const Engine::Quaternion& q) {
+    return KeptFloatByUnrotated(q.x) && KeptFloatByUnrotated(q.y) && KeptFloatByUnrotated(q.z) && KeptFloatByUnrotated(q.w);
 }
 
 bool PoseChain::Unchanged(const Engine::Transform* t) {

@@ -47,6 +47,13 @@ public:
     void Forget() { links_.clear(); }
     // Whether `t` is in the chain as last taken.
     bool Holds(const Engine::Transform* t) const;
+    // Whether every link above the first, as last taken, is unrotated in the way a product keeps:
+    // x, y and z all +0 or all -0 and w 1. Then a world rotation walked up through the first
+    // link is that link's product itself, where `KeptByUnrotated` holds for it.
+    bool UnrotatedAboveFirst() const;
+    // An unrotated link's product gives each component back plus signed zeros: itself, unless
+    // it is not finite (0 times infinity) or is -0 (which the zeros may turn into +0).
+    static bool KeptByUnrotated(const Engine::Quaternion& q);
 
 private:
     std::vector<PoseLink> links_;

@@ -3,7 +3,9 @@
 // new parent, a chain cut shorter) must be seen, and a chain left alone must not be.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,49 @@ TEST_F(PoseChainTest, SeesEveryChangeUpTheChainAndNothingElse) {
         chain.Forget();
         EXPECT_FALSE(chain.Unchanged(leaf->transform()));
     }
+}
+
+// A world rotation walked up through unrotated links is the first product, bit for bit, wherever
+// the chain and the product say so; a turning link above, or a product with a -0 or a
+// non-finite component, keeps the walk.
+TEST_F(PoseChainTest, TheFirstProductIsTheWalkedRotationUnderUnrotatedLinks) {
+    struct Case {
+        std::string what;
+        Engine::Quaternion root;
+        bool unrotated;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Case> cases = {
+        {"identity", {0.0f, 0.0f, 0.0f, 1.0f}, true},
+        {"identity of negative zeros", {-0.0f, -0.0f, -0.0f, 1.0f}, true},
+        {"zeros of mixed signs", {0.0f, -0.0f, 0.0f, 1.0f}, false},
+        {"a turn", Engine::Quaternion::Euler(0.0f, 10.0f, 0.0f), false},
+        {"w of -1", {0.0f, 0.0f, 0.0f, -1.0f}, false},
+    };
+    const std::vector<Engine::Quaternion> leaves = {
+        Engine::Quaternion::Euler(3.0f, 180.0f, -2.5f), Engine::Quaternion::Euler(0.0f, 0.0f, 0.0f),
+        {-0.0f, 0.0f, 0.0f, 1.0f}, {0.5f, -0.5f, 0.5f, 0.5f}, {nan, 0.0f, 0.0f, 1.0f}, Engine::Quaternion::Euler(0.0f, -30.0f, 0.0f)};
+    int shortcuts = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        root->transform()->set_localRotation(c.root);
+        PoseChain chain;
+        ASSERT_FALSE(chain.Unchanged(middle->transform()));
+        EXPECT_EQ(chain.UnrotatedAboveFirst(), c.unrotated);
+        for (const Engine::Quaternion& q : leaves) {
+            leaf->transform()->set_localRotation(q);
+            const Engine::Quaternion first = middle->transform()->localRotation() * q;
+            if (!chain.UnrotatedAboveFirst() || !PoseChain::KeptByUnrotated(first)) continue;
+            ++shortcuts;
+            const Engine::Quaternion walked = leaf->transform()->rotation();
+            EXPECT_EQ(std::memcmp(&first, &walked, sizeof first), 0) << q.x << ' ' << q.y << ' ' << q.z << ' ' << q.w;
+        }
+    }
+    EXPECT_GE(shortcuts, 6);
+    // The product kinds that a zero link may change.
+    EXPECT_FALSE(PoseChain::KeptByUnrotated({-0.0f, 0.1f, 0.2f, 0.9f}));
+    EXPECT_FALSE(PoseChain::KeptByUnrotated({0.0f, std::numeric_limits<float>::infinity(), 0.0f, 1.0f}));
+    EXPECT_TRUE(PoseChain::KeptByUnrotated({0.0f, -0.1f, 0.2f, -0.9f}));
 }
 
 }  // namespace
