@@ -287,4 +287,40 @@ BENCHMARK(BM_CardListKeptRebuild_SideBySide)->DenseRange(0, 12)->Unit(benchmark:
 BENCHMARK(BM_CardFilterAndSortHandedIndex_SideBySide)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CardListHandedRebuild_SideBySide)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
 
+// The sort index's upkeep for one changed card, which a rebuild above pays before its lists:
+// the index handed on and updated in place (with the get and event orders a sort made before).
+// Beside it, in the same loop, what the list's update pays without any index: its vector of
+// views made again with the one new view (and the one before dropped); and, as a counter, the
+// floor of writing one row of an array.
+void BM_CardSortIndexUpkeep_SideBySide(benchmark::State& state) {
+    KeptIndexRun run(ClientUserCardListSortType::Level);
+    run.sorts.Ours(run.index, ClientUserCardListSortType::Get);  // the orders a rebuild keeps
+    run.sorts.Ours(run.index, ClientUserCardListSortType::Event);
+    std::vector<CardSortIndex::Row> rows(run.sorts.cards.size());
+    using Clock = std::chrono::steady_clock;
+    Clock::duration oursTime{}, floorTime{}, writeTime{};
+    std::shared_ptr<const KeptIndexRun::Cards> plain;
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.ChangeOneCard();
+        state.ResumeTiming();
+        const size_t at = ((run.round - 1) * 7919) % run.sorts.cards.size();
+        auto t0 = Clock::now();
+        run.index = CardSortIndex(run.views, std::move(run.index));
+        auto t1 = Clock::now();
+        plain = std::make_shared<const KeptIndexRun::Cards>(run.sorts.cards);
+        benchmark::DoNotOptimize(plain->data());
+        auto t2 = Clock::now();
+        rows[at] = CardSortIndex::RowOf(*run.sorts.cards[at], static_cast<uint32_t>(at));
+        benchmark::DoNotOptimize(rows.data());
+        auto t3 = Clock::now();
+        oursTime += t1 - t0;
+        floorTime += t2 - t1;
+        writeTime += t3 - t2;
+    }
+    state.counters["write_row_us"] = std::chrono::duration<double>(writeTime).count() * 1e6 / static_cast<double>(state.iterations());
+    ReportSortRun(state, "_per_change", oursTime, floorTime, nullptr);
+}
+BENCHMARK(BM_CardSortIndexUpkeep_SideBySide)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

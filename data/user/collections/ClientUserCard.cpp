@@ -138,6 +138,14 @@ public:
         if (bits < 64 && (mask_ >> bits & 1)) return true;
         return wide_ && std::find(list_.begin(), list_.end(), bits) != list_.end();
     }
+    // Whether the mask holds every member (Holds then needs no list).
+    bool Narrow() const { return !wide_; }
+    // Holds without a branch, for a narrow set.
+    template <class V>
+    [[gnu::always_inline]] bool HoldsNarrow(V value) const {
+        const auto bits = static_cast<uint64_t>(value);
+        return any_ | ((bits < 64) & static_cast<bool>(mask_ >> (bits & 63) & 1));
+    }
 
 private:
     bool any_;
@@ -145,6 +153,9 @@ private:
     uint64_t mask_ = 0;
     std::vector<uint64_t> list_;
 };
+
+inline const ClientUserCard& ViewOf(const ClientUserCard& card) { return card; }
+inline const ClientUserCard& ViewOf(const ClientUserCardPtr& card) { return *card; }
 
 // The conditions every card-showing list shares, prepared once for a pass over many cards: the
 // numbers are read from the card's row, the abilities from the card.
@@ -157,14 +168,26 @@ public:
           grade_(filter.FilterCardGradeFlag),
           charm_(filter.FilterCardCharmFlag) {}
 
-    [[gnu::always_inline]] bool Passes(const CardSortIndex::Row& row, const ClientUserCard& card) const {
+    // The card is a view or a pointer to one, read only for what the row does not hold (a pass
+    // that never needs it does not load it).
+    template <class Card>
+    [[gnu::always_inline]] bool Passes(const CardSortIndex::Row& row, const Card& card) const {
         if (!attributes_.Holds(static_cast<uint32_t>(row.attribute)) || !rarities_.Holds(row.rarity)) return false;
         if (!grade_.Passes(row.grade >= row.maxGrade) || !charm_.Passes(row.charmSlots > 0)) return false;
         if (filter_.FilterCardSeriesId != 0 && filter_.FilterCardSeriesId != row.seriesId) return false;
         for (uint32_t id : filter_.FilterCardAbilityIds) {
-            if (!card.HasAbilityFilterCategory(id)) return false;
+            if (!ViewOf(card).HasAbilityFilterCategory(id)) return false;
         }
         return true;
+    }
+    // Whether the row alone decides (no ability filter, every set narrow).
+    bool ReadsRowOnly() const { return filter_.FilterCardAbilityIds.empty() && attributes_.Narrow() && rarities_.Narrow(); }
+    // Passes for such a filter, without a branch: a pass over many rows keeps or drops each in
+    // no order a predictor could learn.
+    [[gnu::always_inline]] bool PassesRow(const CardSortIndex::Row& row) const {
+        return attributes_.HoldsNarrow(static_cast<uint32_t>(row.attribute)) & rarities_.HoldsNarrow(row.rarity) &
+               grade_.Passes(row.grade >= row.maxGrade) & charm_.Passes(row.charmSlots > 0) &
+               ((filter_.FilterCardSeriesId == 0) | (filter_.FilterCardSeriesId == row.seriesId));
     }
 
 private:
@@ -180,6 +203,20 @@ bool PassesCardConditions(const CardFilterConditions& filter, const ClientUserCa
 }
 
 void AppendAbilityEntries(ClientUserCardPtr card, std::vector<ClientUserCardPtr>& out) { AppendAbilityCopies(std::move(card), out); }
+
+namespace {
+
+// How many entries ahead the copy of a sorted list fetches the views' counts.
+constexpr size_t kCountsAhead = 8;
+
+// Asks for the line of a view's counts before they change: a view is made with its counts just
+// before it (make_shared), so the line before the view is the one a copy writes. Only
+// a hint: a view made otherwise costs the fetch and nothing else.
+[[gnu::always_inline]] inline void FetchCounts(const ClientUserCardPtr& card) {
+    __builtin_prefetch(reinterpret_cast<const char*>(card.get()) - sizeof(void*), 1);
+}
+
+}  // namespace
 
 // ----- the player's list -----
 
@@ -351,13 +388,21 @@ public:
     }
 
     // Picked cards stay whatever the conditions say.
-    [[gnu::always_inline]] bool Keeps(const CardSortIndex::Row& row, const ClientUserCard& card) const {
-        if (!extra_.empty() && extra_.count(card.UserCardId) != 0) return true;
+    template <class Card>
+    [[gnu::always_inline]] bool Keeps(const CardSortIndex::Row& row, const Card& card) const {
+        if (!extra_.empty() && extra_.count(ViewOf(card).UserCardId) != 0) return true;
         if (!conditions_.Passes(row, card) || !lock_.Passes(row.isProtected)) return false;
         // The event lookup is made only when the flag tests something.
         if (!event_.TestsNothing() && !event_.Passes(events_.Has(row.cardId))) return false;
-        return keyword_.empty() || std::any_of(card.searchKeywords.begin(), card.searchKeywords.end(),
-                                               [&](const std::string& k) { return k.find(keyword_) != std::string::npos; });
+        if (keyword_.empty()) return true;
+        const auto& keywords = ViewOf(card).searchKeywords;
+        return std::any_of(keywords.begin(), keywords.end(), [&](const std::string& k) { return k.find(keyword_) != std::string::npos; });
+    }
+
+    // Whether the row alone decides: no picked cards, no keyword, no event test.
+    bool ReadsRowOnly() const { return extra_.empty() && keyword_.empty() && event_.TestsNothing() && conditions_.ReadsRowOnly(); }
+    [[gnu::always_inline]] bool KeepsRow(const CardSortIndex::Row& row) const {
+        return conditions_.PassesRow(row) & lock_.Passes(row.isProtected);
     }
 
 private:
@@ -471,6 +516,7 @@ CardSortIndex::CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr
         row.abilityCount = static_cast<uint32_t>(card.abilities.size());
         for (const auto& ability : card.abilities) abilityCategories_.push_back(ability->CategoryId);
     }
+    abilityCopyAt_.assign(abilityCategories_.size(), nullptr);
     OrderRows();
 }
 
@@ -630,6 +676,7 @@ bool CardSortIndex::KeepFrom(CardSortIndex& from) {
         if (changes.placeNow[p] == kGone) changes.removed.push_back(RowOf(*keptCards[p], static_cast<uint32_t>(p)));
     }
     abilityCategories_ = std::move(from.abilityCategories_);
+    abilityCopyAt_ = std::move(from.abilityCopyAt_);
     changes.added.resize(fresh.size());
     for (size_t f = 0; f < fresh.size(); ++f) {
         const ClientUserCard& card = *cards[fresh[f]];
@@ -638,6 +685,7 @@ bool CardSortIndex::KeepFrom(CardSortIndex& from) {
         row.abilityCount = static_cast<uint32_t>(card.abilities.size());
         for (const auto& ability : card.abilities) abilityCategories_.push_back(ability->CategoryId);
     }
+    abilityCopyAt_.resize(abilityCategories_.size(), nullptr);
     rows_ = std::move(from.rows_);
     if (!KeepOrder(rows_, changes, TieBefore)) return false;
     // The get and event orders the kept index had made, kept the same way; one that does not
@@ -748,6 +796,137 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSort(const std::vector<Cl
     return FilterAndSort(CardSortIndex(cards), setting, events);
 }
 
+namespace {
+
+// The rows a filter that reads rows alone keeps, with their keys: every row is written and the
+// count moves on only for a kept one, so the pass has no branch but the key's (one per pass).
+template <class KeyOf>
+size_t TakeRows(const std::vector<CardSortIndex::Row>& rows, const ClientUserCardPtr* cards, const CardFilter& keeps,
+                KeyOf keyOf, std::vector<const ClientUserCardPtr*>& entries, std::vector<uint64_t>& keys) {
+    entries.resize(rows.size());
+    keys.resize(rows.size());
+    const ClientUserCardPtr** const entryAt = entries.data();
+    uint64_t* const keyAt = keys.data();
+    size_t n = 0;
+    for (const CardSortIndex::Row& row : rows) {
+        entryAt[n] = cards + row.place;
+        keyAt[n] = keyOf(row);
+        n += keeps.KeepsRow(row);
+    }
+    entries.resize(n);
+    keys.resize(n);
+    return n;
+}
+
+// The filter pass of FilterAndSort by the row alone, when the filter reads nothing else (not
+// the Ability sort): the kept entries in tie-break order and their keys, one pass per key.
+size_t TakeRowsByKey(const std::vector<CardSortIndex::Row>& rows, const ClientUserCardPtr* cards,
+                     const CardFilter& keeps, ClientUserCardListSortType type, const BonusRates& rates,
+                     std::vector<const ClientUserCardPtr*>& entries, std::vector<uint64_t>& keys) {
+    using T = ClientUserCardListSortType;
+    using Row = CardSortIndex::Row;
+    auto take = [&](auto keyOf) { return TakeRows(rows, cards, keeps, keyOf, entries, keys); };
+    switch (type) {
+        case T::Level: return take([](const Row& r) { return SortBits(r.level); });
+        case T::HP: return take([](const Row& r) { return SortBits(r.hp); });
+        case T::BallTime: return take([](const Row& r) { return SortBits(r.ballTime); });
+        case T::Attack: return take([](const Row& r) { return SortBits(r.attack); });
+        case T::Bonus: return take([](const Row& r) { return SortBits(r.bonus); });
+        case T::Attribute: return take([](const Row& r) { return SortBits(r.attribute); });
+        case T::Rarity: return take([](const Row& r) { return SortBits(r.rarity); });
+        case T::Grade: return take([](const Row& r) { return SortBits(r.grade); });
+        case T::SeriesId: return take([](const Row& r) { return SortBits(r.seriesId); });
+        case T::SkillLevel: return take([](const Row& r) { return SortBits(r.skillLevel); });
+        default: return take([&](const Row& r) { return RowKey(r, type, rates); });
+    }
+}
+
+// The Ability sort's key of a card: the category of the ability it stands for, 0 without any.
+[[gnu::always_inline]] inline uint64_t OwnAbilityKey(const CardSortIndex::Row& row, const uint32_t* category) {
+    const auto own = static_cast<uint32_t>(row.sortDataIndex);
+    return SortBits(row.sortDataIndex < 0 || own >= row.abilityCount ? 0u : category[own]);
+}
+
+// Where a card's Ability copies are, by its abilities' places (the first has none), noted from
+// the card the first time a sort asks.
+const ClientUserCardPtr** AbilityCopiesAt(const CardSortIndex::Row& row, const ClientUserCard& card,
+                                          const ClientUserCardPtr** copyAt) {
+    const ClientUserCardPtr** at = copyAt + row.abilityBegin;
+    if (!at[1]) {
+        const auto& copies = AbilityCopiesOf(card);
+        for (size_t k = 0; k < copies.size(); ++k) at[k + 1] = &copies[k];
+    }
+    return at;
+}
+
+// The Ability sort's entries and keys for a filter that reads rows alone: each card, its key the
+// category of the ability it stands for (0 without any), then its copies, one per further
+// ability; the card is written whether kept or not and the count moves on for a kept one.
+// The count of cards kept.
+int32_t TakeRowsWithCopies(const std::vector<CardSortIndex::Row>& rows, const std::vector<uint32_t>& abilityCategories,
+                           const ClientUserCardPtr* cards, const ClientUserCardPtr** copyAt, const CardFilter& keeps,
+                           std::vector<const ClientUserCardPtr*>& entries, std::vector<uint64_t>& keys) {
+    const size_t copyCount = abilityCategories.size();  // at least the rows' further abilities
+    entries.resize(rows.size() + copyCount);
+    keys.resize(rows.size() + copyCount);
+    const ClientUserCardPtr** const entryAt = entries.data();
+    uint64_t* const keyAt = keys.data();
+    size_t n = 0, kept = 0;
+    for (const CardSortIndex::Row& row : rows) {
+        const uint32_t* category = abilityCategories.data() + row.abilityBegin;
+        entryAt[n] = cards + row.place;
+        keyAt[n] = OwnAbilityKey(row, category);
+        const bool keep = keeps.KeepsRow(row);
+        n += keep;
+        kept += keep;
+        if (!keep || row.abilityCount < 2) continue;
+        const ClientUserCardPtr** copy = AbilityCopiesAt(row, *cards[row.place], copyAt);
+        for (uint32_t k = 1; k < row.abilityCount; ++k, ++n) {
+            entryAt[n] = copy[k];
+            keyAt[n] = SortBits(category[k]);
+        }
+    }
+    entries.resize(n);
+    keys.resize(n);
+    return static_cast<int32_t>(kept);
+}
+
+// The same for any filter, reading the card for what the row does not hold; the count of cards
+// kept.
+int32_t TakeEntries(const std::vector<CardSortIndex::Row>& rows, const std::vector<uint32_t>& abilityCategories,
+                    const std::vector<ClientUserCardPtr>& cards, const ClientUserCardPtr** copyAt,
+                    const CardFilter& keeps, bool ability, const BonusRates& rates,
+                    ClientUserCardListSortType type, std::vector<const ClientUserCardPtr*>& entries,
+                    std::vector<uint64_t>& keys) {
+    entries.reserve(cards.size());
+    keys.reserve(cards.size());
+    int32_t kept = 0;
+    for (const CardSortIndex::Row& row : rows) {
+        const ClientUserCardPtr& card = cards[row.place];
+        if (!keeps.Keeps(row, card)) continue;
+        ++kept;
+        entries.push_back(&card);
+        if (!ability) {
+            keys.push_back(RowKey(row, type, rates));
+            continue;
+        }
+        // The card stands for its first ability (0 without any) and copy k for ability k; the
+        // categories and the copies' places are the index's, so a card is read only the first
+        // time its copies are asked for.
+        const uint32_t* category = abilityCategories.data() + row.abilityBegin;
+        keys.push_back(OwnAbilityKey(row, category));
+        if (row.abilityCount < 2) continue;
+        const ClientUserCardPtr** copy = AbilityCopiesAt(row, *card, copyAt);
+        for (uint32_t k = 1; k < row.abilityCount; ++k) {
+            entries.push_back(copy[k]);
+            keys.push_back(SortBits(category[k]));
+        }
+    }
+    return kept;
+}
+
+}  // namespace
+
 DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex& index,
                                                             ClientUserCardListFilterSortSetting& setting,
                                                             const EventBonusInfo& events) {
@@ -764,37 +943,26 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex&
     const bool ability = type == ClientUserCardListSortType::Ability;
     std::vector<const ClientUserCardPtr*> entries;
     std::vector<uint64_t> keys;
-    entries.reserve(cards.size());
-    keys.reserve(cards.size());
     int32_t kept = 0;
-    for (const CardSortIndex::Row& row : rows) {
-        const ClientUserCardPtr& card = cards[row.place];
-        if (!keeps.Keeps(row, *card)) continue;
-        ++kept;
-        entries.push_back(&card);
-        if (!ability) {
-            keys.push_back(RowKey(row, type, rates));
-            continue;
-        }
-        // The card stands for its first ability (0 without any) and copy k for ability k; the
-        // categories are the index's, so only a card with copies is read.
-        const uint32_t* category = index.abilityCategories().data() + row.abilityBegin;
-        const auto own = static_cast<uint32_t>(row.sortDataIndex);
-        keys.push_back(SortBits(row.sortDataIndex < 0 || own >= row.abilityCount ? 0u : category[own]));
-        if (row.abilityCount < 2) continue;
-        const auto& copies = AbilityCopiesOf(*card);
-        for (size_t k = 0; k < copies.size(); ++k) {
-            entries.push_back(&copies[k]);
-            keys.push_back(SortBits(category[k + 1]));
-        }
+    if (!ability && keeps.ReadsRowOnly()) {
+        kept = static_cast<int32_t>(TakeRowsByKey(rows, cards.data(), keeps, type, rates, entries, keys));
+    } else {
+        const ClientUserCardPtr** copyAt = index.abilityCopyAt_.data();
+        kept = ability && keeps.ReadsRowOnly()
+                   ? TakeRowsWithCopies(rows, index.abilityCategories(), cards.data(), copyAt, keeps, entries, keys)
+                   : TakeEntries(rows, index.abilityCategories(), cards, copyAt, keeps, ability, rates, type, entries, keys);
     }
     const bool descending = setting.SortSetting.SortOrder == ListSortOrder::Descending;
     DisplayClientUserCardList out;
     out.uniqueCount_ = kept;
     // The entries are copied once, in their sorted order.
     const std::vector<uint32_t> order = StableOrder(keys, descending);
-    out.cards_.reserve(order.size());
-    for (const uint32_t j : order) out.cards_.push_back(*entries[j]);
+    const size_t count = order.size();
+    out.cards_.reserve(count);
+    for (size_t j = 0; j < count; ++j) {
+        if (j + kCountsAhead < count) FetchCounts(*entries[order[j + kCountsAhead]]);
+        out.cards_.push_back(*entries[order[j]]);
+    }
     return out;
 }
 
@@ -826,7 +994,7 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSortByEvent(const CardSor
             const CardSortIndex::Row& row = byRate[j];
             const ClientUserCardPtr& card = cardAt[row.place];
             keptAt[at] = &card;
-            at += keeps.Keeps(row, *card);
+            at += keeps.Keeps(row, card);
         }
         n = at;
     };

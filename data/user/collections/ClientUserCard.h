@@ -144,7 +144,7 @@ public:
     // kept index also holds keeps its row (views never change), so only the new views are read;
     // the gone cards' rows are taken out, the new ones put in where they belong, and only the
     // rows between them move. The get and event orders the kept index had made are kept the same
-    // way. The kept index is left empty. Kept cards in another order among themselves, or mostly
+    // way, and the kept cards' Ability copies as they were noted. The kept index is left empty. Kept cards in another order among themselves, or mostly
     // new cards, make the index afresh.
     CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr>> cards, CardSortIndex&& kept);
     // The same from a copy of the kept index, which is left as it was.
@@ -183,6 +183,12 @@ private:
     // holds it alone.
     mutable std::shared_ptr<EventOrder> eventOrder_;
     mutable std::shared_ptr<FixedOrder> getOrder_;
+    // By the places of abilityCategories_: the Ability sort's copy of the card for that ability
+    // (none for a card's first), taken from the card the first time a sort needs it and kept
+    // with the categories from index to index (views never change), so that later sorts read
+    // them in turn, not through the cards. Like the views' copies, kept by one thread's sorts
+    // at a time.
+    mutable std::vector<const ClientUserCardPtr*> abilityCopyAt_;
 };
 
 class ClientUserCardList : public ViewList<ClientUserCard, DisplayClientUserCardList, ClientUserCardListType,
