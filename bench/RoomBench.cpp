@@ -28,6 +28,9 @@
 #include "serialization/Lz4Block.h"
 #include "support/RoomFakes.h"
 
+// BenchHeapAllocations (PoolBench.cpp) counts the heap allocations of the whole binary.
+long long BenchHeapAllocations();
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -138,12 +141,14 @@ void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
     const auto events = SmallEvents();
     const std::vector<uint8_t> floorMessage(FrameSizeOf(events), 0x5a);
     OvaniBench::BareBeastRelay floor;
-    Clock::duration oursTime{}, floorTime{}, sendTime{}, encodeTime{};
+    Clock::duration oursTime{}, floorTime{}, sendTime{}, encodeTime{}, replyTime{};
     int expected = 0;
     int64_t bFrames = 0;
     std::vector<double> oursEach, floorEach;
     Engine::WebSocketConnector& bNetwork = Engine::WebSocketConnector::Of(b.world);
+    long long oursAllocations = 0;
     for (auto _ : state) {
+        const long long allocationsBefore = BenchHeapAllocations();
         const auto t0 = Clock::now();
         a.Do([&] {
             for (const auto& e : events) a.room->SendGameEventBinary(Ovani::AppNetworkEventCode::CreateObject, e, Ovani::ChannelMessageReceiverGroup::OtherUsers);
@@ -170,8 +175,11 @@ void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
             if (b.counter->count != expected && Clock::now() - waitFrom > std::chrono::milliseconds(100)) a.Step();
         }
         if (b.counter->count != expected) return state.SkipWithError("the events did not arrive");
+        const auto received = Clock::now();
         a.Step();  // A takes the server's reply to its push
         const auto t1 = Clock::now();
+        oursAllocations += BenchHeapAllocations() - allocationsBefore;
+        replyTime += t1 - received;
         benchmark::DoNotOptimize(floor.MoveOne(floorMessage));
         const auto t2 = Clock::now();
         oursTime += t1 - t0;
@@ -188,6 +196,10 @@ void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
     state.counters["frame_bytes"] = static_cast<double>(floorMessage.size());
     state.counters["encode_us"] = std::chrono::duration<double, std::micro>(encodeTime).count() / n;
     state.counters["send_us"] = std::chrono::duration<double, std::micro>(sendTime).count() / n;
+    // Heap allocations of A's send, the server's relay and B's receive (the server's thread
+    // counts too), per message: what a loaded machine's timings hide.
+    state.counters["ours_allocations_per_message"] = static_cast<double>(oursAllocations) / n;
+    state.counters["reply_us"] = std::chrono::duration<double, std::micro>(replyTime).count() / n;
     state.counters["b_frames_per_message"] = static_cast<double>(bFrames) / n;
     // The medians, which a loaded machine's stalls move less than the means.
     state.counters["ours_median_us"] = Median(oursEach);

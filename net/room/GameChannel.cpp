@@ -102,12 +102,15 @@ void GameChannelBase::SetChannelPayload(const std::shared_ptr<Base::Room>& room,
 std::shared_ptr<EventWaitObject> GameChannelBase::GameEventBinary(const std::string& senderId, int32_t eventCode,
                                                                   std::optional<std::vector<uint8_t>> content,
                                                                   ChannelMessageReceiverGroup receiverGroup) {
+    // Named once: a game event's push is the room's most frequent, and its name is too long to
+    // be built without an allocation each time.
+    static const std::string kEvent = "game_event_binary";
     Base::GameEventBinaryTurnData d;
     d.SenderId = senderId;
     d.EventCode = eventCode;
     d.Content = std::move(content);
     d.ReceiverGroup = receiverGroup;
-    return CreateWaitObjectAndPushEvent("game_event_binary", PackRecord(d));
+    return CreateWaitObjectAndPushEvent(kEvent, PackRecord(d));
 }
 
 std::shared_ptr<EventWaitObject> GameChannelBase::GameEvent(const std::string& senderId, int32_t eventCode,

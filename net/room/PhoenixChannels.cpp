@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -82,8 +83,10 @@ std::optional<Frame> DecodeFrame(std::span<const uint8_t> bytes) {
     Frame f;
     if (const auto* s = topic->TryGet<std::string>()) f.topic = *s;
     if (const auto* s = event->TryGet<std::string>()) f.event = *s;
-    f.payload = *payload;
     if (const auto* s = ref->TryGet<std::string>()) f.ref = *s;
+    // The payload (the frame's bulk, a game event's whole batch) moves out of the decoded map,
+    // which is this function's own and goes with it: no copy of it per frame.
+    f.payload = std::move(*const_cast<Payload*>(payload));
     return f;
 }
 
@@ -305,21 +308,22 @@ void Socket::OnConnMessage(uint64_t generation, std::vector<uint8_t> bytes) {
         frameLog_.Write("undecodable frame", fmt::format("[WS] A frame of {} bytes that is no channel message was dropped", bytes.size()));
         return;
     }
+    if (!frame->topic) return;
+    // The payload moves into the event the channels' handlers see; nothing reads the frame's
+    // own copy after this.
+    const EventObject e{frame->event.value_or(std::string()), std::move(frame->payload), frame->ref};
     const auto snapshot = channels_;
-    if (frame->topic) {
-        EventObject e{frame->event.value_or(std::string()), frame->payload, frame->ref};
-        for (const auto& c : snapshot) {
-            if (c->Topic() != *frame->topic) continue;
-            const auto handlers = onChannelEvent_;
-            for (const auto& h : handlers) h(c, e);
-        }
+    for (const auto& c : snapshot) {
+        if (c->Topic() != *frame->topic) continue;
+        const auto handlers = onChannelEvent_;
+        for (const auto& h : handlers) h(c, e);
     }
-    if (frame->topic && *frame->topic == "phoenix" && frame->ref) {
+    if (*frame->topic == "phoenix" && frame->ref) {
         auto it = phxEveCallback_.find(*frame->ref);
         if (it != phxEveCallback_.end()) {
             auto callback = std::move(it->second);
             phxEveCallback_.erase(it);
-            callback(frame->event.value_or(std::string()), frame->payload.kind() == Payload::Kind::Map ? &frame->payload : nullptr);
+            callback(e.Eve, e.Payload.kind() == Payload::Kind::Map ? &e.Payload : nullptr);
         }
     }
 }
