@@ -292,6 +292,15 @@ TEST_F(ShotGuideInBattle, AnArtilleryAimShowsTheMarkerWhereTheArcFirstMeetsTheGr
     EXPECT_EQ(strip->GetVector("_UV_Scroll"), Engine::Vector4(0, view->arrowScrollSpeed, 0, 0));
     AimPastTheLimit();
     EXPECT_FALSE(MarkerShown());
+
+    // The controller's object goes, and its marker with it; the aim goes on without them.
+    const Engine::Ref<Engine::SceneObject> marker = view->gameShotTargetMarker->sceneObject();
+    battle.Do([&] { Engine::Destroy(view->sceneObject()); });
+    battle.Frames(1);
+    EXPECT_EQ(marker.get(), nullptr);
+    AimAt(20);
+    battle.Frames(1);
+    EXPECT_FALSE(guide().positionLists().empty());
 }
 
 }  // namespace
