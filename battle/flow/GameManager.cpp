@@ -7,6 +7,7 @@
 #include "battle/flow/GamePlayerFlow.h"
 #include "battle/flow/GameSpecialBallAim.h"
 #include "battle/flow/ShotAimPose.h"
+#include "battle/flow/ShotGuideWiring.h"
 #include "battle/ports/PlayerPresentationPorts.h"
 #include "battle/ports/ShotHintPorts.h"
 #include "battle/flow/GameSuspend.h"
@@ -321,6 +322,7 @@ Engine::Task<void> GameManager::LoadResources() {
     for (int i = 0; i < kPresentationCount; ++i) loaders.push_back(LoadPresentation(i));
     co_await Engine::WhenAll(loaders);
     for (const auto& loader : loaders) loader.Result();  // a loader's failure fails the load
+    Battle::WireShotGuide(*this);
     if (OnCompletedLoadResource) OnCompletedLoadResource();
     SetUpEventCamera();
     if (auto* audience = ClappingHands()) audience->OnGameManagerPrepared();

@@ -1,6 +1,6 @@
 // The battle scene's templates and its battle screen scene, as the battle's packaged content
 // names them. The director's template makes the director with its wave controller and names the
-// templates of its presentation objects; the background, the game camera and the enemy formation
+// templates of its presentation objects (the shot controller's object draws the aim's guide); the background, the game camera and the enemy formation
 // manager are bare objects until their presentation is drawn (the battle's ports serve what the
 // states ask of them); the battle screen scene holds its template-instance controller with nothing
 // of its own to make yet.
@@ -11,6 +11,8 @@
 #include "battle/flow/ClappingHandsController.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameSceneLoading.h"
+#include "battle/flow/GameShotGuideView.h"
+#include "battle/flow/GameShotTargetMarker.h"
 #include "battle/flow/GameStatesItemMove.h"
 #include "battle/flow/GameWaveController.h"
 #include "battle/flow/UnionVorchStage.h"
@@ -31,7 +33,7 @@ using Presentation = GameManager::Presentation;
 
 // How a presentation object's template builds it: with its own component, or as the stand-in of
 // a subsystem not built yet; hidden until the battle shows it, or shown.
-enum class Build { StandIn, Clapping, Marker, EventCamera, Bare, TeamSkill, TeamSkillCutin, AttackCutin, Trigger };
+enum class Build { StandIn, Clapping, Marker, EventCamera, GameShot, TeamSkill, TeamSkillCutin, AttackCutin, Trigger };
 struct PresentationTemplate {
     Presentation object;
     const char* address;  // the template's address; its asset key adds ".prefab"
@@ -41,7 +43,7 @@ struct PresentationTemplate {
 
 // Every presentation object but the object registry, whose template is the registry's own.
 constexpr std::array<PresentationTemplate, 16> kPresentationTemplates{{
-    {Presentation::GameShot, "ingame/gameshot/gameshot", Build::Bare, false},
+    {Presentation::GameShot, "ingame/gameshot/gameshot", Build::GameShot, false},
     {Presentation::TeamSkill, "ingame/presentation/teamskill", Build::TeamSkill, true},
     {Presentation::TeamSkillCutin, "ingame/presentation/teamskillcutin", Build::TeamSkillCutin, true},
     {Presentation::TeamSkillAttackCutin, "ingame/presentation/teamskillattackcutin", Build::AttackCutin, true},
@@ -66,6 +68,7 @@ Engine::SceneObject* BuildPresentation(Engine::Scene& scene, const PresentationT
         case Build::TeamSkill: o = UnionVorchStage::BuildStage(scene, name.c_str()); break;
         case Build::TeamSkillCutin: o = UnionVorchStage::BuildCutins(scene, name.c_str()); break;
         case Build::AttackCutin: o = UnionVorchStage::BuildAttackCutin(scene, name.c_str()); break;
+        case Build::GameShot: o = GameShotGuideView::BuildTemplate(scene, name); break;
         default: o = scene.CreateObject(name); break;
     }
     switch (t.build) {
@@ -73,7 +76,7 @@ Engine::SceneObject* BuildPresentation(Engine::Scene& scene, const PresentationT
         case Build::Clapping: o->AddComponent<ClappingHandsController>(); break;
         case Build::Marker: o->AddComponent<LastBallPositionMarkerController>(); break;
         case Build::EventCamera: o->AddComponent<Engine::Camera>(); break;
-        case Build::Bare:
+        case Build::GameShot:
         case Build::TeamSkill:
         case Build::TeamSkillCutin:
         case Build::AttackCutin: break;
@@ -106,6 +109,7 @@ void RegisterGameSceneTemplates() {
     for (const PresentationTemplate& t : kPresentationTemplates) {
         templates.Register(t.address, [t](Engine::Scene& scene) { return BuildPresentation(scene, t); });
     }
+    templates.Register(std::string(GameShotTargetMarker::kTemplateAddress), &GameShotTargetMarker::BuildTemplate);
     RegisterCharacterCutInTemplates(templates);
 }
 

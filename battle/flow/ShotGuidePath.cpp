@@ -154,12 +154,14 @@ void ShotGuidePath::UpdateMesh(const std::vector<Vector3>& points, bool isSpecia
 }
 
 void ShotGuidePath::UpdateTransparency(float deltaTime) {
-    if (currentTransparency_ == nextTransparency_) return;
-    const float move = settings.transparencySpped > 0 ? deltaTime / settings.transparencySpped : 1.0f;
-    if (std::fabs(nextTransparency_ - currentTransparency_) <= move) currentTransparency_ = nextTransparency_;
-    else currentTransparency_ += currentTransparency_ < nextTransparency_ ? move : -move;
-    currentTransparency_ = std::clamp(currentTransparency_, 0.0f, 1.0f);
-    if (currentTransparency_ <= 0.0f) stripVisible_ = false;
+    if (currentTransparency_ != nextTransparency_) {
+        const float move = settings.transparencySpped > 0 ? deltaTime / settings.transparencySpped : 1.0f;
+        if (std::fabs(nextTransparency_ - currentTransparency_) <= move) currentTransparency_ = nextTransparency_;
+        else currentTransparency_ += currentTransparency_ < nextTransparency_ ? move : -move;
+        currentTransparency_ = std::clamp(currentTransparency_, 0.0f, 1.0f);
+    }
+    // Hidden at full transparency, also when the guide was stopped before it had faded in at all.
+    if (currentTransparency_ <= 0.0f && nextTransparency_ <= 0.0f) stripVisible_ = false;
 }
 
 }  // namespace Ovani::Battle

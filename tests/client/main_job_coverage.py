@@ -126,6 +126,9 @@ if defeat and not {"Continue", "ContinueYes", "Gameover"} <= set(defeat["states"
 # sound manager (its cue is in the packaged sound catalogue) at every release.
 if win and "se_vorch_shot" not in win.get("sounds", {}):
     failures.append(f"solo win: the shot's release sound was not heard: {sorted(win.get('sounds', {}))}")
+# The aim's guide sound plays as the scripted player turns its aim through the guide's steps.
+if win and "se_serve_shot_guide" not in win.get("sounds", {}):
+    failures.append(f"solo win: the aim's guide sound was not heard: {sorted(win.get('sounds', {}))}")
 floor("resumed states", {"Resume", "Finish"}, reached([resumed], "states"))
 floor("room states", ROOM_STATES, reached([room_win, room_defeat], "states"))
 for figure in ("eventsSent", "eventsHandled"):

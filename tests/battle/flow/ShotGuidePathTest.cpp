@@ -1,12 +1,24 @@
 // The guide path swept through the collision world: a wall bends it where the ball would bounce,
 // the drawn segment ending at the wall; an artillery arc lands its marker at the first ground
 // crossing and stays inside the side band; the strip mesh matches values worked out by hand.
+// In a battle set up the shipping way the aim plays the guide sound, passes through placement
+// objects, draws its strip through the shot controller's object and fades it after the release,
+// and an artillery aim shows the landing marker.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "../../engine/physics/PhysicsFixture.h"
+#include "battle/BattleWorld.h"
+#include "battle/field/FieldIds.h"
+#include "battle/flow/GameShotGuideView.h"
+#include "battle/flow/GameShotTargetMarker.h"
 #include "battle/flow/ShotGuidePath.h"
+#include "battle/standin/BattleSoundRecorder.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Transform.h"
 
 namespace {
 
@@ -144,6 +156,151 @@ TEST(ShotGuideStrip, VerticesBothUvChannelsAndTrianglesByHand) {
     EXPECT_TRUE(guide.stripVisible());
     guide.UpdateTransparency(0.1f);
     EXPECT_FALSE(guide.stripVisible());
+}
+
+// The turn player's aim in the service shot of a loaded battle, the served ball at (0, 0, -5).
+class ShotGuideInBattle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        battle.Start();
+        battle.Frames(3);
+        battle.Do([&] { sound = Ovani::Battle::BattleSoundRecorder::ProvideTo(Engine::World::Current()); });
+        ASSERT_NE(battle.EnterBall({0, 0, -5}, 0.0f, 20000, 0.0f, Ovani::ObjectState::Wait), nullptr);
+        battle.Do([&] { battle.director->GoShot(); });
+        battle.Frames(31);
+        ASSERT_EQ(battle.director->CurrentState(), Ovani::GameStateID::ServiceShot);
+        ASSERT_TRUE(battle.director->gameShotController->isActive);
+        Engine::SceneObject* shot =
+            battle.director->presentationObjects[static_cast<size_t>(Ovani::GameManager::Presentation::GameShot)].get();
+        ASSERT_NE(shot, nullptr);
+        view = shot->GetComponent<Ovani::Battle::GameShotGuideView>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->Strip(), nullptr);
+        ASSERT_NE(view->gameShotTargetMarker.get(), nullptr);
+        battle_test::Aim(battle, Framework::Touch::TouchGesture::Began, 540, 900);
+    }
+    // A drag 200 pixels down from the touch, turned `degrees` from straight ahead.
+    void AimAt(float degrees, Framework::Touch::TouchGesture g = Framework::Touch::TouchGesture::Drag) {
+        battle_test::Aim(battle, g, 540.0f - 200.0f * std::tan(degrees * 0.01745329f), 700);
+    }
+    void AimPastTheLimit() { battle_test::Aim(battle, Framework::Touch::TouchGesture::Drag, 540, 1100); }
+    ShotGuidePath& guide() { return battle.director->gameShotController->guide; }
+    float Transparency() const { return view->StripMaterial()->GetFloat("_Transparency"); }
+    bool MarkerShown() const { return view->gameShotTargetMarker->sceneObject()->activeSelf(); }
+
+    battle_test::BattleWorld battle;
+    std::shared_ptr<Ovani::Battle::BattleSoundRecorder> sound;
+    Ovani::Battle::GameShotGuideView* view = nullptr;
+};
+
+TEST_F(ShotGuideInBattle, TheAimSoundsEveryFiveDegreesAndTheStripFadesOutAfterTheRelease) {
+    // Before the first aim: an empty strip, hidden and fully transparent; the marker hidden.
+    EXPECT_FALSE(view->Strip()->activeSelf());
+    EXPECT_EQ(Transparency(), 0.0f);
+    EXPECT_FALSE(MarkerShown());
+    EXPECT_FALSE(view->gameShotTargetMarker->ExplosionRange()->activeSelf());
+
+    const std::string guideSound = "SE(70000)";
+    struct Step {
+        float degrees;  // NAN: past the limit
+        int sounds;
+    };
+    for (const Step& step : {Step{10, 1}, Step{12, 1}, Step{14.9f, 1}, Step{16, 2}, Step{NAN, 2}, Step{16, 3}}) {
+        SCOPED_TRACE(step.degrees);
+        if (std::isnan(step.degrees)) {
+            AimPastTheLimit();
+        } else {
+            AimAt(step.degrees);
+        }
+        EXPECT_EQ(sound->Count(guideSound), step.sounds);
+    }
+    // The strip the renderer draws is the path's: 25 segments of four corners.
+    auto* filter = view->Strip()->GetComponent<Engine::MeshFilter>();
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->mesh.get(), &guide().mesh());
+    EXPECT_EQ(filter->mesh->vertexCount(), 25 * 4);
+    // Shown after the frame's updates, fully opaque after 0.15 s of frames at 1/30 s.
+    battle.Frames(1);
+    EXPECT_TRUE(view->Strip()->activeSelf());
+    EXPECT_LT(Transparency(), 0.5f);
+    battle.Frames(4);
+    EXPECT_EQ(Transparency(), 1.0f);
+
+    // Released: the strip fades over 0.15 s of frames and hides at full transparency.
+    AimAt(16, Framework::Touch::TouchGesture::Tap);
+    EXPECT_TRUE(guide().positionLists().empty());
+    battle.Frames(4);
+    EXPECT_TRUE(view->Strip()->activeSelf());
+    EXPECT_GT(Transparency(), 0.0f);
+    EXPECT_LT(Transparency(), 0.2f);
+    battle.Frames(1);
+    EXPECT_FALSE(view->Strip()->activeSelf());
+    EXPECT_EQ(Transparency(), 0.0f);
+    EXPECT_EQ(sound->Count(guideSound), 3);
+}
+
+TEST_F(ShotGuideInBattle, APlacementObjectInTheWayDoesNotBendThePath) {
+    // An obstacle standing in the aim, its collider tagged as a wall as a wall-like placement is.
+    battle.Do([&] {
+        battle.registry->Entry(Ovani::ObjectIDs::Obstacle_WarpHole, Ovani::ObjectTypeID::Placement, {0, 0, -2}, {0, 0, 0}, 0,
+                               std::nullopt);
+        battle.registry->lists().back()->sceneObject()->set_tag("Wall");
+    });
+    battle.Frames(1);
+    AimAt(0);
+    // Straight on through it: ten steps of 0.5 from z = -5.
+    ASSERT_GT(guide().positionLists().size(), 10u);
+    EXPECT_TRUE(Near(guide().positionLists()[10], {0, 0, 0}, 1e-3f));
+    // The same aim without the placement rule bounces off the obstacle's near face.
+    guide().isPlacementObject = nullptr;
+    AimAt(0);
+    ASSERT_GT(guide().positionLists().size(), 10u);
+    EXPECT_LT(guide().positionLists()[10].z, -3.0f);
+}
+
+TEST_F(ShotGuideInBattle, AnArtilleryAimShowsTheMarkerWhereTheArcFirstMeetsTheGroundInTheSpecialShotsColours) {
+    using Ovani::Battle::SpecialShotChoice;
+    auto& shot = *battle.director->gameShotController;
+    const std::shared_ptr<Engine::Material>& strip = view->StripMaterial();
+    auto* ring = view->gameShotTargetMarker->sceneObject()->GetComponentInChildren<Engine::MeshRenderer>(true);
+    ASSERT_NE(ring, nullptr);
+    // The colours follow the choice after the frame's updates.
+    battle.Do([&] { shot.SetupSpecialShot(SpecialShotChoice{1, true, Ovani::BallSkillShotType::Artillery}); });
+    battle.Frames(1);
+    EXPECT_EQ(strip->GetColor("_BaseColor"), view->baseColorSP);
+    EXPECT_EQ(strip->GetColor("_ArrowColor"), view->arrowColorSP);
+    EXPECT_EQ(strip->GetVector("_UV_Scroll"), Engine::Vector4(0, view->arrowScrollSpeedSP, 0, 0));
+    EXPECT_EQ(ring->material()->GetColor("_OutlineBeginColor"), view->arrowColorSP);
+    EXPECT_EQ(ring->material()->GetColor("_OutlineEndColor"), view->arrowColorSP);
+    ASSERT_FALSE(view->baseColorSP == view->baseColor);
+
+    AimAt(20);
+    ASSERT_TRUE(MarkerShown());
+    const auto& path = guide().positionLists();
+    size_t below = 0;
+    while (below < path.size() && path[below].y >= 0) ++below;
+    ASSERT_LT(below, path.size());
+    const Engine::Vector3 at = view->gameShotTargetMarker->transform()->position();
+    EXPECT_TRUE(Near(at, {path[below].x, 0.05f, path[below].z}, 1e-4f));
+    EXPECT_TRUE(Near(guide().ArtilleryPositionArray().back() + Vector3(0, 0.05f, 0), at, 1e-4f));
+    EXPECT_FALSE(view->gameShotTargetMarker->ExplosionRange()->activeSelf());
+
+    // Back to the normal ball: the normal colours; the aim leaving the range takes the marker away.
+    battle.Do([&] { shot.SetupSpecialShot(SpecialShotChoice{}); });
+    battle.Frames(1);
+    EXPECT_EQ(strip->GetColor("_BaseColor"), view->baseColor);
+    EXPECT_EQ(strip->GetVector("_UV_Scroll"), Engine::Vector4(0, view->arrowScrollSpeed, 0, 0));
+    AimPastTheLimit();
+    EXPECT_FALSE(MarkerShown());
+
+    // The controller's object goes, and its marker with it; the aim goes on without them.
+    const Engine::Ref<Engine::SceneObject> marker = view->gameShotTargetMarker->sceneObject();
+    battle.Do([&] { Engine::Destroy(view->sceneObject()); });
+    battle.Frames(1);
+    EXPECT_EQ(marker.get(), nullptr);
+    AimAt(20);
+    battle.Frames(1);
+    EXPECT_FALSE(guide().positionLists().empty());
 }
 
 }  // namespace
