@@ -25,14 +25,15 @@
 #include "battle/standin/BattleStandIns.h"
 #include "battle/ui/InGameUIStampListController.h"
 #include "data/master/MasterDataManager.h"
+#include "data/user/UserDataManager.h"
 #include "engine/core/Guid.h"
 #include "engine/core/World.h"
 #include "engine/loop/PlayerLoop.h"
 #include "net/api/game/GameRequests.h"
 #include "net/ports/AppPorts.h"
 #include "net/ports/BattlePorts.h"
-#include "net/ports/RoomUserPort.h"
 #include "net/room/AppNetworkManager.h"
+#include "pipeline/URLSetting.h"
 #include "serialization/MsgPackReader.h"
 
 namespace OvaniClient {
@@ -47,26 +48,24 @@ constexpr const char* kRoomId = "room-run";
 constexpr const char* kUsers[4][3] = {
     {"tokA", "uA", "Alice"}, {"tokB", "uB", "Bob"}, {"tokC", "uC", "Carol"}, {"tok+D/=", "uD", "Dave"}};
 
-class RunUser final : public Ports::IRoomUser {
-public:
-    std::string id, name, token, gameId;
-    std::string MyId() const override { return id; }
-    std::string UserName() const override { return name; }
-    uint32_t MyProfileTitleId() const override { return 0; }
-    std::string Token() const override { return token; }
-    std::string SelectedUserDeckId() const override { return "deck-" + id + "-1"; }
-    void SetAndSaveGameData(const std::string& game, bool, std::function<void(bool)> done) override {
-        gameId = game;
-        done(true);
-    }
-};
-
-class RunEndpoints final : public Ports::ISocketEndpoints {
-public:
-    std::string url;
-    std::string GetSocketUrl() const override { return url; }
-    void NextSocketEndpoint() override {}
-};
+// The seat's player as the game API's sign-in would have left it in the user data, which the
+// room reads as any signed-in client's (its id, name, token and selected deck), and the real-time
+// server's address as the entry point registers it in the URL settings.
+void SignInSeat(int index, const std::string& realtimeUrl) {
+    auto& user = Ovani::Utility::UserDataManager::Instance();
+    Ovani::Utility::UserAccount account;
+    account.Id = kUsers[index][1];
+    account.Name = kUsers[index][2];
+    user.SetUserAccount(account);
+    user.token = kUsers[index][0];
+    Ovani::Utility::UserDeckInfo deck;
+    deck.UserId = account.Id;
+    deck.UserDeckId = "deck-" + account.Id + "-1";
+    deck.DeckIndex = 0;
+    user.SetUserDecks({deck});
+    user.SetSelectDeckIndex(0);
+    Ovani::Network::URLSetting::Current().RegisterSocketEndpoint(realtimeUrl);
+}
 
 // The room's dialogs as the scripted player meets them: each is kept for the closing line, and
 // the player reads it for a moment and presses its OK (a dialog the room took down is left).
@@ -141,12 +140,7 @@ public:
 struct RunClient {
     RunClient(int index, const std::string& realtimeUrl, const std::string& caFile, uint32_t questId)
         : index(index), client([&](Engine::World& w) {
-              user->token = kUsers[index][0];
-              user->id = kUsers[index][1];
-              user->name = kUsers[index][2];
-              endpoints->url = realtimeUrl;
-              w.Provide<Ports::IRoomUser>(user);
-              w.Provide<Ports::ISocketEndpoints>(endpoints);
+              SignInSeat(index, realtimeUrl);
               w.Provide<Ports::IRoomDialogs>(dialogs);
               w.Provide<Ports::ISceneTransition>(transition);
               w.Provide<Ports::IBattleOrder>(order);
@@ -163,7 +157,7 @@ struct RunClient {
         client.Do([&] {
             auto& recorder = Ovani::Battle::BattleDigestRecorder::Install(client.world);
             recorder.onDigest = [this](const Ovani::Battle::BattleDigest& d) {
-                RoomDigestLine line{this->index, user->id, d.index, d.barrier, d.hex, d.state, client.frame};
+                RoomDigestLine line{this->index, userId, d.index, d.barrier, d.hex, d.state, client.frame};
                 digests.push_back(line);
                 if (print) print(line);
             };
@@ -182,10 +176,13 @@ struct RunClient {
         return client.Do(std::forward<F>(fn));
     }
     void Step() { client.Step(); }
+    // The game the room announced, as the seat's user data saved it.
+    std::string GameId() {
+        return Do([] { return Ovani::Utility::UserDataManager::Instance().GameID(); });
+    }
 
     int index;
-    std::shared_ptr<RunUser> user = std::make_shared<RunUser>();
-    std::shared_ptr<RunEndpoints> endpoints = std::make_shared<RunEndpoints>();
+    std::string userId = kUsers[index][1];
     std::shared_ptr<RunDialogs> dialogs = std::make_shared<RunDialogs>();
     std::shared_ptr<RunTransition> transition = std::make_shared<RunTransition>();
     std::shared_ptr<RunOrder> order = std::make_shared<RunOrder>();
@@ -209,7 +206,7 @@ RoomClientOutcome OutcomeOf(RunClient& c) {
     if (c.left) return c.outcome;
     const Ovani::GameManager& director = c.client.director();
     RoomClientOutcome outcome;
-    outcome.user = c.user->id;
+    outcome.user = c.userId;
     outcome.state = Ovani::GameStateName(director.CurrentState());
     outcome.score = director.deckHp->Score();
     outcome.shots = c.client.driver->shots();
@@ -417,8 +414,8 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         RunClient& c = *each;
         if (c.index == 0) continue;
         const size_t seen = size_t(c.index) + 1;
-        if (!c.Do([&] { return c.room->JoinRoom(kRoomId); })) return fail(c.user->id + " could not join");
-        if (!until([&] { return c.room->Players().size() >= seen; }, lobbyRounds)) return fail(c.user->id + " did not join");
+        if (!c.Do([&] { return c.room->JoinRoom(kRoomId); })) return fail(c.userId + " could not join");
+        if (!until([&] { return c.room->Players().size() >= seen; }, lobbyRounds)) return fail(c.userId + " did not join");
         lobby("joined");
     }
     if (!until([&] {
@@ -441,10 +438,10 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     lobby("game started");
     // The card slots' owners of the game: as its game info names them where the stand-ins run
     // here, else as the room announced them.
-    const auto slots = oneSeat ? SlotOwners(*hostClient.room) : SlotOwners(*standIns, hostClient.user->gameId);
-    if (!slots || slots->size() != 4) return fail("the game " + hostClient.user->gameId + " has no four card slots");
+    const auto slots = oneSeat ? SlotOwners(*hostClient.room) : SlotOwners(*standIns, hostClient.GameId());
+    if (!slots || slots->size() != 4) return fail("the game " + hostClient.GameId() + " has no four card slots");
     for (auto& c : clients) {
-        if (c->user->gameId != hostClient.user->gameId) return fail(c->user->id + " was told another game");
+        if (c->GameId() != hostClient.GameId()) return fail(c->userId + " was told another game");
         c->order->slots = *slots;
         c->Do([&] { c->room->OnLoadingBegin(); });
     }
@@ -461,7 +458,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         try {
             c->client.Load(round);
         } catch (const std::exception& e) {
-            return fail(c->user->id + ": " + e.what());
+            return fail(c->userId + ": " + e.what());
         }
         if (options.onBattleLoaded) c->Do([&] { options.onBattleLoaded(c->index, c->client.world); });
     }
@@ -494,7 +491,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
                 c->Do([&] { c->room->OnLoadingBegin(); });
                 c->client.Load(round);
             } catch (const std::exception& e) {
-                restartError = c->user->id + ": the solo restart failed: " + e.what();
+                restartError = c->userId + ": the solo restart failed: " + e.what();
                 return false;
             }
             c->client.StartDriver(script);
@@ -574,7 +571,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         // plays on solo; clients sharing a process never lose theirs.
         if (oneSeat && c->solo) continue;
         if (result.reason.empty() && shown > 0) {
-            result.reason = c->user->id + " lost the room: " + c->dialogs->messages.front();
+            result.reason = c->userId + " lost the room: " + c->dialogs->messages.front();
         }
     }
     // A seat that lost its room while its battle loaded plays solo without one.
