@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -16,7 +17,10 @@
 #include "PortReport.h"
 #include "RoomGames.h"
 #include "StandInBattleClient.h"
+#include "app/AppSoundManager.h"
 #include "app/boot/RoomAppPorts.h"
+#include "app/boot/RootSceneBuilder.h"
+#include "app/sound/SoundAssetManager.h"
 #include "battle/flow/BattleDigest.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameSceneLoading.h"
@@ -29,6 +33,7 @@
 #include "engine/core/Guid.h"
 #include "engine/core/World.h"
 #include "engine/loop/PlayerLoop.h"
+#include "engine/scene/SceneManager.h"
 #include "net/api/game/GameRequests.h"
 #include "net/ports/AppPorts.h"
 #include "net/ports/BattlePorts.h"
@@ -65,6 +70,18 @@ void SignInSeat(int index, const std::string& realtimeUrl) {
     user.SetUserDecks({deck});
     user.SetSelectDeckIndex(0);
     Ovani::Network::URLSetting::Current().RegisterSocketEndpoint(realtimeUrl);
+}
+
+// The seat's sound as the boot starts the application's: the sound manager over its cue
+// controller and the packaged built-in cue sheet, so that the battle's named cues and those the
+// other members' events ask for through the room play, and are counted, as in a session. The
+// sheet loads while the lobby waits; a seat's device folder is its battle's.
+void StartSeatSound(Engine::World& world) {
+    Ovani::Boot::RootSceneOptions options;
+    options.soundStreamingAssets = std::filesystem::path(OVANI_FIXTURES_DIR) / "sound/packaged";
+    Ovani::Boot::BuildAppSound(world.Get<Engine::SceneManager>().GetActiveScene(), options);
+    Ovani::AppSoundManager::Initialize();
+    if (auto* assets = Framework::Sound::SoundAssetManager::Instance()) assets->Initialize(false);
 }
 
 // The room's dialogs as the scripted player meets them: each is kept for the closing line, and
@@ -155,6 +172,7 @@ struct RunClient {
               transition->room = room;
           }, nullptr, questId) {
         client.Do([&] {
+            StartSeatSound(client.world);
             auto& recorder = Ovani::Battle::BattleDigestRecorder::Install(client.world);
             recorder.onDigest = [this](const Ovani::Battle::BattleDigest& d) {
                 RoomDigestLine line{this->index, userId, d.index, d.barrier, d.hex, d.state, client.frame};
