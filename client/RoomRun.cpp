@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -21,6 +23,10 @@
 #include "app/boot/RoomAppPorts.h"
 #include "app/boot/RootSceneBuilder.h"
 #include "app/sound/SoundAssetManager.h"
+#include "app/system/SystemUiTemplates.h"
+#include "app/system/dialog/SystemDialogController.h"
+#include "app/ui/UICommonButton.h"
+#include "assets/assetsystem/AssetManager.h"
 #include "battle/flow/BattleDigest.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameSceneLoading.h"
@@ -30,10 +36,16 @@
 #include "battle/ui/InGameUIStampListController.h"
 #include "data/master/MasterDataManager.h"
 #include "data/user/UserDataManager.h"
+#include "engine/assets/AssetPackage.h"
+#include "engine/assets/Catalogue.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Guid.h"
 #include "engine/core/World.h"
 #include "engine/loop/PlayerLoop.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Templates.h"
+#include "engine/ui/UiDriver.h"
 #include "net/api/game/GameRequests.h"
 #include "net/ports/AppPorts.h"
 #include "net/ports/BattlePorts.h"
@@ -84,36 +96,62 @@ void StartSeatSound(Engine::World& world) {
     if (auto* assets = Framework::Sound::SoundAssetManager::Instance()) assets->Initialize(false);
 }
 
-// The room's dialogs as the scripted player meets them: each is kept for the closing line, and
-// the player reads it for a moment and presses its OK (a dialog the room took down is left).
-class RunDialogs final : public Ports::IRoomDialogs {
+// The seat's system dialogs as the root scene has them: the dialog templates of the client's
+// packaged content beside the battle's, and the dialog manager over which the room's dialogs
+// (SystemRoomDialogs, installed with the application's room ports) and the battle's error dialog
+// open. Joined once the seat's asset service has read the battle's packaged catalogue, so that a
+// key both catalogues name stays the battle's.
+class SeatDialogs {
 public:
-    // Frames a dialog stays up before the player presses OK.
+    // Frames a dialog stays up, once it has opened, before the player taps its OK.
     static constexpr int kReadFrames = 15;
+    // What the player read, in order, for the closing line.
     std::vector<std::string> messages;
-    uint64_t CreateOkDialog(const std::string&, const std::string& message, std::function<void()> onOk) override {
-        messages.push_back(message);
-        open_.push_back({messages.size(), kReadFrames, std::move(onOk)});
-        return messages.size();
-    }
-    void HideDialog(uint64_t handle) override {
-        std::erase_if(open_, [handle](const Open& d) { return d.handle == handle; });
-    }
-    // One frame of the player: presses OK on the first dialog it has read to the end.
-    void Step() {
-        if (open_.empty() || --open_.front().frames > 0) return;
-        std::function<void()> onOk = std::move(open_.front().onOk);
-        open_.erase(open_.begin());
-        if (onOk) onOk();
+
+    // One frame of the player in the seat's world (current): starts the dialogs once the asset
+    // service is ready, then reads each dialog that has opened and taps its OK after a moment.
+    void Step(Engine::World& world) {
+        if (!started_) {
+            Start(world);
+            return;
+        }
+        for (auto* dialog : Engine::SceneObject::FindObjectsOfType<Ovani::SystemOneButtonDialogController>()) {
+            if (!dialog->IsShow() || !dialog->canvasGroup || !dialog->canvasGroup->blocksRaycasts()) continue;
+            if (reading_ != dialog) {
+                reading_ = dialog;
+                frames_ = kReadFrames;
+                messages.push_back(dialog->messageText ? dialog->messageText->text() : "");
+            }
+            if (--frames_ > 0) return;
+            reading_ = nullptr;
+            Engine::SceneObject* ok = dialog->okButton ? dialog->okButton->sceneObject() : nullptr;
+            if (auto tapped = ui_->Tap(ok); !tapped) {
+                Engine::Debug::LogError("RoomRun: the dialog's OK could not be tapped: " + tapped.reason);
+            }
+            return;
+        }
+        reading_ = nullptr;
     }
 
 private:
-    struct Open {
-        uint64_t handle;
-        int frames;
-        std::function<void()> onOk;
-    };
-    std::vector<Open> open_;
+    void Start(Engine::World& world) {
+        auto* assets = Ovani::AssetSystem::AssetManager::Instance();
+        if (!assets || !assets->IsInitialized()) return;
+        started_ = true;
+        const std::filesystem::path catalogue = std::filesystem::path(OVANI_FIXTURES_DIR) / "client/packaged/catalog.json";
+        std::ifstream in(catalogue, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        world.Get<Engine::AssetPackage>().AddResourceLocator(
+            Engine::ResourceLocationMap::Parse(text, catalogue.parent_path().string() + "/", true, "client"));
+        assets->ResetService();
+        Ovani::SystemUiTemplates::Register(Engine::Templates::Current());
+        Ovani::SystemUiTemplates::CreateSystemDialogManager(world.Get<Engine::SceneManager>().GetActiveScene());
+        ui_ = std::make_unique<Engine::UiDriver>(world);
+    }
+    bool started_ = false;
+    std::unique_ptr<Engine::UiDriver> ui_;
+    const Ovani::SystemOneButtonDialogController* reading_ = nullptr;
+    int frames_ = 0;
 };
 
 // The change into the battle scene: the first enters the room's battle; each later one (the
@@ -158,7 +196,6 @@ struct RunClient {
     RunClient(int index, const std::string& realtimeUrl, const std::string& caFile, uint32_t questId)
         : index(index), client([&](Engine::World& w) {
               SignInSeat(index, realtimeUrl);
-              w.Provide<Ports::IRoomDialogs>(dialogs);
               w.Provide<Ports::ISceneTransition>(transition);
               w.Provide<Ports::IBattleOrder>(order);
               // The application's own for the rest: the attribution event and the room's facts.
@@ -201,7 +238,7 @@ struct RunClient {
 
     int index;
     std::string userId = kUsers[index][1];
-    std::shared_ptr<RunDialogs> dialogs = std::make_shared<RunDialogs>();
+    SeatDialogs dialogs;
     std::shared_ptr<RunTransition> transition = std::make_shared<RunTransition>();
     std::shared_ptr<RunOrder> order = std::make_shared<RunOrder>();
     Ovani::AppNetworkManager* room = nullptr;
@@ -230,7 +267,7 @@ RoomClientOutcome OutcomeOf(RunClient& c) {
     outcome.shots = c.client.driver->shots();
     outcome.finishPlayerIds = c.client.finishPlayerIds;
     outcome.retireRequests = c.client.retireRequests;
-    outcome.dialogs = static_cast<int>(c.dialogs->messages.size());
+    outcome.dialogs = static_cast<int>(c.dialogs.messages.size());
     outcome.solo = c.solo;
     outcome.finishRequests = c.client.finishRequests;
     if (auto* battle = c.client.battle.get(); battle && battle->standIns) {
@@ -384,7 +421,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     auto round = [&] {
         for (auto& c : clients) {
             c->Step();
-            c->Do([&] { c->dialogs->Step(); });
+            c->Do([&] { c->dialogs.Step(c->client.world); });
             if (inBattle) LeaveIfCannotGoOn(*c);
             if (oneSeat && inBattle && !held && !options.holdAt.empty() && ArrivedAt(*c->room, options.holdAt)) {
                 held = true;
@@ -558,7 +595,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         }, lobbyRounds);
         if (!allOver) return fail("not every member's battle ended");
         // Once every member's battle is over, the others leaving is no lost room.
-        dialogsBeforeEnd.push_back(c.dialogs->messages.size());
+        dialogsBeforeEnd.push_back(c.dialogs.messages.size());
     }
     for (int i = 0; i < 30; ++i) round();
     // The retires' tasks end before the worlds go (the game data's reset after each saves off the
@@ -584,12 +621,12 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     for (size_t i = 0; i < clients.size(); ++i) {
         RunClient* c = clients[i].get();
         if (c->left || (someoneLeft && c->solo)) continue;
-        const size_t shown = i < dialogsBeforeEnd.size() ? dialogsBeforeEnd[i] : c->dialogs->messages.size();
+        const size_t shown = i < dialogsBeforeEnd.size() ? dialogsBeforeEnd[i] : c->dialogs.messages.size();
         // A seat of its own process may lose its room to the others or to the network, and then
         // plays on solo; clients sharing a process never lose theirs.
         if (oneSeat && c->solo) continue;
         if (result.reason.empty() && shown > 0) {
-            result.reason = c->userId + " lost the room: " + c->dialogs->messages.front();
+            result.reason = c->userId + " lost the room: " + c->dialogs.messages.front();
         }
     }
     // A seat that lost its room while its battle loaded plays solo without one.
