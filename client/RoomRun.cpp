@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -16,7 +19,14 @@
 #include "PortReport.h"
 #include "RoomGames.h"
 #include "StandInBattleClient.h"
+#include "app/AppSoundManager.h"
 #include "app/boot/RoomAppPorts.h"
+#include "app/boot/RootSceneBuilder.h"
+#include "app/sound/SoundAssetManager.h"
+#include "app/system/SystemUiTemplates.h"
+#include "app/system/dialog/SystemDialogController.h"
+#include "app/ui/UICommonButton.h"
+#include "assets/assetsystem/AssetManager.h"
 #include "battle/flow/BattleDigest.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameSceneLoading.h"
@@ -25,14 +35,22 @@
 #include "battle/standin/BattleStandIns.h"
 #include "battle/ui/InGameUIStampListController.h"
 #include "data/master/MasterDataManager.h"
+#include "data/user/UserDataManager.h"
+#include "engine/assets/AssetPackage.h"
+#include "engine/assets/Catalogue.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Guid.h"
 #include "engine/core/World.h"
 #include "engine/loop/PlayerLoop.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Templates.h"
+#include "engine/ui/UiDriver.h"
 #include "net/api/game/GameRequests.h"
 #include "net/ports/AppPorts.h"
 #include "net/ports/BattlePorts.h"
-#include "net/ports/RoomUserPort.h"
 #include "net/room/AppNetworkManager.h"
+#include "pipeline/URLSetting.h"
 #include "serialization/MsgPackReader.h"
 
 namespace OvaniClient {
@@ -47,57 +65,93 @@ constexpr const char* kRoomId = "room-run";
 constexpr const char* kUsers[4][3] = {
     {"tokA", "uA", "Alice"}, {"tokB", "uB", "Bob"}, {"tokC", "uC", "Carol"}, {"tok+D/=", "uD", "Dave"}};
 
-class RunUser final : public Ports::IRoomUser {
-public:
-    std::string id, name, token, gameId;
-    std::string MyId() const override { return id; }
-    std::string UserName() const override { return name; }
-    uint32_t MyProfileTitleId() const override { return 0; }
-    std::string Token() const override { return token; }
-    std::string SelectedUserDeckId() const override { return "deck-" + id + "-1"; }
-    void SetAndSaveGameData(const std::string& game, bool, std::function<void(bool)> done) override {
-        gameId = game;
-        done(true);
-    }
-};
+// The seat's player as the game API's sign-in would have left it in the user data, which the
+// room reads as any signed-in client's (its id, name, token and selected deck), and the real-time
+// server's address as the entry point registers it in the URL settings.
+void SignInSeat(int index, const std::string& realtimeUrl) {
+    auto& user = Ovani::Utility::UserDataManager::Instance();
+    Ovani::Utility::UserAccount account;
+    account.Id = kUsers[index][1];
+    account.Name = kUsers[index][2];
+    user.SetUserAccount(account);
+    user.token = kUsers[index][0];
+    Ovani::Utility::UserDeckInfo deck;
+    deck.UserId = account.Id;
+    deck.UserDeckId = "deck-" + account.Id + "-1";
+    deck.DeckIndex = 0;
+    user.SetUserDecks({deck});
+    user.SetSelectDeckIndex(0);
+    Ovani::Network::URLSetting::Current().RegisterSocketEndpoint(realtimeUrl);
+}
 
-class RunEndpoints final : public Ports::ISocketEndpoints {
-public:
-    std::string url;
-    std::string GetSocketUrl() const override { return url; }
-    void NextSocketEndpoint() override {}
-};
+// The seat's sound as the boot starts the application's: the sound manager over its cue
+// controller and the packaged built-in cue sheet, so that the battle's named cues and those the
+// other members' events ask for through the room play, and are counted, as in a session. The
+// sheet loads while the lobby waits; a seat's device folder is its battle's.
+void StartSeatSound(Engine::World& world) {
+    Ovani::Boot::RootSceneOptions options;
+    options.soundStreamingAssets = std::filesystem::path(OVANI_FIXTURES_DIR) / "sound/packaged";
+    Ovani::Boot::BuildAppSound(world.Get<Engine::SceneManager>().GetActiveScene(), options);
+    Ovani::AppSoundManager::Initialize();
+    if (auto* assets = Framework::Sound::SoundAssetManager::Instance()) assets->Initialize(false);
+}
 
-// The room's dialogs as the scripted player meets them: each is kept for the closing line, and
-// the player reads it for a moment and presses its OK (a dialog the room took down is left).
-class RunDialogs final : public Ports::IRoomDialogs {
+// The seat's system dialogs as the root scene has them: the dialog templates of the client's
+// packaged content beside the battle's, and the dialog manager over which the room's dialogs
+// (SystemRoomDialogs, installed with the application's room ports) and the battle's error dialog
+// open. Joined once the seat's asset service has read the battle's packaged catalogue, so that a
+// key both catalogues name stays the battle's.
+class SeatDialogs {
 public:
-    // Frames a dialog stays up before the player presses OK.
+    // Frames a dialog stays up, once it has opened, before the player taps its OK.
     static constexpr int kReadFrames = 15;
+    // What the player read, in order, for the closing line.
     std::vector<std::string> messages;
-    uint64_t CreateOkDialog(const std::string&, const std::string& message, std::function<void()> onOk) override {
-        messages.push_back(message);
-        open_.push_back({messages.size(), kReadFrames, std::move(onOk)});
-        return messages.size();
-    }
-    void HideDialog(uint64_t handle) override {
-        std::erase_if(open_, [handle](const Open& d) { return d.handle == handle; });
-    }
-    // One frame of the player: presses OK on the first dialog it has read to the end.
-    void Step() {
-        if (open_.empty() || --open_.front().frames > 0) return;
-        std::function<void()> onOk = std::move(open_.front().onOk);
-        open_.erase(open_.begin());
-        if (onOk) onOk();
+
+    // One frame of the player in the seat's world (current): starts the dialogs once the asset
+    // service is ready, then reads each dialog that has opened and taps its OK after a moment.
+    void Step(Engine::World& world) {
+        if (!started_) {
+            Start(world);
+            return;
+        }
+        for (auto* dialog : Engine::SceneObject::FindObjectsOfType<Ovani::SystemOneButtonDialogController>()) {
+            if (!dialog->IsShow() || !dialog->canvasGroup || !dialog->canvasGroup->blocksRaycasts()) continue;
+            if (reading_ != dialog) {
+                reading_ = dialog;
+                frames_ = kReadFrames;
+                messages.push_back(dialog->messageText ? dialog->messageText->text() : "");
+            }
+            if (--frames_ > 0) return;
+            reading_ = nullptr;
+            Engine::SceneObject* ok = dialog->okButton ? dialog->okButton->sceneObject() : nullptr;
+            if (auto tapped = ui_->Tap(ok); !tapped) {
+                Engine::Debug::LogError("RoomRun: the dialog's OK could not be tapped: " + tapped.reason);
+            }
+            return;
+        }
+        reading_ = nullptr;
     }
 
 private:
-    struct Open {
-        uint64_t handle;
-        int frames;
-        std::function<void()> onOk;
-    };
-    std::vector<Open> open_;
+    void Start(Engine::World& world) {
+        auto* assets = Ovani::AssetSystem::AssetManager::Instance();
+        if (!assets || !assets->IsInitialized()) return;
+        started_ = true;
+        const std::filesystem::path catalogue = std::filesystem::path(OVANI_FIXTURES_DIR) / "client/packaged/catalog.json";
+        std::ifstream in(catalogue, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        world.Get<Engine::AssetPackage>().AddResourceLocator(
+            Engine::ResourceLocationMap::Parse(text, catalogue.parent_path().string() + "/", true, "client"));
+        assets->ResetService();
+        Ovani::SystemUiTemplates::Register(Engine::Templates::Current());
+        Ovani::SystemUiTemplates::CreateSystemDialogManager(world.Get<Engine::SceneManager>().GetActiveScene());
+        ui_ = std::make_unique<Engine::UiDriver>(world);
+    }
+    bool started_ = false;
+    std::unique_ptr<Engine::UiDriver> ui_;
+    const Ovani::SystemOneButtonDialogController* reading_ = nullptr;
+    int frames_ = 0;
 };
 
 // The change into the battle scene: the first enters the room's battle; each later one (the
@@ -141,13 +195,7 @@ public:
 struct RunClient {
     RunClient(int index, const std::string& realtimeUrl, const std::string& caFile, uint32_t questId)
         : index(index), client([&](Engine::World& w) {
-              user->token = kUsers[index][0];
-              user->id = kUsers[index][1];
-              user->name = kUsers[index][2];
-              endpoints->url = realtimeUrl;
-              w.Provide<Ports::IRoomUser>(user);
-              w.Provide<Ports::ISocketEndpoints>(endpoints);
-              w.Provide<Ports::IRoomDialogs>(dialogs);
+              SignInSeat(index, realtimeUrl);
               w.Provide<Ports::ISceneTransition>(transition);
               w.Provide<Ports::IBattleOrder>(order);
               // The application's own for the rest: the attribution event and the room's facts.
@@ -161,9 +209,10 @@ struct RunClient {
               transition->room = room;
           }, nullptr, questId) {
         client.Do([&] {
+            StartSeatSound(client.world);
             auto& recorder = Ovani::Battle::BattleDigestRecorder::Install(client.world);
             recorder.onDigest = [this](const Ovani::Battle::BattleDigest& d) {
-                RoomDigestLine line{this->index, user->id, d.index, d.barrier, d.hex, d.state, client.frame};
+                RoomDigestLine line{this->index, userId, d.index, d.barrier, d.hex, d.state, client.frame};
                 digests.push_back(line);
                 if (print) print(line);
             };
@@ -182,11 +231,14 @@ struct RunClient {
         return client.Do(std::forward<F>(fn));
     }
     void Step() { client.Step(); }
+    // The game the room announced, as the seat's user data saved it.
+    std::string GameId() {
+        return Do([] { return Ovani::Utility::UserDataManager::Instance().GameID(); });
+    }
 
     int index;
-    std::shared_ptr<RunUser> user = std::make_shared<RunUser>();
-    std::shared_ptr<RunEndpoints> endpoints = std::make_shared<RunEndpoints>();
-    std::shared_ptr<RunDialogs> dialogs = std::make_shared<RunDialogs>();
+    std::string userId = kUsers[index][1];
+    SeatDialogs dialogs;
     std::shared_ptr<RunTransition> transition = std::make_shared<RunTransition>();
     std::shared_ptr<RunOrder> order = std::make_shared<RunOrder>();
     Ovani::AppNetworkManager* room = nullptr;
@@ -209,13 +261,13 @@ RoomClientOutcome OutcomeOf(RunClient& c) {
     if (c.left) return c.outcome;
     const Ovani::GameManager& director = c.client.director();
     RoomClientOutcome outcome;
-    outcome.user = c.user->id;
+    outcome.user = c.userId;
     outcome.state = Ovani::GameStateName(director.CurrentState());
     outcome.score = director.deckHp->Score();
     outcome.shots = c.client.driver->shots();
     outcome.finishPlayerIds = c.client.finishPlayerIds;
     outcome.retireRequests = c.client.retireRequests;
-    outcome.dialogs = static_cast<int>(c.dialogs->messages.size());
+    outcome.dialogs = static_cast<int>(c.dialogs.messages.size());
     outcome.solo = c.solo;
     outcome.finishRequests = c.client.finishRequests;
     if (auto* battle = c.client.battle.get(); battle && battle->standIns) {
@@ -369,7 +421,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     auto round = [&] {
         for (auto& c : clients) {
             c->Step();
-            c->Do([&] { c->dialogs->Step(); });
+            c->Do([&] { c->dialogs.Step(c->client.world); });
             if (inBattle) LeaveIfCannotGoOn(*c);
             if (oneSeat && inBattle && !held && !options.holdAt.empty() && ArrivedAt(*c->room, options.holdAt)) {
                 held = true;
@@ -417,8 +469,8 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         RunClient& c = *each;
         if (c.index == 0) continue;
         const size_t seen = size_t(c.index) + 1;
-        if (!c.Do([&] { return c.room->JoinRoom(kRoomId); })) return fail(c.user->id + " could not join");
-        if (!until([&] { return c.room->Players().size() >= seen; }, lobbyRounds)) return fail(c.user->id + " did not join");
+        if (!c.Do([&] { return c.room->JoinRoom(kRoomId); })) return fail(c.userId + " could not join");
+        if (!until([&] { return c.room->Players().size() >= seen; }, lobbyRounds)) return fail(c.userId + " did not join");
         lobby("joined");
     }
     if (!until([&] {
@@ -441,10 +493,10 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     lobby("game started");
     // The card slots' owners of the game: as its game info names them where the stand-ins run
     // here, else as the room announced them.
-    const auto slots = oneSeat ? SlotOwners(*hostClient.room) : SlotOwners(*standIns, hostClient.user->gameId);
-    if (!slots || slots->size() != 4) return fail("the game " + hostClient.user->gameId + " has no four card slots");
+    const auto slots = oneSeat ? SlotOwners(*hostClient.room) : SlotOwners(*standIns, hostClient.GameId());
+    if (!slots || slots->size() != 4) return fail("the game " + hostClient.GameId() + " has no four card slots");
     for (auto& c : clients) {
-        if (c->user->gameId != hostClient.user->gameId) return fail(c->user->id + " was told another game");
+        if (c->GameId() != hostClient.GameId()) return fail(c->userId + " was told another game");
         c->order->slots = *slots;
         c->Do([&] { c->room->OnLoadingBegin(); });
     }
@@ -461,7 +513,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         try {
             c->client.Load(round);
         } catch (const std::exception& e) {
-            return fail(c->user->id + ": " + e.what());
+            return fail(c->userId + ": " + e.what());
         }
         if (options.onBattleLoaded) c->Do([&] { options.onBattleLoaded(c->index, c->client.world); });
     }
@@ -495,7 +547,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
                 c->Do([&] { c->room->OnLoadingBegin(); });
                 c->client.Load(round);
             } catch (const std::exception& e) {
-                restartError = c->user->id + ": the solo restart failed: " + e.what();
+                restartError = c->userId + ": the solo restart failed: " + e.what();
                 return false;
             }
             c->client.StartDriver(script);
@@ -544,7 +596,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         }, lobbyRounds);
         if (!allOver) return fail("not every member's battle ended");
         // Once every member's battle is over, the others leaving is no lost room.
-        dialogsBeforeEnd.push_back(c.dialogs->messages.size());
+        dialogsBeforeEnd.push_back(c.dialogs.messages.size());
     }
     for (int i = 0; i < 30; ++i) round();
     // The retires' tasks end before the worlds go (the game data's reset after each saves off the
@@ -570,12 +622,12 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     for (size_t i = 0; i < clients.size(); ++i) {
         RunClient* c = clients[i].get();
         if (c->left || (someoneLeft && c->solo)) continue;
-        const size_t shown = i < dialogsBeforeEnd.size() ? dialogsBeforeEnd[i] : c->dialogs->messages.size();
+        const size_t shown = i < dialogsBeforeEnd.size() ? dialogsBeforeEnd[i] : c->dialogs.messages.size();
         // A seat of its own process may lose its room to the others or to the network, and then
         // plays on solo; clients sharing a process never lose theirs.
         if (oneSeat && c->solo) continue;
         if (result.reason.empty() && shown > 0) {
-            result.reason = c->user->id + " lost the room: " + c->dialogs->messages.front();
+            result.reason = c->userId + " lost the room: " + c->dialogs.messages.front();
         }
     }
     // A seat that lost its room while its battle loaded plays solo without one.

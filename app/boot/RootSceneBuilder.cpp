@@ -65,14 +65,7 @@ void Build(Engine::Scene& scene, const RootSceneOptions& options) {
     Persistent(scene, "AssetManager")->AddComponent<AssetSystem::AssetManager>();
     Persistent(scene, "MasterDataManager")->AddComponent<Master::MasterDataManager>();
 
-    Engine::SceneObject* sound = Persistent(scene, "AppSoundManager");
-    auto* controller = sound->AddComponent<Framework::Sound::CueSoundController>();
-    sound->AddComponent<AppSoundManager>()->soundController = Engine::Ref<Framework::Sound::CueSoundController>(controller);
-
-    auto* soundAssets = Persistent(scene, "SoundAssetManager")->AddComponent<Framework::Sound::SoundAssetManager>();
-    if (options.soundTransport) soundAssets->transport = options.soundTransport;
-    if (!options.soundStreamingAssets.empty()) soundAssets->streamingAssetsPath = options.soundStreamingAssets;
-    if (!options.soundInstallTarget.empty()) soundAssets->installTargetPath = options.soundInstallTarget;
+    BuildAppSound(scene, options);
 
     Engine::SceneObject* common = Persistent(scene, "CommonObject");
     common->AddComponent<CommonObject>();
@@ -97,6 +90,17 @@ void Build(Engine::Scene& scene, const RootSceneOptions& options) {
 }
 
 }  // namespace
+
+void BuildAppSound(Engine::Scene& scene, const RootSceneOptions& options) {
+    Engine::SceneObject* sound = Persistent(scene, "AppSoundManager");
+    auto* controller = sound->AddComponent<Framework::Sound::CueSoundController>();
+    sound->AddComponent<AppSoundManager>()->soundController = Engine::Ref<Framework::Sound::CueSoundController>(controller);
+
+    auto* soundAssets = Persistent(scene, "SoundAssetManager")->AddComponent<Framework::Sound::SoundAssetManager>();
+    if (options.soundTransport) soundAssets->transport = options.soundTransport;
+    if (!options.soundStreamingAssets.empty()) soundAssets->streamingAssetsPath = options.soundStreamingAssets;
+    if (!options.soundInstallTarget.empty()) soundAssets->installTargetPath = options.soundInstallTarget;
+}
 
 void RegisterRootScene(Engine::SceneManager& scenes, RootSceneOptions options) {
     scenes.RegisterScene(kRootSceneName, [options = std::move(options)](Engine::Scene& scene) { Build(scene, options); });

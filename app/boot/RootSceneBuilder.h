@@ -40,4 +40,10 @@ struct RootSceneOptions {
 
 void RegisterRootScene(Engine::SceneManager& scenes, RootSceneOptions options);
 
+// The application's sound, as the root scene has it: the sound facade over its cue controller and
+// the sound asset manager with the options' transport and folders (persistent objects of `scene`).
+// A world that never enters the root scene (a room seat of the main job) makes its sound the same
+// way; the boot's sound start (AppSoundManager::Initialize, SoundAssetManager::Initialize) follows.
+void BuildAppSound(Engine::Scene& scene, const RootSceneOptions& options);
+
 }  // namespace Ovani::Boot

@@ -197,7 +197,8 @@ const std::vector<uint8_t>& SocketManager::NullPayload() {
 }
 
 Ports::ISocketEndpoints& SocketManager::endpoints() {
-    if (auto* given = world_.Find<Ports::ISocketEndpoints>()) return *given;
+    // A world of its own may give its list; the shipping client walks the URL settings.
+    if (auto* given = world_.FindOptional<Ports::ISocketEndpoints>()) return *given;
     return defaultEndpoints_;
 }
 

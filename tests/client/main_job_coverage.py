@@ -129,6 +129,10 @@ if win and "se_vorch_shot" not in win.get("sounds", {}):
 # The aim's guide sound plays as the scripted player turns its aim through the guide's steps.
 if win and "se_serve_shot_guide" not in win.get("sounds", {}):
     failures.append(f"solo win: the aim's guide sound was not heard: {sorted(win.get('sounds', {}))}")
+# In a room the release is the room event's sound, played on every member through the room's
+# sound port by each seat's own application sound manager: both seats hear every release.
+if room_win and room_win.get("sounds", {}).get("se_vorch_shot", 0) < 2:
+    failures.append(f"room of two: the shot's release sound was not heard on both seats: {room_win.get('sounds', {})}")
 floor("resumed states", {"Resume", "Finish"}, reached([resumed], "states"))
 floor("room states", ROOM_STATES, reached([room_win, room_defeat], "states"))
 for figure in ("eventsSent", "eventsHandled"):
