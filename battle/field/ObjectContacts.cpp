@@ -99,6 +99,32 @@ void ShowGuard(ObjectBaseController& hitter, const ObjectBaseController& enemy, 
     room.SendDispGuardUI(guard);
 }
 
+// Most contacts that stay are ones the rules below never act on (an enemy resting on a floor, a
+// bullet's side of a wall); they are left out of the buffers instead of being copied and dropped
+// a step later. What decides is fixed when the contact comes: the other side's tag as the step
+// saw it (the copy carries that one) and whether this object is a ball. These must name every
+// staying contact that CheckCollision and TriggerCollider act on.
+bool CollisionStayActs(const Engine::Collision& c, bool isBall) {
+    const std::optional<ColliderTagID> tag = ParseColliderTag(c.tag());
+    if (!tag) return false;  // CheckCollision ends at once
+    // A ball acts on every tag it knows (its flags are cleared after the points, whatever they met).
+    if (isBall) return true;
+    // Otherwise only a laser wall's hit and a bullet's hit on an enemy act while staying.
+    return *tag == ColliderTagID::LaserWall || *tag == ColliderTagID::Enemy;
+}
+
+// Only a ball held in a spider web, an obstacle, acts on a trigger that stays.
+bool TriggerStayActs(const Engine::Collision& c, bool isBall) {
+    return isBall && ParseColliderTag(c.tag()) == ColliderTagID::Obstacle;
+}
+
+// Whether MultistageGate lets a staying contact of this bullet with an enemy through (it reads
+// the same and then takes the judgement).
+bool JudgesStayingHit(ObjectBaseController& self) {
+    auto* bullet = Engine::ComponentCast<Ports::IBullet>(&self);
+    return bullet && !bullet->IsEnemy() && !bullet->isDisableCollider() && bullet->IsJudgeCollision();
+}
+
 }  // namespace
 
 // --- the callbacks: buffer, unless paused -----------------------------------------------------
@@ -107,7 +133,7 @@ void ObjectBaseController::OnCollisionEnter(const Collision& c) {
     if (!isPaused) collisionEnterBuffer.push_back(c);
 }
 void ObjectBaseController::OnCollisionStay(const Collision& c) {
-    if (!isPaused) collisionStayBuffer.push_back(c);
+    if (!isPaused && CollisionStayActs(c, AsBall() != nullptr)) collisionStayBuffer.push_back(c);
 }
 void ObjectBaseController::OnCollisionExit(const Collision& c) {
     if (!isPaused) collisionExitBuffer.push_back(c);
@@ -116,7 +142,7 @@ void ObjectBaseController::OnTriggerEnter(const Collision& c) {
     if (!isPaused) triggerEnterBuffer.push_back(c);
 }
 void ObjectBaseController::OnTriggerStay(const Collision& c) {
-    if (!isPaused) triggerStayBuffer.push_back(c);
+    if (!isPaused && TriggerStayActs(c, AsBall() != nullptr)) triggerStayBuffer.push_back(c);
 }
 void ObjectBaseController::OnTriggerExit(const Collision& c) {
     if (!isPaused) triggerExitBuffer.push_back(c);
@@ -202,7 +228,8 @@ void ObjectBaseController::CheckCollision(const Collision& collision, bool bEnte
     const bool waitLoop = director && director->specialShotPhase() == SpecialShotPhase::WaitLoop;
     if (!inPlay && !waitLoop) return;
     const std::optional<ColliderTagID> otherTag = ParseColliderTag(collision.tag());
-    if (!otherTag || !IsCheckCollision()) return;
+    // IsCheckCollision, with the director at hand.
+    if (!otherTag || !(director->IsMyTurn() || !inPlay)) return;
     BallBaseController* ball = AsBall();
 
     bool dropCollision = false;
@@ -245,6 +272,8 @@ void ObjectBaseController::CheckCollision(const Collision& collision, bool bEnte
             break;
         case ColliderTagID::Bullet:
             if (*otherTag == ColliderTagID::Enemy) {
+                // Most staying bullets are not judging: the enemy is not looked up for those.
+                if (!bEnter && !JudgesStayingHit(*this)) break;
                 ObjectBaseController* enemy = other();
                 if (enemy && MultistageGate(*enemy, bEnter)) {
                     const Engine::ContactPoint& first = collision.contacts().front();
@@ -426,11 +455,11 @@ void ObjectBaseController::BallSkillHitEnemy(ObjectBaseController* owner, const 
 void ObjectBaseController::CheckCollisionPoint(const Collision& collision, const Engine::ContactPoint& contact,
                                                ColliderTagID otherTag, bool bEnter, BallBaseController* ball,
                                                bool& dropCollision) {
-    BallManager* balls = Balls();
     switch (otherTag) {
         case ColliderTagID::Wall:
         case ColliderTagID::BumperWall: {
             if (ball) {
+                BallManager* balls = Balls();
                 bool resourceHit = false;
                 // A wall a bullet raised (the weaver wall's body): its ball bounces off it itself.
                 const ObjectBaseController* wallOwner = OwnerOf(collision);
