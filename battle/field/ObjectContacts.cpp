@@ -104,13 +104,15 @@ void ShowGuard(ObjectBaseController& hitter, const ObjectBaseController& enemy, 
 // a step later. What decides is fixed when the contact comes: the other side's tag as the step
 // saw it (the copy carries that one) and whether this object is a ball. These must name every
 // staying contact that CheckCollision and TriggerCollider act on.
-bool CollisionStayActs(const Engine::Collision& c, bool isBall) {
+bool CollisionStayActs(const Engine::Collision& c, ObjectBaseController& self) {
     const std::optional<ColliderTagID> tag = ParseColliderTag(c.tag());
     if (!tag) return false;  // CheckCollision ends at once
     // A ball acts on every tag it knows (its flags are cleared after the points, whatever they met).
-    if (isBall) return true;
-    // Otherwise only a laser wall's hit and a bullet's hit on an enemy act while staying.
-    return *tag == ColliderTagID::LaserWall || *tag == ColliderTagID::Enemy;
+    if (self.AsBall()) return true;
+    // Otherwise only a laser wall's hit and a bullet's hit on an enemy act while staying (the
+    // hit's gate passes no object that is not a bullet).
+    if (*tag == ColliderTagID::LaserWall) return true;
+    return *tag == ColliderTagID::Enemy && Engine::ComponentCast<Ports::IBullet>(&self);
 }
 
 // Only a ball held in a spider web, an obstacle, acts on a trigger that stays.
@@ -133,7 +135,7 @@ void ObjectBaseController::OnCollisionEnter(const Collision& c) {
     if (!isPaused) collisionEnterBuffer.push_back(c);
 }
 void ObjectBaseController::OnCollisionStay(const Collision& c) {
-    if (!isPaused && CollisionStayActs(c, AsBall() != nullptr)) collisionStayBuffer.push_back(c);
+    if (!isPaused && CollisionStayActs(c, *this)) collisionStayBuffer.push_back(c);
 }
 void ObjectBaseController::OnCollisionExit(const Collision& c) {
     if (!isPaused) collisionExitBuffer.push_back(c);
@@ -258,7 +260,7 @@ void ObjectBaseController::CheckCollision(const Collision& collision, bool bEnte
             } else if (*otherTag == ColliderTagID::Item) {
                 ObjectBaseController* owner = other();
                 if (!owner) break;
-                auto* item = dynamic_cast<Ports::IItem*>(owner);
+                auto* item = Engine::ComponentCast<Ports::IItem>(owner);
                 if (item && item->isSupplyItem()) break;
                 if (ball->IsBuzzerBeater()) ball->SetDead();
                 if (owner->isHit) GetItem(ball, owner);
@@ -291,7 +293,7 @@ void ObjectBaseController::EnemyDamageBall(BallBaseController* ball, const Colli
     Ports::IBattleDirector* director = GameManager();
     if (!director || !director->IsMyTurn()) return;
     ObjectBaseController* owner = OwnerOf(collision);
-    auto* enemy = dynamic_cast<Ports::IEnemy*>(owner);
+    auto* enemy = Engine::ComponentCast<Ports::IEnemy>(owner);
     if (!owner || !enemy || !owner->isHit || owner->Isinvincible() || owner->IsState(ObjectState::Dead)) return;
     HitEnemy(owner, collision);
     if (EnemyDamageRules::IsBuzzerBeaterDeathOnEnemy(ball->IsBuzzerBeater(), ball->objectID, enemy->ssChargeValue())) {
@@ -421,7 +423,7 @@ void ObjectBaseController::BallSkillHitEnemy(ObjectBaseController* owner, const 
     // Judged once, by the turn player's client, like a ball's hit; the others follow its events.
     (void)collision;
     Ports::IBattleDirector* director = GameManager();
-    auto* enemy = dynamic_cast<Ports::IEnemy*>(owner);
+    auto* enemy = Engine::ComponentCast<Ports::IEnemy>(owner);
     if (!director || !director->IsMyTurn() || !owner || !enemy) return;
     if (!owner->isHit || owner->Isinvincible() || enemy->IsHitBallOnly()) return;
     Engine::World& world = sceneObject()->world();
@@ -546,7 +548,7 @@ void ObjectBaseController::CheckCollisionPoint(const Collision& collision, const
 void ObjectBaseController::CheckObstacle(const Collision& collision, const Engine::ContactPoint& contact, bool bEnter,
                                          BallBaseController* ball, bool& dropCollision) {
     ObjectBaseController* obstacle = OwnerOf(collision);
-    auto* port = dynamic_cast<Ports::IObstacle*>(obstacle);
+    auto* port = Engine::ComponentCast<Ports::IObstacle>(obstacle);
     if (!obstacle || !port) return;
     const bool resist = port->IsObstacleResistant(ball);
     auto* director = GameManager();
