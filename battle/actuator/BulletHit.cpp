@@ -11,6 +11,7 @@
 #include "data/master/SkillRecords.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/SceneObject.h"
 #include "net/ports/BattlePorts.h"
 #include "net/ports/EnemyPorts.h"
@@ -26,7 +27,8 @@ void BulletBaseController::CollideBulletToEnemy(ObjectBaseController* /*bullet*/
                                                 const Vector3& contactPoint, const Vector3& /*contactNormal*/,
                                                 const Collision& collision) {
     IBattleDirector* director = GameManager();
-    auto* enemy = dynamic_cast<Ports::IEnemy*>(enemyObject);
+    // Asked for every hit: the cast is remembered per class.
+    auto* enemy = Engine::ComponentCast<Ports::IEnemy>(enemyObject);
     if (!director || !director->IsMyTurn() || !enemy || enemy->IsHitBallOnly()) return;
     HitEnemy(enemyObject, collision);
     if (!enemyObject->isHit || enemyObject->Isinvincible() || enemyObject->IsState(ObjectState::Dead)) return;

@@ -99,6 +99,34 @@ void ShowGuard(ObjectBaseController& hitter, const ObjectBaseController& enemy, 
     room.SendDispGuardUI(guard);
 }
 
+// Most contacts that stay are ones the rules below never act on (an enemy resting on a floor, a
+// bullet's side of a wall); they are left out of the buffers instead of being copied and dropped
+// a step later. What decides is fixed when the contact comes: the other side's tag as the step
+// saw it (the copy carries that one) and whether this object is a ball. These must name every
+// staying contact that CheckCollision and TriggerCollider act on.
+bool CollisionStayActs(const Engine::Collision& c, ObjectBaseController& self) {
+    const std::optional<ColliderTagID> tag = ParseColliderTag(c.tag());
+    if (!tag) return false;  // CheckCollision ends at once
+    // A ball acts on every tag it knows (its flags are cleared after the points, whatever they met).
+    if (self.AsBall()) return true;
+    // Otherwise only a laser wall's hit and a bullet's hit on an enemy act while staying (the
+    // hit's gate passes no object that is not a bullet).
+    if (*tag == ColliderTagID::LaserWall) return true;
+    return *tag == ColliderTagID::Enemy && Engine::ComponentCast<Ports::IBullet>(&self);
+}
+
+// Only a ball held in a spider web, an obstacle, acts on a trigger that stays.
+bool TriggerStayActs(const Engine::Collision& c, bool isBall) {
+    return isBall && ParseColliderTag(c.tag()) == ColliderTagID::Obstacle;
+}
+
+// Whether MultistageGate lets a staying contact of this bullet with an enemy through (it reads
+// the same and then takes the judgement).
+bool JudgesStayingHit(ObjectBaseController& self) {
+    auto* bullet = Engine::ComponentCast<Ports::IBullet>(&self);
+    return bullet && !bullet->IsEnemy() && !bullet->isDisableCollider() && bullet->IsJudgeCollision();
+}
+
 }  // namespace
 
 // --- the callbacks: buffer, unless paused -----------------------------------------------------
@@ -107,7 +135,7 @@ void ObjectBaseController::OnCollisionEnter(const Collision& c) {
     if (!isPaused) collisionEnterBuffer.push_back(c);
 }
 void ObjectBaseController::OnCollisionStay(const Collision& c) {
-    if (!isPaused) collisionStayBuffer.push_back(c);
+    if (!isPaused && CollisionStayActs(c, *this)) collisionStayBuffer.push_back(c);
 }
 void ObjectBaseController::OnCollisionExit(const Collision& c) {
     if (!isPaused) collisionExitBuffer.push_back(c);
@@ -116,7 +144,7 @@ void ObjectBaseController::OnTriggerEnter(const Collision& c) {
     if (!isPaused) triggerEnterBuffer.push_back(c);
 }
 void ObjectBaseController::OnTriggerStay(const Collision& c) {
-    if (!isPaused) triggerStayBuffer.push_back(c);
+    if (!isPaused && TriggerStayActs(c, AsBall() != nullptr)) triggerStayBuffer.push_back(c);
 }
 void ObjectBaseController::OnTriggerExit(const Collision& c) {
     if (!isPaused) triggerExitBuffer.push_back(c);
@@ -202,7 +230,8 @@ void ObjectBaseController::CheckCollision(const Collision& collision, bool bEnte
     const bool waitLoop = director && director->specialShotPhase() == SpecialShotPhase::WaitLoop;
     if (!inPlay && !waitLoop) return;
     const std::optional<ColliderTagID> otherTag = ParseColliderTag(collision.tag());
-    if (!otherTag || !IsCheckCollision()) return;
+    // IsCheckCollision, with the director at hand.
+    if (!otherTag || !(director->IsMyTurn() || !inPlay)) return;
     BallBaseController* ball = AsBall();
 
     bool dropCollision = false;
@@ -231,7 +260,7 @@ void ObjectBaseController::CheckCollision(const Collision& collision, bool bEnte
             } else if (*otherTag == ColliderTagID::Item) {
                 ObjectBaseController* owner = other();
                 if (!owner) break;
-                auto* item = dynamic_cast<Ports::IItem*>(owner);
+                auto* item = Engine::ComponentCast<Ports::IItem>(owner);
                 if (item && item->isSupplyItem()) break;
                 if (ball->IsBuzzerBeater()) ball->SetDead();
                 if (owner->isHit) GetItem(ball, owner);
@@ -245,6 +274,8 @@ void ObjectBaseController::CheckCollision(const Collision& collision, bool bEnte
             break;
         case ColliderTagID::Bullet:
             if (*otherTag == ColliderTagID::Enemy) {
+                // Most staying bullets are not judging: the enemy is not looked up for those.
+                if (!bEnter && !JudgesStayingHit(*this)) break;
                 ObjectBaseController* enemy = other();
                 if (enemy && MultistageGate(*enemy, bEnter)) {
                     const Engine::ContactPoint& first = collision.contacts().front();
@@ -262,7 +293,7 @@ void ObjectBaseController::EnemyDamageBall(BallBaseController* ball, const Colli
     Ports::IBattleDirector* director = GameManager();
     if (!director || !director->IsMyTurn()) return;
     ObjectBaseController* owner = OwnerOf(collision);
-    auto* enemy = dynamic_cast<Ports::IEnemy*>(owner);
+    auto* enemy = Engine::ComponentCast<Ports::IEnemy>(owner);
     if (!owner || !enemy || !owner->isHit || owner->Isinvincible() || owner->IsState(ObjectState::Dead)) return;
     HitEnemy(owner, collision);
     if (EnemyDamageRules::IsBuzzerBeaterDeathOnEnemy(ball->IsBuzzerBeater(), ball->objectID, enemy->ssChargeValue())) {
@@ -392,7 +423,7 @@ void ObjectBaseController::BallSkillHitEnemy(ObjectBaseController* owner, const 
     // Judged once, by the turn player's client, like a ball's hit; the others follow its events.
     (void)collision;
     Ports::IBattleDirector* director = GameManager();
-    auto* enemy = dynamic_cast<Ports::IEnemy*>(owner);
+    auto* enemy = Engine::ComponentCast<Ports::IEnemy>(owner);
     if (!director || !director->IsMyTurn() || !owner || !enemy) return;
     if (!owner->isHit || owner->Isinvincible() || enemy->IsHitBallOnly()) return;
     Engine::World& world = sceneObject()->world();
@@ -426,11 +457,11 @@ void ObjectBaseController::BallSkillHitEnemy(ObjectBaseController* owner, const 
 void ObjectBaseController::CheckCollisionPoint(const Collision& collision, const Engine::ContactPoint& contact,
                                                ColliderTagID otherTag, bool bEnter, BallBaseController* ball,
                                                bool& dropCollision) {
-    BallManager* balls = Balls();
     switch (otherTag) {
         case ColliderTagID::Wall:
         case ColliderTagID::BumperWall: {
             if (ball) {
+                BallManager* balls = Balls();
                 bool resourceHit = false;
                 // A wall a bullet raised (the weaver wall's body): its ball bounces off it itself.
                 const ObjectBaseController* wallOwner = OwnerOf(collision);
@@ -517,7 +548,7 @@ void ObjectBaseController::CheckCollisionPoint(const Collision& collision, const
 void ObjectBaseController::CheckObstacle(const Collision& collision, const Engine::ContactPoint& contact, bool bEnter,
                                          BallBaseController* ball, bool& dropCollision) {
     ObjectBaseController* obstacle = OwnerOf(collision);
-    auto* port = dynamic_cast<Ports::IObstacle*>(obstacle);
+    auto* port = Engine::ComponentCast<Ports::IObstacle>(obstacle);
     if (!obstacle || !port) return;
     const bool resist = port->IsObstacleResistant(ball);
     auto* director = GameManager();

@@ -22,12 +22,17 @@ T* ComponentCast(From* c) {
         std::ptrdiff_t offset = 0;
         bool casts = false;
     };
-    constexpr size_t kSlots = 64;
+    constexpr size_t kSlots = 256;
     // Per thread: worlds may run on several threads, and a slot is only a remembered answer.
     thread_local std::array<Entry, kSlots> slots{};
     const void* vtable = nullptr;
     std::memcpy(&vtable, static_cast<const void*>(c), sizeof vtable);
-    Entry& e = slots[(reinterpret_cast<std::uintptr_t>(vtable) >> 3) % kSlots];
+    // The vtables of a program's classes lie close together at regular spacings: a
+    // multiplicative hash spreads them, so that two classes met by turns (two enemies' parts
+    // touching) rarely share a slot and cast afresh each time.
+    const uint64_t hashed = static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(vtable)) * 0x9E3779B97F4A7C15ull;
+    static_assert(kSlots == size_t{1} << 8);
+    Entry& e = slots[static_cast<size_t>(hashed >> 56)];
     char* base = reinterpret_cast<char*>(c);
     if (e.vtable == vtable) return e.casts ? reinterpret_cast<T*>(base + e.offset) : nullptr;
     T* t = dynamic_cast<T*>(c);

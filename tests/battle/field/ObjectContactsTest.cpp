@@ -182,6 +182,28 @@ TEST_F(Contacts, AMultistageBulletHitsEachEnemyOncePerInterval) {
     }
 }
 
+// A bullet resting in an enemy hits it on the enter, then on a staying contact only while it is
+// set to judge one: once, and the setting is taken back.
+TEST_F(Contacts, ABulletRestingInAnEnemyHitsAgainOnlyWhenSetToJudge) {
+    battle.Do([&] {
+        battle.registry->Entry(Ovani::Battle::StandInIDs::Enemy, ObjectTypeID::Enemy, {0, 0, 0}, {0, 0, 0}, 0, std::nullopt);
+        battle.registry->Entry(Ovani::Battle::StandInIDs::Bullet, ObjectTypeID::Bullet, {0.3f, 0, 0}, {0, 0, 0}, 0, std::nullopt);
+    });
+    auto* bullet = battle.Do(
+        [&] { return dynamic_cast<Ovani::Battle::BulletStandIn*>(battle.registry->lists().back().get()); });
+    ASSERT_NE(bullet, nullptr);
+    battle.Frames(10);
+    ASSERT_EQ(bullet->hits.size(), 1u);
+    battle.Frames(10);
+    EXPECT_EQ(bullet->hits.size(), 1u);  // resting, not judging
+    battle.Do([&] { bullet->set_IsJudgeCollision(true); });
+    battle.Frames(2);
+    EXPECT_EQ(bullet->hits.size(), 2u);
+    EXPECT_FALSE(battle.Do([&] { return bullet->IsJudgeCollision(); }));
+    battle.Frames(10);
+    EXPECT_EQ(bullet->hits.size(), 2u);
+}
+
 // The add force changes the speed of an object unless it is slowed; the heading is updated either way.
 TEST_F(Contacts, UpdateSpeedLeavesASlowObjectsSpeedPower) {
     BallBaseController* ball = battle.EnterBall({0, 0, 0}, 180.0f, 60000, 10.0f);
