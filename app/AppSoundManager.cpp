@@ -41,7 +41,7 @@ constexpr Named<SoundID> kSoundNames[] = {
     {SoundID::se_swing_miss, "se_swing_miss"},
     {SoundID::se_foot_man_beach, "se_foot_man_beach"},
     {SoundID::se_btl_card_come, "se_btl_card_come"},
-    {static_cast<SoundID>(70000), "se_serve_shot_guide"},  // the aim's guide, named by number until the list gains it
+    {SoundID::se_serve_shot_guide, "se_serve_shot_guide"},
     {SoundID::se_serve_cancel, "se_serve_cancel"},
     {SoundID::se_sp_gauge_max, "se_sp_gauge_max"},
     {SoundID::se_change_clap_gd, "se_change_clap_gd"},

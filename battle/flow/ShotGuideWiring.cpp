@@ -10,15 +10,10 @@
 
 namespace Ovani::Battle {
 
-namespace {
-// se_serve_shot_guide.
-constexpr int32_t kGuideSound = 70000;
-}  // namespace
-
 void WireShotGuide(GameManager& director) {
     if (!director.gameShotController) return;
     ShotGuidePath& guide = director.gameShotController->guide;
-    guide.playGuideSound = [] { PlaySE(static_cast<SoundID>(kGuideSound), 1.0f); };
+    guide.playGuideSound = [] { PlaySE(SoundID::se_serve_shot_guide, 1.0f); };
     // A placement object's collider may sit on a child of the object's root.
     guide.isPlacementObject = [](const Engine::Collider& collider) {
         const Engine::SceneObject* o = collider.sceneObject();
