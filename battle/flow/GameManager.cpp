@@ -1,4 +1,5 @@
 #include "battle/flow/GameManager.h"
+#include "battle/flow/PerformancePresentation.h"
 #include "battle/flow/WaveTurnStart.h"
 #include "battle/flow/ClappingHandsController.h"
 #include "battle/flow/DirectorTurnOrderHost.h"
@@ -1086,24 +1087,23 @@ void GameManager::PauseAll() {
     if (auto* formations = world.Find<Ports::IEnemyPositionManager>()) formations->set_IsClearTargetOnlyUpdate(true);
 }
 
-void GameManager::BeginGetSkillItem(Network::Ports::IItem* /*item*/) {
+void GameManager::BeginGetSkillItem(Network::Ports::IItem* item) {
+    namespace Show = Battle::PerformancePresentation;
     Battle::SkillItemPickup::Hooks& h = skillItemPickup.hooks;
     if (!h.sendFinish) {
         skillItemPickup.getItemTime = getItemTime;
         skillItemPickup.getItemFadeAlpha = getItemFadeAlpha;
-        h.freezeField = [this] {
-            if (auto* enemies = ObjectTypeManagers::Get(sceneObject()->world(), ObjectTypeID::Enemy)) enemies->PausedAll();
-            if (auto* balls = BallManager::Instance()) balls->PausedAll();
-        };
-        h.releaseField = [this] {
-            if (auto* balls = BallManager::Instance()) balls->UnPausedAll();
-            if (auto* enemies = ObjectTypeManagers::Get(sceneObject()->world(), ObjectTypeID::Enemy)) enemies->UnPausedAll();
-        };
+        h.lift = [this](Network::Ports::IItem* taken) { Show::SkillItemPickupLift(*this, taken); };
         h.startTone = [this](float from, float to, float seconds) { scenePresentation.InitBGTone(from, to, seconds, false); };
+        h.freezeField = [this](Network::Ports::IItem* taken) { Show::SkillItemPickupFreeze(*this, taken); };
+        h.present = [this] { Show::SkillItemPickupPresent(*this); };
+        h.follow = [this] { Show::SkillItemPickupFollow(*this); };
+        h.releaseField = [this] { Show::SkillItemPickupRelease(*this); };
+        h.restoreScreen = [this] { Show::SkillItemPickupRestoreScreen(*this); };
         h.sendFadeFinish = [this] { AppNetworkManager::Of(sceneObject()->world()).GetSkillItemFadeFinish(); };
         h.sendFinish = [this] { AppNetworkManager::Of(sceneObject()->world()).GetSkillItemFinish(); };
     }
-    skillItemPickup.BeginGetSkillItem();
+    skillItemPickup.BeginGetSkillItem(item);
 }
 
 void GameManager::TutorialNextStep() {

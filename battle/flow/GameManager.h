@@ -285,6 +285,8 @@ public:
     GameStateID teamSkillGameStateId = GameStateID::Invalid;
     float enemyActiveSkillTriggerSignStateTime = 2.5f, enemyActiveSkillTriggerSignCreateNotifyTimeRate = 0.6f;
     float getItemTime = 0.2f, getItemFadeAlpha = 0.5f;
+    // The layers a skill pickup moves from the game camera to the event camera.
+    int32_t getItemMaskLayer = 0;
 
     // --- the presentation objects: their templates, in loading order (an empty address: the
     // scene has none of that kind), and what they made

@@ -94,15 +94,25 @@ bool GameEventCamera::StartLayerSelectiveEventCamera(std::span<const std::string
         Engine::Debug::LogError("Event Cameraが既に動作中なので開始処理をキャンセルします。");
         return false;
     }
+    LiftLayers(LayerMaskOf(layers));
+    return true;
+}
+
+int32_t GameEventCamera::LayerMaskOf(std::span<const std::string_view> layers) {
     int32_t mask = 0;
     for (std::string_view name : layers) {
         const int layer = Engine::LayerMask::NameToLayer(name);
         if (layer >= 0) mask |= 1 << layer;
     }
+    return mask;
+}
+
+void GameEventCamera::LiftLayers(int32_t mask) {
+    Engine::Camera* camera = eventCamera_.get();
+    if (!camera) return;
     SetActiveEventCamera(true);
     if (Engine::Camera* game = gameCamera_.get()) game->cullingMask &= ~mask;
     camera->cullingMask |= mask;
-    return true;
 }
 
 bool GameEventCamera::IsBusyLayerSelectiveEventCamera() const {

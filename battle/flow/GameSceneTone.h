@@ -62,6 +62,10 @@ public:
     void SetActiveEventCamera(bool isActive);
     void UpdateEventCamera();
     void SetEventCameraCullingMask(int32_t flags);
+    // The bits of the named layers in the engine's layer table (an unknown name adds none).
+    static int32_t LayerMaskOf(std::span<const std::string_view> layers);
+    // The event camera on, drawing the layers of `mask` in the game camera's place.
+    void LiftLayers(int32_t mask);
     // False (and a log line) while the event camera is already running.
     bool StartLayerSelectiveEventCamera(std::span<const std::string_view> layers = kPerformanceLayers);
     bool IsBusyLayerSelectiveEventCamera() const;

@@ -12,11 +12,13 @@
 #include "data/master/HomeRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "data/master/QuestRecords.h"
+#include "data/master/SkillRecords.h"
 #include "data/user/UserDataManager.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/text/Format.h"
+#include "net/ports/CardSkillInfoPorts.h"
 
 namespace Ovani::Battle {
 
@@ -449,23 +451,41 @@ const std::vector<BattlePorts::AbilityEffectValues>& InGameDataManager::AbilityE
 
 namespace {
 
-// The cut-in's view of the battle cards, over the quest data that holds them.
-class CardsSpecialMoveShow final : public BattlePorts::ISpecialMoveShow {
+// What the screen shows of a battle card, over the quest data that holds them: the special
+// move's cut-in, and a picked-up panel's skill information.
+class CardsShow final : public BattlePorts::ISpecialMoveShow, public Network::Ports::ICardSkillInfo {
 public:
-    explicit CardsSpecialMoveShow(const InGameDataManager& owner) : owner(&owner) {}
+    explicit CardsShow(const InGameDataManager& owner) : owner(&owner) {}
     BattlePorts::SpecialMoveShow SpecialMoveShowOfCard(int32_t cardIndex) const override {
-        const auto& cards = owner->InGameCardArray();
-        if (cardIndex < 0 || static_cast<size_t>(cardIndex) >= cards.size() || !cards[static_cast<size_t>(cardIndex)]) return {};
-        const InGameUserCard& card = *cards[static_cast<size_t>(cardIndex)];
-        return {card.CardID(), card.SpecialMove() ? card.SpecialMove()->Name : std::string(), card.SkillLevel()};
+        const InGameUserCard* card = CardOf(cardIndex);
+        if (!card) return {};
+        return {card->CardID(), card->SpecialMove() ? card->SpecialMove()->Name : std::string(), card->SkillLevel()};
+    }
+    Network::Ports::CardSkillInfo SkillInfoOfCard(int32_t cardIndex) const override {
+        const InGameUserCard* card = CardOf(cardIndex);
+        if (!card) return {};
+        Network::Ports::CardSkillInfo info{card->CardID(), card->SkillLevel(), {}};
+        for (const auto& skill : card->PlayerSkill()) {
+            if (skill) info.playerSkills.push_back({skill->Id, skill->Description, skill->PlayerSkillCategoryId, skill->Level});
+        }
+        return info;
     }
     const InGameDataManager* owner;
+
+private:
+    const InGameUserCard* CardOf(int32_t cardIndex) const {
+        const auto& cards = owner->InGameCardArray();
+        if (cardIndex < 0 || static_cast<size_t>(cardIndex) >= cards.size()) return nullptr;
+        return cards[static_cast<size_t>(cardIndex)].get();
+    }
 };
 
 }  // namespace
 
 void InGameDataManager::ProvideTo(Engine::World& world) {
-    world.Provide<BattlePorts::ISpecialMoveShow>(std::make_shared<CardsSpecialMoveShow>(*this));
+    auto cards = std::make_shared<CardsShow>(*this);
+    world.Provide<BattlePorts::ISpecialMoveShow>(cards);
+    world.Provide<Network::Ports::ICardSkillInfo>(cards);
     world.ProvideUnowned<Network::Ports::IQuestData>(this);
     world.ProvideUnowned<Ports::IBattleQuestData>(this);
     world.ProvideUnowned<BattlePorts::IOpeningQuestData>(this);
@@ -480,8 +500,10 @@ void InGameDataManager::WithdrawFrom(Engine::World& world) {
     world.Withdraw<BattlePorts::IOpeningQuestData>(this);
     world.Withdraw<BattlePorts::ISpecialMoveData>(this);
     world.Withdraw<BattlePorts::ICardAbilityEffects>(this);
-    const auto* show = dynamic_cast<const CardsSpecialMoveShow*>(world.FindOptional<BattlePorts::ISpecialMoveShow>());
+    const auto* show = dynamic_cast<const CardsShow*>(world.FindOptional<BattlePorts::ISpecialMoveShow>());
     if (show && show->owner == this) world.Withdraw<BattlePorts::ISpecialMoveShow>(show);
+    const auto* info = dynamic_cast<const CardsShow*>(world.FindOptional<Network::Ports::ICardSkillInfo>());
+    if (info && info->owner == this) world.Withdraw<Network::Ports::ICardSkillInfo>(info);
 }
 
 std::string InGameDataManager::StageSceneName() const { return Engine::Format("Stage{0:000}", StageId()); }

@@ -1,6 +1,8 @@
 #include "battle/flow/PerformancePresentation.h"
 
+#include "battle/enemy/EnemyManager.h"
 #include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
 #include "battle/field/FieldIds.h"
 #include "battle/field/ObjectSetUp.h"
 #include "battle/field/ObjectTypeManager.h"
@@ -8,6 +10,8 @@
 #include "battle/field/BattleSound.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerManager.h"
+#include "battle/ports/CardPorts.h"
+#include "battle/ports/EnemyTurnPorts.h"
 #include "battle/ports/OpeningPorts.h"
 #include "battle/ports/PlayerPresentationPorts.h"
 #include "battle/ports/QuestDataPorts.h"
@@ -17,6 +21,7 @@
 #include "engine/scene/SceneObject.h"
 #include "net/ports/BattlePorts.h"
 #include "net/ports/BattleUiPorts.h"
+#include "net/ports/CardSkillInfoPorts.h"
 #include "net/ports/CharacterPorts.h"
 #include "net/ports/StagePorts.h"
 
@@ -39,6 +44,9 @@ constexpr SoundID kBallReturn = SoundID(80016);
 constexpr SoundID kReturnShot = SoundID(80017);
 // The union vorch.
 constexpr SoundID kTeamBallFly = SoundID(90002);
+// The skill item pickup.
+constexpr SoundID kCardGet = SoundID(40002);
+constexpr uint32_t kPickupPauseBit = GameEffectLayer::Skill;
 
 template <class I>
 I* Find(GameManager& gm) {
@@ -236,6 +244,71 @@ void UnionVorchExit(GameManager& gm) {
     UnguardScreen(gm);
     SetItemLayer(gm, LayerID::Item);
     SetCharacterDetail(Battle::ModelMode::Low);
+}
+
+// --- the skill item pickup ------------------------------------------------------------------
+
+namespace {
+
+// The players may keep moving through a pickup when the players' tuning says so.
+bool PlayersHeld() {
+    const PlayerManager* players = PlayerManager::Instance();
+    return players && !players->isGetSkillItemEnableMovePlayer;
+}
+
+}  // namespace
+
+void SkillItemPickupLift(GameManager& gm, Network::Ports::IItem* item) {
+    if (auto* panel = dynamic_cast<ObjectBaseController*>(item)) panel->PlayOneShotPan(kCardGet, 1.0f);
+    gm.getItemMaskLayer = GameEventCamera::LayerMaskOf(GameEventCamera::kPerformanceLayers);
+    gm.scenePresentation.eventCamera.LiftLayers(gm.getItemMaskLayer);
+}
+
+void SkillItemPickupFreeze(GameManager& gm, Network::Ports::IItem* item) {
+    auto* panel = dynamic_cast<Network::Ports::ISkillItem*>(item);
+    if (auto* ui = Find<Network::Ports::IBattleUI>(gm); ui && panel) {
+        const auto* cards = Find<Network::Ports::ICardSkillInfo>(gm);
+        const Network::Ports::CardSkillInfo info = cards ? cards->SkillInfoOfCard(panel->cardIndex()) : Network::Ports::CardSkillInfo{};
+        ui->ShowSkillInfo(info.cardID, info.skillLevel, info.playerSkills);
+    }
+    if (auto* object = dynamic_cast<ObjectBaseController*>(item)) {
+        if (auto* items = Find<Ports::ICardItems>(gm)) items->set_currentSkillID(static_cast<int32_t>(object->objectID));
+    }
+    if (auto* enemies = Find<BattlePorts::IEnemyPlay>(gm)) enemies->MovePausedAll(static_cast<int32_t>(kPickupPauseBit));
+    if (auto* balls = BallManager::Instance()) balls->PausedAll();
+    if (PlayersHeld()) {
+        PlayerManager* players = PlayerManager::Instance();
+        if (PlayerBaseController* own = players->MyPlayerController()) own->Wait();
+        players->PausedAll();
+    }
+}
+
+void SkillItemPickupPresent(GameManager& gm) {
+    if (const PlayerManager* players = PlayerManager::Instance()) {
+        if (PlayerBaseController* own = players->MyPlayerController()) PlayVoice(own->GetSkillVoice());
+    }
+    SetDepthOnlyFloor(gm, true);
+    if (auto* ui = Find<Network::Ports::IBattleUI>(gm)) ui->SetInteractablePlayButtonUI(false);
+}
+
+void SkillItemPickupFollow(GameManager& gm) { gm.scenePresentation.eventCamera.UpdateEventCamera(); }
+
+void SkillItemPickupRelease(GameManager& gm) {
+    gm.scenePresentation.eventCamera.EndLayerSelectiveEventCamera();
+    // An enemy's active skill that paused the balls meanwhile keeps them.
+    const EnemyManager* enemyManager = EnemyManager::Of(gm.sceneObject()->world());
+    if (!(enemyManager && enemyManager->IsActiveSkillPaused())) {
+        if (auto* balls = BallManager::Instance()) balls->UnPausedAll();
+    }
+    if (auto* enemies = Find<BattlePorts::IEnemyPlay>(gm)) enemies->MoveUnPausedAll(static_cast<int32_t>(kPickupPauseBit));
+    if (PlayersHeld()) PlayerManager::Instance()->UnPausedAll();
+}
+
+void SkillItemPickupRestoreScreen(GameManager& gm) {
+    auto* ui = Find<Network::Ports::IBattleUI>(gm);
+    if (ui && !gm.isWaveClear) ui->SetInteractablePlayButtonUI(true);
+    if (ui) ui->HideSkillInfo();
+    SetDepthOnlyFloor(gm, false);
 }
 
 }  // namespace Ovani::Battle::PerformancePresentation

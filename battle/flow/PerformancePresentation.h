@@ -10,6 +10,9 @@
 namespace Ovani {
 class GameManager;
 }
+namespace Ovani::Network::Ports {
+class IItem;
+}
 
 namespace Ovani::Battle::PerformancePresentation {
 
@@ -34,5 +37,17 @@ void ReturnShotExit(GameManager& gm);
 void UnionVorchEnter(GameManager& gm);
 void UnionVorchStep(GameManager& gm, UnionVorchPerformance::SubState from, UnionVorchPerformance::SubState now);
 void UnionVorchExit(GameManager& gm);
+
+// The skill item pickup, on every client from the item-get event to its end: the panel's sound
+// and the event camera over the field's objects; the panel's skill information, the field frozen
+// (the players only when they may not move) and the panel the current skill; the own player's
+// voice, the floor and the play button; the camera following the game camera each frame; and
+// the returns at the end, the screen's last.
+void SkillItemPickupLift(GameManager& gm, Network::Ports::IItem* item);
+void SkillItemPickupFreeze(GameManager& gm, Network::Ports::IItem* item);
+void SkillItemPickupPresent(GameManager& gm);
+void SkillItemPickupFollow(GameManager& gm);
+void SkillItemPickupRelease(GameManager& gm);
+void SkillItemPickupRestoreScreen(GameManager& gm);
 
 }  // namespace Ovani::Battle::PerformancePresentation

@@ -14,20 +14,23 @@ void SkillItemPickup::StartTone(float from, float to) {
     if (hooks.startTone) hooks.startTone(from, to, kToneTime);
 }
 
-bool SkillItemPickup::BeginGetSkillItem() {
+bool SkillItemPickup::BeginGetSkillItem(Network::Ports::IItem* item) {
     if (getItemTimer_) return false;
+    if (hooks.lift) hooks.lift(item);
     state_ = GetSkillState::Begin;
     StartTone(1.0f, getItemFadeAlpha);
-    if (hooks.freezeField) hooks.freezeField();
+    if (hooks.freezeField) hooks.freezeField(item);
     getItemTimer_ = 0.0f;
     isGetItemFinish_ = false;
     isGetSkillItem_ = true;
     finishSent_ = false;
+    if (hooks.present) hooks.present();
     return true;
 }
 
 void SkillItemPickup::UpdateGetSkillItem(float deltaTime, bool isMyTurn, bool isAnyBulletFading) {
     if (!getItemTimer_) return;
+    if (hooks.follow) hooks.follow();
     const bool toneWasRunning = toneLeft_ > 0;
     if (toneWasRunning) toneLeft_ -= deltaTime;
     const bool toneFinished = toneWasRunning && toneLeft_ <= 0;
@@ -57,6 +60,7 @@ void SkillItemPickup::EndGetSkillItem() {
     if (!getItemTimer_) return;
     if (hooks.releaseField) hooks.releaseField();
     getItemTimer_.reset();
+    if (hooks.restoreScreen) hooks.restoreScreen();
     isGetSkillItem_ = false;
     state_ = GetSkillState::Exit;
 }

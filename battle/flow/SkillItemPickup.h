@@ -6,6 +6,10 @@
 #include <functional>
 #include <optional>
 
+namespace Ovani::Network::Ports {
+class IItem;
+}
+
 namespace Ovani::Battle {
 
 class SkillItemPickup {
@@ -13,12 +17,22 @@ public:
     enum class GetSkillState { Begin = 0, Wait = 1, End = 2, Finish = 3, Exit = 4 };
 
     struct Hooks {
+        // Before the darkening: the panel's sound and the event camera over the field's objects.
+        std::function<void(Network::Ports::IItem* item)> lift;
         // The darkening and its way back: the tone from `from` to `to` over `seconds`.
         std::function<void(float from, float to, float seconds)> startTone;
-        // Freezing and releasing the field for the pickup (the players only when they may not
-        // move during it); the cameras, the skill information and the play button go with it.
-        std::function<void()> freezeField;
+        // Freezing the field for the pickup (the players only when they may not move during it),
+        // with the panel's skill information shown.
+        std::function<void(Network::Ports::IItem* item)> freezeField;
+        // The field frozen: the own player's voice, the floor under the lifted objects, the play
+        // button taken away.
+        std::function<void()> present;
+        // Once per frame while the pickup runs: the event camera follows the game camera.
+        std::function<void()> follow;
+        // The end on every client: the cameras and the field as they were, then the screen's
+        // part (the play button unless the wave is over, the skill information, the floor).
         std::function<void()> releaseField;
+        std::function<void()> restoreScreen;
         // Sent by the turn player to every client (itself included).
         std::function<void()> sendFadeFinish;
         std::function<void()> sendFinish;
@@ -29,8 +43,8 @@ public:
     float getItemFadeAlpha = 0.5f;
     static constexpr float kToneTime = 0.2f;
 
-    // A second pickup while one runs is ignored.
-    bool BeginGetSkillItem();
+    // A second pickup while one runs is ignored. `item` is the panel taken (it may be null).
+    bool BeginGetSkillItem(Network::Ports::IItem* item = nullptr);
     // Once per frame. `isMyTurn` and `isAnyBulletFading` decide the turn player's steps.
     void UpdateGetSkillItem(float deltaTime, bool isMyTurn, bool isAnyBulletFading);
     void GetSkillItemFadeFinish();

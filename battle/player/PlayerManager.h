@@ -68,6 +68,8 @@ struct PlayerTuning {
     Engine::Vector3 rotationOffset{45.0f, 0.0f, 0.0f};
     float moveOffset = 3.0f, moveOffsetMax = 20.0f;
     float limitAngle = 45.0f, limitAngleTap = 25.0f;
+    // The players keep moving while a picked-up skill panel holds the balls and enemies.
+    bool isGetSkillItemEnableMovePlayer = false;
 
     // The animation lock of a swing by its judgement (0: none); the attack lock likewise.
     float GetAnimationCancelTime(JudgeID judge) const;

@@ -39,6 +39,9 @@ public:
     // position (negative index), the next-item position after a fast shot, or the manager's own.
     virtual void CreateSkill(uint32_t cardID, int32_t objectID, int32_t cardIndex, int32_t positionIndex,
                              bool startPositionCard, bool effectOnly) = 0;
+    // The object id of the skill panel whose pickup runs (the last one taken), 0 before any.
+    virtual void set_currentSkillID(int32_t /*objectID*/) {}
+    virtual int32_t currentSkillID() const { return 0; }
 };
 
 // The card panels of the battle screen (InGameUIManager::GetUICard).

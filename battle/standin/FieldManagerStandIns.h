@@ -160,6 +160,10 @@ public:
     int32_t SkillItemPositionCount() const override { return static_cast<int32_t>(skillItemPositions.size()); }
     void CreateSkill(uint32_t cardID, int32_t objectID, int32_t cardIndex, int32_t positionIndex, bool startPositionCard,
                      bool effectOnly) override;
+    // The object id of the skill panel whose pickup runs.
+    int32_t currentSKillID = 0;
+    void set_currentSkillID(int32_t objectID) override { currentSKillID = objectID; }
+    int32_t currentSkillID() const override { return currentSKillID; }
     bool ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
     void SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) override;
     // A supply item comes back only onto a spot of the current wave.

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "battle/field/BattleSound.h"
+#include "data/master/MasterDataManager.h"
+#include "data/master/SkillRecords.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 
@@ -50,12 +52,28 @@ void ProvidePortStandIns(Engine::World& world) {
     ProvideIfAbsent<Ports::ICardViews>(world, panels);
     ProvideIfAbsent<Ports::IBattleQuestData>(world, std::make_shared<BattleQuestDataStandIn>());
     ProvideIfAbsent<BattlePorts::ISpecialMoveShow>(world, std::make_shared<SpecialMoveShowStandIn>(world));
+    ProvideIfAbsent<Net::ICardSkillInfo>(world, std::make_shared<CardSkillInfoStandIn>(world));
 }
 
 BattlePorts::SpecialMoveShow SpecialMoveShowStandIn::SpecialMoveShowOfCard(int32_t cardIndex) const {
     const auto* quest = world_.Find<Network::Ports::IQuestData>();
     if (!quest || cardIndex < 0 || cardIndex >= quest->InGameCardCount()) return {};
     return {quest->CardIdOfCard(cardIndex), std::string(), 1};
+}
+
+Network::Ports::CardSkillInfo CardSkillInfoStandIn::SkillInfoOfCard(int32_t cardIndex) const {
+    const auto* quest = world_.Find<Network::Ports::IQuestData>();
+    if (!quest || cardIndex < 0 || cardIndex >= quest->InGameCardCount()) return {};
+    // The stand-in's cards are at skill level 1; their skills are the master rows' for it.
+    Network::Ports::CardSkillInfo info{quest->CardIdOfCard(cardIndex), 1, {}};
+    if (const auto* master = Master::MasterDataManager::Instance()) {
+        if (auto skills = master->GetPlayerSkill(info.cardID, info.skillLevel)) {
+            for (const auto& skill : *skills) {
+                if (skill) info.playerSkills.push_back({skill->Id, skill->Description, skill->PlayerSkillCategoryId, skill->Level});
+            }
+        }
+    }
+    return info;
 }
 
 }  // namespace Ovani::Battle

@@ -23,6 +23,7 @@
 #include "battle/ports/SpecialMoveShowPorts.h"
 #include "net/ports/AppPorts.h"
 #include "net/ports/BattlePorts.h"
+#include "net/ports/CardSkillInfoPorts.h"
 #include "net/ports/SkillPorts.h"
 
 namespace Engine {
@@ -74,6 +75,17 @@ class SpecialMoveShowStandIn final : public BattlePorts::ISpecialMoveShow {
 public:
     explicit SpecialMoveShowStandIn(Engine::World& world) : world_(world) {}
     BattlePorts::SpecialMoveShow SpecialMoveShowOfCard(int32_t cardIndex) const override;
+
+private:
+    Engine::World& world_;
+};
+
+// A card's skill information without the quest's cards: its id, level 1 and that level's player skills
+// in the master rows.
+class CardSkillInfoStandIn final : public Network::Ports::ICardSkillInfo {
+public:
+    explicit CardSkillInfoStandIn(Engine::World& world) : world_(world) {}
+    Network::Ports::CardSkillInfo SkillInfoOfCard(int32_t cardIndex) const override;
 
 private:
     Engine::World& world_;

@@ -1,6 +1,7 @@
 #include "battle/standin/PresentationStandIns.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 
@@ -259,6 +260,15 @@ void BattleUiRecorder::SetCurrentPositionSpecialShotCardIcon(bool visible) {
     calls.push_back(fmt::format("SetCurrentPositionSpecialShotCardIcon({})", visible));
 }
 
+void BattleUiRecorder::ShowSkillInfo(uint32_t cardID, uint32_t skillLevel, const std::vector<Ports::PlayerSkillShow>& playerSkills) {
+    skillInfo = {true, cardID, skillLevel, {}};
+    for (const auto& skill : playerSkills) skillInfo.playerSkillIds.push_back(skill.id);
+    calls.push_back(fmt::format("ShowSkillInfo({},{},[{}])", cardID, skillLevel, fmt::join(skillInfo.playerSkillIds, ",")));
+}
+void BattleUiRecorder::HideSkillInfo() {
+    skillInfo.visible = false;
+    calls.push_back("HideSkillInfo()");
+}
 void BattleUiRecorder::SetInteractablePlayButtonUI(bool interactable) {
     playButtonInteractable = interactable;
     calls.push_back(fmt::format("SetInteractablePlayButtonUI({})", interactable));

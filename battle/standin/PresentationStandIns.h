@@ -285,6 +285,15 @@ public:
     void SetVisibleForGameCameraUI(bool visible) override { gameCameraUiVisible = visible; }
     int32_t currentCardIndex = 0;
     void SetCurrentCardIndex(int32_t cardIndex) override { currentCardIndex = cardIndex; }
+    // The skill information as last shown (the player skills by master id), and whether it shows.
+    struct SkillInfo {
+        bool visible = false;
+        uint32_t cardID = 0, skillLevel = 0;
+        std::vector<uint32_t> playerSkillIds;
+    };
+    SkillInfo skillInfo;
+    void ShowSkillInfo(uint32_t cardID, uint32_t skillLevel, const std::vector<Ports::PlayerSkillShow>& playerSkills) override;
+    void HideSkillInfo() override;
 
     // The defeat and game-over animations play for these many polls; each continue question is
     // answered from the script, front first and exactly once, this many frames after it opened

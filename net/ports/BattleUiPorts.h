@@ -8,6 +8,7 @@
 #include "engine/loop/Task.h"
 #include "engine/math/Vector.h"
 #include "net/ports/BattleIds.h"
+#include "net/ports/CardSkillInfoPorts.h"
 
 namespace Ovani::Network::Ports {
 
@@ -48,6 +49,10 @@ public:
     virtual void SetVisibleForGameCameraUI(bool /*visible*/) {}
     // The card whose turn it is (the player list marks it).
     virtual void SetCurrentCardIndex(int32_t /*cardIndex*/) {}
+    // The skill information of a picked-up skill panel, shown while its pickup holds the battle:
+    // the card, its skill level and its player skills. A screen without it shows nothing.
+    virtual void ShowSkillInfo(uint32_t /*cardID*/, uint32_t /*skillLevel*/, const std::vector<PlayerSkillShow>& /*playerSkills*/) {}
+    virtual void HideSkillInfo() {}
 
     // --- defeat, continue and game over. A screen without them shows nothing and never answers.
     virtual void ShowYouLose() {}
