@@ -49,7 +49,7 @@ struct WorldLog {
     int32_t lastGauge = 0;
     int hurricanes = 0;           // the hurricane's motion begun
     bool performing = false;
-    int cycles = 0;               // the first group's follower sent off to attack
+    int cycles = 0;               // the followers sent off to attack
     bool attacking = false;
     std::vector<Engine::Vector3> pausedBalls;  // the ball's place as each hurricane began
     std::vector<Engine::Guid> carriedBalls;
@@ -73,8 +73,11 @@ void Watch(BattleSetup& s, WorldLog& log) {
         }
     }
     log.performing = performing;
-    const auto followers = EnemiesOf<Follower>(s);
-    const bool attacking = !followers.empty() && followers.front()->IsState(Ovani::ObjectState::Attack);
+    // The groups' followers are sent off together, so a frame in which any of them enters Attack
+    // while none was attacking starts one cycle; the groups go on sending after one's follower is
+    // killed, so the cycle is not read from one follower alone.
+    bool attacking = false;
+    for (const Follower* f : EnemiesOf<Follower>(s)) attacking = attacking || f->IsState(Ovani::ObjectState::Attack);
     if (attacking && !log.attacking) ++log.cycles;
     log.attacking = attacking;
     for (const auto& ref : s.registry->lists()) {
