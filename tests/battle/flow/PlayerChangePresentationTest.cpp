@@ -30,6 +30,18 @@ void ChangeTurn(battle_test::BattleSetup& s, bool afterContinue) {
     });
 }
 
+// Both clients of the room into the next turn's break cut and through it, within `frames`.
+::testing::AssertionResult ChangeTurnInRoom(battle_test::HarnessBattles& w, int frames) {
+    for (battle_test::BattleSetup* s : {w.a.get(), w.b.get()}) ChangeTurn(*s, false);
+    const auto inChange = [&](bool in) {
+        return (w.a->director->CurrentState() == GameStateID::PlayerChange) == in &&
+               (w.b->director->CurrentState() == GameStateID::PlayerChange) == in;
+    };
+    if (!w.room.Until([&] { return inChange(true); }, 5)) return ::testing::AssertionFailure() << "no break cut";
+    if (!w.room.Until([&] { return inChange(false); }, frames)) return ::testing::AssertionFailure() << "the break cut did not end";
+    return ::testing::AssertionSuccess();
+}
+
 bool FieldObjectsActive(battle_test::BattleSetup& s) {
     return s.Do([&] {
         bool active = true;
@@ -83,19 +95,7 @@ TEST(PlayerChangePresentation, InARoomOnlyTheNextTurnPlayersCameraUpdatesAgain) 
         both[i]->standIns->cameras->cameraUpdates = false;
         both[i]->director->isDispOpening = false;
     }
-    for (battle_test::BattleSetup* s : both) ChangeTurn(*s, false);
-    ASSERT_TRUE(w.room.Until(
-        [&] {
-            return w.a->director->CurrentState() == GameStateID::PlayerChange &&
-                   w.b->director->CurrentState() == GameStateID::PlayerChange;
-        },
-        5));
-    ASSERT_TRUE(w.room.Until(
-        [&] {
-            return w.a->director->CurrentState() != GameStateID::PlayerChange &&
-                   w.b->director->CurrentState() != GameStateID::PlayerChange;
-        },
-        120));
+    ASSERT_TRUE(ChangeTurnInRoom(w, 120));
     // The turn went from Alice to Bob.
     ASSERT_FALSE(w.a->director->IsMyTurn());
     ASSERT_TRUE(w.b->director->IsMyTurn());
@@ -139,19 +139,7 @@ TEST(PlayerChangePresentation, TheStagesEventBumpsFromKoyaToYouAndClapsOtherwise
             both[i]->director->isDispOpening = false;
             both[i]->director->playerTurnIndex_ = c.turnBefore;
         }
-        for (battle_test::BattleSetup* s : both) ChangeTurn(*s, false);
-        ASSERT_TRUE(w.room.Until(
-            [&] {
-                return w.a->director->CurrentState() == GameStateID::PlayerChange &&
-                       w.b->director->CurrentState() == GameStateID::PlayerChange;
-            },
-            5));
-        ASSERT_TRUE(w.room.Until(
-            [&] {
-                return w.a->director->CurrentState() != GameStateID::PlayerChange &&
-                       w.b->director->CurrentState() != GameStateID::PlayerChange;
-            },
-            240));
+        ASSERT_TRUE(ChangeTurnInRoom(w, 240));
         for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(both[i]->director->playerTurnIndex(), (c.turnBefore + 1) % 4) << i;
             std::vector<std::string> heard;
