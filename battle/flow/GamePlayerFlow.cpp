@@ -14,6 +14,8 @@ namespace Ovani::Battle {
 
 void GamePlayerFlow::set_isFinishPlayerChange(bool finished) { director_.isFinishPlayerChange = finished; }
 
+void GamePlayerFlow::SetPlayerChangeTouchSE(bool isNotTouch) { director_.SetPlayerChangeTouchSE(isNotTouch); }
+
 bool GamePlayerFlow::isEasyPlayerMode() const { return director_.isEasyPlayerMode; }
 
 void GamePlayerFlow::set_isEasyPlayerMode(bool on) { director_.isEasyPlayerMode = on; }

@@ -19,6 +19,7 @@ public:
     explicit GamePlayerFlow(GameManager& director) : director_(director) {}
 
     void set_isFinishPlayerChange(bool finished) override;
+    void SetPlayerChangeTouchSE(bool isNotTouch) override;
     bool isEasyPlayerMode() const override;
     void set_isEasyPlayerMode(bool on) override;
     bool isJustHitRangeUp() const override;

@@ -13,8 +13,6 @@
 #include "battle/flow/GameWaveController.h"
 #include "battle/flow/TutorialHooks.h"
 #include "battle/field/BattleSound.h"
-#include "battle/field/ObjectSetUp.h"
-#include "battle/player/PlayerManager.h"
 #include "battle/ports/AppearPorts.h"
 #include "battle/ports/OpeningPorts.h"
 #include "battle/ports/PlayerChangePorts.h"
@@ -59,18 +57,6 @@ int32_t GameStatePlayerChange::PlayerCharacterCount() const {
     return quest ? static_cast<int32_t>(quest->characterIds().size()) : 4;
 }
 
-bool GameStatePlayerChange::IsNotTouchChange() const {
-    const auto* quest = Find<Battle::Ports::IBattleQuestData>(*gameManager());
-    if (!quest) return false;
-    const std::vector<int32_t>& slots = quest->characterIds();
-    const int32_t count = static_cast<int32_t>(slots.size());
-    const int32_t next = gameManager()->playerTurnIndex();
-    if (next < 0 || next >= count) return false;
-    const int32_t prev = PlayerManager::PreviousIndex(next, count);
-    return PlayerManager::IsNotTouchChange(SplitPlayerId(slots[static_cast<size_t>(prev)]).characterId,
-                                           SplitPlayerId(slots[static_cast<size_t>(next)]).characterId);
-}
-
 void GameStatePlayerChange::OnInit() {
     GameManager& gm = *gameManager();
     Engine::Time::set_timeScale(1.0f);
@@ -102,13 +88,14 @@ void GameStatePlayerChange::OnInit() {
 
 void GameStatePlayerChange::StartChangeEvent() {
     GameManager& gm = *gameManager();
-    if (auto* players = Find<BattlePorts::IOpeningPlayers>(gm)) players->InitGameStart(gm.playerTurnIndex(), false);
+    // The players first: the guide, the close-up models and the change scene on its stands (which
+    // also picks the stage event's touch sound).
+    if (auto* players = Find<BattlePorts::IOpeningPlayers>(gm)) players->UpdatePlayers(gm.playerTurnIndex(), gm.isContinueYes);
     isSinglePlayer_ = PlayerCharacterCount() == 1;
     auto* event = Find<BattlePorts::IPlayerChangeEvent>(gm);
     isChangeEventStarted_ = event != nullptr;
     auto* presentation = Find<BattlePorts::IPlayerChangePresentation>(gm);
     if (event) {
-        if (!isSinglePlayer_) gm.SetPlayerChangeTouchSE(IsNotTouchChange());
         event->StartPlayerChangeEvent(isSinglePlayer_, gm.isContinueYes);
         gm.sceneObject()->world().Get<Engine::Coverage>().Note(Engine::Coverage::Family::Piece, "PlayerChangeEvent");
         if (presentation) presentation->SetPlayersChangeEventLight(isSinglePlayer_);
@@ -198,6 +185,13 @@ void GameStatePlayerChange::OnUpdate(float deltaTime) {
                 }
             }
             if (!FlowRules::CanEndBreakCut(finished, gm.IsWaveLoaded(), gm.isCheckShot)) return;
+            // The turn player's character comes on as its change scene ends, before the room's
+            // barrier, which waits for its entrance: begun after the barrier, each client would
+            // start it on a frame of its own and the next barrier would find the character still
+            // entering on one client and standing on another.
+            if (!isSinglePlayer_) {
+                if (auto* players = Find<BattlePorts::IOpeningPlayers>(gm)) players->PlayMyPlayerAppear();
+            }
             subState_ = SubState::EndBreakCut;
             if (ui) ui->StartTransition();
             return;
@@ -262,10 +256,11 @@ void GameStatePlayerChange::OnExit() {
     if (presentation) presentation->SetPlayersLowModel();
     SetActiveFieldObjects(true);
     // The turn player's character goes to its place (the flag is cleared so that the move
-    // happens) and comes on; with one character it simply stands there.
+    // happens); it came on at the end of its change scene, or, the battle's one character, it
+    // simply stands there.
     gm.isMovePlayerDefaultPosition = false;
     gm.MovePlayerDefaultPosition();
-    if (auto* players = Find<BattlePorts::IOpeningPlayers>(gm); players && !isSinglePlayer_) players->PlayMyPlayerAppear();
+    if (auto* players = Find<BattlePorts::IOpeningPlayers>(gm); players && isSinglePlayer_) players->PlayMyPlayerWait();
     gm.WaveStartCamera(false);
     // A ball left over from a wave cleared in play goes on every client; the turn player's
     // client then makes the turn's ball for the whole room.

@@ -45,8 +45,6 @@ private:
     void NextTutorialEvent();
     // The battle's player characters (one: the single-player change event plays).
     int32_t PlayerCharacterCount() const;
-    // The change from the previous slot's character to the turn slot's passes without a touch.
-    bool IsNotTouchChange() const;
 
     SubState subState_ = SubState::Start;
     std::optional<Framework::Utility::TimeController> fixWaveResultTimer_;

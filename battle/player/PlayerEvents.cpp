@@ -178,7 +178,8 @@ void PlayerBaseController::PlayerChange(bool bNextPlayer, PlayerChangeType type,
     HideWeapon();
     playerChangeType = type;
     if (!bNextPlayer) {
-        const int variant = isContinue ? 1 : Engine::Random::Current().Range(1, 4);
+        // A voice's variant is this client's own: it never moves the room's shared sequence.
+        const int variant = isContinue ? 1 : Engine::LocalRandom::Current().Range(1, 4);
         switch (type) {
             case PlayerChangeType::Normal:
                 if (Battle::PlayerVoiceController* v = Voices()) Speak(v->playerChangeSe.GetPlayCue(playerCharacterId, isContinue ? 1 : 0));

@@ -7,6 +7,7 @@
 #include "battle/field/ObjectManager.h"
 #include "battle/field/ObjectSetUp.h"
 #include "battle/player/PlayerMoveRangeController.h"
+#include "battle/ports/PlayerFlowPorts.h"
 #include "battle/ports/QuestDataPorts.h"
 #include "battle/player/PlayerBaseController.h"
 #include "engine/core/Debug.h"
@@ -199,24 +200,21 @@ void PlayerManager::UpdatePlayers(int32_t playerTurnIndex, Battle::JudgeGuideCon
         return;
     }
     const int32_t previousIndex = PreviousIndex(playerTurnIndex, Count());
-    PlayerBaseController* next = nullptr;
-    PlayerBaseController* prev = nullptr;
-    for (int32_t i = 0; i < Count(); ++i) {
-        PlayerBaseController* p = lists[static_cast<size_t>(i)];
-        if (i == playerTurnIndex) {
-            p->SetJudgeGuide(guide);
-            next = p;
-        } else if (i == previousIndex) {
-            p->ResetJudgeGuide();
-            prev = p;
-        }
-    }
+    PlayerBaseController* next = lists[static_cast<size_t>(playerTurnIndex)];
+    PlayerBaseController* prev = Count() == 1 ? nullptr : lists[static_cast<size_t>(previousIndex)];
+    // The one guide leaves the previous player before it reaches the next: given first, it
+    // would be switched off again when the previous player (later in the list at turn 0) let go.
+    if (prev) prev->ResetJudgeGuide();
+    next->SetJudgeGuide(guide);
     SwitchDispModeAll(Battle::ModelMode::High);
     if (Count() == 1) {
         next->EventPlayerChangeOnePlayer();
         next->set_position(defaultPlayerPosition);
         next->SetForceRotation(Engine::Quaternion::identity());
         return;
+    }
+    if (auto* flow = sceneObject()->world().Find<Battle::Ports::IPlayerChangeFlow>()) {
+        flow->SetPlayerChangeTouchSE(IsNotTouchChange(prev->playerCharacterId, next->playerCharacterId));
     }
     const PlayerChangeType type = ChangeTypeOf(prev->playerCharacterId, next->playerCharacterId);
     auto place = [](PlayerBaseController* p, const Engine::Transform* stand) {

@@ -119,8 +119,10 @@ public:
     void InitState(bool isMyTurn);
     // The turn player appears (unless it already has the turn, or `isPause`) and takes the guide.
     void GameStartUpdatePlayers(int32_t playerTurnIndex, bool isPause, Battle::JudgeGuideController* guide);
-    // A player change: the guide passes from the previous index to the turn index; one player
-    // only comes back home, facing forward; otherwise the two play the change on their stands.
+    // A player change: the guide passes from the previous index to the turn index and every
+    // player shows its close-up model; one player plays its one-player event at home, facing
+    // forward; otherwise the battle is told whether the change passes without a touch and the
+    // two play the change on their stands.
     void UpdatePlayers(int32_t playerTurnIndex, Battle::JudgeGuideController* guide, bool isContinue,
                        const Engine::Transform* prevStand, const Engine::Transform* nextStand);
     // The change type after Kei (to You, to Koya); Normal otherwise.

@@ -62,9 +62,16 @@ public:
     virtual void SetCurrentPlayer(int32_t playerIndex) = 0;
     // Weapons out, and each player readied for the turn player's start (held while paused).
     virtual void InitGameStart(int32_t turnPlayerIndex, bool isPause) = 0;
+    // The break cut's set-up of the players for the next turn: the judge guide passes to the turn
+    // player, every character shows its close-up model, and the change scene plays (the leaving
+    // character speaks; `isContinue`: the battle goes on after a continue). With one character
+    // it plays its one-player change event at its home spot.
+    virtual void UpdatePlayers(int32_t turnPlayerIndex, bool isContinue) = 0;
     virtual void HideOtherPlayers() = 0;
     virtual void MoveMyPlayerToDefaultPosition() = 0;
     virtual void PlayMyPlayerAppear() = 0;
+    // The own character stands in its wait pose (a battle of one character, after its change).
+    virtual void PlayMyPlayerWait() = 0;
     // The own character stands in its Wait state (its appearance is over).
     virtual bool IsMyPlayerWaiting() const = 0;
     // The judge guide in its widened form.

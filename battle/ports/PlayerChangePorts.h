@@ -3,6 +3,10 @@
 // the battle has several player characters, the single-player one when it has one), which plays
 // for its own length, and the background hidden while the single-player event plays. A world
 // without one counts the change as over at once.
+namespace Engine {
+class Transform;
+}
+
 namespace Ovani::BattlePorts {
 
 class IPlayerChangeEvent {
@@ -18,6 +22,9 @@ public:
     // Deactivates the event that played.
     virtual void EndPlayerChangeEvent() = 0;
     virtual void SetVisibleStageBackground(bool visible) = 0;
+    // Where the leaving (`next` false) and the arriving character stand in the stage's change
+    // scene; none: they stay where they are.
+    virtual const Engine::Transform* PlayerChangeStand(bool next) const = 0;
 };
 
 // What the break cut shows of the field beside the event: the players in the light of the change

@@ -8,6 +8,8 @@ public:
     virtual ~IPlayerChangeFlow() = default;
     // The entrance of the solo player has ended: the player change is finished.
     virtual void set_isFinishPlayerChange(bool finished) = 0;
+    // Which sound the stage's change event plays: the bump when the turn passes without a touch.
+    virtual void SetPlayerChangeTouchSE(bool isNotTouch) = 0;
 };
 
 class IPlayerControlFlags {

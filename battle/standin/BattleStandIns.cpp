@@ -85,6 +85,7 @@ void BattleStandIns::Install() {
     RegisterJudgeGuideTemplate();
     Engine::Scene& scene = world.Get<Engine::SceneManager>().GetActiveScene();
     stage = StageStandIn::Build(scene, *background);
+    StageStandIn::BuildPlayerChangeStands(stage.get(), *changeEvent);
     cameras->Build(scene);
     world.Provide<Ports::IPlayerManager>(players);
     world.Provide<BattlePorts::IEventCharacters>(eventCharacters);

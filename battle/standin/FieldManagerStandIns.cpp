@@ -14,6 +14,7 @@
 #include "battle/player/JudgeGuideController.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerManager.h"
+#include "battle/ports/PlayerChangePorts.h"
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "engine/core/World.h"
@@ -195,6 +196,17 @@ void PlayerManagerStandIn::InitGameStart(int32_t turnPlayerIndex, bool isPause) 
     m->GameStartUpdatePlayers(turnPlayerIndex, isPause, guide);
 }
 
+void PlayerManagerStandIn::UpdatePlayers(int32_t turnPlayerIndex, bool isContinue) {
+    calls.push_back("UpdatePlayers(" + std::to_string(turnPlayerIndex) + "," + Flag(isContinue) + ")");
+    PlayerManager* m = manager_.get();
+    if (!m || turnPlayerIndex < 0 || turnPlayerIndex >= m->Count()) return;
+    // The change scene's stands are the stage's (none without its change event).
+    const auto* event = world_.Find<BattlePorts::IPlayerChangeEvent>();
+    inChangeScene_ = m->Count() > 1;
+    m->UpdatePlayers(turnPlayerIndex, Engine::SceneObject::FindFirstObjectOfType<JudgeGuideController>(), isContinue,
+                     event ? event->PlayerChangeStand(false) : nullptr, event ? event->PlayerChangeStand(true) : nullptr);
+}
+
 void PlayerManagerStandIn::HideOtherPlayers() {
     calls.push_back("HideOtherPlayers()");
     if (PlayerManager* m = manager_.get()) m->HideOtherPlayer();
@@ -213,10 +225,18 @@ void PlayerManagerStandIn::PlayMyPlayerAppear() {
     calls.push_back("PlayMyPlayerAppear()");
     appeared_ = true;
     appearLeft_ = appearFrames;
-    // The opening readied the turn player paused: it comes on now, unless its turn's start
-    // already brought it.
+    // The opening readied the turn player paused, and the break cut left it in its change
+    // scene: it comes on now, unless its turn's start already brought it.
     PlayerManager* m = manager_.get();
-    if (PlayerBaseController* p = m ? m->MyPlayerController() : nullptr; p && !p->isMyTurn) p->Appear();
+    PlayerBaseController* p = m ? m->MyPlayerController() : nullptr;
+    if (p && (!p->isMyTurn || inChangeScene_)) p->Appear();
+    inChangeScene_ = false;
+}
+
+void PlayerManagerStandIn::PlayMyPlayerWait() {
+    calls.push_back("PlayMyPlayerWait()");
+    PlayerManager* m = manager_.get();
+    if (PlayerBaseController* p = m ? m->MyPlayerController() : nullptr) p->Wait();
 }
 
 bool PlayerManagerStandIn::IsMyPlayerWaiting() const {

@@ -74,9 +74,11 @@ public:
     void CreatePlayers(const std::vector<int32_t>& characterIds) override;
     void SetCurrentPlayer(int32_t playerIndex) override;
     void InitGameStart(int32_t turnPlayerIndex, bool isPause) override;
+    void UpdatePlayers(int32_t turnPlayerIndex, bool isContinue) override;
     void HideOtherPlayers() override;
     void MoveMyPlayerToDefaultPosition() override;
     void PlayMyPlayerAppear() override;
+    void PlayMyPlayerWait() override;
     bool IsMyPlayerWaiting() const override;
     void SetJustHitRangeSupport(bool on) override;
     void PlayMyPlayerDead() override { calls.push_back("PlayMyPlayerDead()"); }
@@ -112,6 +114,9 @@ private:
     ObjectID playerKind_{};
     bool appeared_ = false;
     mutable int appearLeft_ = 0;
+    // The turn player's character stands in its change scene until it comes on, whatever state
+    // the turn player's own client has meanwhile sent its copy.
+    bool inChangeScene_ = false;
 };
 
 // The finish's word to the stage's event characters, carried to the battle scene's event

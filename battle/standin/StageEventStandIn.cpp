@@ -2,6 +2,8 @@
 
 #include "app/AppSoundManager.h"
 #include "battle/field/BattleSound.h"
+#include "battle/field/ObjectBaseController.h"
+#include "battle/player/PlayerManager.h"
 #include "engine/loop/FrameClock.h"
 
 namespace Ovani::Battle {
@@ -43,6 +45,12 @@ void PlayerChangeEventStandIn::SetVisibleStageBackground(bool visible) {
 
 void PlayerChangeEventStandIn::SetPlayersChangeEventLight(bool singlePlayer) {
     calls.push_back(std::string("SetPlayersChangeEventLight(") + B(singlePlayer) + ")");
+}
+
+void PlayerChangeEventStandIn::SetPlayersLowModel() {
+    calls.push_back("SetPlayersLowModel()");
+    // The change showed every character in its close-up model; play goes on in the battle model.
+    if (auto* players = PlayerManager::Instance()) players->SwitchDispModeAll(Battle::ModelMode::Low);
 }
 
 void PlayerChangeEventStandIn::SetVisibleEnemyTargetMarkers(bool visible) {

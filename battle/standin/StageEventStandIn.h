@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/ports/PlayerChangePorts.h"
+#include "engine/core/Object.h"
 
 namespace Ovani::Battle {
 
@@ -25,11 +26,14 @@ public:
     float touchSeTime = 1.4f;
     void EndPlayerChangeEvent() override;
     void SetVisibleStageBackground(bool visible) override;
+    // The change scene's two stands on the stage (the leaving character's, the arriving one's).
+    Engine::Ref<Engine::Transform> previousStand, nextStand;
+    const Engine::Transform* PlayerChangeStand(bool next) const override { return next ? nextStand.get() : previousStand.get(); }
     bool targetMarkersVisible = true;
     // Who shows or hides the enemies' markers (the enemy manager of the battle).
     std::function<void(bool visible)> onEnemyTargetMarkers;
     void SetPlayersChangeEventLight(bool singlePlayer) override;
-    void SetPlayersLowModel() override { calls.push_back("SetPlayersLowModel()"); }
+    void SetPlayersLowModel() override;
     void SetVisibleEnemyTargetMarkers(bool visible) override;
 
 private:

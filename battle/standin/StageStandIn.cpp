@@ -5,6 +5,7 @@
 #include "battle/field/FieldIds.h"
 #include "battle/player/EventCharacterControllers.h"
 #include "battle/player/PlayerMoveRangeController.h"
+#include "battle/standin/StageEventStandIn.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -125,6 +126,20 @@ Engine::SceneObject* StageStandIn::Build(Engine::Scene& scene, GameBackgroundSta
     range->itemAppearRangeObject = marker("ItemAppearRange", {0.0f, 0.0f, 1.5f}, {10.0f, 1.0f, 6.0f});
     range->Awake();
     return stage;
+}
+
+void StageStandIn::BuildPlayerChangeStands(Engine::SceneObject* stage, PlayerChangeEventStandIn& event) {
+    // The two face the camera a little in front of the turn player's home spot, the leaving
+    // character on the left.
+    Engine::SceneObject* stands = stage->CreateChild("PlayerChangeStands");
+    auto stand = [&](const char* name, float x) {
+        Engine::SceneObject* o = stands->CreateChild(name);
+        o->transform()->set_position({x, 0.0f, -3.5f});
+        o->transform()->set_rotation(Engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
+        return o->transform();
+    };
+    event.previousStand = stand("PreviousPlayer", -1.5f);
+    event.nextStand = stand("NextPlayer", 1.5f);
 }
 
 }  // namespace Ovani::Battle

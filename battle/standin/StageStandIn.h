@@ -22,6 +22,8 @@ class SceneObject;
 
 namespace Ovani::Battle {
 
+class PlayerChangeEventStandIn;
+
 // The battle's own ports and the room's under one name, so this header sits with battle/ports.
 namespace Ports {
 using namespace ::Ovani::Network::Ports;
@@ -113,6 +115,8 @@ struct StageStandIn {
     static constexpr float kBackLineZ = -8.44f;
     // Builds the stage in the scene and points the background at its damage wall.
     static Engine::SceneObject* Build(Engine::Scene& scene, GameBackgroundStandIn& background);
+    // The player-change scene's two stands on the stage, handed to its change event.
+    static void BuildPlayerChangeStands(Engine::SceneObject* stage, PlayerChangeEventStandIn& event);
 };
 
 }  // namespace Ovani::Battle

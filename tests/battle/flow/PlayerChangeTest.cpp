@@ -99,10 +99,11 @@ TEST(PlayerChange, TheBreakCutPlaysTheChangeEventAndReadiesTheNextTurnsBall) {
         EXPECT_TRUE(battle.standIns->cameras->camerasEnabled);
         EXPECT_TRUE(battle.standIns->ui->mainUiVisible);
         const auto& players = battle.standIns->players->calls;
-        EXPECT_EQ(Only(players, "InitGameStart").back(), "InitGameStart(1,false)");
+        // The player manager's change step for the turn player, then the character comes on (or,
+        // alone in the battle, just stands).
+        EXPECT_EQ(Only(players, "UpdatePlayers"), std::vector<std::string>{"UpdatePlayers(1,false)"});
         EXPECT_EQ(Only(players, "SetCurrentPlayer").back(), "SetCurrentPlayer(1)");
-        EXPECT_EQ(players.back().rfind("PlayMyPlayerAppear", 0) == 0 ? "appear" : players.back(),
-                  c.appears ? "appear" : "MoveMyPlayerToDefaultPosition()");
+        EXPECT_EQ(players.back(), c.appears ? "MoveMyPlayerToDefaultPosition()" : "PlayMyPlayerWait()");
         EXPECT_EQ(std::count(players.begin(), players.end(), std::string("PlayMyPlayerAppear()")) - appearsBefore, c.appears);
         // One ball, of the turn's card, waiting on the pull floor.
         ASSERT_EQ(battle.balls->Count(), 1u);

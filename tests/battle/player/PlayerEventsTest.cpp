@@ -176,6 +176,7 @@ TEST_F(PlayerEventsTest, TheRunSoundsItsStepsAtTheAnimationsTimesWithTheFloorsSo
 struct RecordingFlow final : Ovani::Battle::Ports::IPlayerChangeFlow {
     int finished = 0;
     void set_isFinishPlayerChange(bool f) override { finished += f ? 1 : 0; }
+    void SetPlayerChangeTouchSE(bool) override {}
 };
 
 TEST_F(PlayerEventsTest, ASoloEntranceEndsWithItsClipAndFinishesThePlayerChangeThenTheExitWalksOff) {

@@ -302,10 +302,12 @@ TEST_F(PlayerManagerTest, APlayerChangePassesTheGuideAndPlacesBothOnTheirStands)
     Engine::SceneObject* nextStand = Make("Next");
     nextStand->transform()->set_position(Vector3(2, 0, 0));
 
-    // Turn 0 follows turn 3.
+    // Turn 0 follows turn 3: the guide stays on for the next player although the previous one,
+    // later in the list, lets go of it.
     manager->UpdatePlayers(0, guide, false, prevStand->transform(), nextStand->transform());
     EXPECT_EQ(players[0]->judgeGuideController.get(), guide);
     EXPECT_EQ(players[3]->judgeGuideController.get(), nullptr);
+    EXPECT_TRUE(guide->IsActive());
     EXPECT_TRUE(players[0]->IsState(ObjectState::PlayerChange));
     EXPECT_TRUE(players[0]->isMyTurn);
     EXPECT_FALSE(players[3]->isMyTurn);
