@@ -290,7 +290,11 @@ bool ClientSession::SeedAccount(const std::string& uuid, uint64_t userCode, uint
     user.CurrentTermVersion = termsVersion;
     const bool agreed = Await(*this, user.AgreeTerm());
     user.CurrentTermVersion = 0;
-    return agreed;
+    // No write may land after the caller takes the device folder over (a test that damages the
+    // slots next must find them as it left them).
+    auto& save = Ovani::Utility::SaveDataManager::Instance();
+    RunUntil([&] { return !save.IsSaving(); }, 600);
+    return agreed && !save.IsSaving();
 }
 
 bool ClientSession::HasAccount() {
