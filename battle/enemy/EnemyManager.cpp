@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <typeinfo>
 
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyDamageCalculation.h"
@@ -22,7 +23,11 @@ EnemyManager::~EnemyManager() {
 }
 
 EnemyManager* EnemyManager::Of(Engine::World& world) {
-    return dynamic_cast<EnemyManager*>(ObjectTypeManagers::Get(world, ObjectTypeID::Enemy));
+    // Asked many times a frame (each enemy's icons and rules): the manager is nearly always of
+    // this very class, which a type comparison confirms without the cast's walk of the bases.
+    ObjectTypeManager* manager = ObjectTypeManagers::Get(world, ObjectTypeID::Enemy);
+    if (manager && typeid(*manager) == typeid(EnemyManager)) return static_cast<EnemyManager*>(manager);
+    return dynamic_cast<EnemyManager*>(manager);
 }
 
 uint32_t EnemyManager::CalculateLife(uint32_t enemyMinLife, uint32_t enemyMaxLife, uint32_t level) {

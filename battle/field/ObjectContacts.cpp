@@ -185,8 +185,9 @@ void ObjectBaseController::FixedUpdateObject(float deltaTime) {
     beforePosition = position();
     // With no contact buffered and the collider left alone, nothing runs between here and the
     // move, so the position the move starts from is the one just read (the same bits).
-    bool untouched = triggerEnterBuffer.empty() && triggerStayBuffer.empty() && triggerExitBuffer.empty() &&
-                     collisionEnterBuffer.empty() && collisionStayBuffer.empty() && collisionExitBuffer.empty();
+    const bool buffered = !(triggerEnterBuffer.empty() && triggerStayBuffer.empty() && triggerExitBuffer.empty() &&
+                            collisionEnterBuffer.empty() && collisionStayBuffer.empty() && collisionExitBuffer.empty());
+    bool untouched = !buffered;
     if (multistageHitInterval > 0.0f && objectTypeID == ObjectTypeID::Bullet) {
         // The bullet's collider goes off and on every other step, so that resting inside an enemy
         // gives a fresh enter (the interval gate decides whether it hits again).
@@ -194,12 +195,16 @@ void ObjectBaseController::FixedUpdateObject(float deltaTime) {
         if (collider_.get()) collider_->set_enabled(!collider_->enabled());
         untouched = false;
     }
-    ProcessBuffer(triggerEnterBuffer, kTriggerEnter);
-    ProcessBuffer(triggerStayBuffer, kTriggerStay);
-    ProcessBuffer(triggerExitBuffer, kTriggerExit);
-    ProcessBuffer(collisionEnterBuffer, kCollisionEnter);
-    ProcessBuffer(collisionStayBuffer, kCollisionStay);
-    ProcessBuffer(collisionExitBuffer, kCollisionExit);
+    // Most objects buffer nothing in most steps, and a handler never buffers a contact: the six
+    // passes are skipped together rather than entered six times to find each buffer empty.
+    if (buffered) {
+        ProcessBuffer(triggerEnterBuffer, kTriggerEnter);
+        ProcessBuffer(triggerStayBuffer, kTriggerStay);
+        ProcessBuffer(triggerExitBuffer, kTriggerExit);
+        ProcessBuffer(collisionEnterBuffer, kCollisionEnter);
+        ProcessBuffer(collisionStayBuffer, kCollisionStay);
+        ProcessBuffer(collisionExitBuffer, kCollisionExit);
+    }
     if (!(hitStopTimer > 0.0f)) {
         set_position((untouched ? beforePosition : position()) + speed * timeScale);
         if (isGravity) {

@@ -22,18 +22,19 @@ public:
 
 private:
     void Run() {
-        std::erase_if(graphs_, [](const std::weak_ptr<PlayableGraph>& w) {
-            auto g = w.lock();
-            return !g || !g->IsValid();
-        });
-        // A graph made meanwhile waits for the next frame: the walk is over a copy, which reuses
-        // the last frame's storage.
-        std::vector<std::weak_ptr<PlayableGraph>> snapshot = std::move(spare_);
-        snapshot.assign(graphs_.begin(), graphs_.end());
+        // Walked in place by index, one lock a graph: a graph made meanwhile is appended past
+        // `count` and waits for the next frame; one that died or was destroyed is passed by and
+        // leaves the list after the walk.
         const FrameClock& clock = world_.Get<FrameClock>();
-        for (const auto& w : snapshot) {
-            auto g = w.lock();
-            if (!g || !g->IsPlaying()) continue;
+        const size_t count = graphs_.size();
+        bool anyGone = false;
+        for (size_t i = 0; i < count; ++i) {
+            auto g = graphs_[i].lock();
+            if (!g || !g->IsValid()) {
+                anyGone = true;
+                continue;
+            }
+            if (!g->IsPlaying()) continue;
             switch (g->GetTimeUpdateMode()) {
                 case DirectorUpdateMode::GameTime:
                     g->Evaluate(clock.deltaTime());
@@ -46,13 +47,16 @@ private:
                     break;
             }
         }
-        snapshot.clear();
-        spare_ = std::move(snapshot);
+        if (anyGone) {
+            std::erase_if(graphs_, [](const std::weak_ptr<PlayableGraph>& w) {
+                auto g = w.lock();
+                return !g || !g->IsValid();
+            });
+        }
     }
     World& world_;
     PlayerLoop::HandlerId handler_ = 0;
     std::vector<std::weak_ptr<PlayableGraph>> graphs_;
-    std::vector<std::weak_ptr<PlayableGraph>> spare_;
 };
 }  // namespace
 

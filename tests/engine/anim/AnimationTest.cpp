@@ -245,6 +245,36 @@ TEST_F(AnimationTest, PlayableGraphAdvancesClipsThroughMixers) {
     EXPECT_FALSE(output.IsOutputValid());
 }
 
+// The runner drops graphs that were released or destroyed and keeps advancing the others, those
+// made after the drop too.
+TEST_F(AnimationTest, GraphsGoneFromTheRunnerLeaveTheOthersAdvancing) {
+    struct Played {
+        std::shared_ptr<PlayableGraph> graph;
+        AnimationClipPlayable clip;
+    };
+    auto make = [this](const std::string& name) {
+        Played p{PlayableGraph::Create(name), {}};
+        p.clip = AnimationClipPlayable::Create(*p.graph, Clip(name, 10.0f));
+        auto output = AnimationPlayableOutput::Create(*p.graph, name, SceneObject::Create(scene(), name)->AddComponent<Animator>());
+        output.SetSourcePlayable(p.clip);
+        p.graph->Play();
+        return p;
+    };
+    Played released = make("Released"), destroyed = make("Destroyed"), kept = make("Kept");
+    Step(3);
+    const double afterThree = kept.clip.GetTime();
+    ASSERT_GT(afterThree, 0.0);
+    released.graph.reset();
+    destroyed.graph->Destroy();
+    Step(3);
+    EXPECT_NEAR(kept.clip.GetTime(), 2 * afterThree, 1e-6);
+    Played later = make("Later");
+    Step(3);
+    EXPECT_NEAR(kept.clip.GetTime(), 3 * afterThree, 1e-6);
+    EXPECT_NEAR(later.clip.GetTime(), afterThree, 1e-6);
+    EXPECT_DOUBLE_EQ(destroyed.clip.GetTime(), 0);
+}
+
 TEST_F(AnimationTest, MoviePlayerReportsStatusesOnRealTime) {
     world_.Get<MovieLibrary>().Register("opening.usm", {90, 30000, 1000});  // 3 s at 30 fps
     SceneObject* obj = SceneObject::Create(scene(), "Movie");
