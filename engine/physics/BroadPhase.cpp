@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Engine {
 
@@ -48,9 +49,13 @@ void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<const ui
     isLarge_.assign(n, 0);
     if (off.empty()) absent_.assign(n, 0);
     else absent_.assign(off.begin(), off.end());
+    absentList_.clear();
     const float inverse = 1.0f / cellSize_;
     for (uint32_t i = 0; i < n; ++i) {
-        if (absent_[i]) continue;
+        if (absent_[i]) {
+            absentList_.push_back(i);
+            continue;
+        }
         const Prism& s = shapes[i];
         const int32_t x0 = CellOf(s.minX, inverse), x1 = CellOf(s.maxX, inverse);
         const int32_t z0 = CellOf(s.minZ, inverse), z1 = CellOf(s.maxZ, inverse);
@@ -169,16 +174,24 @@ void GridBroadPhase::FindPairsChanged(std::span<const Prism> shapes, std::span<c
         if (c < n) mark(c);
     }
     // A shape in no cell is looked at as a changed one once it is on.
-    for (uint32_t i = 0; i < n; ++i) {
-        if (absent_[i] && !IsOff(off, i)) mark(i);
+    for (const uint32_t i : absentList_) {
+        if (!IsOff(off, i)) mark(i);
     }
     // Looking again costs about a bounds test per changed shape and other changed shape, per
     // large shape and per few shapes of its cells; a full pass some dozens per shape.
     const size_t k = staleList_.size();
     if (k * (k / 2 + large_.size() + 16) > 32 * n) return FindPairs(shapes, groups, off, pairs);
-    for (const uint64_t p : base_) {
-        const auto i = static_cast<uint32_t>(p >> 32), j = static_cast<uint32_t>(p & 0xFFFFFFFFu);
-        if (!stale_[i] && !stale_[j] && !IsOff(off, i) && !IsOff(off, j)) pairs.push_back(p);
+    // Most steps of most fields have no shape off: their kept pairs are tested for changes only.
+    if (!off.empty() && std::memchr(off.data(), 1, n) == nullptr) off = {};
+    if (off.empty()) {
+        for (const uint64_t p : base_) {
+            if (!stale_[p >> 32] && !stale_[p & 0xFFFFFFFFu]) pairs.push_back(p);
+        }
+    } else {
+        for (const uint64_t p : base_) {
+            const auto i = static_cast<uint32_t>(p >> 32), j = static_cast<uint32_t>(p & 0xFFFFFFFFu);
+            if (!stale_[i] && !stale_[j] && !off[i] && !off[j]) pairs.push_back(p);
+        }
     }
     for (size_t i = 0; i < k; ++i) {
         const uint32_t s = staleList_[i];

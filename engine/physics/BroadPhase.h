@@ -20,7 +20,7 @@ public:
     // Appends each pair of indices i < j whose bounds overlap or touch, once, packed as
     // (i << 32) | j, in any order. `groups` (empty, or one a shape) leaves out the pairs of one
     // non-zero group, which never meet: a ball's trail of floors overlaps itself everywhere.
-    // `off` (empty, or one a shape) leaves out every pair of a shape switched off for now: a
+    // `off` (empty, or one a shape: 1 off, 0 on) leaves out every pair of a shape switched off: a
     // collider disabled for a step keeps its place, so that switching it on again where it was
     // costs no more than a flag.
     virtual void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
@@ -80,7 +80,7 @@ private:
         uint32_t index;
         uint32_t bucket;
     };
-    // The pairs of shape `s` (changed since the full pass) with each shape that did not.
+    // The pairs of shape `s` (changed since the full pass) with each shape that did not and is on.
     void PairsOfChanged(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
                         std::span<const uint8_t> off, uint32_t s, std::vector<uint64_t>& pairs) const;
     float cellSize_;
@@ -91,6 +91,7 @@ private:
     std::vector<uint32_t> large_;   // ascending
     std::vector<uint8_t> isLarge_;  // a flag a shape, for the pass of the large ones
     std::vector<uint8_t> absent_;   // off at the full pass: in no cell
+    std::vector<uint32_t> absentList_;  // those, ascending
     // The full pass's pairs, for how many shapes, and which shapes changed since (a flag each,
     // and the list of them).
     bool haveBase_ = false;

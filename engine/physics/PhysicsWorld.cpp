@@ -241,6 +241,33 @@ bool PhysicsWorld::IsBodyObject(const SceneObject* object) const {
     return std::binary_search(bodyObjects_.begin(), bodyObjects_.end(), object, less);
 }
 
+[[gnu::always_inline]] inline bool PhysicsWorld::TakePart(Registered& r, Collider* c, uint32_t slot) {
+    const bool wasLive = r.live;
+    r.live = false;
+    if (!c->isActiveAndEnabled() || c->isDestroying()) return false;
+    bool same = false;
+    SceneObject* owner = nullptr;
+    if (!Stays(r, c, same, owner)) return false;
+    bool still = false;
+    if (same) {
+        still = wasLive;  // built from these very inputs: the same shape
+    } else {
+        Prism built;
+        c->BuildPrism(built);
+        const bool unchanged = SameShape(r.shape, built);
+        still = wasLive && unchanged;
+        if (!unchanged) r.reshaped = true;
+        r.shape = built;
+        r.finite = built.finite();
+        if (!ReadInputs(r, r.inputs)) r.inputs.depth = 0;
+    }
+    if (!r.finite) return false;
+    r.live = true;
+    SceneObject* o = c->sceneObject();
+    live_.push_back({c, r.order, o, owner ? owner : o, owner, c->isTrigger, still, c->contactGroup, slot});
+    return true;
+}
+
 void PhysicsWorld::Collect() {
     std::erase_if(bodies_, [](const Ref<Rigidbody>& b) { return !b; });
     bodyObjects_.clear();
@@ -296,33 +323,6 @@ void PhysicsWorld::Collect() {
     slotOff_.resize(kept);
     slotToLive_.resize(kept);
     sameSlots_ = sameSlots;
-}
-
-bool PhysicsWorld::TakePart(Registered& r, Collider* c, uint32_t slot) {
-    const bool wasLive = r.live;
-    r.live = false;
-    if (!c->isActiveAndEnabled() || c->isDestroying()) return false;
-    bool same = false;
-    SceneObject* owner = nullptr;
-    if (!Stays(r, c, same, owner)) return false;
-    bool still = false;
-    if (same) {
-        still = wasLive;  // built from these very inputs: the same shape
-    } else {
-        Prism built;
-        c->BuildPrism(built);
-        const bool unchanged = SameShape(r.shape, built);
-        still = wasLive && unchanged;
-        if (!unchanged) r.reshaped = true;
-        r.shape = built;
-        r.finite = built.finite();
-        if (!ReadInputs(r, r.inputs)) r.inputs.depth = 0;
-    }
-    if (!r.finite) return false;
-    r.live = true;
-    SceneObject* o = c->sceneObject();
-    live_.push_back({c, r.order, o, owner ? owner : o, owner, c->isTrigger, still, c->contactGroup, slot});
-    return true;
 }
 
 void PhysicsWorld::Detect() {
