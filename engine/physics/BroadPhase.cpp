@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Engine {
 
@@ -9,12 +10,13 @@ using PhysicsGeometry::BoundsOverlap;
 using PhysicsGeometry::Prism;
 
 void BruteForceBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<const uint32_t> groups,
-                                     std::vector<uint64_t>& pairs) {
+                                     std::span<const uint8_t> off, std::vector<uint64_t>& pairs) {
     const auto n = static_cast<uint32_t>(shapes.size());
     for (uint32_t i = 0; i < n; ++i) {
+        if (IsOff(off, i)) continue;
         const Prism& a = shapes[i];
         for (uint32_t j = i + 1; j < n; ++j) {
-            if (BoundsOverlap(a, shapes[j]) && !OneGroup(groups, i, j)) pairs.push_back(PackPair(i, j));
+            if (BoundsOverlap(a, shapes[j]) && !OneGroup(groups, i, j) && !IsOff(off, j)) pairs.push_back(PackPair(i, j));
         }
     }
 }
@@ -39,14 +41,21 @@ constexpr int64_t kMaxCellsPerShape = 64;
 }  // namespace
 
 void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<const uint32_t> groups,
-                               std::vector<uint64_t>& pairs) {
+                               std::span<const uint8_t> off, std::vector<uint64_t>& pairs) {
     const size_t first = pairs.size();
     entries_.clear();
     large_.clear();
     const auto n = static_cast<uint32_t>(shapes.size());
     isLarge_.assign(n, 0);
+    if (off.empty()) absent_.assign(n, 0);
+    else absent_.assign(off.begin(), off.end());
+    absentList_.clear();
     const float inverse = 1.0f / cellSize_;
     for (uint32_t i = 0; i < n; ++i) {
+        if (absent_[i]) {
+            absentList_.push_back(i);
+            continue;
+        }
         const Prism& s = shapes[i];
         const int32_t x0 = CellOf(s.minX, inverse), x1 = CellOf(s.maxX, inverse);
         const int32_t z0 = CellOf(s.minZ, inverse), z1 = CellOf(s.maxZ, inverse);
@@ -97,7 +106,7 @@ void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<const ui
     for (size_t k = 0; k < large_.size(); ++k) {
         const uint32_t big = large_[k];
         for (uint32_t other = 0; other < n; ++other) {
-            if (other == big) continue;
+            if (other == big || absent_[other]) continue;
             if (isLarge_[other] && other < big) continue;
             if (!BoundsOverlap(shapes[big], shapes[other]) || OneGroup(groups, big, other)) continue;
             pairs.push_back(big < other ? PackPair(big, other) : PackPair(other, big));
@@ -110,12 +119,12 @@ void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<const ui
     staleList_.clear();
 }
 
-void GridBroadPhase::PairsOfChanged(std::span<const Prism> shapes, std::span<const uint32_t> groups, uint32_t s,
-                                    std::vector<uint64_t>& pairs) const {
+void GridBroadPhase::PairsOfChanged(std::span<const Prism> shapes, std::span<const uint32_t> groups,
+                                    std::span<const uint8_t> off, uint32_t s, std::vector<uint64_t>& pairs) const {
     const auto n = static_cast<uint32_t>(shapes.size());
     const Prism& a = shapes[s];
     const auto take = [&](uint32_t other) {
-        if (!BoundsOverlap(a, shapes[other]) || OneGroup(groups, s, other)) return;
+        if (IsOff(off, other) || !BoundsOverlap(a, shapes[other]) || OneGroup(groups, s, other)) return;
         pairs.push_back(s < other ? PackPair(s, other) : PackPair(other, s));
     };
     const float inverse = 1.0f / cellSize_;
@@ -136,7 +145,7 @@ void GridBroadPhase::PairsOfChanged(std::span<const Prism> shapes, std::span<con
             const size_t end = starts_[bucket];
             for (size_t q = bucket ? starts_[bucket - 1] : 0; q < end; ++q) {
                 const Entry& e = byBucket_[q];
-                if (e.cell != cell || stale_[e.index]) continue;
+                if (e.cell != cell || stale_[e.index] || IsOff(off, e.index)) continue;
                 const Prism& c = shapes[e.index];
                 if (!BoundsOverlap(a, c) || OneGroup(groups, s, e.index)) continue;
                 const uint64_t corner =
@@ -151,28 +160,46 @@ void GridBroadPhase::PairsOfChanged(std::span<const Prism> shapes, std::span<con
 }
 
 void GridBroadPhase::FindPairsChanged(std::span<const Prism> shapes, std::span<const uint32_t> groups,
-                                      std::span<const uint32_t> changed, std::vector<uint64_t>& pairs) {
+                                      std::span<const uint8_t> off, std::span<const uint32_t> changed,
+                                      std::vector<uint64_t>& pairs) {
     const size_t n = shapes.size();
-    if (!haveBase_ || n != baseCount_) return FindPairs(shapes, groups, pairs);
-    for (const uint32_t c : changed) {
-        if (c < n && !stale_[c]) {
+    if (!haveBase_ || n != baseCount_ || (!off.empty() && off.size() != n)) return FindPairs(shapes, groups, off, pairs);
+    const auto mark = [&](uint32_t c) {
+        if (!stale_[c]) {
             stale_[c] = 1;
             staleList_.push_back(c);
         }
+    };
+    for (const uint32_t c : changed) {
+        if (c < n) mark(c);
+    }
+    // A shape in no cell is looked at as a changed one once it is on.
+    for (const uint32_t i : absentList_) {
+        if (!IsOff(off, i)) mark(i);
     }
     // Looking again costs about a bounds test per changed shape and other changed shape, per
     // large shape and per few shapes of its cells; a full pass some dozens per shape.
     const size_t k = staleList_.size();
-    if (k * (k / 2 + large_.size() + 16) > 32 * n) return FindPairs(shapes, groups, pairs);
-    for (const uint64_t p : base_) {
-        if (!stale_[p >> 32] && !stale_[p & 0xFFFFFFFFu]) pairs.push_back(p);
+    if (k * (k / 2 + large_.size() + 16) > 32 * n) return FindPairs(shapes, groups, off, pairs);
+    // Most steps of most fields have no shape off: their kept pairs are tested for changes only.
+    if (!off.empty() && std::memchr(off.data(), 1, n) == nullptr) off = {};
+    if (off.empty()) {
+        for (const uint64_t p : base_) {
+            if (!stale_[p >> 32] && !stale_[p & 0xFFFFFFFFu]) pairs.push_back(p);
+        }
+    } else {
+        for (const uint64_t p : base_) {
+            const auto i = static_cast<uint32_t>(p >> 32), j = static_cast<uint32_t>(p & 0xFFFFFFFFu);
+            if (!stale_[i] && !stale_[j] && !off[i] && !off[j]) pairs.push_back(p);
+        }
     }
     for (size_t i = 0; i < k; ++i) {
         const uint32_t s = staleList_[i];
-        PairsOfChanged(shapes, groups, s, pairs);
+        if (IsOff(off, s)) continue;
+        PairsOfChanged(shapes, groups, off, s, pairs);
         for (size_t j = i + 1; j < k; ++j) {
             const uint32_t t = staleList_[j];
-            if (!BoundsOverlap(shapes[s], shapes[t]) || OneGroup(groups, s, t)) continue;
+            if (IsOff(off, t) || !BoundsOverlap(shapes[s], shapes[t]) || OneGroup(groups, s, t)) continue;
             pairs.push_back(s < t ? PackPair(s, t) : PackPair(t, s));
         }
     }

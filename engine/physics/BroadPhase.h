@@ -20,19 +20,23 @@ public:
     // Appends each pair of indices i < j whose bounds overlap or touch, once, packed as
     // (i << 32) | j, in any order. `groups` (empty, or one a shape) leaves out the pairs of one
     // non-zero group, which never meet: a ball's trail of floors overlaps itself everywhere.
+    // `off` (empty, or one a shape: 1 off, 0 on) leaves out every pair of a shape switched off: a
+    // collider disabled for a step keeps its place, so that switching it on again where it was
+    // costs no more than a flag.
     virtual void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
-                           std::vector<uint64_t>& pairs) = 0;
+                           std::span<const uint8_t> off, std::vector<uint64_t>& pairs) = 0;
     void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::vector<uint64_t>& pairs) {
-        FindPairs(shapes, {}, pairs);
+        FindPairs(shapes, {}, {}, pairs);
     }
     // The same pairs as FindPairs, for as many shapes as at the last call, in the same order, of
-    // which only those listed in `changed` (each once) may differ from then in shape or group.
-    // A broad phase that keeps what it found may look again only at the pairs of those; this
-    // one finds every pair again.
+    // which only those listed in `changed` (each once) may differ from then in shape or group;
+    // any may have been switched off or on. A broad phase that keeps what it found may look
+    // again only at the pairs of those; this one finds every pair again.
     virtual void FindPairsChanged(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
-                                  std::span<const uint32_t> changed, std::vector<uint64_t>& pairs) {
+                                  std::span<const uint8_t> off, std::span<const uint32_t> changed,
+                                  std::vector<uint64_t>& pairs) {
         (void)changed;
-        FindPairs(shapes, groups, pairs);
+        FindPairs(shapes, groups, off, pairs);
     }
 };
 
@@ -41,11 +45,14 @@ inline bool OneGroup(std::span<const uint32_t> groups, uint32_t i, uint32_t j) {
     return !groups.empty() && groups[i] != 0 && groups[i] == groups[j];
 }
 
+// Whether shape i is switched off.
+inline bool IsOff(std::span<const uint8_t> off, uint32_t i) { return !off.empty() && off[i] != 0; }
+
 class BruteForceBroadPhase final : public BroadPhase {
 public:
     using BroadPhase::FindPairs;
     void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
-                   std::vector<uint64_t>& pairs) override;
+                   std::span<const uint8_t> off, std::vector<uint64_t>& pairs) override;
 };
 
 // Square cells of `cellSize` on XZ. A shape spanning more than a few dozen cells (a floor, a
@@ -53,15 +60,18 @@ public:
 // The cells and pairs of its last full pass are kept: while most shapes stay as they were then
 // (a stage's fixed objects), FindPairsChanged keeps the pairs of two such shapes and looks in
 // those cells only for the pairs of the shapes that changed since, until these are so many that
-// a full pass costs less.
+// a full pass costs less. A shape switched off stays in its cells and its pairs stay kept, left
+// out of what is found while it is off (a bullet whose collider blinks every other step); one
+// that was off at the full pass is not in the cells, and counts as changed once it is on.
 class GridBroadPhase final : public BroadPhase {
 public:
     explicit GridBroadPhase(float cellSize = 4.0f) : cellSize_(cellSize > 0.0f ? cellSize : 2.0f) {}
     using BroadPhase::FindPairs;
     void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
-                   std::vector<uint64_t>& pairs) override;
+                   std::span<const uint8_t> off, std::vector<uint64_t>& pairs) override;
     void FindPairsChanged(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
-                          std::span<const uint32_t> changed, std::vector<uint64_t>& pairs) override;
+                          std::span<const uint8_t> off, std::span<const uint32_t> changed,
+                          std::vector<uint64_t>& pairs) override;
     float cellSize() const { return cellSize_; }
 
 private:
@@ -70,9 +80,9 @@ private:
         uint32_t index;
         uint32_t bucket;
     };
-    // The pairs of shape `s` (changed since the full pass) with each shape that did not.
-    void PairsOfChanged(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups, uint32_t s,
-                        std::vector<uint64_t>& pairs) const;
+    // The pairs of shape `s` (changed since the full pass) with each shape that did not and is on.
+    void PairsOfChanged(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
+                        std::span<const uint8_t> off, uint32_t s, std::vector<uint64_t>& pairs) const;
     float cellSize_;
     std::vector<Entry> entries_;
     std::vector<Entry> byBucket_;   // the full pass's entries by bucket
@@ -80,6 +90,8 @@ private:
     uint32_t bits_ = 0;             // log2 of the number of buckets
     std::vector<uint32_t> large_;   // ascending
     std::vector<uint8_t> isLarge_;  // a flag a shape, for the pass of the large ones
+    std::vector<uint8_t> absent_;   // off at the full pass: in no cell
+    std::vector<uint32_t> absentList_;  // those, ascending
     // The full pass's pairs, for how many shapes, and which shapes changed since (a flag each,
     // and the list of them).
     bool haveBase_ = false;
@@ -96,14 +108,15 @@ public:
     static constexpr size_t kGridFrom = 32;
     using BroadPhase::FindPairs;
     void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
-                   std::vector<uint64_t>& pairs) override {
-        if (shapes.size() < kGridFrom) all_.FindPairs(shapes, groups, pairs);
-        else grid_.FindPairs(shapes, groups, pairs);
+                   std::span<const uint8_t> off, std::vector<uint64_t>& pairs) override {
+        if (shapes.size() < kGridFrom) all_.FindPairs(shapes, groups, off, pairs);
+        else grid_.FindPairs(shapes, groups, off, pairs);
     }
     void FindPairsChanged(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
-                          std::span<const uint32_t> changed, std::vector<uint64_t>& pairs) override {
-        if (shapes.size() < kGridFrom) all_.FindPairs(shapes, groups, pairs);
-        else grid_.FindPairsChanged(shapes, groups, changed, pairs);
+                          std::span<const uint8_t> off, std::span<const uint32_t> changed,
+                          std::vector<uint64_t>& pairs) override {
+        if (shapes.size() < kGridFrom) all_.FindPairs(shapes, groups, off, pairs);
+        else grid_.FindPairsChanged(shapes, groups, off, changed, pairs);
     }
 
 private:

@@ -109,6 +109,7 @@ void PhysicsWorld::Register(Collider* collider) {
     else if (dynamic_cast<CapsuleCollider*>(collider)) r.kind = ShapeKind::Capsule;
     else if (dynamic_cast<BoxCollider*>(collider)) r.kind = ShapeKind::Box;
     colliders_.insert(at, std::move(r));
+    slotsChanged_ = true;
 }
 
 namespace {
@@ -240,6 +241,33 @@ bool PhysicsWorld::IsBodyObject(const SceneObject* object) const {
     return std::binary_search(bodyObjects_.begin(), bodyObjects_.end(), object, less);
 }
 
+[[gnu::always_inline]] inline bool PhysicsWorld::TakePart(Registered& r, Collider* c, uint32_t slot) {
+    const bool wasLive = r.live;
+    r.live = false;
+    if (!c->isActiveAndEnabled() || c->isDestroying()) return false;
+    bool same = false;
+    SceneObject* owner = nullptr;
+    if (!Stays(r, c, same, owner)) return false;
+    bool still = false;
+    if (same) {
+        still = wasLive;  // built from these very inputs: the same shape
+    } else {
+        Prism built;
+        c->BuildPrism(built);
+        const bool unchanged = SameShape(r.shape, built);
+        still = wasLive && unchanged;
+        if (!unchanged) r.reshaped = true;
+        r.shape = built;
+        r.finite = built.finite();
+        if (!ReadInputs(r, r.inputs)) r.inputs.depth = 0;
+    }
+    if (!r.finite) return false;
+    r.live = true;
+    SceneObject* o = c->sceneObject();
+    live_.push_back({c, r.order, o, owner ? owner : o, owner, c->isTrigger, still, c->contactGroup, slot});
+    return true;
+}
+
 void PhysicsWorld::Collect() {
     std::erase_if(bodies_, [](const Ref<Rigidbody>& b) { return !b; });
     bodyObjects_.clear();
@@ -248,81 +276,75 @@ void PhysicsWorld::Collect() {
     }
     std::sort(bodyObjects_.begin(), bodyObjects_.end(), std::less<const SceneObject*>());
 
+    // The broad phase sees every registered collider, each in its place of the registry: one
+    // that takes no part in this step is switched off there, where it was last seen, so that a
+    // collider that blinks (off for a step, on again where it was) changes nothing but a flag.
+    // While the registry stays as it was, only the slots that changed are written.
+    const size_t registered = colliders_.size();
+    bool sameSlots = !slotsChanged_ && slotShapes_.size() == registered;
+    slotsChanged_ = false;
+    slotShapes_.resize(registered);
+    slotGroups_.resize(registered);
+    slotOff_.resize(registered);
+    slotToLive_.resize(registered);
     live_.clear();
-    shapes_.clear();
-    lastGroups_.swap(groups_);
-    groups_.clear();
-    bool sameLive = true;  // the very colliders of the last step take part, in the same order
+    changed_.clear();
     size_t kept = 0;  // destroyed colliders leave the registry as it is walked
-    for (size_t i = 0; i < colliders_.size(); ++i) {
+    for (size_t i = 0; i < registered; ++i) {
         Collider* c = colliders_[i].collider.get();
         if (!c) {
-            if (colliders_[i].live) sameLive = false;
+            sameSlots = false;  // the slots from here on move down; those before keep theirs
             continue;
         }
         if (kept != i) colliders_[kept] = std::move(colliders_[i]);
+        const auto slot = static_cast<uint32_t>(kept);
         Registered& r = colliders_[kept++];
-        const bool wasLive = r.live;
-        r.live = false;
-        if (!c->isActiveAndEnabled() || c->isDestroying()) {
-            if (wasLive) sameLive = false;
-            continue;
-        }
-        bool same = false;
-        SceneObject* owner = nullptr;
-        if (!Stays(r, c, same, owner)) {
-            if (wasLive) sameLive = false;
-            continue;
-        }
-        bool still = false;
-        if (same) {
-            still = wasLive;  // built from these very inputs: the same shape
+        if (TakePart(r, c, slot)) {
+            if (!sameSlots || r.reshaped || slotGroups_[slot] != c->contactGroup) {
+                changed_.push_back(slot);
+                slotShapes_[slot] = r.shape;
+                slotGroups_[slot] = c->contactGroup;
+            }
+            r.reshaped = false;
+            slotToLive_[slot] = static_cast<uint32_t>(live_.size() - 1);
+            slotOff_[slot] = 0;
         } else {
-            Prism built;
-            c->BuildPrism(built);
-            still = wasLive && SameShape(r.shape, built);
-            r.shape = built;
-            r.finite = built.finite();
-            if (!ReadInputs(r, r.inputs)) r.inputs.depth = 0;
+            if (!sameSlots) {  // any finite shape: the full pass leaves out what is off
+                slotShapes_[slot] = r.finite ? r.shape : Prism{};
+                slotGroups_[slot] = c->contactGroup;
+            }
+            slotToLive_[slot] = UINT32_MAX;
+            slotOff_[slot] = 1;
         }
-        if (!r.finite) {
-            if (wasLive) sameLive = false;
-            continue;
-        }
-        if (!wasLive) sameLive = false;
-        shapes_.push_back(r.shape);
-        groups_.push_back(c->contactGroup);
-        r.live = true;
-        SceneObject* o = c->sceneObject();
-        live_.push_back({c, r.order, o, owner ? owner : o, owner, c->isTrigger, still, c->contactGroup});
     }
     colliders_.resize(kept);
-    sameLive_ = sameLive && lastGroups_.size() == groups_.size();
+    slotShapes_.resize(kept);
+    slotGroups_.resize(kept);
+    slotOff_.resize(kept);
+    slotToLive_.resize(kept);
+    sameSlots_ = sameSlots;
 }
 
 void PhysicsWorld::Detect() {
     candidates_.clear();
     found_.clear();
-    // With the colliders of the last step, the broad phase is told which shapes (or groups)
+    // With the registry of the last step, the broad phase is told which shapes (or groups)
     // changed since, and may keep the pairs of the others.
-    if (sameLive_ && pairedBefore_) {
-        changed_.clear();
-        for (uint32_t i = 0; i < live_.size(); ++i) {
-            if (!live_[i].still || groups_[i] != lastGroups_[i]) changed_.push_back(i);
-        }
-        broadPhase_->FindPairsChanged(shapes_, groups_, changed_, candidates_);
+    if (sameSlots_ && pairedBefore_) {
+        broadPhase_->FindPairsChanged(slotShapes_, slotGroups_, slotOff_, changed_, candidates_);
     } else {
-        broadPhase_->FindPairs(shapes_, groups_, candidates_);
+        broadPhase_->FindPairs(slotShapes_, slotGroups_, slotOff_, candidates_);
     }
     pairedBefore_ = true;
-    // The live colliders are in creation order, so a pair's indices (i < j) sort as its
-    // creation orders do: in index order the pairs found come out in the order of pairs_, which
-    // is walked alongside for the pairs kept from the last step instead of being searched.
+    // The registry and the live colliders are both in creation order, so a pair's slots (i < j)
+    // sort as its live indices and its creation orders do: in slot order the pairs found come
+    // out in the order of pairs_, which is walked alongside for the pairs kept from the last
+    // step instead of being searched.
     if (!std::is_sorted(candidates_.begin(), candidates_.end())) std::sort(candidates_.begin(), candidates_.end());
     size_t kept = 0;  // pairs_ before it are of lower keys than every candidate from here on
     for (const uint64_t packed : candidates_) {
-        const auto i = static_cast<uint32_t>(packed >> 32);
-        const auto j = static_cast<uint32_t>(packed & 0xFFFFFFFFu);
+        const uint32_t i = slotToLive_[packed >> 32];  // the broad phase finds no pair of a slot off
+        const uint32_t j = slotToLive_[packed & 0xFFFFFFFFu];
         const Live& a = live_[i];
         const Live& b = live_[j];
         if (a.owner == b.owner) continue;  // one body's colliders never meet
@@ -338,7 +360,7 @@ void PhysicsWorld::Detect() {
                 before = &pairs_[kept];
         }
         if (before) contact = before->contact;
-        else if (!PhysicsGeometry::Overlap(shapes_[i], shapes_[j], &contact)) continue;
+        else if (!PhysicsGeometry::Overlap(slotShapes_[a.slot], slotShapes_[b.slot], &contact)) continue;
         found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, contact});
     }
 }

@@ -120,6 +120,7 @@ private:
         bool trigger;
         bool still;  // live at the last step too, with the very same shape
         uint32_t group;
+        uint32_t slot;  // in the registry, and in what the broad phase is given
     };
     struct Found {
         uint64_t orderA, orderB;
@@ -180,7 +181,11 @@ private:
         bool finite = false;           // with a finite shape or not, the last one built,
         PhysicsGeometry::Prism shape;  // this one,
         ShapeInputs inputs;            // from these (when their depth is not 0)
+        bool reshaped = true;  // built anew to other bits since the broad phase was given it
     };
+    // Whether the collider, in registry slot `slot`, takes part in this step; if so, appends
+    // it to live_.
+    bool TakePart(Registered& r, Collider* c, uint32_t slot);
     // The collider's own inputs; false for a kind of collider not cached.
     static bool OwnInputs(const Registered& r, float out[6]);
     // Reads the collider's inputs into `out`; false when they cannot be cached.
@@ -195,12 +200,17 @@ private:
 
     // Per-step scratch, kept to reuse its room.
     std::vector<Live> live_;
-    std::vector<PhysicsGeometry::Prism> shapes_;
-    std::vector<uint32_t> groups_;  // each shape's contact group, for the broad phase
-    std::vector<uint32_t> lastGroups_;  // the last step's
-    bool sameLive_ = false;             // the step's colliders are the last step's
-    bool pairedBefore_ = false;         // the broad phase has paired the last step's shapes
-    std::vector<uint32_t> changed_;     // shapes that changed since the last step
+    // What the broad phase is given, a registered collider each, in the registry's order: its
+    // shape and contact group (a live collider's as it is now; one off keeps those it was last
+    // given), whether it is off for this step, and where it is in live_.
+    std::vector<PhysicsGeometry::Prism> slotShapes_;
+    std::vector<uint32_t> slotGroups_;
+    std::vector<uint8_t> slotOff_;
+    std::vector<uint32_t> slotToLive_;
+    bool slotsChanged_ = false;      // a collider joined the registry since the last step
+    bool sameSlots_ = false;         // the step's registry is the last step's
+    bool pairedBefore_ = false;      // the broad phase has paired the last step's shapes
+    std::vector<uint32_t> changed_;  // slots whose shape or group changed since the last step
     std::vector<SceneObject*> bodyObjects_;  // sorted
     std::vector<uint64_t> candidates_;
     std::vector<Found> found_;

@@ -93,6 +93,22 @@ public:
         ++stream_.step;
         world_.Get<Engine::PhysicsWorld>().Simulate();
     }
+    // A step of a calm field whose colliders blink: one in three switches off and on at every
+    // step (some of them off from the first step on), one in five goes inactive or active again
+    // now and then, and one in eight moves, now and then while switched off.
+    void StepBlinking(Engine::Random& moves) {
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            Engine::SceneObject* o = objects_[i];
+            auto* c = o->GetComponent<Engine::Collider>();
+            if (i % 3 == 0 && (stream_.step > 0 || i % 2 == 0)) c->set_enabled(!c->enabled());
+            if (i % 5 == 1 && moves.Range(0, 4) == 0) o->SetActive(!o->activeSelf());
+            if (moves.Range(0, 8) == 0)
+                o->transform()->set_position(o->transform()->position() +
+                                             Engine::Vector3(moves.Range(-0.7f, 0.7f), 0, moves.Range(-0.7f, 0.7f)));
+        }
+        ++stream_.step;
+        world_.Get<Engine::PhysicsWorld>().Simulate();
+    }
     const physics_scene::Stream& stream() const { return stream_; }
     uint32_t GroupOf(uint32_t id) const { return id < groups_.size() ? groups_[id] : 0; }
 
@@ -155,14 +171,20 @@ private:
 // One random scene under both broad phases, `steps` steps (calm ones, where most colliders stand
 // still, when `calm`): their contact streams must agree to the bit. `check` then sees the
 // brute-force scene; the count of records comes back.
+enum class Steps { Busy, Calm, Blinking };
+
 template <class Check>
-size_t PlayUnderBoth(int seed, bool grouped, Check check, int steps = 5, bool calm = false) {
+size_t PlayUnderBoth(int seed, bool grouped, Check check, int steps = 5, bool calm = false, Steps kind = Steps::Busy) {
     RandomScene brute(Engine::BroadPhaseKind::BruteForce, seed, grouped);
     RandomScene grid(Engine::BroadPhaseKind::Grid, seed, grouped);
-    const int moveSeed = calm ? seed * 11 + 3 : seed * 7 + 1;
+    if (calm) kind = Steps::Calm;
+    const int moveSeed = kind == Steps::Busy ? seed * 7 + 1 : seed * 11 + 3;
     Engine::Random movesA(moveSeed), movesB(moveSeed);
     for (int step = 0; step < steps; ++step) {
-        if (calm) {
+        if (kind == Steps::Blinking) {
+            brute.StepBlinking(movesA);
+            grid.StepBlinking(movesB);
+        } else if (kind == Steps::Calm) {
             brute.StepCalm(movesA);
             grid.StepCalm(movesB);
         } else {
@@ -193,6 +215,23 @@ TEST(PhysicsDeterminism, AGridThatKeepsThePairsOfUnchangedShapesFindsWhatEveryPa
         records += PlayUnderBoth(seed, true, [](const RandomScene&) {}, 30, true);
     }
     EXPECT_GT(records, 50000u);
+}
+
+// A collider switched off keeps its place in the grid and its pairs there, left out while it is
+// off: switched on again where it was, moved while off, off since the first step or on an
+// object that went inactive, it must meet what every pair meets, with an enter each time.
+TEST(PhysicsDeterminism, AGridThatKeepsSwitchedOffCollidersFindsWhatEveryPairFinds) {
+    size_t records = 0, enters = 0;
+    for (int seed = 1; seed <= 120 && !HasFailure(); ++seed) {
+        records += PlayUnderBoth(
+            seed, true,
+            [&](const RandomScene& scene) {
+                for (const Record& r : scene.stream().records) enters += r.kind == 0 || r.kind == 3;
+            },
+            30, false, Steps::Blinking);
+    }
+    EXPECT_GT(records, 30000u);
+    EXPECT_GT(enters, 5000u);
 }
 
 // The broad phases leave out the pairs of one contact group themselves: both must leave out
