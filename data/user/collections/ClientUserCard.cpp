@@ -116,6 +116,17 @@ struct FlagTest {
     bool TestsNothing() const { return whenTrue && whenFalse; }
 };
 
+// A set of numbers below 64 as a bit mask, for a pass that tests it without a branch.
+struct NarrowSet {
+    uint64_t mask;
+    bool any;  // the set is empty: it holds every value
+    template <class V>
+    [[gnu::always_inline]] bool Holds(V value) const {
+        const auto bits = static_cast<uint64_t>(value);
+        return any | ((bits < 64) & static_cast<bool>(mask >> (bits & 63) & 1));
+    }
+};
+
 // A set of small numbers as a bit mask when every member is below 64, else the list itself.
 class SmallSet {
 public:
@@ -140,18 +151,29 @@ public:
     }
     // Whether the mask holds every member (Holds then needs no list).
     bool Narrow() const { return !wide_; }
-    // Holds without a branch, for a narrow set.
-    template <class V>
-    [[gnu::always_inline]] bool HoldsNarrow(V value) const {
-        const auto bits = static_cast<uint64_t>(value);
-        return any_ | ((bits < 64) & static_cast<bool>(mask_ >> (bits & 63) & 1));
-    }
+    // The mask alone, for a narrow set.
+    NarrowSet Narrowed() const { return {mask_, any_}; }
 
 private:
     bool any_;
     bool wide_ = false;
     uint64_t mask_ = 0;
     std::vector<uint64_t> list_;
+};
+
+// The test of a filter that the row alone decides, as plain values: a pass takes it by value,
+// so that they stay in registers (a member read through the filter would be read again after
+// each of the pass's stores). No branch: a pass over many rows keeps or drops each in no order a
+// predictor could learn.
+struct RowTest {
+    NarrowSet attributes, rarities;
+    FlagTest grade, charm, lock;
+    uint32_t series;  // 0: any
+    [[gnu::always_inline]] bool Passes(const CardSortIndex::Row& row) const {
+        return attributes.Holds(static_cast<uint32_t>(row.attribute)) & rarities.Holds(row.rarity) &
+               grade.Passes(row.grade >= row.maxGrade) & charm.Passes(row.charmSlots > 0) &
+               ((series == 0) | (series == row.seriesId)) & lock.Passes(row.isProtected);
+    }
 };
 
 inline const ClientUserCard& ViewOf(const ClientUserCard& card) { return card; }
@@ -182,12 +204,9 @@ public:
     }
     // Whether the row alone decides (no ability filter, every set narrow).
     bool ReadsRowOnly() const { return filter_.FilterCardAbilityIds.empty() && attributes_.Narrow() && rarities_.Narrow(); }
-    // Passes for such a filter, without a branch: a pass over many rows keeps or drops each in
-    // no order a predictor could learn.
-    [[gnu::always_inline]] bool PassesRow(const CardSortIndex::Row& row) const {
-        return attributes_.HoldsNarrow(static_cast<uint32_t>(row.attribute)) & rarities_.HoldsNarrow(row.rarity) &
-               grade_.Passes(row.grade >= row.maxGrade) & charm_.Passes(row.charmSlots > 0) &
-               ((filter_.FilterCardSeriesId == 0) | (filter_.FilterCardSeriesId == row.seriesId));
+    // Such a filter's test, with the lock's.
+    RowTest RowTestWith(FlagTest lock) const {
+        return {attributes_.Narrowed(), rarities_.Narrowed(), grade_, charm_, lock, filter_.FilterCardSeriesId};
     }
 
 private:
@@ -214,6 +233,19 @@ constexpr size_t kCountsAhead = 8;
 // a hint: a view made otherwise costs the fetch and nothing else.
 [[gnu::always_inline]] inline void FetchCounts(const ClientUserCardPtr& card) {
     __builtin_prefetch(reinterpret_cast<const char*>(card.get()) - sizeof(void*), 1);
+}
+
+// How many cards ahead a pass that reads the views themselves asks for their lines: the views
+// lie apart on the heap, in no order a prefetcher follows, and a pass reads little of each.
+constexpr size_t kViewsAhead = 8;
+
+// Asks for the lines of a view's sort fields (the numbers, the entry's ability and the
+// abilities' list), which lie side by side at its front.
+[[gnu::always_inline]] inline void FetchSortFields(const ClientUserCard& card) {
+    const char* front = reinterpret_cast<const char*>(&card);
+    const char* back = reinterpret_cast<const char*>(&card.abilities + 1) - 1;
+    __builtin_prefetch(front);
+    __builtin_prefetch(back);
 }
 
 }  // namespace
@@ -401,9 +433,8 @@ public:
 
     // Whether the row alone decides: no picked cards, no keyword, no event test.
     bool ReadsRowOnly() const { return extra_.empty() && keyword_.empty() && event_.TestsNothing() && conditions_.ReadsRowOnly(); }
-    [[gnu::always_inline]] bool KeepsRow(const CardSortIndex::Row& row) const {
-        return conditions_.PassesRow(row) & lock_.Passes(row.isProtected);
-    }
+    // The test for such a filter.
+    RowTest RowOnly() const { return conditions_.RowTestWith(lock_); }
 
 private:
     CardConditions conditions_;
@@ -452,11 +483,12 @@ ClientUserCardListSortType EffectiveSortType(ClientUserCardListSortSetting& sort
 
 // The event sort has no tie-breaks: rate, then the given order. Its order over all the index's
 // cards is made once for a set of rates, so that a sort under them is one filter pass in that
-// order, whatever the filter keeps.
+// order, whatever the filter keeps; so is the order of a sort by one field, once per index.
 struct CardSortIndex::FixedOrder {
     // The index's rows by key descending (the event sort: by rate, in the given order among
-    // equal rates; the get sort: by sequence, in tie-break order among equal ones): copies, so
-    // that a pass reads them in turn. The ascending order takes the runs of one key from the last.
+    // equal rates; a sort by one field: by that field, in tie-break order among equal ones):
+    // copies, so that a pass reads them in turn. The ascending order takes the runs of one key
+    // from the last.
     std::vector<Row> rows;
 };
 
@@ -465,17 +497,34 @@ struct CardSortIndex::EventOrder : FixedOrder {
     std::shared_ptr<const BonusRates> rates;
 };
 
-const CardSortIndex::FixedOrder& CardSortIndex::GetOrder() const {
-    if (getOrder_) return *getOrder_;
+bool CardSortIndex::HasFieldOrder(ClientUserCardListSortType type) {
+    const auto t = static_cast<int32_t>(type);
+    return t > 0 && static_cast<size_t>(t) < kSortTypes && type != ClientUserCardListSortType::Event;
+}
+
+namespace {
+
+// The key of a sort by one of the row's fields (no event rates).
+[[gnu::always_inline]] inline uint64_t FieldKey(const CardSortIndex::Row& row, ClientUserCardListSortType type) {
+    static const EventBonusInfo kNoEvent;
+    static const BonusRates kNoRates(kNoEvent);
+    return RowKey(row, type, kNoRates);
+}
+
+}  // namespace
+
+const CardSortIndex::FixedOrder& CardSortIndex::FieldOrder(ClientUserCardListSortType type) const {
+    std::shared_ptr<FixedOrder>& slot = fieldOrders_[static_cast<size_t>(type)];
+    if (slot) return *slot;
     auto order = std::make_shared<FixedOrder>();
     const size_t n = rows_.size();
     std::vector<uint64_t> keys(n);
-    for (size_t r = 0; r < n; ++r) keys[r] = rows_[r].sequence;
-    const std::vector<uint32_t> bySequence = StableOrder(keys, true);
+    for (size_t r = 0; r < n; ++r) keys[r] = FieldKey(rows_[r], type);
+    const std::vector<uint32_t> byKey = StableOrder(keys, true);
     order->rows.resize(n);
-    for (size_t j = 0; j < n; ++j) order->rows[j] = rows_[bySequence[j]];
-    getOrder_ = std::move(order);
-    return *getOrder_;
+    for (size_t j = 0; j < n; ++j) order->rows[j] = rows_[byKey[j]];
+    slot = std::move(order);
+    return *slot;
 }
 
 const CardSortIndex::EventOrder& CardSortIndex::EventOrderFor(const EventBonusInfo& events) const {
@@ -510,6 +559,9 @@ CardSortIndex::CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr
     rows_.resize(n);
     abilityCategories_.reserve(2 * n);
     for (size_t i = 0; i < n; ++i) {
+        // The fields of the views ahead, and (their lines come by then) their abilities' list.
+        if (i + kViewsAhead < n) FetchSortFields(*cards[i + kViewsAhead]);
+        if (i + kViewsAhead / 2 < n) __builtin_prefetch(cards[i + kViewsAhead / 2]->abilities.data());
         const ClientUserCard& card = *cards[i];
         Row& row = rows_[i] = RowOf(card, static_cast<uint32_t>(i));
         row.abilityBegin = static_cast<uint32_t>(abilityCategories_.size());
@@ -688,12 +740,17 @@ bool CardSortIndex::KeepFrom(CardSortIndex& from) {
     abilityCopyAt_.resize(abilityCategories_.size(), nullptr);
     rows_ = std::move(from.rows_);
     if (!KeepOrder(rows_, changes, TieBefore)) return false;
-    // The get and event orders the kept index had made, kept the same way; one that does not
+    // The field and event orders the kept index had made, kept the same way; one that does not
     // keep is made again when a sort asks for it.
-    if (from.getOrder_) {
-        auto order = Owned(std::move(from.getOrder_));
-        auto before = [](const Row& a, const Row& b) { return a.sequence != b.sequence ? a.sequence > b.sequence : TieBefore(a, b); };
-        if (KeepOrder(order->rows, changes, before)) getOrder_ = std::move(order);
+    for (size_t t = 0; t < kSortTypes; ++t) {
+        if (!from.fieldOrders_[t]) continue;
+        auto order = Owned(std::move(from.fieldOrders_[t]));
+        const auto type = static_cast<ClientUserCardListSortType>(t);
+        auto before = [type](const Row& a, const Row& b) {
+            const uint64_t ka = FieldKey(a, type), kb = FieldKey(b, type);
+            return ka != kb ? ka > kb : TieBefore(a, b);
+        };
+        if (KeepOrder(order->rows, changes, before)) fieldOrders_[t] = std::move(order);
     }
     if (from.eventOrder_) {
         auto order = Owned(std::move(from.eventOrder_));
@@ -801,7 +858,7 @@ namespace {
 // The rows a filter that reads rows alone keeps, with their keys: every row is written and the
 // count moves on only for a kept one, so the pass has no branch but the key's (one per pass).
 template <class KeyOf>
-size_t TakeRows(const std::vector<CardSortIndex::Row>& rows, const ClientUserCardPtr* cards, const CardFilter& keeps,
+size_t TakeRows(const std::vector<CardSortIndex::Row>& rows, const ClientUserCardPtr* cards, const RowTest keeps,
                 KeyOf keyOf, std::vector<const ClientUserCardPtr*>& entries, std::vector<uint64_t>& keys) {
     entries.resize(rows.size());
     keys.resize(rows.size());
@@ -811,34 +868,11 @@ size_t TakeRows(const std::vector<CardSortIndex::Row>& rows, const ClientUserCar
     for (const CardSortIndex::Row& row : rows) {
         entryAt[n] = cards + row.place;
         keyAt[n] = keyOf(row);
-        n += keeps.KeepsRow(row);
+        n += keeps.Passes(row);
     }
     entries.resize(n);
     keys.resize(n);
     return n;
-}
-
-// The filter pass of FilterAndSort by the row alone, when the filter reads nothing else (not
-// the Ability sort): the kept entries in tie-break order and their keys, one pass per key.
-size_t TakeRowsByKey(const std::vector<CardSortIndex::Row>& rows, const ClientUserCardPtr* cards,
-                     const CardFilter& keeps, ClientUserCardListSortType type, const BonusRates& rates,
-                     std::vector<const ClientUserCardPtr*>& entries, std::vector<uint64_t>& keys) {
-    using T = ClientUserCardListSortType;
-    using Row = CardSortIndex::Row;
-    auto take = [&](auto keyOf) { return TakeRows(rows, cards, keeps, keyOf, entries, keys); };
-    switch (type) {
-        case T::Level: return take([](const Row& r) { return SortBits(r.level); });
-        case T::HP: return take([](const Row& r) { return SortBits(r.hp); });
-        case T::BallTime: return take([](const Row& r) { return SortBits(r.ballTime); });
-        case T::Attack: return take([](const Row& r) { return SortBits(r.attack); });
-        case T::Bonus: return take([](const Row& r) { return SortBits(r.bonus); });
-        case T::Attribute: return take([](const Row& r) { return SortBits(r.attribute); });
-        case T::Rarity: return take([](const Row& r) { return SortBits(r.rarity); });
-        case T::Grade: return take([](const Row& r) { return SortBits(r.grade); });
-        case T::SeriesId: return take([](const Row& r) { return SortBits(r.seriesId); });
-        case T::SkillLevel: return take([](const Row& r) { return SortBits(r.skillLevel); });
-        default: return take([&](const Row& r) { return RowKey(r, type, rates); });
-    }
 }
 
 // The Ability sort's key of a card: the category of the ability it stands for, 0 without any.
@@ -864,7 +898,7 @@ const ClientUserCardPtr** AbilityCopiesAt(const CardSortIndex::Row& row, const C
 // ability; the card is written whether kept or not and the count moves on for a kept one.
 // The count of cards kept.
 int32_t TakeRowsWithCopies(const std::vector<CardSortIndex::Row>& rows, const std::vector<uint32_t>& abilityCategories,
-                           const ClientUserCardPtr* cards, const ClientUserCardPtr** copyAt, const CardFilter& keeps,
+                           const ClientUserCardPtr* cards, const ClientUserCardPtr** copyAt, const RowTest keeps,
                            std::vector<const ClientUserCardPtr*>& entries, std::vector<uint64_t>& keys) {
     const size_t copyCount = abilityCategories.size();  // at least the rows' further abilities
     entries.resize(rows.size() + copyCount);
@@ -876,7 +910,7 @@ int32_t TakeRowsWithCopies(const std::vector<CardSortIndex::Row>& rows, const st
         const uint32_t* category = abilityCategories.data() + row.abilityBegin;
         entryAt[n] = cards + row.place;
         keyAt[n] = OwnAbilityKey(row, category);
-        const bool keep = keeps.KeepsRow(row);
+        const bool keep = keeps.Passes(row);
         n += keep;
         kept += keep;
         if (!keep || row.abilityCount < 2) continue;
@@ -933,8 +967,8 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex&
     const auto type = EffectiveSortType(setting.SortSetting, events);
     const auto& cards = index.cards();
     const auto& rows = index.rows();
-    if (type == ClientUserCardListSortType::Event || type == ClientUserCardListSortType::Get)
-        return FilterAndSortByEvent(index, setting, events);
+    if (type == ClientUserCardListSortType::Event || CardSortIndex::HasFieldOrder(type))
+        return FilterAndSortInOrder(index, setting, events);
     // The event rates are gathered only when the filter reads them.
     static const EventBonusInfo kNoEvent;
     const BonusRates rates(FlagTest(setting.FilterSetting.FilterCardEventFlag).TestsNothing() ? kNoEvent : events);
@@ -945,11 +979,12 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex&
     std::vector<uint64_t> keys;
     int32_t kept = 0;
     if (!ability && keeps.ReadsRowOnly()) {
-        kept = static_cast<int32_t>(TakeRowsByKey(rows, cards.data(), keeps, type, rates, entries, keys));
+        auto keyOf = [&](const CardSortIndex::Row& r) { return RowKey(r, type, rates); };
+        kept = static_cast<int32_t>(TakeRows(rows, cards.data(), keeps.RowOnly(), keyOf, entries, keys));
     } else {
         const ClientUserCardPtr** copyAt = index.abilityCopyAt_.data();
         kept = ability && keeps.ReadsRowOnly()
-                   ? TakeRowsWithCopies(rows, index.abilityCategories(), cards.data(), copyAt, keeps, entries, keys)
+                   ? TakeRowsWithCopies(rows, index.abilityCategories(), cards.data(), copyAt, keeps.RowOnly(), entries, keys)
                    : TakeEntries(rows, index.abilityCategories(), cards, copyAt, keeps, ability, rates, type, entries, keys);
     }
     const bool descending = setting.SortSetting.SortOrder == ListSortOrder::Descending;
@@ -966,48 +1001,59 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex&
     return out;
 }
 
-DisplayClientUserCardList ClientUserCardList::FilterAndSortByEvent(const CardSortIndex& index,
+DisplayClientUserCardList ClientUserCardList::FilterAndSortInOrder(const CardSortIndex& index,
                                                                    const ClientUserCardListFilterSortSetting& setting,
                                                                    const EventBonusInfo& events) {
     const auto& cards = index.cards();
+    const auto type = setting.SortSetting.SortType;
     const bool descending = setting.SortSetting.SortOrder == ListSortOrder::Descending;
     DisplayClientUserCardList out;
-    // The cards taken in the event order kept for these rates, filtered on the way. The
-    // kept ones are noted first and copied after: a copy's count increment would hold up
-    // the filter's reads.
-    // The get sort's order is the index's own; its filter reads the rates only when it tests them.
+    // The cards taken in the order the index keeps (for the event sort, the one for these
+    // rates), filtered on the way. The kept ones are noted first and copied after: a copy's
+    // count increment would hold up the filter's reads.
+    // A field order's filter reads the rates only when it tests them.
     static const EventBonusInfo kNoEvent;
-    const bool byGet = setting.SortSetting.SortType == ClientUserCardListSortType::Get;
-    std::optional<BonusRates> getRates;
-    if (byGet) getRates.emplace(FlagTest(setting.FilterSetting.FilterCardEventFlag).TestsNothing() ? kNoEvent : events);
-    const CardSortIndex::FixedOrder& order = byGet ? index.GetOrder() : index.EventOrderFor(events);
-    const CardFilter keeps(setting.FilterSetting, byGet ? *getRates : *index.EventOrderFor(events).rates);
+    const bool byField = type != ClientUserCardListSortType::Event;
+    std::optional<BonusRates> fieldRates;
+    if (byField) fieldRates.emplace(FlagTest(setting.FilterSetting.FilterCardEventFlag).TestsNothing() ? kNoEvent : events);
+    const CardSortIndex::FixedOrder& order = byField ? index.FieldOrder(type) : index.EventOrderFor(events);
+    const BonusRates& rates = byField ? *fieldRates : *static_cast<const CardSortIndex::EventOrder&>(order).rates;
+    const CardFilter keeps(setting.FilterSetting, rates);
     std::vector<const ClientUserCardPtr*> kept(cards.size());
     size_t n = 0;
     // Through plain pointers, which the stores to kept cannot be taken to change.
-    const CardSortIndex::Row* const byRate = order.rows.data();
+    const CardSortIndex::Row* const inOrder = order.rows.data();
     const ClientUserCardPtr* const cardAt = cards.data();
     const ClientUserCardPtr** const keptAt = kept.data();
-    auto take = [&](uint32_t from, uint32_t to) {
+    auto takeWith = [&](uint32_t from, uint32_t to, auto passes) {
         size_t at = n;
         for (uint32_t j = from; j < to; ++j) {
-            const CardSortIndex::Row& row = byRate[j];
+            const CardSortIndex::Row& row = inOrder[j];
             const ClientUserCardPtr& card = cardAt[row.place];
             keptAt[at] = &card;
-            at += keeps.Keeps(row, card);
+            at += passes(row, card);
         }
         n = at;
+    };
+    // A filter that the row alone decides is tested without a branch.
+    const bool rowOnly = keeps.ReadsRowOnly();
+    const RowTest rowTest = keeps.RowOnly();
+    auto take = [&](uint32_t from, uint32_t to) {
+        if (rowOnly) {
+            takeWith(from, to, [rowTest](const CardSortIndex::Row& row, const ClientUserCardPtr&) { return rowTest.Passes(row); });
+        } else {
+            takeWith(from, to, [&keeps](const CardSortIndex::Row& row, const ClientUserCardPtr& card) { return keeps.Keeps(row, card); });
+        }
     };
     if (descending) {
         take(0, static_cast<uint32_t>(order.rows.size()));
     } else {
         // The runs of one key from the last, each in its own order.
-        const BonusRates* rates = byGet ? nullptr : static_cast<const CardSortIndex::EventOrder&>(order).rates.get();
-        auto keyOf = [&](const CardSortIndex::Row& row) -> uint64_t { return byGet ? row.sequence : rates->RateOf(row.cardId); };
+        auto keyOf = [&](const CardSortIndex::Row& row) { return RowKey(row, type, rates); };
         for (auto end = static_cast<uint32_t>(order.rows.size()); end > 0;) {
             uint32_t begin = end - 1;
-            const uint64_t key = keyOf(byRate[begin]);
-            while (begin > 0 && keyOf(byRate[begin - 1]) == key) --begin;
+            const uint64_t key = keyOf(inOrder[begin]);
+            while (begin > 0 && keyOf(inOrder[begin - 1]) == key) --begin;
             take(begin, end);
             end = begin;
         }

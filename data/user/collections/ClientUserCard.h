@@ -3,6 +3,7 @@
 // from the user record and the master rows and never changes afterwards: a rebuild of the list
 // makes a new view for each record that changed and keeps the others, so one a screen took
 // earlier keeps the values it was built with.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -45,6 +46,10 @@ struct ClientUserCard {
     bool IsProtected = false;
     bool isDeckSet = false;
     bool isMine = false;
+    // What the sort index reads besides (the entry's own ability, the abilities' categories),
+    // beside the numbers: an index made over many views then reads two lines of each.
+    int32_t sortDataIndex = 0;
+    Master::RecordList<Master::Ability> abilities;
 
     std::string UserCardId;
     std::string UserId;
@@ -56,12 +61,10 @@ struct ClientUserCard {
     uint32_t SkillLevelUpTradeGroupId = 0, AddGradeTradeGroupId = 0, SellTradeId = 0;
     uint32_t MaxCharmSlotCount = 0;
     uint32_t BaseAttack = 0, BaseBallTime = 0, BaseHp = 0;
-    Master::RecordList<Master::Ability> abilities;
     // The category and filter category of each ability, by the ability's place (none when the
     // master has no row).
     Master::RecordList<Master::AbilityCategory> abilityCategories;
     Master::RecordList<Master::AbilityFilterCategory> abilityFilterCategories;
-    int32_t sortDataIndex = 0;
     // The entries an Ability sort adds for the further abilities, made once (see AppendAbilityCopies).
     mutable std::vector<std::shared_ptr<const ClientUserCard>> abilityCopies;
     Master::Rec<Master::SpecialMove> specialMove;
@@ -162,10 +165,12 @@ private:
     // it depends on). Like the views' ability copies, kept by one thread's sorts at a time.
     struct EventOrder;
     const EventOrder& EventOrderFor(const EventBonusInfo& events) const;
-    // The cards in the get sort's order (by sequence), made the first time a list asks for it:
-    // each later list by that sort only filters.
+    // The cards in the order of a sort by one of the row's fields (any sort but Ability and
+    // Event: by the key descending, in tie-break order among equal keys), made the first time a
+    // list asks for it: each later list by that sort only filters.
     struct FixedOrder;
-    const FixedOrder& GetOrder() const;
+    static bool HasFieldOrder(ClientUserCardListSortType type);
+    const FixedOrder& FieldOrder(ClientUserCardListSortType type) const;
     // In tie-break order.
     const std::vector<Row>& rows() const { return rows_; }
     const std::vector<uint32_t>& abilityCategories() const { return abilityCategories_; }
@@ -182,7 +187,8 @@ private:
     // Shared by copies of the index; changed in place only by an index made from the one that
     // holds it alone.
     mutable std::shared_ptr<EventOrder> eventOrder_;
-    mutable std::shared_ptr<FixedOrder> getOrder_;
+    static constexpr size_t kSortTypes = 13;
+    mutable std::array<std::shared_ptr<FixedOrder>, kSortTypes> fieldOrders_;  // by sort type
     // By the places of abilityCategories_: the Ability sort's copy of the card for that ability
     // (none for a card's first), taken from the card the first time a sort needs it and kept
     // with the categories from index to index (views never change), so that later sorts read
@@ -230,9 +236,9 @@ public:
     static void Sort(std::vector<ClientUserCardPtr>& entries, ClientUserCardListSortSetting& sort, const EventBonusInfo& events);
 
 private:
-    // The event and get sorts of FilterAndSort, which walk an order the index keeps (so they
-    // only filter), apart so that the other sorts' pass is compiled alone.
-    static DisplayClientUserCardList FilterAndSortByEvent(const CardSortIndex& index,
+    // The sorts of FilterAndSort that walk an order the index keeps (so they only filter): the
+    // event sort and those by one field; apart so that the other sorts' pass is compiled alone.
+    static DisplayClientUserCardList FilterAndSortInOrder(const CardSortIndex& index,
                                                           const ClientUserCardListFilterSortSetting& setting,
                                                           const EventBonusInfo& events);
 

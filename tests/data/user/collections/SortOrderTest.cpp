@@ -183,8 +183,9 @@ TEST(CardSortOrder, FilteredCardsKeepTheRuleAndTheirCount) {
     const auto kept = ClientUserCardList::Filter(set.cards, setting.FilterSetting, set.events).CardList();
     ASSERT_FALSE(kept.empty());
     // Ability makes copies; Event keeps the given order among equal rates, with dropped cards
-    // on both sides of the kept ones.
-    for (Sort type : {Sort::Ability, Sort::Event}) {
+    // on both sides of the kept ones; Level and Get walk the index's order by their field, their
+    // filter reading the rates and a rarity past the mask.
+    for (Sort type : {Sort::Ability, Sort::Event, Sort::Level, Sort::Get}) {
         SCOPED_TRACE("sort " + std::to_string(static_cast<int32_t>(type)));
         setting.SortSetting.SortType = type;
         const auto shown = ClientUserCardList::FilterAndSort(index, setting, set.events);
