@@ -41,6 +41,7 @@ constexpr Named<SoundID> kSoundNames[] = {
     {SoundID::se_swing_miss, "se_swing_miss"},
     {SoundID::se_foot_man_beach, "se_foot_man_beach"},
     {SoundID::se_btl_card_come, "se_btl_card_come"},
+    {SoundID::se_btl_card_get, "se_btl_card_get"},
     {SoundID::se_serve_shot_guide, "se_serve_shot_guide"},
     {SoundID::se_serve_cancel, "se_serve_cancel"},
     {SoundID::se_sp_gauge_max, "se_sp_gauge_max"},

@@ -43,6 +43,7 @@ enum class SoundID : int32_t {
     se_swing_miss = 20006,
     se_foot_man_beach = 20010,
     se_btl_card_come = 40000,
+    se_btl_card_get = 40002,
     se_serve_shot_guide = 70000,
     se_serve_cancel = 70002,
     se_sp_gauge_max = 70010,

@@ -120,11 +120,21 @@ bool TriggerStayActs(const Engine::Collision& c, bool isBall) {
     return isBall && ParseColliderTag(c.tag()) == ColliderTagID::Obstacle;
 }
 
-// Whether MultistageGate lets a staying contact of this bullet with an enemy through (it reads
-// the same and then takes the judgement).
-bool JudgesStayingHit(ObjectBaseController& self) {
-    auto* bullet = Engine::ComponentCast<Ports::IBullet>(&self);
-    return bullet && !bullet->IsEnemy() && !bullet->isDisableCollider() && bullet->IsJudgeCollision();
+// Collisions are judged on the turn player, and on every client out of play (or with no director).
+bool JudgesCollisionsHere(const Ports::IBattleDirector* director) {
+    return !director || director->IsMyTurn() || !director->isPlay();
+}
+
+// A bullet of the enemies' side, or one whose collider is off, hits no enemy.
+bool BulletHitsNoEnemy(const Ports::IBullet* bullet) {
+    return bullet && (bullet->IsEnemy() || bullet->isDisableCollider());
+}
+
+// Whether a staying contact of this bullet with an enemy hits: only a player's bullet that holds
+// a judgement, which the hit then takes. MultistageGate decides by this, and the contact handler
+// asks it first so that staying bullets that cannot hit skip the enemy look-up.
+bool JudgesStayingHit(const Ports::IBullet* bullet) {
+    return bullet && !BulletHitsNoEnemy(bullet) && bullet->IsJudgeCollision();
 }
 
 }  // namespace
@@ -150,11 +160,7 @@ void ObjectBaseController::OnTriggerExit(const Collision& c) {
     if (!isPaused) triggerExitBuffer.push_back(c);
 }
 
-bool ObjectBaseController::IsCheckCollision() const {
-    auto* director = GameManager();
-    if (!director) return true;
-    return director->IsMyTurn() || !director->isPlay();
-}
+bool ObjectBaseController::IsCheckCollision() const { return JudgesCollisionsHere(GameManager()); }
 
 // --- the physics step ----------------------------------------------------------------------------
 
@@ -235,8 +241,7 @@ void ObjectBaseController::CheckCollision(const Collision& collision, bool bEnte
     const bool waitLoop = director && director->specialShotPhase() == SpecialShotPhase::WaitLoop;
     if (!inPlay && !waitLoop) return;
     const std::optional<ColliderTagID> otherTag = ParseColliderTag(collision.tag());
-    // IsCheckCollision, with the director at hand.
-    if (!otherTag || !(director->IsMyTurn() || !inPlay)) return;
+    if (!otherTag || !JudgesCollisionsHere(director)) return;
     BallBaseController* ball = AsBall();
 
     bool dropCollision = false;
@@ -280,7 +285,7 @@ void ObjectBaseController::CheckCollision(const Collision& collision, bool bEnte
         case ColliderTagID::Bullet:
             if (*otherTag == ColliderTagID::Enemy) {
                 // Most staying bullets are not judging: the enemy is not looked up for those.
-                if (!bEnter && !JudgesStayingHit(*this)) break;
+                if (!bEnter && !JudgesStayingHit(Engine::ComponentCast<Ports::IBullet>(this))) break;
                 ObjectBaseController* enemy = other();
                 if (enemy && MultistageGate(*enemy, bEnter)) {
                     const Engine::ContactPoint& first = collision.contacts().front();
@@ -663,12 +668,12 @@ void ObjectBaseController::EnterWarpHole(ObjectBaseController& hole, BallBaseCon
 bool ObjectBaseController::MultistageGate(ObjectBaseController& enemy, bool bEnter) {
     // Asked for every contact of a bullet with an enemy: the cast is remembered per class.
     auto* bullet = Engine::ComponentCast<Ports::IBullet>(this);
-    if (bullet && (bullet->IsEnemy() || bullet->isDisableCollider())) return false;
     if (!bEnter) {
-        if (!bullet || !bullet->IsJudgeCollision()) return false;
+        if (!JudgesStayingHit(bullet)) return false;
         bullet->set_IsJudgeCollision(false);
         return true;
     }
+    if (BulletHitsNoEnemy(bullet)) return false;
     if (!(multistageHitInterval > 0.0f)) return true;
     const int key = enemy.GetInstanceID();
     auto it = multistageHitDictionary.find(key);

@@ -45,7 +45,6 @@ constexpr SoundID kReturnShot = SoundID(80017);
 // The union vorch.
 constexpr SoundID kTeamBallFly = SoundID(90002);
 // The skill item pickup.
-constexpr SoundID kCardGet = SoundID(40002);
 constexpr uint32_t kPickupPauseBit = GameEffectLayer::Skill;
 
 template <class I>
@@ -259,7 +258,7 @@ bool PlayersHeld() {
 }  // namespace
 
 void SkillItemPickupLift(GameManager& gm, Network::Ports::IItem* item) {
-    if (auto* panel = dynamic_cast<ObjectBaseController*>(item)) panel->PlayOneShotPan(kCardGet, 1.0f);
+    if (auto* panel = dynamic_cast<ObjectBaseController*>(item)) panel->PlayOneShotPan(SoundID::se_btl_card_get, 1.0f);
     gm.getItemMaskLayer = GameEventCamera::LayerMaskOf(GameEventCamera::kPerformanceLayers);
     gm.scenePresentation.eventCamera.LiftLayers(gm.getItemMaskLayer);
 }

@@ -129,6 +129,9 @@ if win and "se_vorch_shot" not in win.get("sounds", {}):
 # The aim's guide sound plays as the scripted player turns its aim through the guide's steps.
 if win and "se_serve_shot_guide" not in win.get("sounds", {}):
     failures.append(f"solo win: the aim's guide sound was not heard: {sorted(win.get('sounds', {}))}")
+# The card-get sound plays as a ball takes a skill panel (the scripted player aims at them).
+if win and "se_btl_card_get" not in win.get("sounds", {}):
+    failures.append(f"solo win: the card-get sound was not heard: {sorted(win.get('sounds', {}))}")
 # In a room the release is the room event's sound, played on every member through the room's
 # sound port by each seat's own application sound manager: both seats hear every release.
 if room_win and room_win.get("sounds", {}).get("se_vorch_shot", 0) < 2:
