@@ -148,7 +148,7 @@ struct PlayerChangeWatch {
     battle_test::BattleSetup& s;
     int32_t next;
     const Ovani::Battle::BattleSoundRecorder& sound;
-    PlayerChangeSeen seen;
+    PlayerChangeSeen seen{};
     size_t heardBefore = sound.calls.size();
     bool sawScene = false;
 

@@ -43,7 +43,7 @@ struct ResultCase {
     // with a reward icon or without), the extra group, or an event whose schedule is over.
     enum Event { NotEvent, WarmUpLast, WarmUpRound1, WarmUpRound2, Main, MainNoIcon, Extra, EventClosed } event = NotEvent;
     bool tickets = false;                 // extra stage tickets in the result
-    std::vector<std::string> eventCalls;  // what the event's windows were asked, in order
+    std::vector<std::string> eventCalls{};  // what the event's windows were asked, in order
     bool groupClosed = false;             // the played group's schedule ended before the result came
 };
 
@@ -244,9 +244,12 @@ TEST_P(HomeResultTest, RebuildsTheScreensUnderTheResultAndPlaysInOrder) {
     // The stage productions play with header and footer still hidden; the round release after
     // they are back.
     for (const auto& [call, mode] : modeWhilePlaying) {
-        if (call.rfind("StageClearProduction.", 0) == 0 || call.rfind("ExtraStageProduction.", 0) == 0)
+        if (call.rfind("StageClearProduction.", 0) == 0 || call.rfind("ExtraStageProduction.", 0) == 0) {
             EXPECT_EQ(mode, OutGameUIModalMode::NoHeaderFooter) << call;
-        if (call.rfind("EventWarmUpStage.", 0) == 0 || call.rfind("SRankComplete", 0) == 0) EXPECT_EQ(mode, OutGameUIModalMode::Normal) << call;
+        }
+        if (call.rfind("EventWarmUpStage.", 0) == 0 || call.rfind("SRankComplete", 0) == 0) {
+            EXPECT_EQ(mode, OutGameUIModalMode::Normal) << call;
+        }
     }
 }
 
