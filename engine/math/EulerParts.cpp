@@ -1,42 +1,12 @@
 #include "engine/math/EulerParts.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/math/Mathf.h"
 
 namespace Engine {
 
 namespace {
-
-// A half whose sine and cosine are both far from zero: every product of two such (and of one
-// with a product of two) is a normal non-zero float.
-bool EulerHalfPlain(const EulerHalf& h) { return std::fabs(h.s) >= 1e-12f && std::fabs(h.c) >= 1e-12f; }
-
-// The three single-axis rotations composed in Euler's order (Z, then X, then Y): qy * qx * qz.
-// The full products add terms that are zeros; a zero added to or taken from a non-zero float
-// leaves it as it is, so where no kept term can be zero the products shrink to the terms below,
-// with the same roundings. Elsewhere (an angle of 0, a tiny one, a non-finite one) the zeros'
-// signs can show, and the full products are made.
-Quaternion ComposeEulerHalves(const EulerHalf& hx, const EulerHalf& hy, const EulerHalf& hz) {
-    if (EulerHalfPlain(hx) && EulerHalfPlain(hy)) {
-        // qy * qx
-        const float ax = hy.c * hx.s, ay = hy.s * hx.c, az = -(hy.s * hx.s), aw = hy.c * hx.c;
-        if (EulerHalfPlain(hz))
-            return {ax * hz.c + ay * hz.s, ay * hz.c - ax * hz.s, aw * hz.s + az * hz.c, aw * hz.c - az * hz.s};
-        if (hz.s == 0.0f && hz.c == 1.0f) return {ax, ay, az, aw};  // no turn about z
-    }
-    const Quaternion qx(hx.s, 0.0f, 0.0f, hx.c);
-    const Quaternion qy(0.0f, hy.s, 0.0f, hy.c);
-    const Quaternion qz(0.0f, 0.0f, hz.s, hz.c);
-    return qy * qx * qz;
-}
-
-uint32_t EulerPartsBits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
 
 // The read-back's fold into 0..360. Below a full turn the remainder is the angle itself, exactly,
 // so the division is only made past it.
@@ -57,22 +27,6 @@ EulerHalf EulerHalf::Of(float degrees) {
 }
 
 EulerFixedYZ::EulerFixedYZ(float y, float z) : y_(EulerHalf::Of(y)), z_(EulerHalf::Of(z)) {}
-
-Quaternion EulerFixedYZ::operator()(float x) const { return ComposeEulerHalves(EulerHalf::Of(x), y_, z_); }
-
-Quaternion EulerKeptXY::operator()(float x, float y, float z) {
-    x_.Take(x);
-    y_.Take(y);
-    return ComposeEulerHalves(x_.half, y_.half, EulerHalf::Of(z));
-}
-
-void EulerKeptXY::Kept::Take(float degrees) {
-    const uint32_t b = EulerPartsBits(degrees);
-    if (held && b == bits) return;
-    half = EulerHalf::Of(degrees);
-    bits = b;
-    held = true;
-}
 
 Vector3 ReadEulerAngles(const Quaternion& q, bool withZ) {
     double qx = q.x, qy = q.y, qz = q.z, qw = q.w;

@@ -3,6 +3,10 @@
 // angles fixed, asks again with the same ones, or throws a read-back angle away. Each gives the
 // bits the whole call gives for what it keeps; it only skips the sines, cosines and arc
 // functions whose inputs have not changed or whose result is not used.
+// The parts a pose takes every frame are defined here, so that a per-frame caller composes them
+// without a call for each.
+#include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/math/Quaternion.h"
@@ -14,14 +18,43 @@ namespace Engine {
 struct EulerHalf {
     float s = 0.0f;
     float c = 1.0f;
+    // Out of line, so that no caller's constant angle is folded at build time by other means
+    // than the run-time sine and cosine every client uses.
     static EulerHalf Of(float degrees);
 };
+
+namespace detail {
+
+// A half whose sine and cosine are both far from zero: every product of two such (and of one
+// with a product of two) is a normal non-zero float.
+inline bool EulerHalfPlain(const EulerHalf& h) { return std::fabs(h.s) >= 1e-12f && std::fabs(h.c) >= 1e-12f; }
+
+// The three single-axis rotations composed in Euler's order (Z, then X, then Y): qy * qx * qz.
+// The full products add terms that are zeros; a zero added to or taken from a non-zero float
+// leaves it as it is, so where no kept term can be zero the products shrink to the terms below,
+// with the same roundings. Elsewhere (an angle of 0, a tiny one, a non-finite one) the zeros'
+// signs can show, and the full products are made.
+inline Quaternion ComposeEulerHalves(const EulerHalf& hx, const EulerHalf& hy, const EulerHalf& hz) {
+    if (EulerHalfPlain(hx) && EulerHalfPlain(hy)) {
+        // qy * qx
+        const float ax = hy.c * hx.s, ay = hy.s * hx.c, az = -(hy.s * hx.s), aw = hy.c * hx.c;
+        if (EulerHalfPlain(hz))
+            return {ax * hz.c + ay * hz.s, ay * hz.c - ax * hz.s, aw * hz.s + az * hz.c, aw * hz.c - az * hz.s};
+        if (hz.s == 0.0f && hz.c == 1.0f) return {ax, ay, az, aw};  // no turn about z
+    }
+    const Quaternion qx(hx.s, 0.0f, 0.0f, hx.c);
+    const Quaternion qy(0.0f, hy.s, 0.0f, hy.c);
+    const Quaternion qz(0.0f, 0.0f, hz.s, hz.c);
+    return qy * qx * qz;
+}
+
+}  // namespace detail
 
 // Euler(x, y, z) for a fixed y and z: only x's half is worked out per call.
 class EulerFixedYZ {
 public:
     EulerFixedYZ(float y, float z);
-    Quaternion operator()(float x) const;
+    Quaternion operator()(float x) const { return detail::ComposeEulerHalves(EulerHalf::Of(x), y_, z_); }
 
 private:
     EulerHalf y_, z_;
@@ -31,14 +64,24 @@ private:
 // comes again its sine and cosine are not worked out again.
 class EulerKeptXY {
 public:
-    Quaternion operator()(float x, float y, float z);
+    Quaternion operator()(float x, float y, float z) {
+        x_.Take(x);
+        y_.Take(y);
+        return detail::ComposeEulerHalves(x_.half, y_.half, EulerHalf::Of(z));
+    }
 
 private:
     struct Kept {
         bool held = false;
         uint32_t bits = 0;
         EulerHalf half;
-        void Take(float degrees);
+        void Take(float degrees) {
+            const auto b = std::bit_cast<uint32_t>(degrees);
+            if (held && b == bits) return;
+            half = EulerHalf::Of(degrees);
+            bits = b;
+            held = true;
+        }
     };
     Kept x_, y_;
 };

@@ -38,7 +38,10 @@ constexpr float kArmLength = 1.6f;
 // The swing's amplitude factor: the look only, so the local source, never the battle's.
 float SwingFactor() { return Engine::LocalRandom::Current().Range(0.9f, 1.1f); }
 
-bool Alive(const Engine::Ref<EnemyBaseController>& e) { return e && e->life > 0; }
+bool Alive(const Engine::Ref<EnemyBaseController>& e) {
+    const EnemyBaseController* p = e.get();
+    return p && p->life > 0;
+}
 
 }  // namespace
 
@@ -73,7 +76,8 @@ bool EnemyFerrisWheelAnimationController::HoldsSwung(const PoseChain& chain) con
     return false;
 }
 
-void EnemyFerrisWheelAnimationController::UpdateFoundation(float deltaTime) {
+// Flattened, as each gondola's swing is (below).
+[[gnu::flatten]] void EnemyFerrisWheelAnimationController::UpdateFoundation(float deltaTime) {
     if (FerrisRootBornObject && !wheelChain_.Unchanged(FerrisRootBornObject->transform())) {
         ++wheelGeneration_;
         wheelChainSwung_ = HoldsSwung(wheelChain_);
@@ -98,8 +102,9 @@ void EnemyFerrisWheelAnimationController::UpdateFoundation(float deltaTime) {
 // The gondola's world rotation is (z, -90, 0) and its rider stands at the gondola bone, leaning
 // by -z. What the wheel's and the rider's parents' poses give is kept while they stand (the
 // wheel turns now and then; the gondolas swing every frame), so that a frame derives only the
-// swing itself and the rider's own lean.
-void EnemyFerrisWheelAnimationController::SwingFoundation(Foundation& f, float z) {
+// swing itself and the rider's own lean. Flattened: its quaternion products and Euler parts are
+// small enough that a call for each costs as much as the work.
+[[gnu::flatten]] void EnemyFerrisWheelAnimationController::SwingFoundation(Foundation& f, float z) {
     FoundationPoseCache& c = f.poses;
     Engine::Transform* gondola = f.foundationBorn ? f.foundationBorn->transform() : nullptr;
     Engine::Transform* arm = gondola ? gondola->parent() : nullptr;
@@ -152,14 +157,14 @@ void EnemyFerrisWheelAnimationController::SwingFoundation(Foundation& f, float z
     // The world rotation, as the walk up the rider's chain gives it.
     Engine::Quaternion world;
     if (parent && !riderParentChainSwung_ && riderParentTopUnrotated_) {
-        world = parent->localRotation() * t->localRotation();
+        world = PoseChain::Times(parent->localRotation(), t->localRotation());
         if (!PoseChain::KeptByUnrotated(world)) world = t->rotation();
     } else {
         world = t->rotation();
     }
     const Engine::EulerXY own = Engine::EulerAnglesXY(world);
     const Engine::Quaternion lean = c.lean(own.x, own.y, -z);
-    t->set_localRotation(parent ? c.riderParentInverse * lean : lean);
+    t->set_localRotation(parent ? PoseChain::Times(c.riderParentInverse, lean) : lean);
 }
 
 bool EnemyFerrisWheelAnimationController::RiderAlive(int32_t seat) const {

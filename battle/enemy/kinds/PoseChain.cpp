@@ -1,7 +1,5 @@
 #include "battle/enemy/kinds/PoseChain.h"
 
-#include <cmath>
-
 #include "engine/scene/Transform.h"
 
 namespace Ovani::Battle {
@@ -20,12 +18,6 @@ bool PoseChain::Holds(const Engine::Transform* t) const {
     return false;
 }
 
-namespace {
-
-bool KeptFloatByUnrotated(float f) { return std::isfinite(f) && std::bit_cast<uint32_t>(f) != 0x80000000u; }
-
-}  // namespace
-
 bool PoseChain::UnrotatedAboveFirst() const {
     for (size_t i = 1; i < links_.size(); ++i) {
         const Engine::Quaternion& q = links_[i].rotation;
@@ -34,10 +26,6 @@ bool PoseChain::UnrotatedAboveFirst() const {
             return false;
     }
     return !links_.empty();
-}
-
-bool PoseChain::KeptByUnrotated(const Engine::Quaternion& q) {
-    return KeptFloatByUnrotated(q.x) && KeptFloatByUnrotated(q.y) && KeptFloatByUnrotated(q.z) && KeptFloatByUnrotated(q.w);
 }
 
 bool PoseChain::Unchanged(const Engine::Transform* t) {

@@ -5,6 +5,7 @@
 // chain that rarely moves keeps the result and derives it again only when `Unchanged` says the
 // chain moved. Compared bit for bit, so a kept result is the very one the engine would give.
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -53,9 +54,22 @@ public:
     bool UnrotatedAboveFirst() const;
     // An unrotated link's product gives each component back plus signed zeros: itself, unless
     // it is not finite (0 times infinity) or is -0 (which the zeros may turn into +0).
-    static bool KeptByUnrotated(const Engine::Quaternion& q);
+    static bool KeptByUnrotated(const Engine::Quaternion& q) {
+        return KeptFloat(q.x) && KeptFloat(q.y) && KeptFloat(q.z) && KeptFloat(q.w);
+    }
+    // w 1 and x, y and z zeros of either sign. Such a rotation times one that `KeptByUnrotated`
+    // holds for is that one, bit for bit: each of the product's terms but one is a signed zero
+    // (a zero times a finite float), and the one left is the kept component times 1.
+    static bool Unrotated(const Engine::Quaternion& q) {
+        return q.w == 1.0f && ((std::bit_cast<uint32_t>(q.x) | std::bit_cast<uint32_t>(q.y) | std::bit_cast<uint32_t>(q.z)) & 0x7FFFFFFFu) == 0;
+    }
+    // lhs * rhs, without the product where it would give rhs back.
+    static Engine::Quaternion Times(const Engine::Quaternion& lhs, const Engine::Quaternion& rhs) {
+        return Unrotated(lhs) && KeptByUnrotated(rhs) ? rhs : lhs * rhs;
+    }
 
 private:
+    static bool KeptFloat(float f) { return std::isfinite(f) && std::bit_cast<uint32_t>(f) != 0x80000000u; }
     std::vector<PoseLink> links_;
 };
 

@@ -112,4 +112,31 @@ TEST_F(PoseChainTest, TheFirstProductIsTheWalkedRotationUnderUnrotatedLinks) {
     EXPECT_TRUE(PoseChain::KeptByUnrotated({0.0f, -0.1f, 0.2f, -0.9f}));
 }
 
+// The product skipped for an unrotated left side must be the product all the same, down to the
+// zeros' signs, for every kind of right side; a left side that only looks unrotated (a w of -1,
+// a tiny turn) takes the product.
+TEST(PoseChainTimes, IsTheProductBitForBit) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const std::vector<Engine::Quaternion> lefts = {
+        {0.0f, 0.0f, 0.0f, 1.0f}, {-0.0f, -0.0f, -0.0f, 1.0f}, {0.0f, -0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, -1.0f},
+        {tiny, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1e-30f, 1.0f}, Engine::Quaternion::Euler(0.0f, 180.0f, 0.0f),
+        Engine::Quaternion::Inverse(Engine::Quaternion::identity())};
+    const std::vector<Engine::Quaternion> rights = {
+        Engine::Quaternion::Euler(3.0f, 180.0f, -2.5f), {-0.0103f, 0.99995f, 4.5e-10f, -4.4e-8f}, {0.0f, 0.0f, 0.0f, 1.0f},
+        {-0.0f, 0.5f, 0.5f, 0.7f}, {0.5f, -0.5f, 0.5f, -0.0f}, {tiny, -tiny, 0.5f, 0.5f}, {inf, 0.0f, 0.0f, 1.0f},
+        {0.1f, nan, 0.2f, 0.9f}, {0.1f, 0.2f, 0.3f, -inf}};
+    int skipped = 0;
+    for (const Engine::Quaternion& l : lefts) {
+        for (const Engine::Quaternion& r : rights) {
+            const Engine::Quaternion product = l * r, times = PoseChain::Times(l, r);
+            EXPECT_EQ(std::memcmp(&product, &times, sizeof product), 0)
+                << l.ToString() << " * " << r.x << ' ' << r.y << ' ' << r.z << ' ' << r.w;
+            if (PoseChain::Unrotated(l) && PoseChain::KeptByUnrotated(r)) ++skipped;
+        }
+    }
+    // Four unrotated left sides, each with the four right sides a product gives back.
+    EXPECT_EQ(skipped, 4 * 4);
+}
+
 }  // namespace
