@@ -1,5 +1,5 @@
-// The bare Beast relay and room (RealtimeFloor.h), and beside them the client's WebSocket layer moving the
-// same frame from one client world to another through the stand-in real-time server (which
+// The bare Beast relay and room (RealtimeFloor.h), and beside them the client's WebSocket layer
+// moving the same frame from one client world to another through the stand-in real-time server (which
 // reads it, binds its sender and relays it), per message, in the same iterations. The ratio is
 // floor time over ours (1 = the client's layer and the stand-in cost nothing over bare Beast).
 #include "RealtimeFloor.h"
@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include <cctype>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -25,6 +24,7 @@
 #include "engine/core/World.h"
 #include "engine/loop/PlayerLoop.h"
 #include "engine/net/WebSocket.h"
+#include "net/room/UserSocket.h"
 
 namespace OvaniBench {
 
@@ -98,20 +98,6 @@ struct BareBeastRoom::Impl {
     websocket::stream<tcp::socket> to{io};
     beast::flat_buffer buffer;
 
-    static std::string Percent(const std::string& text) {
-        static const char* kHex = "0123456789ABCDEF";
-        std::string out;
-        for (const unsigned char c : text) {
-            if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-                out += static_cast<char>(c);
-            } else {
-                out += '%';
-                out += kHex[c >> 4];
-                out += kHex[c & 15];
-            }
-        }
-        return out;
-    }
     void Open(websocket::stream<tcp::socket>& ws, const std::string& url, const std::string& token) {
         // "ws://127.0.0.1:<port>"
         const std::string hostPort = url.substr(url.find("//") + 2);
@@ -120,7 +106,7 @@ struct BareBeastRoom::Impl {
                                      static_cast<unsigned short>(std::stoi(hostPort.substr(colon + 1))));
         ws.next_layer().connect(endpoint);
         ws.next_layer().set_option(tcp::no_delay(true));
-        ws.handshake(hostPort, "/socket/websocket?token=" + Percent(token));
+        ws.handshake(hostPort, "/socket/websocket?token=" + Ovani::Network::EscapeDataString(token));
         ws.binary(true);
     }
     void Push(websocket::stream<tcp::socket>& ws, const std::string& topic, const std::string& event, const json& record) {

@@ -153,7 +153,7 @@ void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
     }
     const std::vector<uint8_t> relayMessage(floorFrame.size(), 0x5a);
     OvaniBench::BareBeastRelay relay;
-    Clock::duration oursTime{}, floorTime{}, relayTime{}, sendTime{}, encodeTime{}, replyTime{};
+    Clock::duration oursTime{}, floorTime{}, relayTime{}, sendTime{}, encodeTime{}, replyTime{}, receiveTime{};
     int expected = 0;
     int64_t bFrames = 0;
     std::vector<double> oursEach, floorEach;
@@ -184,16 +184,19 @@ void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
         const auto deadline = waitFrom + std::chrono::seconds(10);
         while (b.counter->count != expected && Clock::now() < deadline) {
             bNetwork.AwaitTraffic(std::chrono::milliseconds(1));
+            const auto stepFrom = Clock::now();
             b.Step();
+            receiveTime += Clock::now() - stepFrom;
             ++bFrames;
             if (b.counter->count != expected && Clock::now() - waitFrom > std::chrono::milliseconds(100)) a.Step();
         }
         if (b.counter->count != expected) return state.SkipWithError("the events did not arrive");
         const auto received = Clock::now();
         // A takes the server's reply to its push, as the floor's sender reads it.
+        // A frame first: the reply has mostly come by now, and a wait would cost a system call.
         while (aSockets.waitObjectCount() != 0 && Clock::now() < deadline) {
-            aNetwork.AwaitTraffic(std::chrono::milliseconds(1));
             a.Step();
+            if (aSockets.waitObjectCount() != 0) aNetwork.AwaitTraffic(std::chrono::milliseconds(1));
         }
         if (aSockets.waitObjectCount() != 0) return state.SkipWithError("the reply did not arrive");
         const auto t1 = Clock::now();
@@ -223,6 +226,8 @@ void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
     // Heap allocations of A's send, the server's relay and B's receive (the server's thread
     // counts too), per message: what a loaded machine's timings hide.
     state.counters["ours_allocations_per_message"] = static_cast<double>(oursAllocations) / n;
+    // B's frames that read the frame and run its events, the waits between them aside.
+    state.counters["receive_us"] = std::chrono::duration<double, std::micro>(receiveTime).count() / n;
     state.counters["reply_us"] = std::chrono::duration<double, std::micro>(replyTime).count() / n;
     state.counters["b_frames_per_message"] = static_cast<double>(bFrames) / n;
     // The medians, which a loaded machine's stalls move less than the means.
