@@ -1,5 +1,5 @@
-// The bare Beast relay (RealtimeFloor.h), and beside it the client's WebSocket layer moving the
-// same frame from one client world to another through the stand-in real-time server (which
+// The bare Beast relay and room (RealtimeFloor.h), and beside them the client's WebSocket layer
+// moving the same frame from one client world to another through the stand-in real-time server (which
 // reads it, binds its sender and relays it), per message, in the same iterations. The ratio is
 // floor time over ours (1 = the client's layer and the stand-in cost nothing over bare Beast).
 #include "RealtimeFloor.h"
@@ -15,6 +15,8 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "RealtimeRooms.h"
@@ -22,9 +24,11 @@
 #include "engine/core/World.h"
 #include "engine/loop/PlayerLoop.h"
 #include "engine/net/WebSocket.h"
+#include "net/room/UserSocket.h"
 
 namespace OvaniBench {
 
+using json = nlohmann::json;
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
@@ -85,6 +89,75 @@ size_t BareBeastRelay::MoveOne(const std::vector<uint8_t>& message) {
     impl_->to.read(impl_->buffer);
     const size_t n = impl_->buffer.size();
     impl_->buffer.consume(n);
+    return n;
+}
+
+struct BareBeastRoom::Impl {
+    asio::io_context io;
+    websocket::stream<tcp::socket> from{io};
+    websocket::stream<tcp::socket> to{io};
+    beast::flat_buffer buffer;
+
+    void Open(websocket::stream<tcp::socket>& ws, const std::string& url, const std::string& token) {
+        // "ws://127.0.0.1:<port>"
+        const std::string hostPort = url.substr(url.find("//") + 2);
+        const size_t colon = hostPort.rfind(':');
+        const tcp::endpoint endpoint(asio::ip::make_address(hostPort.substr(0, colon)),
+                                     static_cast<unsigned short>(std::stoi(hostPort.substr(colon + 1))));
+        ws.next_layer().connect(endpoint);
+        ws.next_layer().set_option(tcp::no_delay(true));
+        ws.handshake(hostPort, "/socket/websocket?token=" + Ovani::Network::EscapeDataString(token));
+        ws.binary(true);
+    }
+    void Push(websocket::stream<tcp::socket>& ws, const std::string& topic, const std::string& event, const json& record) {
+        const json frame = {{"topic", topic}, {"event", event}, {"payload", json::binary(json::to_msgpack(record))}, {"ref", "1"}};
+        ws.write(asio::buffer(json::to_msgpack(frame)));
+    }
+    // Reads messages until one of this event arrives; a join refused is an error.
+    void ReadUntil(websocket::stream<tcp::socket>& ws, const std::string& event) {
+        for (int i = 0; i < 16; ++i) {
+            ws.read(buffer);
+            const auto data = buffer.cdata();
+            const auto* first = static_cast<const uint8_t*>(data.data());
+            const json message = json::from_msgpack(first, first + data.size());
+            buffer.consume(buffer.size());
+            const std::string got = message.value("event", "");
+            if (got == "phx_reply" && message["payload"].value("status", "") != "ok") {
+                throw std::runtime_error("the floor's room join was refused");
+            }
+            if (got == event) return;
+        }
+        throw std::runtime_error("the floor's room join never finished: no " + event);
+    }
+};
+
+BareBeastRoom::BareBeastRoom(const std::string& url, const std::string& roomId, const std::string& fromToken,
+                             const std::string& fromUserId, const std::string& toToken, const std::string& toUserId)
+    : impl_(std::make_unique<Impl>()) {
+    const std::string topic = "games:" + roomId;
+    impl_->Open(impl_->from, url, fromToken);
+    impl_->Open(impl_->to, url, toToken);
+    const json room = {{"1", roomId}, {"2", fromUserId}, {"3", 2}, {"4", 1}, {"5", false}};
+    impl_->Push(impl_->from, topic, "phx_join", json{{"1", room}, {"2", {{"2", fromUserId}}}});
+    impl_->ReadUntil(impl_->from, "notification:room_created");
+    impl_->Push(impl_->to, topic, "phx_join", json{{"2", {{"2", toUserId}}}});
+    impl_->ReadUntil(impl_->to, "notification:player_joined");
+    impl_->ReadUntil(impl_->from, "notification:player_joined");
+}
+
+BareBeastRoom::~BareBeastRoom() {
+    beast::error_code ignored;
+    impl_->from.next_layer().close(ignored);
+    impl_->to.next_layer().close(ignored);
+}
+
+size_t BareBeastRoom::MoveOne(const std::vector<uint8_t>& frame) {
+    impl_->from.write(asio::buffer(frame));
+    impl_->to.read(impl_->buffer);
+    const size_t n = impl_->buffer.size();
+    impl_->buffer.consume(n);
+    impl_->from.read(impl_->buffer);  // the server's reply to the push
+    impl_->buffer.consume(impl_->buffer.size());
     return n;
 }
 

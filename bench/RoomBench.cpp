@@ -1,16 +1,19 @@
 // One flush of 60 small game events and its receive path on a second client, over loopback
 // through the stand-in real-time server: payload encode, batch, LZ4 wrap, frame and send on A;
-// frame decode, unpack, unwrap, split and 60 dispatches on B. Beside it, in the same run, a bare
-// Beast client and server move a message of the same size over loopback the same way (client,
-// relay, client): the floor. ratio_ours_to_floor is our time per message over the floor's
-// (the goal: at most 2).
+// frame decode, unpack, unwrap, split and 60 dispatches on B; the server's reply to the push
+// read on A. Beside it, in the same run and through the same server, two bare Beast clients in
+// a room of their own move the very frame A sent the same way (client, server, client, and the
+// server's reply back): the floor. ratio_ours_to_floor is our time per message over the floor's
+// (the goal: at most 2). The bare relay (no server logic, no reply) is reported beside it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
-#include <memory>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "RealtimeFloor.h"
@@ -25,6 +28,7 @@
 #include "net/room/AppNetworkSend.h"
 #include "net/room/GameChannelRecords.h"
 #include "net/room/PhoenixChannels.h"
+#include "net/room/SocketManager.h"
 #include "serialization/Lz4Block.h"
 #include "support/RoomFakes.h"
 
@@ -88,8 +92,8 @@ std::vector<Ovani::DebugCompareParameter> SmallEvents() {
     return events;
 }
 
-// The frame our flush sends, to give the floor a message of the same size.
-size_t FrameSizeOf(const std::vector<Ovani::DebugCompareParameter>& events) {
+// The frame our flush sends on `topic`, for the floor to send.
+std::vector<uint8_t> FrameOf(const std::vector<Ovani::DebugCompareParameter>& events, const std::string& topic) {
     Ovani::CombinedEventsParameter batch;
     std::vector<uint8_t> bytes;
     for (const auto& e : events) {
@@ -109,7 +113,7 @@ size_t FrameSizeOf(const std::vector<Ovani::DebugCompareParameter>& events) {
     turn.ReceiverGroup = Ovani::ChannelMessageReceiverGroup::OtherUsers;
     Framework::MsgPackWriter tw;
     turn.Pack(tw);
-    return PhoenixChannels::EncodeFrame({"games:bench", "game_event_binary", PhoenixChannels::Payload(tw.ToArray()), "12"}).size();
+    return PhoenixChannels::EncodeFrame({topic, "game_event_binary", PhoenixChannels::Payload(tw.ToArray()), "12"});
 }
 
 double Median(std::vector<double> values) {
@@ -139,13 +143,23 @@ void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
     if (!until([&] { return b.room->Players().size() == 2 && a.room->Players().size() == 2; })) return state.SkipWithError("no join");
 
     const auto events = SmallEvents();
-    const std::vector<uint8_t> floorMessage(FrameSizeOf(events), 0x5a);
-    OvaniBench::BareBeastRelay floor;
-    Clock::duration oursTime{}, floorTime{}, sendTime{}, encodeTime{}, replyTime{};
+    // The floor's room has a name as long as ours, so its frames are as long as ours.
+    const std::vector<uint8_t> floorFrame = FrameOf(events, "games:floor");
+    std::optional<OvaniBench::BareBeastRoom> floor;
+    try {
+        floor.emplace(server.url(), "floor", "tokC", "uC", "tok+D/=", "uD");
+    } catch (const std::exception& e) {
+        return state.SkipWithError(e.what());
+    }
+    const std::vector<uint8_t> relayMessage(floorFrame.size(), 0x5a);
+    OvaniBench::BareBeastRelay relay;
+    Clock::duration oursTime{}, floorTime{}, relayTime{}, sendTime{}, encodeTime{}, replyTime{}, receiveTime{};
     int expected = 0;
     int64_t bFrames = 0;
     std::vector<double> oursEach, floorEach;
+    Engine::WebSocketConnector& aNetwork = Engine::WebSocketConnector::Of(a.world);
     Engine::WebSocketConnector& bNetwork = Engine::WebSocketConnector::Of(b.world);
+    auto& aSockets = a.world.Get<Ovani::Network::SocketManager>();
     long long oursAllocations = 0;
     for (auto _ : state) {
         const long long allocationsBefore = BenchHeapAllocations();
@@ -170,18 +184,28 @@ void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
         const auto deadline = waitFrom + std::chrono::seconds(10);
         while (b.counter->count != expected && Clock::now() < deadline) {
             bNetwork.AwaitTraffic(std::chrono::milliseconds(1));
+            const auto stepFrom = Clock::now();
             b.Step();
+            receiveTime += Clock::now() - stepFrom;
             ++bFrames;
             if (b.counter->count != expected && Clock::now() - waitFrom > std::chrono::milliseconds(100)) a.Step();
         }
         if (b.counter->count != expected) return state.SkipWithError("the events did not arrive");
         const auto received = Clock::now();
-        a.Step();  // A takes the server's reply to its push
+        // A takes the server's reply to its push, as the floor's sender reads it.
+        // A frame first: the reply has mostly come by now, and a wait would cost a system call.
+        while (aSockets.waitObjectCount() != 0 && Clock::now() < deadline) {
+            a.Step();
+            if (aSockets.waitObjectCount() != 0) aNetwork.AwaitTraffic(std::chrono::milliseconds(1));
+        }
+        if (aSockets.waitObjectCount() != 0) return state.SkipWithError("the reply did not arrive");
         const auto t1 = Clock::now();
         oursAllocations += BenchHeapAllocations() - allocationsBefore;
         replyTime += t1 - received;
-        benchmark::DoNotOptimize(floor.MoveOne(floorMessage));
+        benchmark::DoNotOptimize(floor->MoveOne(floorFrame));
         const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(relay.MoveOne(relayMessage));
+        relayTime += Clock::now() - t2;
         oursTime += t1 - t0;
         floorTime += t2 - t1;
         oursEach.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
@@ -193,12 +217,17 @@ void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
     state.counters["ours_us_per_message"] = ours;
     state.counters["floor_us_per_message"] = bare;
     state.counters["ratio_ours_to_floor"] = bare > 0 ? ours / bare : 0;
-    state.counters["frame_bytes"] = static_cast<double>(floorMessage.size());
+    const double bareRelay = std::chrono::duration<double, std::micro>(relayTime).count() / n;
+    state.counters["relay_us_per_message"] = bareRelay;
+    state.counters["ratio_ours_to_relay"] = bareRelay > 0 ? ours / bareRelay : 0;
+    state.counters["frame_bytes"] = static_cast<double>(floorFrame.size());
     state.counters["encode_us"] = std::chrono::duration<double, std::micro>(encodeTime).count() / n;
     state.counters["send_us"] = std::chrono::duration<double, std::micro>(sendTime).count() / n;
     // Heap allocations of A's send, the server's relay and B's receive (the server's thread
     // counts too), per message: what a loaded machine's timings hide.
     state.counters["ours_allocations_per_message"] = static_cast<double>(oursAllocations) / n;
+    // B's frames that read the frame and run its events, the waits between them aside.
+    state.counters["receive_us"] = std::chrono::duration<double, std::micro>(receiveTime).count() / n;
     state.counters["reply_us"] = std::chrono::duration<double, std::micro>(replyTime).count() / n;
     state.counters["b_frames_per_message"] = static_cast<double>(bFrames) / n;
     // The medians, which a loaded machine's stalls move less than the means.

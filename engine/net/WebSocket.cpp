@@ -521,10 +521,10 @@ public:
     }
     bool AwaitTraffic(std::chrono::microseconds limit) override {
         if (limit.count() <= 0) return core_->io.poll() > 0;
-        // The first piece of work ends the wait; what became ready with it goes too.
-        if (core_->io.run_one_for(limit) == 0) return false;
-        core_->io.poll();
-        return true;
+        // The first piece of work ends the wait. What became ready with it is left to the
+        // frame's own poll, which comes next: polling here too would cost each wake one more
+        // system call for nothing.
+        return core_->io.run_one_for(limit) > 0;
     }
 
 private:

@@ -312,11 +312,14 @@ void Socket::OnConnMessage(uint64_t generation, std::vector<uint8_t> bytes) {
     // The payload moves into the event the channels' handlers see; nothing reads the frame's
     // own copy after this.
     const EventObject e{frame->event.value_or(std::string()), std::move(frame->payload), frame->ref};
+    // Copies: a handler may add or drop channels and handlers. The handlers are copied once a
+    // frame, and only for a frame some channel hears.
     const auto snapshot = channels_;
+    std::optional<std::vector<ChannelEventHandler>> handlers;
     for (const auto& c : snapshot) {
         if (c->Topic() != *frame->topic) continue;
-        const auto handlers = onChannelEvent_;
-        for (const auto& h : handlers) h(c, e);
+        if (!handlers) handlers = onChannelEvent_;
+        for (const auto& h : *handlers) h(c, e);
     }
     if (*frame->topic == "phoenix" && frame->ref) {
         auto it = phxEveCallback_.find(*frame->ref);
