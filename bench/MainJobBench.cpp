@@ -11,8 +11,7 @@
 // ours_us / floor_us (wall time a battle frame, load not counted) and ratio_ours_to_floor.
 //
 // BM_MainJobRoom_SideBySide: the room of four in one process as `ovani-client --room 4` plays it
-// (RunRoom on the embedded stand-ins: four worlds, one room, loopback WebSockets; with its
-// argument 1, pausing a round only while something is on its way), beside its
+// (RunRoom on the embedded stand-ins: four worlds, one room, loopback WebSockets), beside its
 // floor: four of the same clients' battles stepped round by round in one thread with no room (each
 // one client's solo battle). Both count every round from the battle's load on. Counters:
 // x_realtime (the room's frames × 1/30 s over its wall time from the load on; the goal is at least
@@ -222,7 +221,6 @@ void BM_MainJobRoom_SideBySide(benchmark::State& state) {
         OvaniClient::RoomRunOptions options;
         options.clients = 4;
         options.maxFrames = kMaxFrames;
-        options.pauseOnlyToWait = state.range(0) != 0;
         // From the battle's load on: the room's lobby (made, joined, started) is not its battle.
         std::optional<Clock::time_point> started;
         options.lobby = [&started](const std::string& step) {
@@ -261,12 +259,7 @@ void BM_MainJobRoom_SideBySide(benchmark::State& state) {
     state.counters["barriers"] = static_cast<double>(barriers);
     state.counters["agreed"] = agreed / rounds;
 }
-// pause_only_to_wait:0 is the room as it ships (a fixed pause each round); :1 pauses only while
-// something is on its way (RoomRunOptions::pauseOnlyToWait).
 BENCHMARK(BM_MainJobRoom_SideBySide)
-    ->ArgName("pause_only_to_wait")
-    ->Arg(0)
-    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);
