@@ -14,6 +14,7 @@
 #include <chrono>
 #include <vector>
 
+#include "AllocTrace.h"
 #include "BattleDriver.h"
 #include "FixtureQuestData.h"
 #include "SideBySide.h"
@@ -83,7 +84,11 @@ struct SoloBattle {
                                      long long& allocatingFrames) {
         driver.Observe(0);
         long long frame = 0;
+        // OVANI_ALLOC_TRACE=FILE records where the played frames allocate.
+        const bool trace = bench::AllocTracePath() != nullptr;
+        if (trace) bench::AllocTraceArm(true);
         while (frame < maxFrames && !driver.IsOver()) {
+            if (trace) bench::AllocTraceTag(frame + 1);
             const long long allocationsBefore = BenchHeapAllocations();
             const auto frameStart = Clock::now();
             driver.BeforeFrame();
@@ -92,6 +97,7 @@ struct SoloBattle {
             frameMicros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - frameStart).count());
             if (BenchHeapAllocations() != allocationsBefore) ++allocatingFrames;
         }
+        if (trace) bench::AllocTraceArm(false);
         return frame;
     }
 };
@@ -133,6 +139,7 @@ void BM_HeadlessBattle_SideBySide(benchmark::State& state) {
         state.ResumeTiming();
     }
     Engine::Debug::SetFilterLevel(level);
+    if (const char* path = bench::AllocTracePath()) bench::AllocTraceDump(path);
     const double simulated = static_cast<double>(frames) * Ovani::Battle::kBattleFrame;
     state.counters["frames"] = static_cast<double>(frames) / runs;
     state.counters["x_realtime"] = battleSeconds > 0.0 ? simulated / battleSeconds : 0.0;
