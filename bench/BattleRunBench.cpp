@@ -12,8 +12,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
+#include "AllocTrace.h"
 #include "BattleDriver.h"
 #include "FixtureQuestData.h"
 #include "SideBySide.h"
@@ -77,21 +80,29 @@ struct SoloBattle {
     }
     // Plays until the battle is over or `maxFrames` frames have run; returns the frames played and
     // appends each frame's wall time in µs to `frameMicros` (reserved by the caller, so that the
-    // record makes no allocation) and counts the frames that allocate. Kept out of line, so that a profile can count the played frames
+    // record makes no allocation) and each frame's heap allocations to `frameAllocations` (reserved
+    // too), and counts the frames that allocate. Kept out of line, so that a profile can count the played frames
     // alone (valgrind --tool=callgrind --toggle-collect='*SoloBattle::Play*').
     [[gnu::noinline]] long long Play(OvaniClient::BattleDriver& driver, long long maxFrames, std::vector<double>& frameMicros,
-                                     long long& allocatingFrames) {
+                                     std::vector<int>& frameAllocations, long long& allocatingFrames) {
         driver.Observe(0);
         long long frame = 0;
+        // OVANI_ALLOC_TRACE=FILE records where the played frames allocate.
+        const bool trace = bench::AllocTracePath() != nullptr;
+        if (trace) bench::AllocTraceArm(true);
         while (frame < maxFrames && !driver.IsOver()) {
+            if (trace) bench::AllocTraceTag(frame + 1);
             const long long allocationsBefore = BenchHeapAllocations();
             const auto frameStart = Clock::now();
             driver.BeforeFrame();
             Frame();
             driver.Observe(++frame);
             frameMicros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - frameStart).count());
-            if (BenchHeapAllocations() != allocationsBefore) ++allocatingFrames;
+            const long long made = BenchHeapAllocations() - allocationsBefore;
+            frameAllocations.push_back(static_cast<int>(made));
+            if (made != 0) ++allocatingFrames;
         }
+        if (trace) bench::AllocTraceArm(false);
         return frame;
     }
 };
@@ -104,6 +115,10 @@ void BM_HeadlessBattle_SideBySide(benchmark::State& state) {
     int won = 0, runs = 0;
     std::vector<double> frameMicros;
     std::vector<double> runMicros;
+    std::vector<int> runAllocations;
+    // OVANI_SLOW_FRAMES=N writes each run's N slowest frames (frame, µs, allocations) to stderr.
+    const char* slowFrames = std::getenv("OVANI_SLOW_FRAMES");
+    const size_t slowCount = slowFrames ? static_cast<size_t>(std::strtoul(slowFrames, nullptr, 10)) : 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto solo = std::make_unique<SoloBattle>();
@@ -117,15 +132,27 @@ void BM_HeadlessBattle_SideBySide(benchmark::State& state) {
         OvaniClient::BattleDriver driver(solo->world, Script());
         runMicros.clear();
         runMicros.reserve(kMaxFrames);
+        runAllocations.clear();
+        runAllocations.reserve(kMaxFrames);
         state.ResumeTiming();
         const long long allocationsBefore = BenchHeapAllocations();
         const auto start = Clock::now();
-        const long long played = solo->Play(driver, kMaxFrames, runMicros, allocatingFrames);
+        const long long played = solo->Play(driver, kMaxFrames, runMicros, runAllocations, allocatingFrames);
         battleSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         allocations += BenchHeapAllocations() - allocationsBefore;
         state.PauseTiming();
         frames += played;
         frameMicros.insert(frameMicros.end(), runMicros.begin(), runMicros.end());
+        if (slowCount > 0) {
+            std::vector<size_t> order(runMicros.size());
+            for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+            const size_t shown = std::min(slowCount, order.size());
+            std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shown), order.end(),
+                              [&](size_t a, size_t b) { return runMicros[a] > runMicros[b]; });
+            std::fprintf(stderr, "run %d: the %zu slowest of %zu frames (frame: us, allocations)\n", runs, shown, order.size());
+            for (size_t i = 0; i < shown; ++i)
+                std::fprintf(stderr, "  %zu: %.1f, %d\n", order[i] + 1, runMicros[order[i]], runAllocations[order[i]]);
+        }
         won += driver.IsWon() ? 1 : 0;
         ++runs;
         floorSeconds += EmptyLoopSeconds(played, floorAllocations);
@@ -133,6 +160,7 @@ void BM_HeadlessBattle_SideBySide(benchmark::State& state) {
         state.ResumeTiming();
     }
     Engine::Debug::SetFilterLevel(level);
+    if (const char* path = bench::AllocTracePath()) bench::AllocTraceDump(path);
     const double simulated = static_cast<double>(frames) * Ovani::Battle::kBattleFrame;
     state.counters["frames"] = static_cast<double>(frames) / runs;
     state.counters["x_realtime"] = battleSeconds > 0.0 ? simulated / battleSeconds : 0.0;

@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "AllocTrace.h"
 #include "AssetBenchWorld.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -24,12 +25,14 @@ std::atomic<long long> g_allocations{0};
 }
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (bench::g_allocTraceArmed.load(std::memory_order_relaxed)) bench::AllocTraceRecord();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return ::operator new(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (bench::g_allocTraceArmed.load(std::memory_order_relaxed)) bench::AllocTraceRecord();
     return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return ::operator new(size, tag); }

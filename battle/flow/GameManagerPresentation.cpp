@@ -115,7 +115,10 @@ void GameManager::UpdateCameraTarget() {
         if (PlayerBaseController* player = players->MyPlayerController()) cameraTargets_.push_back(player->transformCache());
     }
     if (BallManager* balls = BallManager::Instance()) {
-        for (BallBaseController* ball : balls->ControlBalls()) cameraTargets_.push_back(ball->transformCache());
+        // Asked every frame of a shot: the balls go in room kept between calls.
+        static thread_local std::vector<BallBaseController*> controlled;
+        balls->ControlBalls(controlled);
+        for (BallBaseController* ball : controlled) cameraTargets_.push_back(ball->transformCache());
     }
     cameras->SetCameraTargets(cameraTargets_);
 }

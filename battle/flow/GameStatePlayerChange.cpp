@@ -222,7 +222,9 @@ void GameStatePlayerChange::OnUpdate(float deltaTime) {
 void GameStatePlayerChange::EndChangeEvent() {
     GameManager& gm = *gameManager();
     if (auto* players = Find<BattlePorts::IOpeningPlayers>(gm)) players->HideOtherPlayers();
-    const auto& wave = gm.gameWaveController ? gm.gameWaveController->CurrentWaveItem() : std::nullopt;
+    // The wave's row by pointer: a conditional with std::nullopt would copy the whole item.
+    const Table::WaveItem* wave =
+        gm.gameWaveController && gm.gameWaveController->CurrentWaveItem() ? &*gm.gameWaveController->CurrentWaveItem() : nullptr;
     const WaveClearConditions condition = wave ? wave->WaveClearCondition : WaveClearConditions::AllDead;
     const int32_t boss = wave ? static_cast<int32_t>(wave->BossObjectID) : 0;
     const FlowRules::AfterPlayerChange after =

@@ -87,7 +87,9 @@ void GameManager::InitEnemyAppear() {
         enemies->ActivateFormation();
         enemies->CheckBossListCount();
     }
-    const auto& wave = gameWaveController.get() ? gameWaveController->CurrentWaveItem() : std::nullopt;
+    // The wave's row by pointer: a conditional with std::nullopt would copy the whole item.
+    const Table::WaveItem* wave =
+        gameWaveController.get() && gameWaveController->CurrentWaveItem() ? &*gameWaveController->CurrentWaveItem() : nullptr;
     if (wave) {
         // The boss brought on by its warning already stands in its formation.
         if (enemies && !isBossOnlyAppear && !isSilkHatOnlyAppear) enemies->SetupEnemyPosition(*wave);

@@ -107,7 +107,9 @@ void GameStateBossWarning::OnInit() {
     GameManager& gm = *gameManager();
     // The boss's formation: the appearance after the warning brings the rest of it.
     if (auto* enemies = gm.sceneObject()->world().Find<BattlePorts::IEnemyAppear>()) {
-        const auto& wave = gm.gameWaveController.get() ? gm.gameWaveController->CurrentWaveItem() : std::nullopt;
+        // The wave's row by pointer: a conditional with std::nullopt would copy the whole item.
+        const auto* controller = gm.gameWaveController.get();
+        const Table::WaveItem* wave = controller && controller->CurrentWaveItem() ? &*controller->CurrentWaveItem() : nullptr;
         if (wave) enemies->SetupEnemyPosition(*wave);
         enemies->CheckBossListCount();
     }

@@ -78,8 +78,22 @@ TeamSkillController* UnionVorchStage::stage() const {
 TeamSkillCutinController* UnionVorchStage::cutin(int memberIndex) const {
     Engine::SceneObject* o = director_ ? Object(*director_, Presentation::TeamSkillCutin) : nullptr;
     if (!o || memberIndex < 0) return nullptr;
-    const auto all = o->GetComponentsInChildren<TeamSkillCutinController>(true);
-    return static_cast<size_t>(memberIndex) < all.size() ? all[static_cast<size_t>(memberIndex)] : nullptr;
+    // The member's cut-in in the order GetComponentsInChildren gives, found without a list: it
+    // is asked every frame of the performance.
+    TeamSkillCutinController* found = nullptr;
+    int left = memberIndex;
+    o->Walk(
+        [&](Engine::SceneObject& child) {
+            for (size_t i = 0; i < child.componentCount(); ++i) {
+                if (auto* c = dynamic_cast<TeamSkillCutinController*>(child.GetComponentAt(i)); c && left-- == 0) {
+                    found = c;
+                    return false;
+                }
+            }
+            return true;
+        },
+        true);
+    return found;
 }
 
 UnionVorchAttackCutinController* UnionVorchStage::attackCutin() const {

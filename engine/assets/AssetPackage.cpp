@@ -442,16 +442,45 @@ AssetOperationPtr AssetPackage::DownloadDependenciesAsync(const std::string& key
     return op;
 }
 
+struct AssetPackage::ParsedBundle {
+    std::string id, sha256;
+    std::filesystem::path path;
+    std::filesystem::file_time_type written;
+    std::uintmax_t size = 0;
+    nlohmann::json doc;
+};
+
+const AssetPackage::ParsedBundle& AssetPackage::Parsed(const BundleInfo& b, const std::filesystem::path& path) {
+    // The file is asked again each time: a bundle downloaded anew, or removed from the cache,
+    // is read (or fails) as it is now.
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(path, error);
+    const std::uintmax_t size = error ? 0 : std::filesystem::file_size(path, error);
+    if (error) lastParsed_.reset();
+    if (lastParsed_ && lastParsed_->id == b.id && lastParsed_->sha256 == b.sha256 && lastParsed_->path == path &&
+        lastParsed_->written == written && lastParsed_->size == size)
+        return *lastParsed_;
+    std::string bytes;
+    if (!ReadFile(path, bytes)) throw Error("bundle " + b.id + " cannot be read");
+    // A packaged bundle is trusted as shipped; a cached one was checked when it arrived.
+    auto parsed = std::make_shared<ParsedBundle>();
+    parsed->doc = nlohmann::json::parse(bytes);
+    parsed->id = b.id;
+    parsed->sha256 = b.sha256;
+    parsed->path = path;
+    parsed->written = written;
+    parsed->size = size;
+    lastParsed_ = std::move(parsed);
+    return *lastParsed_;
+}
+
 std::shared_ptr<Object> AssetPackage::ReadAsset(const ResourceLocation& location, const std::string& type) {
     if (location.type == "group") throw Error("a download group is not an asset");
     if (!type.empty() && type != location.type)
         throw Error("asset " + location.primaryKey + " is a " + location.type + ", not a " + type);
     const BundleInfo& b = *location.bundle;
-    std::string bytes;
     const std::filesystem::path path = b.local ? std::filesystem::path(b.url) : cache_.PathOf(b);
-    if (!ReadFile(path, bytes)) throw Error("bundle " + b.id + " cannot be read");
-    // A packaged bundle is trusted as shipped; a cached one was checked when it arrived.
-    const nlohmann::json doc = nlohmann::json::parse(bytes);
+    const nlohmann::json& doc = Parsed(b, path).doc;
     const auto& assets = doc.at("assets");
     auto it = assets.find(location.internalId);
     if (it == assets.end()) throw Error("bundle " + b.id + " has no asset " + location.internalId);

@@ -164,6 +164,9 @@ private:
         int frames = 0;
     };
     struct BundleFetch;
+    struct ParsedBundle;
+    // The bundle's parsed document, kept from the last read while the file stays the same.
+    const ParsedBundle& Parsed(const BundleInfo& bundle, const std::filesystem::path& path);
     AssetOperationPtr Make(const std::string& name, const std::string& key, bool faultable);
     void Pump();
     void Complete(AssetOperation& op);
@@ -185,6 +188,9 @@ private:
     int activeFetches_ = 0;
     int maxWebRequests_ = 1;
     AssetCache cache_;
+    // A bundle holds many assets and a battle loads them one at a time: the last bundle read is
+    // kept parsed, so that each asset does not read and parse the whole file again.
+    std::shared_ptr<ParsedBundle> lastParsed_;
 };
 
 }  // namespace Engine

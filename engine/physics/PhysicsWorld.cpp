@@ -72,12 +72,38 @@ bool SameShape(const Prism& a, const Prism& b) {
 }
 
 void SortByDistance(std::vector<RaycastHit>& hits) {
-    // The candidates come in collider creation order, which a stable sort keeps for ties.
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    // The candidates come in collider creation order, which a stable sort keeps for ties. A
+    // cast meets few colliders: an insertion sort (stable too) needs no buffer from the heap.
+    const auto nearer = [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; };
+    if (hits.size() > 32) {
+        std::stable_sort(hits.begin(), hits.end(), nearer);
+        return;
+    }
+    for (size_t i = 1; i < hits.size(); ++i) {
+        RaycastHit moving = hits[i];
+        size_t j = i;
+        for (; j > 0 && nearer(moving, hits[j - 1]); --j) hits[j] = hits[j - 1];
+        hits[j] = moving;
+    }
 }
 
 }  // namespace
+
+void PhysicsWorld::OwnColliders(const Rigidbody& body, std::vector<Collider*>& own) {
+    own.clear();
+    SceneObject* o = body.sceneObject();
+    if (!o) return;
+    o->Walk(
+        [&](SceneObject& x) {
+            for (size_t i = 0; i < x.componentCount(); ++i) {
+                if (auto* c = dynamic_cast<Collider*>(x.GetComponentAt(i)); c && c->isActiveAndEnabled() && c->attachedRigidbody() == &body)
+                    own.push_back(c);
+            }
+            return true;
+        },
+        false);
+    std::sort(own.begin(), own.end(), [](const Collider* a, const Collider* b) { return a->creationOrder() < b->creationOrder(); });
+}
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), broadPhase_(MakeBroadPhase(broadPhaseKind_)) {
     handler_ = world.Get<PlayerLoop>().AddHandler(LoopPhase::Physics, [this] { Simulate(); });
@@ -374,7 +400,7 @@ PhysicsWorld::Pair* PhysicsWorld::FindSpare(uint64_t orderA, uint64_t orderB) {
 }
 
 void PhysicsWorld::LetGo(Pair& pair) {
-    if (pair.sides && freeSides_.size() < kSpareMin) freeSides_.push_back(std::move(pair.sides));
+    if (pair.sides && freeSides_.size() < kFreeSidesMax) freeSides_.push_back(std::move(pair.sides));
 }
 
 void PhysicsWorld::KeepEnded() {
@@ -693,11 +719,14 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const Rigidbody& body, const Vector3
     std::vector<RaycastHit> hits;
     const Vector3 d = direction.normalized();
     if (d == Vector3::zero() || !(maxDistance >= 0.0f)) return hits;
-    const std::vector<Collider*> own = body.OwnColliders();
+    // The body's colliders and their shapes go in room kept between sweeps; nothing a sweep
+    // calls comes back here.
+    std::vector<Collider*>& own = sweepOwn_;
+    OwnColliders(body, own);
     if (own.empty()) return hits;
     const Vector3 offset = origin - body.transform()->position();
-    std::vector<Prism> moving;
-    moving.reserve(own.size());
+    std::vector<Prism>& moving = sweepMoving_;
+    moving.clear();
     for (Collider* c : own) {
         Prism p = c->WorldPrism();
         Translate(p, offset);

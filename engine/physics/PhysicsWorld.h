@@ -81,6 +81,10 @@ public:
     std::vector<RaycastHit> Sweep(const Rigidbody& body, const Vector3& origin, const Vector3& direction,
                                   float maxDistance, QueryTriggerInteraction triggers) const;
 
+    // The body's colliders that take part now (enabled, on active objects), in creation order,
+    // into `own` (cleared first): Rigidbody::OwnColliders, in room the caller keeps.
+    static void OwnColliders(const Rigidbody& body, std::vector<Collider*>& own);
+
     // Colliders and bodies join once they wake (their Awake); they leave when destroyed.
     void Register(Collider* collider);
     void Register(Rigidbody* body);
@@ -223,6 +227,9 @@ private:
     std::vector<Pair> spare_;
     size_t spentCount_ = 0;  // spare pairs taken again, or let go, since the last step
     std::vector<Pair> merged_;
+    // Sides let go, with their handler lists' room, for new pairs: as many as a battle's busiest
+    // moments let go, so that a later one takes them instead of the heap.
+    static constexpr size_t kFreeSidesMax = 512;
     std::vector<std::unique_ptr<Sides>> freeSides_;
     std::vector<Event> events_;
     // One contact to send: an owner's contacts with one collider of one kind (collision or
@@ -244,6 +251,9 @@ private:
         EventKind kind;
     };
     std::vector<Send> sends_;
+    // A sweep's scratch: the body's colliders and their shapes moved to the origin.
+    mutable std::vector<Collider*> sweepOwn_;
+    mutable std::vector<PhysicsGeometry::Prism> sweepMoving_;
 };
 
 }  // namespace Engine

@@ -11,12 +11,7 @@ namespace Engine {
 
 std::vector<Collider*> Rigidbody::OwnColliders() const {
     std::vector<Collider*> own;
-    SceneObject* o = sceneObject();
-    if (!o) return own;
-    for (Collider* c : o->GetComponentsInChildren<Collider>(false)) {
-        if (c->isActiveAndEnabled() && c->attachedRigidbody() == this) own.push_back(c);
-    }
-    std::sort(own.begin(), own.end(), [](const Collider* a, const Collider* b) { return a->creationOrder() < b->creationOrder(); });
+    PhysicsWorld::OwnColliders(*this, own);
     return own;
 }
 

@@ -37,6 +37,10 @@ void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Spawn(int count) {
     const Vector3 origin = sceneObject() ? transform()->position() : Vector3::zero();
+    // Room for a burst at once, and for the next few, instead of doubling from one particle.
+    const size_t wanted = std::min<size_t>(static_cast<size_t>(std::max(main.maxParticles, 0)),
+                                           particles_.size() + static_cast<size_t>(std::max(count, 0)));
+    if (wanted > particles_.capacity()) particles_.reserve(std::min<size_t>(std::max<size_t>(wanted, 32), static_cast<size_t>(main.maxParticles)));
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < main.maxParticles; ++i) {
         Particle p;
         p.position = origin;
