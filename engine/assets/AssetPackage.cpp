@@ -450,7 +450,8 @@ struct AssetPackage::ParsedBundle {
     nlohmann::json doc;
 };
 
-const AssetPackage::ParsedBundle& AssetPackage::Parsed(const BundleInfo& b, const std::filesystem::path& path) {
+std::shared_ptr<const AssetPackage::ParsedBundle> AssetPackage::Parsed(const BundleInfo& b,
+                                                                      const std::filesystem::path& path) {
     // The file is asked again each time: a bundle downloaded anew, or removed from the cache,
     // is read (or fails) as it is now.
     std::error_code error;
@@ -459,7 +460,7 @@ const AssetPackage::ParsedBundle& AssetPackage::Parsed(const BundleInfo& b, cons
     if (error) lastParsed_.reset();
     if (lastParsed_ && lastParsed_->id == b.id && lastParsed_->sha256 == b.sha256 && lastParsed_->path == path &&
         lastParsed_->written == written && lastParsed_->size == size)
-        return *lastParsed_;
+        return lastParsed_;
     std::string bytes;
     if (!ReadFile(path, bytes)) throw Error("bundle " + b.id + " cannot be read");
     // A packaged bundle is trusted as shipped; a cached one was checked when it arrived.
@@ -471,7 +472,7 @@ const AssetPackage::ParsedBundle& AssetPackage::Parsed(const BundleInfo& b, cons
     parsed->written = written;
     parsed->size = size;
     lastParsed_ = std::move(parsed);
-    return *lastParsed_;
+    return lastParsed_;
 }
 
 std::shared_ptr<Object> AssetPackage::ReadAsset(const ResourceLocation& location, const std::string& type) {
@@ -480,7 +481,9 @@ std::shared_ptr<Object> AssetPackage::ReadAsset(const ResourceLocation& location
         throw Error("asset " + location.primaryKey + " is a " + location.type + ", not a " + type);
     const BundleInfo& b = *location.bundle;
     const std::filesystem::path path = b.local ? std::filesystem::path(b.url) : cache_.PathOf(b);
-    const nlohmann::json& doc = Parsed(b, path).doc;
+    // Held for the whole read: the kept document may be replaced by a later read.
+    const std::shared_ptr<const ParsedBundle> parsed = Parsed(b, path);
+    const nlohmann::json& doc = parsed->doc;
     const auto& assets = doc.at("assets");
     auto it = assets.find(location.internalId);
     if (it == assets.end()) throw Error("bundle " + b.id + " has no asset " + location.internalId);

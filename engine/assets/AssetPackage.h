@@ -166,7 +166,7 @@ private:
     struct BundleFetch;
     struct ParsedBundle;
     // The bundle's parsed document, kept from the last read while the file stays the same.
-    const ParsedBundle& Parsed(const BundleInfo& bundle, const std::filesystem::path& path);
+    std::shared_ptr<const ParsedBundle> Parsed(const BundleInfo& bundle, const std::filesystem::path& path);
     AssetOperationPtr Make(const std::string& name, const std::string& key, bool faultable);
     void Pump();
     void Complete(AssetOperation& op);
