@@ -327,20 +327,14 @@ std::optional<std::vector<Ovani::Api::Game::PlayerInfo>> SlotOwners(OvaniTest::E
     return slots;
 }
 
-// The card slots' owners as the room itself announced them (its members and deck order): what a
-// client in a process of its own knows without the game API's stand-in beside it.
+// The card slots' owners as the room itself announced them when the game started (its members
+// and deck order then): what a client in a process of its own knows without the game API's
+// stand-in beside it. Not the room's order as it is now: the server deals that afresh when a
+// member leaves, and a client that heard of a departure before it read the order would play other
+// slots than the rest of the room.
 std::optional<std::vector<Ovani::Api::Game::PlayerInfo>> SlotOwners(const Ovani::AppNetworkManager& room) {
-    std::vector<Ovani::Api::Game::PlayerInfo> slots;
-    for (uint32_t seat : room.DeckOrders()) {
-        const Ovani::AppNetworkManager::PlayerList& players = room.Players();
-        auto p = std::find_if(players.begin(), players.end(), [seat](const auto& m) { return m.Index == int32_t(seat); });
-        if (p == players.end()) return std::nullopt;
-        Ovani::Api::Game::PlayerInfo owner;
-        owner.UserId = p->UserId;
-        owner.UserName = p->UserName;
-        slots.push_back(owner);
-    }
-    return slots;
+    if (room.GameStartSlots().empty()) return std::nullopt;
+    return room.GameStartSlots();
 }
 
 // How long a seat holds at its --hold-at barrier: long enough for the harm to be done to it (its

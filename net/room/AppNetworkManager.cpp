@@ -619,7 +619,28 @@ void AppNetworkManager::OnRoomLeave() {
     onRoomLeave.clear();
 }
 
+namespace {
+
+// Slot k's owner: the member at place k of the deck order; none at all when a place names a seat
+// no member holds.
+std::vector<Api::Game::PlayerInfo> SlotOwnersOf(const AppNetworkManager::OrderList& order, const AppNetworkManager::PlayerList& members) {
+    std::vector<Api::Game::PlayerInfo> slots;
+    for (uint32_t seat : order) {
+        const auto p = std::find_if(members.begin(), members.end(), [seat](const auto& m) { return m.Index == static_cast<int32_t>(seat); });
+        if (p == members.end()) return {};
+        Api::Game::PlayerInfo owner;
+        owner.UserId = p->UserId;
+        owner.UserName = p->UserName;
+        slots.push_back(std::move(owner));
+    }
+    return slots;
+}
+
+}  // namespace
+
 void AppNetworkManager::OnGameStarted(const std::string& gameId) {
+    // Taken in the order of the room's notifications, before any departure after the start.
+    mGameStartSlots = SlotOwnersOf(*deckOrders_, *players_);
     if (auto* attribution = world_.Find<IAttribution>()) attribution->LogMultiBattleStart(IsRoomPrivate());
     auto fail = [this](const std::string& why) {
         // The battle start is lost: the room is treated as lost and the player is told.

@@ -126,6 +126,12 @@ public:
     // holds the same, whenever it heard of a departure; what is shared by the room and hangs on
     // who plays which slot (the timing gauge's members, the union vorch's turn member) reads it.
     std::vector<Api::Game::PlayerInfo> DealtOrder() const;
+    // The card slots' owners as the room named them when its last game started: slot k is the
+    // member at place k of the deck order then (empty before any game started, or when the order
+    // named a seat no member held). The server deals its order afresh when a member leaves, and
+    // each client hears of that at a moment of its own, early or late in its loading; the game's
+    // slots stay as they were dealt, so only this is the same on every client.
+    const std::vector<Api::Game::PlayerInfo>& GameStartSlots() const { return mGameStartSlots; }
 
     // --- room operations
     bool CreateRoom(const std::string& roomId, uint32_t questId, bool isPrivate);
@@ -236,6 +242,7 @@ private:
         std::string takenBy;
     };
     std::map<size_t, TakenOverSlot> mTakenOverSlots;
+    std::vector<Api::Game::PlayerInfo> mGameStartSlots;
 
     CombinedEventsParameter mCombinedEventsParameter;
     std::shared_ptr<std::vector<uint8_t>> mCombinedEventsBuffer;

@@ -74,6 +74,40 @@ TEST(RoomGames, TheGameInfoOfARoomsGameHasItsPlayersAndTheirCards) {
     }
 }
 
+// The room deals its order afresh when a member leaves; the game's slots, as the room named them
+// when the game started, stay as dealt on every client, whether it heard of the departure in the
+// frame of the start or frames later, and a client whose room is gone keeps them too.
+TEST(RoomGames, TheSlotsAsTheGameStartedOutlastADepartureAfterTheStart) {
+    OvaniTest::RoomHarness room;
+    const char* users[][3] = {{"tokA", "uA", "Alice"}, {"tokB", "uB", "Bob"}, {"tokC", "uC", "Carol"}, {"tok+D/=", "uD", "Dave"}};
+    for (const auto& u : users) room.Add(u[0], u[1], u[2]);
+    ASSERT_TRUE(room.MakeRoom());
+    for (auto& c : room.clients()) EXPECT_TRUE(c->room->GameStartSlots().empty()) << "no game has started";
+    const auto owners = [](const std::vector<Ovani::Api::Game::PlayerInfo>& slots) {
+        std::vector<std::string> ids;
+        for (const auto& s : slots) ids.push_back(s.UserId + ":" + s.UserName);
+        return ids;
+    };
+    const std::vector<std::string> dealt = {"uA:Alice", "uB:Bob", "uC:Carol", "uD:Dave"};
+    // The server drops D as soon as it has announced the game: every client hears both together.
+    room.rooms().StartGame("r1");
+    room.rooms().DropConnections("uD");
+    ASSERT_TRUE(room.Until([&] {
+        for (size_t i = 0; i < 3; ++i) {
+            if (room.clients()[i]->room->Players().size() != 3) return false;
+        }
+        return true;
+    }));
+    for (size_t i = 0; i < 3; ++i) {
+        const Ovani::AppNetworkManager& r = *room.clients()[i]->room;
+        SCOPED_TRACE(r.selfPlayer().UserId);
+        // What the room names now has no place for D: a client reading it would play other slots.
+        EXPECT_NE(r.DeckOrders(), (Ovani::AppNetworkManager::OrderList{0, 1, 2, 3}));
+        EXPECT_EQ(owners(r.GameStartSlots()), dealt);
+    }
+    EXPECT_EQ(owners(room.clients()[3]->room->GameStartSlots()), dealt) << "D's own room is gone";
+}
+
 template <class Reply>
 Reply Decode(const std::vector<uint8_t>& data) {
     Framework::MsgPackReader reader(data);
