@@ -450,7 +450,13 @@ std::shared_ptr<Object> AssetPackage::ReadAsset(const ResourceLocation& location
     std::string bytes;
     const std::filesystem::path path = b.local ? std::filesystem::path(b.url) : cache_.PathOf(b);
     if (!ReadFile(path, bytes)) throw Error("bundle " + b.id + " cannot be read");
-    // A packaged bundle is trusted as shipped; a cached one was checked when it arrived.
+    // A packaged bundle is trusted as shipped and a cached one was checked when it arrived, but a
+    // file rewritten in place while it is read comes back short: that is said plainly, not as a
+    // syntax error of its JSON.
+    if (static_cast<int64_t>(bytes.size()) != b.size) {
+        throw Error("bundle " + b.id + " read " + std::to_string(bytes.size()) + " bytes where its catalogue says " +
+                    std::to_string(b.size));
+    }
     const nlohmann::json doc = nlohmann::json::parse(bytes);
     const auto& assets = doc.at("assets");
     auto it = assets.find(location.internalId);
