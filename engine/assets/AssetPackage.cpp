@@ -463,7 +463,13 @@ std::shared_ptr<const AssetPackage::ParsedBundle> AssetPackage::Parsed(const Bun
         return lastParsed_;
     std::string bytes;
     if (!ReadFile(path, bytes)) throw Error("bundle " + b.id + " cannot be read");
-    // A packaged bundle is trusted as shipped; a cached one was checked when it arrived.
+    // A packaged bundle is trusted as shipped and a cached one was checked when it arrived, but a
+    // file rewritten in place while it is read comes back short: that is said plainly, not as a
+    // syntax error of its JSON (and nothing of it is kept).
+    if (static_cast<int64_t>(bytes.size()) != b.size) {
+        throw Error("bundle " + b.id + " read " + std::to_string(bytes.size()) + " bytes where its catalogue says " +
+                    std::to_string(b.size));
+    }
     auto parsed = std::make_shared<ParsedBundle>();
     parsed->doc = nlohmann::json::parse(bytes);
     parsed->id = b.id;

@@ -361,3 +361,46 @@ TEST_F(AssetManagerLimitsTest, DownloadsRespectTheRequestLimitAndHandlesOutliveT
 }
 
 }  // namespace
+
+namespace {
+
+// A packaged bundle read while a script rewrites it in place comes back short; the load fails
+// with the sizes it saw, not with its JSON's syntax error, and the whole bundle loads again.
+TEST_F(AssetManagerTest, ShortPackagedBundleFailsWithItsSizes) {
+    const std::filesystem::path fixtures = std::filesystem::path(OVANI_FIXTURES_DIR) / "assets/packaged/aa";
+    const std::filesystem::path copy = root_ / "packaged-copy";
+    std::filesystem::create_directories(copy / "bundles");
+    std::filesystem::copy_file(fixtures / "catalog.json", copy / "catalog.json");
+    const std::filesystem::path bundle = copy / "bundles/local.bundle";
+    std::filesystem::copy_file(fixtures / "bundles/local.bundle", bundle);
+    package().SetPackagedCatalogue(copy / "catalog.json");
+    StartManager();
+    struct Case {
+        const char* what;
+        size_t keep;  // bytes of the bundle on disk; npos for all of it
+        bool loads;
+    };
+    for (const Case& c : {Case{"empty", 0, false}, Case{"cut", 40, false}, Case{"whole", std::string::npos, true}}) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(bundle);
+        std::filesystem::copy_file(fixtures / "bundles/local.bundle", bundle);
+        if (c.keep != std::string::npos) std::filesystem::resize_file(bundle, c.keep);
+        Engine::AssetOperationPtr op = package().LoadAssetAsync("text/hello.txt", "text");
+        ASSERT_TRUE(StepUntil([&] { return op->IsDone(); }));
+        EXPECT_EQ(op->Status() == Engine::AsyncOperationStatus::Succeeded, c.loads);
+        if (!c.loads) {
+            std::string why;
+            try {
+                if (op->OperationException()) std::rethrow_exception(op->OperationException());
+            } catch (const std::exception& e) {
+                why = e.what();
+            }
+            EXPECT_NE(why.find("bundle local read " + std::to_string(c.keep) + " bytes where its catalogue says 176"),
+                      std::string::npos)
+                << why;
+        }
+        package().Release(op);
+    }
+}
+
+}  // namespace
