@@ -80,12 +80,16 @@ std::optional<Frame> DecodeFrame(std::span<const uint8_t> bytes) {
     const Payload* payload = root.Find("payload");
     const Payload* ref = root.Find("ref");
     if (!topic || !event || !payload || !ref) return std::nullopt;
+    // Everything moves out of the decoded map, which is this function's own and goes with it:
+    // the payload (the frame's bulk, a game event's whole batch) and the names are not copied.
+    auto take = [](const Payload* value) -> std::optional<std::string> {
+        if (auto* s = const_cast<std::string*>(value->TryGet<std::string>())) return std::move(*s);
+        return std::nullopt;
+    };
     Frame f;
-    if (const auto* s = topic->TryGet<std::string>()) f.topic = *s;
-    if (const auto* s = event->TryGet<std::string>()) f.event = *s;
-    if (const auto* s = ref->TryGet<std::string>()) f.ref = *s;
-    // The payload (the frame's bulk, a game event's whole batch) moves out of the decoded map,
-    // which is this function's own and goes with it: no copy of it per frame.
+    f.topic = take(topic);
+    f.event = take(event);
+    f.ref = take(ref);
     f.payload = std::move(*const_cast<Payload*>(payload));
     return f;
 }
@@ -309,9 +313,9 @@ void Socket::OnConnMessage(uint64_t generation, std::vector<uint8_t> bytes) {
         return;
     }
     if (!frame->topic) return;
-    // The payload moves into the event the channels' handlers see; nothing reads the frame's
-    // own copy after this.
-    const EventObject e{frame->event.value_or(std::string()), std::move(frame->payload), frame->ref};
+    // The event name, payload and ref move into the event the channels' handlers see; nothing
+    // reads the frame's own copies after this.
+    const EventObject e{std::move(frame->event).value_or(std::string()), std::move(frame->payload), std::move(frame->ref)};
     // Copies: a handler may add or drop channels and handlers. The handlers are copied once a
     // frame, and only for a frame some channel hears.
     const auto snapshot = channels_;
@@ -321,8 +325,8 @@ void Socket::OnConnMessage(uint64_t generation, std::vector<uint8_t> bytes) {
         if (!handlers) handlers = onChannelEvent_;
         for (const auto& h : *handlers) h(c, e);
     }
-    if (*frame->topic == "phoenix" && frame->ref) {
-        auto it = phxEveCallback_.find(*frame->ref);
+    if (*frame->topic == "phoenix" && e.Reference) {
+        auto it = phxEveCallback_.find(*e.Reference);
         if (it != phxEveCallback_.end()) {
             auto callback = std::move(it->second);
             phxEveCallback_.erase(it);
@@ -533,7 +537,14 @@ void Channel::Off(const std::string& event) { bindings_.erase(event); }
 void Channel::Trigger(const std::string& event, const Payload& payload, const Ref& ref) {
     auto it = bindings_.find(event);
     if (it == bindings_.end()) return;
-    const auto callbacks = it->second;  // a callback may unbind its own event
+    // Copies: a callback may unbind its own event. Most events have one callback (a push's
+    // reply, a game event), which is copied alone.
+    if (it->second.size() == 1) {
+        const Callback callback = it->second.front();
+        callback(payload, ref);
+        return;
+    }
+    const auto callbacks = it->second;
     for (const auto& cb : callbacks) cb(payload, ref);
 }
 
@@ -601,7 +612,25 @@ void Push::Send() {
     std::shared_ptr<Push> self = shared_from_this();
     channel->On(refEvent_, [self](const Payload& p, const Ref&) { self->OnReply(p); });
     sent_ = true;
-    socket->Push(Envelope{channel->Topic(), eve_, payload, reference_});
+    if (channel->joinPush_.get() == this) {
+        // The join's payload may be replaced for a rejoin while this frame is on its way (a
+        // failed send runs the error path at once): it is copied, as it goes out once a join.
+        socket->Push(Envelope{channel->Topic(), eve_, payload, reference_});
+        return;
+    }
+    // Any other push lends its event name and payload to the frame and takes them back once the
+    // frame is encoded (or held back, which copies it): copying them for every push would copy
+    // a game event's whole batch each time.
+    Envelope frame{channel->Topic(), std::move(eve_), std::move(payload), reference_};
+    struct GiveBack {
+        Envelope& frame;
+        Push& push;
+        ~GiveBack() {
+            push.eve_ = std::move(frame.event);
+            push.payload = std::move(frame.payload);
+        }
+    } giveBack{frame, *this};
+    socket->Push(frame);
 }
 
 Push& Push::Receive(const std::string& status, Channel::ResponseCallback callback) {
@@ -629,9 +658,13 @@ void Push::OnReply(const Payload& p) {
         const auto* text = s ? s->TryGet<std::string>() : nullptr;
         if (text) {
             const std::optional<Payload> response = DecodeResponse(p.Find("response"));
-            const auto hooks = recHooks_;
-            for (const auto& hook : hooks) {
-                if (hook.Status == *text) hook.Callback(response);
+            // The hooks there are now, in order; a callback may add hooks (which the reply kept
+            // above serves at once), so each is read by index and only a matching one is copied.
+            const size_t count = recHooks_.size();
+            for (size_t i = 0; i < count; ++i) {
+                if (recHooks_[i].Status != *text) continue;
+                const Channel::ResponseCallback callback = recHooks_[i].Callback;
+                callback(response);
             }
         }
     }

@@ -569,8 +569,8 @@ std::shared_ptr<EventWaitObject> SocketManager::PushEvent(int channelId, const s
     Engine::World::Scope scope(world_);  // the timers made here belong to this world
     std::lock_guard lock(lock_);
     std::shared_ptr<EventWaitObject> wait;
-    std::optional<PhoenixChannels::Channel::ReceiveMap> receiveMap;
-    if (receive) receiveMap = *receive;
+    // A wait object's own reply hooks take the place of any given ones.
+    PhoenixChannels::Channel::ResponseCallback onOk, onError;
     if (needWaitObject) {
         const int waitId = lastEventId_++;
         std::weak_ptr<bool> alive = alive_;
@@ -586,19 +586,15 @@ std::shared_ptr<EventWaitObject> SocketManager::PushEvent(int channelId, const s
         });
         eventWaitObjectMap_[channelId][waitId] = wait;
         std::weak_ptr<EventWaitObject> weakWait = wait;
-        receiveMap = PhoenixChannels::Channel::ReceiveMap{
-            {"ok",
-             [this, alive, weakWait, channelId, waitId](const std::optional<Payload>&) {
-                 if (alive.expired()) return;
-                 if (auto w = weakWait.lock()) w->Finish();
-                 ForgetWaitObject(channelId, waitId);
-             }},
-            {"error",
-             [this, alive, weakWait, channelId, waitId](const std::optional<Payload>& response) {
-                 if (alive.expired()) return;
-                 if (auto w = weakWait.lock()) w->Fail(EventWaitObject::EventError{PushErrorStatus(response), false, false});
-                 ForgetWaitObject(channelId, waitId);
-             }},
+        onOk = [this, alive, weakWait, channelId, waitId](const std::optional<Payload>&) {
+            if (alive.expired()) return;
+            if (auto w = weakWait.lock()) w->Finish();
+            ForgetWaitObject(channelId, waitId);
+        };
+        onError = [this, alive, weakWait, channelId, waitId](const std::optional<Payload>& response) {
+            if (alive.expired()) return;
+            if (auto w = weakWait.lock()) w->Fail(EventWaitObject::EventError{PushErrorStatus(response), false, false});
+            ForgetWaitObject(channelId, waitId);
         };
     }
     std::vector<uint8_t> bytes = payload ? std::move(*payload) : NullPayload();
@@ -608,8 +604,14 @@ std::shared_ptr<EventWaitObject> SocketManager::PushEvent(int channelId, const s
         return wait;
     }
     if (it->second.Channel->CanPush()) {
-        auto push = it->second.Channel->PushEvent(event, Payload(std::move(bytes)), receiveMap ? &*receiveMap : nullptr);
-        if (wait) wait->push = push;
+        // The wait object's hooks go straight onto the push (a reply is read in a later frame,
+        // and one already there would run them at once), with no map to build and copy.
+        auto push = it->second.Channel->PushEvent(event, Payload(std::move(bytes)), needWaitObject ? nullptr : receive);
+        if (wait) {
+            push->Receive("error", std::move(onError));
+            push->Receive("ok", std::move(onOk));
+            wait->push = push;
+        }
         return wait;
     }
     Debug::LogWarning(fmt::format("[WS] Channel cannot push! event: {} channelBase: {} bufferCount: {}", event,
@@ -623,6 +625,12 @@ std::shared_ptr<EventWaitObject> SocketManager::PushEvent(int channelId, const s
             if (!alive.expired()) RoomLeave();
         });
         return wait;
+    }
+    std::optional<PhoenixChannels::Channel::ReceiveMap> receiveMap;
+    if (needWaitObject) {
+        receiveMap = PhoenixChannels::Channel::ReceiveMap{{"ok", std::move(onOk)}, {"error", std::move(onError)}};
+    } else if (receive) {
+        receiveMap = *receive;
     }
     pushEventBufferList_.push_back(EventObject{channelId, event, std::move(bytes), std::move(receiveMap), wait});
     pushEventBufferingRoutine_ = true;
