@@ -14,6 +14,7 @@
 #include "net/ports/RoomUserPort.h"
 #include "net/room/AppNetworkRaiseEvent.h"
 #include "net/room/AppNetworkSend.h"
+#include "net/room/CombinedEventsWire.h"
 #include "net/room/RoomUserData.h"
 #include "net/room/events/TeamSkillGaugeMembers.h"
 #include "serialization/Lz4Block.h"
@@ -129,20 +130,24 @@ public:
     AppNetworkRaiseEventCombinedEvents(AppNetworkEventExecutor& executor, RoomLog& log) : executor_(executor), roomLog_(log) {}
 
     void OnRaiseEventBytes(AppNetworkEventCode, std::span<const uint8_t> bytes, const std::string& senderId) override {
+        MP::ByteBuffer plain;
         CombinedEventsParameter batch;
+        std::optional<CombinedEventsView> view;
         try {
-            const MP::ByteBuffer plain = MP::Lz4Block::Unwrap(bytes, MaxCombinedEventsBytes());
-            batch = MP::MessagePackSerializer::Deserialize<CombinedEventsParameter>(plain);
+            plain = MP::Lz4Block::Unwrap(bytes, MaxCombinedEventsBytes());
+            // The form every client writes is read in place; any other goes through the map codec.
+            view = ReadWrittenCombinedEvents(plain);
+            if (!view) batch = MP::MessagePackSerializer::Deserialize<CombinedEventsParameter>(plain);
         } catch (const std::exception& e) {
             // A batch that does not decode is lost whole; the frame and the queue go on.
             roomLog_.Write("undecodable batch", fmt::format("[WS] CombinedEvents could not be read: {}", LogText(e.what(), 240)),
                           Engine::LogType::Error);
             return;
         }
-        if (!batch.events) return;
-        const std::span<const uint8_t> all = batch.bytes.span();
+        if (!view && !batch.events) return;
+        const std::span<const uint8_t> all = view ? view->bytes : batch.bytes.span();
         size_t offset = 0;
-        for (const auto& entry : *batch.events) {
+        for (const auto& entry : view ? view->events : *batch.events) {
             // Each slice is checked before it is read: one that runs past the end stops the batch.
             if (offset + entry.length > all.size()) {
                 roomLog_.Write("batch slice", fmt::format("[WS] CombinedEvents slice out of range: eventCode: {} offset: {} length: {} size: {}",
@@ -734,11 +739,9 @@ void AppNetworkManager::FlushCombinedEvents() {
         content = MP::Lz4Block::Wrap(batched);
     } else {
         code = static_cast<int>(AppNetworkEventCode::CombinedEvents);
-        mCombinedEventsParameter.bytes = Framework::Serialize::ArraySegment(mCombinedEventsBuffer, 0, mCombinedEventsBufferCount);
         Framework::MsgPackWriter w;
-        mCombinedEventsParameter.PackMap(w);
+        WriteCombinedEvents(w, events, batched);
         content = MP::Lz4Block::Wrap(w.Written());
-        mCombinedEventsParameter.bytes = {};
     }
     events.clear();
     mCombinedEventsBufferCount = 0;
