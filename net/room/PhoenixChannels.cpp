@@ -66,7 +66,104 @@ std::vector<uint8_t> EncodeFrame(const Envelope& e) {
     return w.ToArray();
 }
 
+namespace {
+
+using Binary = MP::MessagePackBinary;
+using WireType = MP::MessagePackType;
+
+// A string at `pos` (moved past it); false, with `pos` unchanged, for anything else.
+bool ReadText(MP::ByteView bytes, int& pos, std::string& out) {
+    if (Binary::GetMessagePackType(bytes, pos) != WireType::String) return false;
+    int size = 0;
+    out = std::string(Binary::ReadStringSegment(bytes, pos, size).view());
+    pos += size;
+    return true;
+}
+
+// A frame's topic, event or ref: a string, or nil for none.
+bool ReadName(MP::ByteView bytes, int& pos, std::optional<std::string>& out) {
+    if (Binary::GetMessagePackType(bytes, pos) == WireType::Nil) {
+        pos += 1;
+        out.reset();
+        return true;
+    }
+    std::string text;
+    if (!ReadText(bytes, pos, text)) return false;
+    out = std::move(text);
+    return true;
+}
+
+bool ReadBin(MP::ByteView bytes, int& pos, Payload& out) {
+    if (Binary::GetMessagePackType(bytes, pos) != WireType::Binary) return false;
+    int size = 0;
+    out = Payload(*Binary::ReadBytes(bytes, pos, size));
+    pos += size;
+    return true;
+}
+
+// The payloads of the frames the room hears most: a bin (a relayed game event, a notification)
+// or a reply's {"status": string, "response": bin}, in either order.
+bool ReadCommonPayload(MP::ByteView bytes, int& pos, Payload& out) {
+    if (ReadBin(bytes, pos, out)) return true;
+    int size = 0;
+    if (Binary::GetMessagePackType(bytes, pos) != WireType::Map || Binary::ReadMapHeader(bytes, pos, size) != 2) return false;
+    pos += size;
+    MP::MsgMap map;
+    map.reserve(2);
+    bool status = false, response = false;
+    for (int i = 0; i < 2; ++i) {
+        std::string key;
+        if (!ReadText(bytes, pos, key)) return false;
+        Payload value;
+        if (key == "status" && !status) {
+            status = true;
+            std::string text;
+            if (!ReadText(bytes, pos, text)) return false;
+            value = Payload(std::move(text));
+        } else if (key == "response" && !response) {
+            response = true;
+            if (!ReadBin(bytes, pos, value)) return false;
+        } else {
+            return false;
+        }
+        map.push_back({Payload(std::move(key)), std::move(value)});
+    }
+    out = Payload(std::move(map));
+    return true;
+}
+
+// The frames the room hears most, read without building the general tree first: a map of the
+// four keys, each once, string or nil names and a common payload. None for any other frame,
+// which the general reader then reads (and decides on), so what a frame gives does not change.
+std::optional<Frame> DecodeCommonFrame(MP::ByteView bytes) {
+    int pos = 0, size = 0;
+    if (Binary::GetMessagePackType(bytes, pos) != WireType::Map || Binary::ReadMapHeader(bytes, pos, size) != 4) return std::nullopt;
+    pos += size;
+    Frame f;
+    bool seen[4] = {false, false, false, false};
+    for (int i = 0; i < 4; ++i) {
+        std::string key;
+        if (!ReadText(bytes, pos, key)) return std::nullopt;
+        const int which = key == "topic" ? 0 : key == "event" ? 1 : key == "payload" ? 2 : key == "ref" ? 3 : -1;
+        if (which < 0 || seen[which]) return std::nullopt;
+        seen[which] = true;
+        const bool read = which == 0   ? ReadName(bytes, pos, f.topic)
+                          : which == 1 ? ReadName(bytes, pos, f.event)
+                          : which == 2 ? ReadCommonPayload(bytes, pos, f.payload)
+                                       : ReadName(bytes, pos, f.ref);
+        if (!read) return std::nullopt;
+    }
+    return f;
+}
+
+}  // namespace
+
 std::optional<Frame> DecodeFrame(std::span<const uint8_t> bytes) {
+    try {
+        if (auto frame = DecodeCommonFrame(bytes)) return frame;
+    } catch (const MP::MessagePackError&) {
+        // Cut short or damaged: the general reader below decides.
+    }
     Payload root;
     try {
         int readSize = 0;
