@@ -71,11 +71,12 @@ namespace {
 using Binary = MP::MessagePackBinary;
 using WireType = MP::MessagePackType;
 
-// A string at `pos` (moved past it); false, with `pos` unchanged, for anything else.
-bool ReadText(MP::ByteView bytes, int& pos, std::string& out) {
+// A string at `pos` (moved past it), as a view into `bytes`; false, with `pos` unchanged, for
+// anything else.
+bool ReadText(MP::ByteView bytes, int& pos, std::string_view& out) {
     if (Binary::GetMessagePackType(bytes, pos) != WireType::String) return false;
     int size = 0;
-    out = std::string(Binary::ReadStringSegment(bytes, pos, size).view());
+    out = Binary::ReadStringSegment(bytes, pos, size).view();
     pos += size;
     return true;
 }
@@ -87,9 +88,9 @@ bool ReadName(MP::ByteView bytes, int& pos, std::optional<std::string>& out) {
         out.reset();
         return true;
     }
-    std::string text;
+    std::string_view text;
     if (!ReadText(bytes, pos, text)) return false;
-    out = std::move(text);
+    out = std::string(text);
     return true;
 }
 
@@ -112,21 +113,21 @@ bool ReadCommonPayload(MP::ByteView bytes, int& pos, Payload& out) {
     map.reserve(2);
     bool status = false, response = false;
     for (int i = 0; i < 2; ++i) {
-        std::string key;
+        std::string_view key;
         if (!ReadText(bytes, pos, key)) return false;
         Payload value;
         if (key == "status" && !status) {
             status = true;
-            std::string text;
+            std::string_view text;
             if (!ReadText(bytes, pos, text)) return false;
-            value = Payload(std::move(text));
+            value = Payload(std::string(text));
         } else if (key == "response" && !response) {
             response = true;
             if (!ReadBin(bytes, pos, value)) return false;
         } else {
             return false;
         }
-        map.push_back({Payload(std::move(key)), std::move(value)});
+        map.push_back({Payload(std::string(key)), std::move(value)});
     }
     out = Payload(std::move(map));
     return true;
@@ -142,7 +143,7 @@ std::optional<Frame> DecodeCommonFrame(MP::ByteView bytes) {
     Frame f;
     bool seen[4] = {false, false, false, false};
     for (int i = 0; i < 4; ++i) {
-        std::string key;
+        std::string_view key;
         if (!ReadText(bytes, pos, key)) return std::nullopt;
         const int which = key == "topic" ? 0 : key == "event" ? 1 : key == "payload" ? 2 : key == "ref" ? 3 : -1;
         if (which < 0 || seen[which]) return std::nullopt;
