@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,8 @@ using PhoenixChannels::Frame;
 using PhoenixChannels::Payload;
 using Bytes = std::vector<uint8_t>;
 
-// The frame as the general reading gives it.
+// The frame as the general reading gives it: the whole message as a tree, then the first entry
+// of each of the four keys.
 std::optional<Frame> GeneralReading(const Bytes& bytes) {
     Payload root;
     try {
@@ -28,17 +30,24 @@ std::optional<Frame> GeneralReading(const Bytes& bytes) {
     } catch (const Ovani::MessagePack::MessagePackError&) {
         return std::nullopt;
     }
-    if (root.kind() != Payload::Kind::Map) return std::nullopt;
-    const Payload* topic = root.Find("topic");
-    const Payload* event = root.Find("event");
-    const Payload* payload = root.Find("payload");
-    const Payload* ref = root.Find("ref");
-    if (!topic || !event || !payload || !ref) return std::nullopt;
+    const auto* entries = root.TryGet<Ovani::MessagePack::MsgMap>();
+    if (!entries) return std::nullopt;
+    std::map<std::string, const Payload*> byKey;
+    for (const auto& e : *entries) {
+        if (const auto* key = e.key.TryGet<std::string>()) byKey.emplace(*key, &e.value);
+    }
+    for (const char* key : {"topic", "event", "payload", "ref"}) {
+        if (byKey.count(key) == 0) return std::nullopt;
+    }
+    auto name = [](const Payload* value) -> std::optional<std::string> {
+        if (const auto* s = value->TryGet<std::string>()) return *s;
+        return std::nullopt;
+    };
     Frame f;
-    if (const auto* s = topic->TryGet<std::string>()) f.topic = *s;
-    if (const auto* s = event->TryGet<std::string>()) f.event = *s;
-    if (const auto* s = ref->TryGet<std::string>()) f.ref = *s;
-    f.payload = *payload;
+    f.topic = name(byKey["topic"]);
+    f.event = name(byKey["event"]);
+    f.ref = name(byKey["ref"]);
+    f.payload = *byKey["payload"];
     return f;
 }
 
