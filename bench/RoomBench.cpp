@@ -155,7 +155,7 @@ void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
     OvaniBench::BareBeastRelay relay;
     Clock::duration oursTime{}, floorTime{}, relayTime{}, sendTime{}, encodeTime{}, replyTime{}, receiveTime{};
     int expected = 0;
-    int64_t bFrames = 0;
+    int64_t bFrames = 0, aReplyFrames = 0;
     std::vector<double> oursEach, floorEach;
     Engine::WebSocketConnector& aNetwork = Engine::WebSocketConnector::Of(a.world);
     Engine::WebSocketConnector& bNetwork = Engine::WebSocketConnector::Of(b.world);
@@ -196,6 +196,7 @@ void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
         // A frame first: the reply has mostly come by now, and a wait would cost a system call.
         while (aSockets.waitObjectCount() != 0 && Clock::now() < deadline) {
             a.Step();
+            ++aReplyFrames;
             if (aSockets.waitObjectCount() != 0) aNetwork.AwaitTraffic(std::chrono::milliseconds(1));
         }
         if (aSockets.waitObjectCount() != 0) return state.SkipWithError("the reply did not arrive");
@@ -230,6 +231,8 @@ void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
     state.counters["receive_us"] = std::chrono::duration<double, std::micro>(receiveTime).count() / n;
     state.counters["reply_us"] = std::chrono::duration<double, std::micro>(replyTime).count() / n;
     state.counters["b_frames_per_message"] = static_cast<double>(bFrames) / n;
+    // A's frames until the reply has run (more than one when it came after the first).
+    state.counters["a_reply_frames_per_message"] = static_cast<double>(aReplyFrames) / n;
     // The medians, which a loaded machine's stalls move less than the means.
     state.counters["ours_median_us"] = Median(oursEach);
     state.counters["floor_median_us"] = Median(floorEach);
