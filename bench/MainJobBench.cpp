@@ -2,7 +2,8 @@
 //
 // BM_MainJobSolo_SideBySide: the solo battle of the fixture quest as `ovani-client --headless`
 // plays it (RunSolo in the session's world, after the out-game started the game; its requests to
-// the embedded stand-ins, its suspend snapshots in the session's temporary device folder on disk).
+// the embedded stand-ins, its suspend snapshots in the session's temporary device folder on disk,
+// sealed and written on the store's own worker thread as the client does).
 // The floor is the same battle in a session of its own with no snapshot store: what the battle
 // would cost if its snapshots took the main thread nothing. The boot and the road into the battle
 // are not timed. Counters: x_realtime (battle frames × 1/30 s over the played frames' wall time,

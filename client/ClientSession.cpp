@@ -216,7 +216,9 @@ ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Im
             Ovani::Battle::BuildGameSceneRootStandIn(scene);
         }
     });
-    Ovani::Battle::InstallBattleSuspendService(world);
+    // The battle's snapshots are sealed and written on a worker: a save point costs its frame
+    // only the records' lines.
+    Ovani::Battle::InstallBattleSuspendService(world, {}, {}, Ovani::Battle::SnapshotWrites::OffTheMainThread);
     Ovani::OutGame::RegisterOutGameScene(world);
     // A headless machine has no battery: the status bar shows a phone's, at 80 % and charging.
     world.Get<Engine::BatteryState>() = {0.8f, Engine::BatteryStatus::Charging};

@@ -211,7 +211,8 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
             // device's cache), as a real one does, so a run killed mid-battle leaves a snapshot
             // that the next run on that folder resumes from.
             if (!options.suspendCacheFolder.empty() && options.suspendCacheFolder != Engine::Application::temporaryCachePath()) {
-                Ovani::Battle::InstallBattleSuspendService(world, {}, options.suspendCacheFolder);
+                Ovani::Battle::InstallBattleSuspendService(world, {}, options.suspendCacheFolder,
+                                                           Ovani::Battle::SnapshotWrites::OffTheMainThread);
             }
             // As the battle scene does, the room hears that loading began (alone: no room).
             Ovani::AppNetworkManager::Current().OnLoadingBegin();
@@ -297,6 +298,8 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
             Engine::World::Scope scope(world);
             if (channel->Drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
+        // So do the battle's snapshots already queued.
+        if (auto* suspend = world.FindOptional<Ovani::Battle::BattleSuspendService>()) suspend->store().FlushPendingWrites();
         result.interrupted = true;
         result.frames = frame;
         result.state = std::string(Ovani::GameStateName(director.CurrentState()));

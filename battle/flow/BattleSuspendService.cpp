@@ -10,11 +10,15 @@
 namespace Ovani::Battle {
 
 std::shared_ptr<BattleSuspendService> InstallBattleSuspendService(Engine::World& world, SuspendCipherSettings cipher,
-                                                                  std::string cacheFolder) {
+                                                                  std::string cacheFolder, SnapshotWrites writes) {
     InterruptedManager::Options options;
     options.cacheFolder = cacheFolder.empty() ? Engine::Application::temporaryCachePath() : std::move(cacheFolder);
     options.cipher = std::move(cipher);
-    options.post = [&world](std::function<void()> fn) { world.Get<Engine::MainThreadQueue>().Post(std::move(fn)); };
+    if (writes == SnapshotWrites::OffTheMainThread) {
+        options.ownWriter = true;
+    } else {
+        options.post = [&world](std::function<void()> fn) { world.Get<Engine::MainThreadQueue>().Post(std::move(fn)); };
+    }
     auto service = std::make_shared<BattleSuspendService>(std::move(options));
     world.Provide<IBattleResume>(service);
     world.Provide<BattleSuspendService>(service);

@@ -32,11 +32,16 @@ private:
     bool resumeRequested_ = false;
 };
 
+// Where a battle's queued snapshots are sealed and written: from the world's main-thread queue at
+// the start of the next frame, or on the store's own worker thread while the battle goes on.
+enum class SnapshotWrites { NextFrame, OffTheMainThread };
+
 // Provides the service (as IBattleResume and as itself) in the world: files under the world's
-// temporary cache folder (or `cacheFolder` when given), queued writes run from the world's
-// main-thread queue, the cipher settings' defaults unless given.
+// temporary cache folder (or `cacheFolder` when given), queued writes run as `writes` says, the
+// cipher settings' defaults unless given.
 std::shared_ptr<BattleSuspendService> InstallBattleSuspendService(Engine::World& world,
                                                                   SuspendCipherSettings cipher = {},
-                                                                  std::string cacheFolder = {});
+                                                                  std::string cacheFolder = {},
+                                                                  SnapshotWrites writes = SnapshotWrites::NextFrame);
 
 }  // namespace Ovani::Battle

@@ -44,8 +44,65 @@ std::optional<uint64_t> NewestStamp(const std::string& folder) {
 
 }  // namespace
 
-InterruptedManager::InterruptedManager(Options options) : options_(std::move(options)) {
+struct InterruptedManager::Files {
+    std::string play, pause;
+    SuspendCipherSettings cipher;
+    Utility::IFileBackend* backend = nullptr;
+    int saveLimitCount = 3;
+    uint64_t saveCounter = 0;
+
+    Utility::IFileBackend& Backend() const { return backend ? *backend : Utility::PosixFileBackend::Shared(); }
+
+    // The name of the next file (without its extension): the battle's own count of its saves,
+    // above every file either folder holds (those of a battle that resumed, and files named by
+    // the local time): two saves in one second are two files, and the newest is always the last
+    // saved.
+    std::string NextCount() {
+        for (const std::string& folder : {play, pause}) {
+            if (const auto stamp = NewestStamp(folder)) saveCounter = std::max(saveCounter, *stamp);
+        }
+        return std::to_string(++saveCounter);
+    }
+
+    void Prune(const std::string& folder) {
+        const auto files = NewestFirst(folder);
+        for (size_t i = static_cast<size_t>(saveLimitCount); i < files.size(); ++i) Backend().Remove(files[i]);
+    }
+
+    // One queued save, on whichever thread the queue runs it: sealed, written, the older files
+    // pruned. `name` is empty when the save counter names it.
+    void Write(const std::string& folder, std::string name, const std::string& body) {
+        const std::string path = folder + "/" + (name.empty() ? NextCount() : std::move(name)) + std::string(kExtension);
+        const std::vector<uint8_t> content = FileUtility::Seal(body, cipher);
+        if (content.empty()) {
+            Debug::LogError("[Suspend] the snapshot could not be sealed: " + path);
+            return;
+        }
+        std::string error;
+        if (!Backend().CreateDirectories(folder, 0700, error)) {
+            Debug::LogError("[Suspend] cannot create " + folder + ": " + error);
+            return;
+        }
+        if (!Utility::WriteFileAtomically(Backend(), path, content, 0600, error)) {
+            Debug::LogError("[Suspend] the snapshot was not written: " + path + ": " + error);
+            return;
+        }
+        Debug::Log("File was write successfully: " + path);
+        Prune(folder);
+    }
+};
+
+InterruptedManager::InterruptedManager(Options options)
+    : options_(std::move(options)),
+      files_(std::make_shared<Files>()),
+      writes_(options_.ownWriter ? std::make_unique<Engine::SerialQueue>(Engine::SerialQueue::OwnThread{})
+                                 : std::make_unique<Engine::SerialQueue>(options_.post)) {
     if (options_.saveLimitCount < 1) options_.saveLimitCount = 1;
+    files_->play = options_.cacheFolder + "/PlayInterruptedData";
+    files_->pause = options_.cacheFolder + "/PauseInterruptedData";
+    files_->cipher = options_.cipher;
+    files_->backend = options_.backend;
+    files_->saveLimitCount = options_.saveLimitCount;
     // A write the process was killed in leaves its temporary file: no snapshot, only clutter
     // that would count as one.
     for (const std::string& folder : {PlayDataPath(), PauseDataPath()}) {
@@ -56,23 +113,12 @@ InterruptedManager::InterruptedManager(Options options) : options_(std::move(opt
     }
 }
 
-std::string InterruptedManager::PlayDataPath() const { return options_.cacheFolder + "/PlayInterruptedData"; }
-std::string InterruptedManager::PauseDataPath() const { return options_.cacheFolder + "/PauseInterruptedData"; }
+InterruptedManager::~InterruptedManager() { FlushPendingWrites(); }
 
-Utility::IFileBackend& InterruptedManager::Backend() const {
-    return options_.backend ? *options_.backend : Utility::PosixFileBackend::Shared();
-}
+std::string InterruptedManager::PlayDataPath() const { return files_->play; }
+std::string InterruptedManager::PauseDataPath() const { return files_->pause; }
 
-std::string InterruptedManager::TimeStamp() {
-    if (options_.timeStamp) return options_.timeStamp();
-    // The battle's own count of its saves, above every file either folder holds (those of a
-    // battle that resumed, and files named by the local time): two saves in one second are two
-    // files, and the newest is always the last saved.
-    for (const std::string& folder : {PlayDataPath(), PauseDataPath()}) {
-        if (const auto stamp = NewestStamp(folder)) saveCounter_ = std::max(saveCounter_, *stamp);
-    }
-    return std::to_string(++saveCounter_);
-}
+Utility::IFileBackend& InterruptedManager::Backend() const { return files_->Backend(); }
 
 void InterruptedManager::StackInterruptedData(const std::string& guid, std::string line) {
     stack_.Set(guid, std::move(line));
@@ -81,9 +127,6 @@ void InterruptedManager::StackInterruptedData(const std::string& guid, std::stri
 void InterruptedManager::SaveInterruptedData(ApplicationState applicationState, bool isSynchronize,
                                              GameStateID currentState) {
     const bool pause = applicationState == ApplicationState::Pause;
-    PendingWrite write;
-    write.folder = pause ? PauseDataPath() : PlayDataPath();
-    write.path = write.folder + "/" + TimeStamp() + std::string(kExtension);
     std::string body;
     if (pause) {
         PauseInterruptedData record;
@@ -97,60 +140,25 @@ void InterruptedManager::SaveInterruptedData(ApplicationState applicationState, 
     }
     stack_.Clear();
     Debug::Log("Start saving " + std::to_string(pause ? 1 : std::count(body.begin(), body.end(), '\n')) + " objects");
-    write.content = FileUtility::Seal(body, options_.cipher);
-    if (write.content.empty()) {
-        Debug::LogError("[Suspend] the snapshot could not be sealed: " + write.path);
-        return;
-    }
-    pending_.push_back(std::move(write));
-    if (isSynchronize || !options_.post) {
-        FlushPendingWrites();
-        return;
-    }
-    // Each queued save asks for one write; writes run in queue order.
-    options_.post([this, alive = std::weak_ptr<int>(alive_)] {
-        if (alive.expired() || pending_.empty()) return;
-        PendingWrite next = std::move(pending_.front());
-        pending_.pop_front();
-        WriteNow(next);
-    });
+    // The test's clock names the file at the save; the save counter, in the write's turn.
+    std::string name = options_.timeStamp ? options_.timeStamp() : std::string();
+    // The write owns its copy of everything it touches but the shared settings.
+    writes_->Post([files = files_, folder = pause ? PauseDataPath() : PlayDataPath(), name = std::move(name),
+                   body = std::move(body)]() mutable { files->Write(folder, std::move(name), body); });
+    if (isSynchronize) FlushPendingWrites();
 }
 
-void InterruptedManager::FlushPendingWrites() {
-    while (!pending_.empty()) {
-        PendingWrite next = std::move(pending_.front());
-        pending_.pop_front();
-        WriteNow(next);
-    }
-}
+void InterruptedManager::FlushPendingWrites() { writes_->Drain(); }
 
-void InterruptedManager::WriteNow(const PendingWrite& write) {
-    std::string error;
-    if (!Backend().CreateDirectories(write.folder, 0700, error)) {
-        Debug::LogError("[Suspend] cannot create " + write.folder + ": " + error);
-        return;
-    }
-    if (!Utility::WriteFileAtomically(Backend(), write.path, write.content, 0600, error)) {
-        Debug::LogError("[Suspend] the snapshot was not written: " + write.path + ": " + error);
-        return;
-    }
-    Debug::Log("File was write successfully: " + write.path);
-    Prune(write.folder);
-}
-
-void InterruptedManager::Prune(const std::string& folder) {
-    const auto files = NewestFirst(folder);
-    for (size_t i = static_cast<size_t>(options_.saveLimitCount); i < files.size(); ++i) Backend().Remove(files[i]);
-}
-
+// What the queued writes leave is what exists: a write that fails leaves nothing to offer.
 bool InterruptedManager::IsExistsPlayInterruptedData() const {
-    return !FileUtility::GetFilePathList(PlayDataPath()).empty() ||
-           std::any_of(pending_.begin(), pending_.end(), [&](const auto& w) { return w.folder == PlayDataPath(); });
+    writes_->Drain();
+    return !FileUtility::GetFilePathList(PlayDataPath()).empty();
 }
 
 bool InterruptedManager::IsExistsPauseInterruptedData() const {
-    return !FileUtility::GetFilePathList(PauseDataPath()).empty() ||
-           std::any_of(pending_.begin(), pending_.end(), [&](const auto& w) { return w.folder == PauseDataPath(); });
+    writes_->Drain();
+    return !FileUtility::GetFilePathList(PauseDataPath()).empty();
 }
 
 bool InterruptedManager::IsExistsAnyInterruptedData() const {
@@ -250,7 +258,7 @@ std::optional<GameStateID> InterruptedManager::LoadPauseInterruptedData() {
 }
 
 void InterruptedManager::DeleteInterruptedData() {
-    pending_.clear();
+    writes_->Clear();
     FileUtility::DeleteAllFile(Backend(), PlayDataPath(), false);
     FileUtility::DeleteAllFile(Backend(), PauseDataPath(), false);
 }

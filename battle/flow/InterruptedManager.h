@@ -4,14 +4,15 @@
 // "yyyyMMddHHmmss.dat", are read in the same order), and the newest readable file is handed back
 // to the resume. Files left half written by a kill are cleared when the store is made.
 //
-// Writes are serialised: an asynchronous save is sealed at once and queued; the queue is written
-// in order, one file at a time, each to a temporary file renamed over its name, so a killed
-// process leaves either the old file or the new one. Older files are pruned only after a write
-// succeeded, so a failed write never costs a good snapshot. Reading, deleting and a synchronous
-// save first settle the queue (a delete drops what is still queued: a battle that ended must not
-// come back).
+// Writes are serialised and kept off the battle's thread: a save takes its records' lines at once
+// (they are the battle's state at the save point) and queues the sealing and the write, which run
+// in save order, one file at a time, each to a temporary file that is flushed and renamed over
+// its name, so a killed process leaves either the old file or the new one. Older files are pruned
+// only after a write succeeded, so a failed write never costs a good snapshot; a failure is an
+// error line in the log. Reading, deleting, asking whether a snapshot exists and a synchronous save
+// first wait for the queued writes (a delete drops what is still queued: a battle that ended must
+// not come back); the store waits for them when it goes.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "battle/flow/FileUtility.h"
 #include "battle/flow/GameStateID.h"
 #include "engine/core/OrderedDictionary.h"
+#include "engine/loop/SerialQueue.h"
 
 namespace Ovani::Utility {
 class IFileBackend;
@@ -42,14 +44,21 @@ public:
         // Files are written and deleted through it (tests inject faults); the shared POSIX one
         // when empty.
         Utility::IFileBackend* backend = nullptr;
-        // Runs a queued write later on the main thread; without it an asynchronous save is
-        // written at once.
-        std::function<void(std::function<void()>)> post;
+        // Seals and writes the queued saves on a worker thread of the store's own, while the
+        // saving thread goes on.
+        bool ownWriter = false;
+        // Else this lends a thread to the queued sealing and writing, later and on any thread
+        // (the main-thread queue, a test's own hand); without it an asynchronous save is written
+        // at once.
+        Engine::SerialQueue::Executor post;
         // The name of a save's file; the store's save counter when empty.
         std::function<std::string()> timeStamp;
     };
 
     explicit InterruptedManager(Options options);
+    ~InterruptedManager();
+    InterruptedManager(const InterruptedManager&) = delete;
+    InterruptedManager& operator=(const InterruptedManager&) = delete;
 
     std::string PlayDataPath() const;
     std::string PauseDataPath() const;
@@ -61,13 +70,15 @@ public:
         return stack_;
     }
 
-    // Writes one snapshot and clears the stack. A pause save writes only the pause record of
-    // `currentState` (the stacked records are dropped).
+    // Writes one snapshot and clears the stack: the lines are taken now, the sealing and the
+    // write are queued (and waited for when `isSynchronize`). A pause save writes only the pause
+    // record of `currentState` (the stacked records are dropped).
     void SaveInterruptedData(ApplicationState applicationState, bool isSynchronize,
                              GameStateID currentState = GameStateID::Invalid);
-    // Writes what is queued, in order.
+    // Returns once what was queued has been written, in order.
     void FlushPendingWrites();
-    size_t PendingWriteCount() const { return pending_.size(); }
+    // Writes queued or under way.
+    size_t PendingWriteCount() const { return writes_->pending(); }
 
     bool IsExistsPlayInterruptedData() const;
     bool IsExistsPauseInterruptedData() const;
@@ -83,29 +94,22 @@ public:
     void DeleteInterruptedData();
 
 private:
-    struct PendingWrite {
-        std::string folder;
-        std::string path;
-        std::vector<uint8_t> content;
-    };
+    // What a write needs, shared with the queued writes: set when the store is made, but for the
+    // save counter, which only the write under way touches.
+    struct Files;
 
     Utility::IFileBackend& Backend() const;
-    // The name of the next file (without its extension).
-    std::string TimeStamp();
-    void WriteNow(const PendingWrite& write);
-    void Prune(const std::string& folder);
     // The body of the newest file of the folder that opens and passes its check.
     std::optional<std::string> NewestValidBody(const std::string& folder,
                                                const std::function<bool(const std::string&)>& accept);
 
     Options options_;
+    std::shared_ptr<Files> files_;
     Engine::OrderedDictionary<std::string, std::string> stack_;
-    std::deque<PendingWrite> pending_;
     std::vector<std::string> loaded_;
-    uint64_t saveCounter_ = 0;
     std::string gameLine_;
-    // Queued writes outlive nothing: a write posted by a manager that is gone does nothing.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    // Last: it goes first, waiting for the queued writes while the rest is still there.
+    std::unique_ptr<Engine::SerialQueue> writes_;
 };
 
 }  // namespace Ovani::Battle

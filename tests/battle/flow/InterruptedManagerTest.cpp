@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "SuspendFixture.h"
@@ -389,6 +390,98 @@ TEST(SuspendStoreTest, KilledAtEveryWriteStepKeepsTheNewestValidFile) {
             EXPECT_NE(std::find(names.begin(), names.end(), "20260101120001.dat"), names.end()) << step;
         }
     }
+}
+
+// Three saves queued and not yet written (the executor has not come round): each read of the
+// suspend data waits for them and sees the last; the executor's later turns write nothing older
+// over it.
+TEST(SuspendStoreTest, AReadAfterQueuedWritesSeesTheLastOne) {
+    struct Case {
+        const char* read;
+        std::function<void(SuspendStore&)> run;
+    };
+    const Case cases[] = {
+        {"resume's load", [](SuspendStore& s) { s.store.LoadPlayInterruptedData(); }},
+        {"latest state", [](SuspendStore& s) { EXPECT_EQ(s.store.GetLatestApplicationState(), ApplicationState::Play); }},
+        {"title's offer", [](SuspendStore& s) { EXPECT_TRUE(s.store.IsExistsAnyInterruptedData()); }},
+        {"pause load", [](SuspendStore& s) { EXPECT_FALSE(s.store.LoadPauseInterruptedData()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.read);
+        SuspendStore s;
+        auto save = OvaniTest::FittingSave();
+        for (int i = 1; i <= 3; ++i) {
+            s.stamp = "2026010112000" + std::to_string(i);
+            save.DeckHp = i * 100;
+            s.SavePlay(save, false);
+        }
+        ASSERT_EQ(s.store.PendingWriteCount(), 3u);
+        c.run(s);
+        EXPECT_EQ(s.store.PendingWriteCount(), 0u);
+        EXPECT_EQ(s.Names(s.store.PlayDataPath()),
+                  (std::vector<std::string>{"20260101120001.dat", "20260101120002.dat", "20260101120003.dat"}));
+        s.RunPosted();
+        s.store.LoadPlayInterruptedData();
+        EXPECT_EQ(InterruptedLines::ReadGame(s.store.InterruptedGameData()).gameSaveData.DeckHp, 300);
+        EXPECT_EQ(s.Names(s.store.PlayDataPath()).size(), 3u);
+    }
+}
+
+// A write that fails in the executor's turn is an error line naming the file and the cause; the
+// snapshot before it stays the one read, and the next write goes through.
+TEST(SuspendStoreTest, AFailedQueuedWriteIsReportedAndKeepsTheOlderSnapshot) {
+    KillingBackend backend;
+    SuspendStore s(&backend);
+    auto save = OvaniTest::FittingSave();
+    save.DeckHp = 1;
+    s.stamp = "20260101120001";
+    s.SavePlay(save);
+    save.DeckHp = 2;
+    s.stamp = "20260101120002";
+    s.SavePlay(save, false);
+    backend.killAt = backend.steps + 2;  // its sync fails
+    {
+        Engine::LogCapture log;
+        s.RunPosted();
+        EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[Suspend] the snapshot was not written: " +
+                                                             s.store.PlayDataPath() + "/20260101120002.dat: killed"));
+        EXPECT_EQ(log.Count(Engine::LogType::Error), 1u);
+    }
+    EXPECT_EQ(s.store.PendingWriteCount(), 0u);
+    backend.killAt = -1;
+    s.store.LoadPlayInterruptedData();
+    EXPECT_EQ(InterruptedLines::ReadGame(s.store.InterruptedGameData()).gameSaveData.DeckHp, 1);
+    save.DeckHp = 3;
+    s.stamp = "20260101120003";
+    s.SavePlay(save, false);
+    s.RunPosted();
+    s.store.LoadPlayInterruptedData();
+    EXPECT_EQ(InterruptedLines::ReadGame(s.store.InterruptedGameData()).gameSaveData.DeckHp, 3);
+}
+
+// As the client writes them: sealed and written on the store's own worker while the saving thread
+// goes on, named by the save counter. Each save hands over its own lines; the last saved is the
+// one read, and the newest three are kept.
+TEST(SuspendStoreTest, WritesOnTheOwnWorkerLandInSaveOrder) {
+    OvaniTest::SuspendFolder folder;
+    InterruptedManager::Options options;
+    options.cacheFolder = folder.root;
+    options.ownWriter = true;
+    InterruptedManager store(options);
+    auto save = OvaniTest::FittingSave();
+    for (int32_t i = 1; i <= 20; ++i) {
+        save.DeckHp = i;
+        GameInterruptedData game;
+        game.gameSaveData = save;
+        store.StackInterruptedData(std::string(kEmptyGuidText), InterruptedLines::ToLine(game));
+        store.SaveInterruptedData(ApplicationState::Play, false);
+    }
+    store.LoadPlayInterruptedData();
+    EXPECT_EQ(InterruptedLines::ReadGame(store.InterruptedGameData()).gameSaveData.DeckHp, 20);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(store.PlayDataPath())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"18.dat", "19.dat", "20.dat"}));
 }
 
 }  // namespace
