@@ -622,9 +622,13 @@ CardSortIndex::CardSortIndex(std::vector<ClientUserCardPtr> cards)
 CardSortIndex::CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr>> shared) : cards_(std::move(shared)) {
     const std::vector<ClientUserCardPtr>& cards = *cards_;
     const size_t n = cards.size();
-    // One read of each card: its row in the given order and its abilities' categories.
+    // One read of each card: its row in the given order and its abilities' categories; and,
+    // while the pass waits for the cards, the spread of the tie-break fields.
     rows_.resize(n);
     abilityCategories_.reserve(2 * n);
+    std::array<uint64_t, 6> lo, hi;
+    lo.fill(UINT64_MAX);
+    hi.fill(0);
     for (size_t i = 0; i < n; ++i) {
         // The fields of the views ahead, and (their lines come by then) their abilities' list.
         if (i + kViewsAhead < n) FetchSortFields(*cards[i + kViewsAhead]);
@@ -634,9 +638,14 @@ CardSortIndex::CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr
         row.abilityBegin = static_cast<uint32_t>(abilityCategories_.size());
         row.abilityCount = static_cast<uint32_t>(card.abilities.size());
         for (const auto& ability : card.abilities) abilityCategories_.push_back(ability->CategoryId);
+        const std::array<uint64_t, 6> f = TieFields(row);
+        detail::ForEachField<6>([&](auto k) {
+            lo[k] = std::min(lo[k], f[k]);
+            hi[k] = std::max(hi[k], f[k]);
+        });
     }
     abilityCopyAt_.assign(abilityCategories_.size(), nullptr);
-    OrderRows();
+    OrderRows(lo, hi);
 }
 
 namespace {
@@ -831,19 +840,9 @@ bool CardSortIndex::KeepFrom(CardSortIndex& from) {
     return true;
 }
 
-void CardSortIndex::OrderRows() {
+void CardSortIndex::OrderRows(const std::array<uint64_t, 6>& lo, const std::array<uint64_t, 6>& hi) {
     const size_t n = rows_.size();
     // The spread of each tie-break field, so that the tie-break order is one packed word per row.
-    std::array<uint64_t, 6> lo, hi;
-    lo.fill(UINT64_MAX);
-    hi.fill(0);
-    for (const Row& row : rows_) {
-        const std::array<uint64_t, 6> f = TieFields(row);
-        detail::ForEachField<6>([&](auto k) {
-            lo[k] = std::min(lo[k], f[k]);
-            hi[k] = std::max(hi[k], f[k]);
-        });
-    }
     std::array<int, 6> width{};
     int bits = 0;
     for (size_t k = 0; k < 6; ++k) bits += width[k] = std::bit_width(hi[k] - lo[k]);

@@ -207,8 +207,8 @@ private:
     const Rows& rows() const { return rows_; }
     const std::vector<uint32_t>& abilityCategories() const { return abilityCategories_; }
     // Orders the rows by their tie-breaks (the place last), with one packed word per row where
-    // the fields fit.
-    void OrderRows();
+    // the fields fit, given the least and the greatest value of each tie-break field among them.
+    void OrderRows(const std::array<uint64_t, 6>& lo, const std::array<uint64_t, 6>& hi);
     // This index's rows and orders made from those of the kept index (taken from it); false
     // when they cannot be, and the index is to be made afresh.
     bool KeepFrom(CardSortIndex& kept);
