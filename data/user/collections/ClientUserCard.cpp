@@ -489,7 +489,7 @@ struct CardSortIndex::FixedOrder {
     // equal rates; a sort by one field: by that field, in tie-break order among equal ones):
     // copies, so that a pass reads them in turn. The ascending order takes the runs of one key
     // from the last.
-    std::vector<Row> rows;
+    std::vector<Row, RowAllocator<Row, true>> rows;
 };
 
 struct CardSortIndex::EventOrder : FixedOrder {
@@ -543,6 +543,73 @@ const CardSortIndex::EventOrder& CardSortIndex::EventOrderFor(const EventBonusIn
     return *eventOrder_;
 }
 
+namespace {
+
+// The buffers of rows that dropped orders left on one thread: only those of an index's size
+// (smaller ones cost the heap little), at most a few (the orders of one index's sorts), none
+// past a bound.
+constexpr size_t kKeptFrom = 32 * 1024;
+constexpr size_t kKeptUpTo = 16 * 1024 * 1024;
+constexpr size_t kKeptBuffers = 6;
+
+thread_local bool keptStorageGone = false;  // past the thread's end: buffers go back at once
+
+struct KeptStorage {
+    struct Buffer {
+        void* at;
+        size_t bytes;
+    };
+    std::array<Buffer, kKeptBuffers> buffers{};
+    size_t count = 0;
+    KeptStorage() = default;
+    KeptStorage(const KeptStorage&) = delete;
+    KeptStorage& operator=(const KeptStorage&) = delete;
+    ~KeptStorage() {
+        for (size_t i = 0; i < count; ++i) ::operator delete(buffers[i].at);
+        count = 0;
+        keptStorageGone = true;
+    }
+};
+
+KeptStorage& KeptOnThisThread() {
+    thread_local KeptStorage kept;
+    return kept;
+}
+
+bool Keepable(size_t bytes) { return bytes >= kKeptFrom && bytes <= kKeptUpTo && !keptStorageGone; }
+
+}  // namespace
+
+void* CardSortIndex::TakeStorage(size_t bytes) {
+    if (Keepable(bytes)) {
+        KeptStorage& kept = KeptOnThisThread();
+        for (size_t i = kept.count; i-- > 0;) {
+            if (kept.buffers[i].bytes != bytes) continue;
+            void* at = kept.buffers[i].at;
+            std::move(kept.buffers.begin() + static_cast<long>(i) + 1, kept.buffers.begin() + static_cast<long>(kept.count),
+                      kept.buffers.begin() + static_cast<long>(i));
+            --kept.count;
+            return at;
+        }
+    }
+    return ::operator new(bytes);
+}
+
+void CardSortIndex::DropStorage(void* at, size_t bytes, bool keep) noexcept {
+    if (!keep || !Keepable(bytes)) {
+        ::operator delete(at);
+        return;
+    }
+    KeptStorage& kept = KeptOnThisThread();
+    if (kept.count == kKeptBuffers) {
+        // The one kept longest goes back: a list of another size has taken the others' place.
+        ::operator delete(kept.buffers[0].at);
+        std::move(kept.buffers.begin() + 1, kept.buffers.end(), kept.buffers.begin());
+        --kept.count;
+    }
+    kept.buffers[kept.count++] = {at, bytes};
+}
+
 CardSortIndex::Row CardSortIndex::RowOf(const ClientUserCard& c, uint32_t place) {
     return {c.Sequence, c.CardID, c.SeriesId,  c.Rarity,    c.Level, c.Grade, c.MaxGrade, c.CharmSlotCount, c.Attack,
             c.Hp,       c.BallTime, c.Bonus,   c.SkillLevel, c.Attribute, place, 0,    0,          c.sortDataIndex,
@@ -555,9 +622,13 @@ CardSortIndex::CardSortIndex(std::vector<ClientUserCardPtr> cards)
 CardSortIndex::CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr>> shared) : cards_(std::move(shared)) {
     const std::vector<ClientUserCardPtr>& cards = *cards_;
     const size_t n = cards.size();
-    // One read of each card: its row in the given order and its abilities' categories.
+    // One read of each card: its row in the given order and its abilities' categories; and,
+    // while the pass waits for the cards, the spread of the tie-break fields.
     rows_.resize(n);
     abilityCategories_.reserve(2 * n);
+    std::array<uint64_t, 6> lo, hi;
+    lo.fill(UINT64_MAX);
+    hi.fill(0);
     for (size_t i = 0; i < n; ++i) {
         // The fields of the views ahead, and (their lines come by then) their abilities' list.
         if (i + kViewsAhead < n) FetchSortFields(*cards[i + kViewsAhead]);
@@ -567,9 +638,14 @@ CardSortIndex::CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr
         row.abilityBegin = static_cast<uint32_t>(abilityCategories_.size());
         row.abilityCount = static_cast<uint32_t>(card.abilities.size());
         for (const auto& ability : card.abilities) abilityCategories_.push_back(ability->CategoryId);
+        const std::array<uint64_t, 6> f = TieFields(row);
+        detail::ForEachField<6>([&](auto k) {
+            lo[k] = std::min(lo[k], f[k]);
+            hi[k] = std::max(hi[k], f[k]);
+        });
     }
     abilityCopyAt_.assign(abilityCategories_.size(), nullptr);
-    OrderRows();
+    OrderRows(lo, hi);
 }
 
 namespace {
@@ -601,8 +677,8 @@ struct CardChanges {
 // rows put in where they belong. Only the rows between one change and the next move, each once,
 // as a block. False, and the rows no longer an order, when a gone card's row is not where the
 // order puts it.
-template <class Before>
-bool KeepOrder(std::vector<SortRow>& rows, const CardChanges& changes, Before before) {
+template <class Rows, class Before>
+bool KeepOrder(Rows& rows, const CardChanges& changes, Before before) {
     // The places in rows of the gone cards' rows, ascending. When the places moved, every kept
     // row's place is written anyway and the gone rows are dropped on the way.
     std::vector<uint32_t> gone;
@@ -764,19 +840,9 @@ bool CardSortIndex::KeepFrom(CardSortIndex& from) {
     return true;
 }
 
-void CardSortIndex::OrderRows() {
+void CardSortIndex::OrderRows(const std::array<uint64_t, 6>& lo, const std::array<uint64_t, 6>& hi) {
     const size_t n = rows_.size();
     // The spread of each tie-break field, so that the tie-break order is one packed word per row.
-    std::array<uint64_t, 6> lo, hi;
-    lo.fill(UINT64_MAX);
-    hi.fill(0);
-    for (const Row& row : rows_) {
-        const std::array<uint64_t, 6> f = TieFields(row);
-        detail::ForEachField<6>([&](auto k) {
-            lo[k] = std::min(lo[k], f[k]);
-            hi[k] = std::max(hi[k], f[k]);
-        });
-    }
     std::array<int, 6> width{};
     int bits = 0;
     for (size_t k = 0; k < 6; ++k) bits += width[k] = std::bit_width(hi[k] - lo[k]);
@@ -858,7 +924,7 @@ namespace {
 // The rows a filter that reads rows alone keeps, with their keys: every row is written and the
 // count moves on only for a kept one, so the pass has no branch but the key's (one per pass).
 template <class KeyOf>
-size_t TakeRows(const std::vector<CardSortIndex::Row>& rows, const ClientUserCardPtr* cards, const RowTest keeps,
+size_t TakeRows(const CardSortIndex::Rows& rows, const ClientUserCardPtr* cards, const RowTest keeps,
                 KeyOf keyOf, std::vector<const ClientUserCardPtr*>& entries, std::vector<uint64_t>& keys) {
     entries.resize(rows.size());
     keys.resize(rows.size());
@@ -897,7 +963,7 @@ const ClientUserCardPtr** AbilityCopiesAt(const CardSortIndex::Row& row, const C
 // category of the ability it stands for (0 without any), then its copies, one per further
 // ability; the card is written whether kept or not and the count moves on for a kept one.
 // The count of cards kept.
-int32_t TakeRowsWithCopies(const std::vector<CardSortIndex::Row>& rows, const std::vector<uint32_t>& abilityCategories,
+int32_t TakeRowsWithCopies(const CardSortIndex::Rows& rows, const std::vector<uint32_t>& abilityCategories,
                            const ClientUserCardPtr* cards, const ClientUserCardPtr** copyAt, const RowTest keeps,
                            std::vector<const ClientUserCardPtr*>& entries, std::vector<uint64_t>& keys) {
     const size_t copyCount = abilityCategories.size();  // at least the rows' further abilities
@@ -927,7 +993,7 @@ int32_t TakeRowsWithCopies(const std::vector<CardSortIndex::Row>& rows, const st
 
 // The same for any filter, reading the card for what the row does not hold; the count of cards
 // kept.
-int32_t TakeEntries(const std::vector<CardSortIndex::Row>& rows, const std::vector<uint32_t>& abilityCategories,
+int32_t TakeEntries(const CardSortIndex::Rows& rows, const std::vector<uint32_t>& abilityCategories,
                     const std::vector<ClientUserCardPtr>& cards, const ClientUserCardPtr** copyAt,
                     const CardFilter& keeps, bool ability, const BonusRates& rates,
                     ClientUserCardListSortType type, std::vector<const ClientUserCardPtr*>& entries,
@@ -1061,7 +1127,10 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSortInOrder(const CardSor
     out.cards_.reserve(n);
     // emplace_back, not push_back: a second caller of push_back here makes the compiler stop
     // inlining it, and its call per card then costs the other sorts as much as this one.
-    for (size_t j = 0; j < n; ++j) out.cards_.emplace_back(*kept[j]);
+    for (size_t j = 0; j < n; ++j) {
+        if (j + kCountsAhead < n) FetchCounts(*kept[j + kCountsAhead]);
+        out.cards_.emplace_back(*kept[j]);
+    }
     out.uniqueCount_ = static_cast<int32_t>(n);
     return out;
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "data/master/MasterTables.h"
@@ -138,6 +139,37 @@ public:
         bool isProtected;
     };
     static Row RowOf(const ClientUserCard& card, uint32_t place);
+    // The storage of the rows of an index and of its orders. An order's buffer, once dropped,
+    // is kept (a few on each thread) for the next index or order made there, so that lists made
+    // again and again over fresh indexes do not hand their pages back to the system and fault
+    // them in afresh each time; an index's own buffer goes back to the heap. A row a resize adds
+    // is left unset: every pass that adds rows writes each one.
+    template <class T, bool kKept>
+    struct RowAllocator {
+        using value_type = T;
+        template <class U>
+        struct rebind {
+            using other = RowAllocator<U, kKept>;
+        };
+        RowAllocator() = default;
+        template <class U>
+        RowAllocator(const RowAllocator<U, kKept>&) noexcept {}
+        T* allocate(size_t n) { return static_cast<T*>(TakeStorage(n * sizeof(T))); }
+        void deallocate(T* at, size_t n) noexcept { DropStorage(at, n * sizeof(T), kKept); }
+        template <class U>
+        void construct(U* at) noexcept {
+            ::new (static_cast<void*>(at)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* at, Args&&... args) {
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
+        template <class U>
+        bool operator==(const RowAllocator<U, kKept>&) const noexcept {
+            return true;
+        }
+    };
+    using Rows = std::vector<Row, RowAllocator<Row, false>>;
 
     CardSortIndex() = default;
     explicit CardSortIndex(std::vector<ClientUserCardPtr> cards);
@@ -172,17 +204,21 @@ private:
     static bool HasFieldOrder(ClientUserCardListSortType type);
     const FixedOrder& FieldOrder(ClientUserCardListSortType type) const;
     // In tie-break order.
-    const std::vector<Row>& rows() const { return rows_; }
+    const Rows& rows() const { return rows_; }
     const std::vector<uint32_t>& abilityCategories() const { return abilityCategories_; }
     // Orders the rows by their tie-breaks (the place last), with one packed word per row where
-    // the fields fit.
-    void OrderRows();
+    // the fields fit, given the least and the greatest value of each tie-break field among them.
+    void OrderRows(const std::array<uint64_t, 6>& lo, const std::array<uint64_t, 6>& hi);
     // This index's rows and orders made from those of the kept index (taken from it); false
     // when they cannot be, and the index is to be made afresh.
     bool KeepFrom(CardSortIndex& kept);
+    // A buffer of that size (one kept on this thread when there is one); and one dropped, kept
+    // when asked and it is of an index's size, else freed.
+    static void* TakeStorage(size_t bytes);
+    static void DropStorage(void* at, size_t bytes, bool keep) noexcept;
 
     std::shared_ptr<const std::vector<ClientUserCardPtr>> cards_ = std::make_shared<const std::vector<ClientUserCardPtr>>();
-    std::vector<Row> rows_;
+    Rows rows_;
     std::vector<uint32_t> abilityCategories_;
     // Shared by copies of the index; changed in place only by an index made from the one that
     // holds it alone.

@@ -32,7 +32,7 @@ std::vector<uint32_t> StableOrder(std::vector<uint64_t>& keys, bool descending) 
     auto offset = [&](uint64_t k) { return descending ? hi - k : k - lo; };
     using Counts = std::array<uint32_t, (size_t{1} << kMaxDigit)>;
     // Counts to the first place of each digit.
-    auto places = [&](Counts& c) {
+    auto places = [&](uint32_t* c) {
         uint32_t sum = 0;
         for (uint64_t d = 0; d <= mask; ++d) {
             const uint32_t here = c[d];
@@ -57,7 +57,7 @@ std::vector<uint32_t> StableOrder(std::vector<uint64_t>& keys, bool descending) 
         }
         for (size_t i = quads; i < n; ++i) ++low[keys[i]];
         for (uint64_t d = 0; d <= mask; ++d) low[d] += more[0][d] + more[1][d] + more[2][d];
-        places(low);
+        places(low.data());
         for (size_t i = 0; i < quads; i += 4) {
             // Every place read before any is written; an entry whose key an earlier one of the
             // four shares takes the place after it. The writes go in entry order, so the last
@@ -79,34 +79,30 @@ std::vector<uint32_t> StableOrder(std::vector<uint64_t>& keys, bool descending) 
         for (size_t i = quads; i < n; ++i) order[low[keys[i]]++] = static_cast<uint32_t>(i);
         return order;
     }
-    // Wider keys: passes of their own, least significant digit first, with the first two
-    // digits counted in one read of the keys.
-    Counts next;
-    std::fill(next.begin(), next.begin() + static_cast<long>(mask) + 1, 0u);
+    // Wider keys: passes of their own, least significant digit first, every digit counted in
+    // the one read of the keys that makes them offsets.
+    std::vector<uint32_t> counts(static_cast<size_t>(passes) << digit, 0u);
+    auto countsOf = [&](int pass) { return counts.data() + (static_cast<size_t>(pass) << digit); };
     for (uint64_t& key : keys) {
         key = offset(key);
-        ++low[key & mask];
-        ++next[(key >> digit) & mask];
+        uint64_t rest = key;
+        for (int pass = 0; pass < passes; ++pass, rest >>= digit) ++countsOf(pass)[rest & mask];
     }
-    places(low);
-    places(next);
+    for (int pass = 0; pass < passes; ++pass) places(countsOf(pass));
+    uint32_t* const first = countsOf(0);
     const int placeBits = std::bit_width(n - 1);
     if (bits + placeBits <= 64) {
         // Key and place in one word, so that each pass moves one array.
         const uint64_t placeMask = (uint64_t{1} << placeBits) - 1;
         std::vector<uint64_t> words(n);
-        for (size_t i = 0; i < n; ++i) words[low[keys[i] & mask]++] = keys[i] << placeBits | i;
+        for (size_t i = 0; i < n; ++i) words[first[keys[i] & mask]++] = keys[i] << placeBits | i;
         for (int pass = 1; pass < passes; ++pass) {
             const int shift = placeBits + pass * digit;
-            if (pass > 1) {
-                std::fill(next.begin(), next.begin() + static_cast<long>(mask) + 1, 0u);
-                for (const uint64_t w : words) ++next[(w >> shift) & mask];
-                places(next);
-            }
+            uint32_t* const c = countsOf(pass);
             if (pass == passes - 1) {
-                for (const uint64_t w : words) order[next[(w >> shift) & mask]++] = static_cast<uint32_t>(w & placeMask);
+                for (const uint64_t w : words) order[c[(w >> shift) & mask]++] = static_cast<uint32_t>(w & placeMask);
             } else {
-                for (const uint64_t w : words) keys[next[(w >> shift) & mask]++] = w;
+                for (const uint64_t w : words) keys[c[(w >> shift) & mask]++] = w;
                 words.swap(keys);
             }
         }
@@ -115,7 +111,7 @@ std::vector<uint32_t> StableOrder(std::vector<uint64_t>& keys, bool descending) 
     std::vector<uint64_t> keysOut(n);
     std::vector<uint32_t> orderOut(n);
     for (size_t i = 0; i < n; ++i) {
-        const uint32_t at = low[keys[i] & mask]++;
+        const uint32_t at = first[keys[i] & mask]++;
         keysOut[at] = keys[i];
         orderOut[at] = static_cast<uint32_t>(i);
     }
@@ -124,13 +120,9 @@ std::vector<uint32_t> StableOrder(std::vector<uint64_t>& keys, bool descending) 
         const bool last = pass == passes - 1;
         keys.swap(keysOut);
         order.swap(orderOut);
-        if (pass > 1) {
-            std::fill(next.begin(), next.begin() + static_cast<long>(mask) + 1, 0u);
-            for (const uint64_t k : keys) ++next[(k >> shift) & mask];
-            places(next);
-        }
+        uint32_t* const c = countsOf(pass);
         for (size_t i = 0; i < n; ++i) {
-            const uint32_t at = next[(keys[i] >> shift) & mask]++;
+            const uint32_t at = c[(keys[i] >> shift) & mask]++;
             orderOut[at] = order[i];
             if (!last) keysOut[at] = keys[i];
         }

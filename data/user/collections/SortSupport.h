@@ -34,9 +34,9 @@ constexpr uint64_t SortBits(V value) {
 std::vector<uint32_t> StableOrder(std::vector<uint64_t>& keys, bool descending);
 
 // Puts the entries in that order (a permutation from StableOrder).
-template <class T>
-void Permute(std::vector<T>& entries, const std::vector<uint32_t>& order) {
-    std::vector<T> sorted;
+template <class T, class A>
+void Permute(std::vector<T, A>& entries, const std::vector<uint32_t>& order) {
+    std::vector<T, A> sorted;
     sorted.reserve(order.size());
     for (const uint32_t i : order) sorted.push_back(std::move(entries[i]));
     entries = std::move(sorted);
@@ -60,8 +60,8 @@ inline void ForEachField(Body&& body) {
 // keep their order. The fields are packed into one word per entry, each as its offset from the
 // smallest value (from the largest when descending) in as few bits as its spread needs, and the
 // words sorted by StableOrder; fields too wide for one word are compared one by one.
-template <size_t N, class T, class FieldsOf>
-void SortByFields(std::vector<T>& entries, const std::array<bool, N>& descending, FieldsOf fieldsOf) {
+template <size_t N, class T, class A, class FieldsOf>
+void SortByFields(std::vector<T, A>& entries, const std::array<bool, N>& descending, FieldsOf fieldsOf) {
     const size_t n = entries.size();
     if (n < 2) return;
     std::vector<std::array<uint64_t, N>> fields(n);

@@ -467,20 +467,23 @@ TEST(StableOrder, MatchesAStableSortForEverySpread) {
         size_t size;
         uint64_t bound;  // keys below it; 0: the whole 64-bit range
         uint64_t base;
+        uint64_t step;  // between neighbouring key values
     };
     const Case cases[] = {
-        {"empty", 0, 10, 0},          {"one", 1, 10, 0},
-        {"equal keys", 50, 1, 7},     {"one pass", 3000, 2000, 0},
-        {"runs of one key", 3000, 3, 0},
-        {"two passes", 3000, 1 << 20, 5},
-        {"three passes", 3000, 1ull << 31, 1ull << 40},
-        {"wide keys", 3000, 0, 0},    {"top of the range", 500, 4, UINT64_MAX - 3},
+        {"empty", 0, 10, 0, 1},          {"one", 1, 10, 0, 1},
+        {"equal keys", 50, 1, 7, 1},     {"one pass", 3000, 2000, 0, 1},
+        {"runs of one key", 3000, 3, 0, 1},
+        {"two passes", 3000, 1 << 20, 5, 1},
+        {"three passes", 3000, 1ull << 31, 1ull << 40, 1},
+        {"wide keys", 3000, 0, 0, 1},    {"top of the range", 500, 4, UINT64_MAX - 3, 1},
+        // A wide spread of few values: every pass moves runs of equal digits.
+        {"runs of keys far apart", 3000, 5, 3, (1ull << 35) + 1},
     };
     for (const Case& c : cases) {
         for (bool descending : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (descending ? " descending" : " ascending"));
             std::vector<uint64_t> keys(c.size);
-            for (uint64_t& k : keys) k = c.base + (c.bound == 0 ? rng() : rng() % c.bound);
+            for (uint64_t& k : keys) k = c.base + (c.bound == 0 ? rng() : rng() % c.bound) * c.step;
             std::vector<uint32_t> expected(c.size);
             for (uint32_t i = 0; i < c.size; ++i) expected[i] = i;
             std::stable_sort(expected.begin(), expected.end(), [&](uint32_t a, uint32_t b) {
