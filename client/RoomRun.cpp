@@ -25,6 +25,7 @@
 #include "app/sound/SoundAssetManager.h"
 #include "app/system/SystemUiTemplates.h"
 #include "app/system/dialog/SystemDialogController.h"
+#include "app/system/dialog/SystemDialogManager.h"
 #include "app/ui/UICommonButton.h"
 #include "assets/assetsystem/AssetManager.h"
 #include "battle/flow/BattleDigest.h"
@@ -115,6 +116,12 @@ public:
             Start(world);
             return;
         }
+        // Every dialog of the seat opens through its dialog manager, which counts those shown:
+        // with none shown and none being read there is nothing to look for, and the search
+        // through every object of the seat's scenes is not made (it cost more than the seat's
+        // battle frame).
+        const auto* manager = Ovani::SystemDialogManager::Instance();
+        if (!reading_ && manager && manager->showDialogCount() == 0) return;
         for (auto* dialog : Engine::SceneObject::FindObjectsOfType<Ovani::SystemOneButtonDialogController>()) {
             if (!dialog->IsShow() || !dialog->canvasGroup || !dialog->canvasGroup->blocksRaycasts()) continue;
             if (reading_ != dialog) {
