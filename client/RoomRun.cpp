@@ -25,6 +25,7 @@
 #include "app/sound/SoundAssetManager.h"
 #include "app/system/SystemUiTemplates.h"
 #include "app/system/dialog/SystemDialogController.h"
+#include "app/system/dialog/SystemDialogManager.h"
 #include "app/ui/UICommonButton.h"
 #include "assets/assetsystem/AssetManager.h"
 #include "battle/flow/BattleDigest.h"
@@ -41,7 +42,10 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Guid.h"
 #include "engine/core/World.h"
+#include "engine/loop/MainThreadQueue.h"
 #include "engine/loop/PlayerLoop.h"
+#include "engine/loop/ThreadPool.h"
+#include "engine/net/WebSocket.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
@@ -115,6 +119,12 @@ public:
             Start(world);
             return;
         }
+        // Every dialog of the seat opens through its dialog manager, which counts those shown:
+        // with none shown and none being read there is nothing to look for, and the search
+        // through every object of the seat's scenes is not made (it cost more than the seat's
+        // battle frame).
+        const auto* manager = Ovani::SystemDialogManager::Instance();
+        if (!reading_ && manager && manager->showDialogCount() == 0) return;
         for (auto* dialog : Engine::SceneObject::FindObjectsOfType<Ovani::SystemOneButtonDialogController>()) {
             if (!dialog->IsShow() || !dialog->canvasGroup || !dialog->canvasGroup->blocksRaycasts()) continue;
             if (reading_ != dialog) {
@@ -341,11 +351,22 @@ std::optional<std::vector<Ovani::Api::Game::PlayerInfo>> SlotOwners(const Ovani:
 // process killed, its connection dropped), and short enough to play on after a harm done elsewhere.
 constexpr int kHoldSeconds = 5;
 
+// The client is among the members that have arrived at a barrier.
+bool IsAmong(const Ovani::AppNetworkManager& room, const std::vector<std::string>& arrived) {
+    return std::find(arrived.begin(), arrived.end(), room.selfPlayer().UserId) != arrived.end();
+}
+
 // The client has arrived at the open barrier `name` and waits there.
 bool ArrivedAt(const Ovani::AppNetworkManager& room, const std::string& name) {
     const auto& open = room.waitingStates();
     const auto it = open.find(name);
-    return it != open.end() && std::find(it->second.begin(), it->second.end(), room.selfPlayer().UserId) != it->second.end();
+    return it != open.end() && IsAmong(room, it->second);
+}
+
+// The client has arrived at an open barrier and waits there for the others' arrivals.
+bool WaitsAtBarrier(const Ovani::AppNetworkManager& room) {
+    const auto& open = room.waitingStates();
+    return std::any_of(open.begin(), open.end(), [&room](const auto& barrier) { return IsAmong(room, barrier.second); });
 }
 
 // The client's own request at its battle's end has gone out and been answered: a won battle's
@@ -409,9 +430,40 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     // count against maxFrames (they wait on the sockets, bounded by their own count).
     long long frames = 0;
     bool inBattle = false;
-    // Every client steps one frame per round; the sockets' answers come on the wall clock, so
-    // each round gives them a moment.
+    // Every client steps one frame per round; the sockets' answers and the loads' work off the
+    // main thread come on the wall clock, so each round gives them a moment: a fixed pause, or
+    // with `pauseOnlyToWait` (in one process, once the battles load) a pause only while one of
+    // them is on its way.
     bool held = false;
+    bool loading = true;
+    auto pause = [&] {
+        if (options.roundPauseMicros <= 0) return;
+        const std::chrono::microseconds limit(options.roundPauseMicros);
+        if (!options.pauseOnlyToWait || !inBattle || oneSeat) {
+            std::this_thread::sleep_for(limit);
+            return;
+        }
+        if (loading) {
+            const auto& pool = Engine::ThreadPool::Shared();
+            const auto until = std::chrono::steady_clock::now() + limit;
+            const auto handedBack = [&] {
+                return std::any_of(clients.begin(), clients.end(), [](const auto& c) {
+                    return c->client.world.template Get<Engine::MainThreadQueue>().pending() > 0;
+                });
+            };
+            while (pool.pendingCount() > 0 && !handedBack() && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(limit / 8);
+            }
+            return;
+        }
+        RunClient* waiting = nullptr;
+        for (auto& c : clients) {
+            if (c->left || (c->client.driver && c->client.driver->IsOver())) continue;
+            if (!WaitsAtBarrier(*c->room)) return;
+            waiting = c.get();
+        }
+        if (waiting) Engine::WebSocketConnector::Of(waiting->client.world).AwaitTraffic(limit);
+    };
     auto round = [&] {
         for (auto& c : clients) {
             c->Step();
@@ -424,7 +476,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
             }
         }
         if (inBattle) ++frames;
-        std::this_thread::sleep_for(std::chrono::microseconds(options.roundPauseMicros));
+        pause();
     };
     auto until = [&](const std::function<bool()>& done, long long most) {
         for (long long i = 0; i < most && frames < options.maxFrames; ++i) {
@@ -512,6 +564,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         if (options.onBattleLoaded) c->Do([&] { options.onBattleLoaded(c->index, c->client.world); });
     }
     result.started = true;
+    loading = false;
     std::deque<bool> continueAnswers = options.continueAnswers;
     continueAnswers.push_back(false);
     // Waves 2 and 3 open on a panel, the card with the rotating blade's.
@@ -536,10 +589,12 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
             c->restarts = c->transition->restarts;
             c->solo = true;
             try {
+                loading = true;
                 c->client.RestartBattle();
                 if (options.defeat) c->client.LoadWaves(kDefeatWaveAsset);
                 c->Do([&] { c->room->OnLoadingBegin(); });
                 c->client.Load(round);
+                loading = false;
             } catch (const std::exception& e) {
                 restartError = c->userId + ": the solo restart failed: " + e.what();
                 return false;

@@ -22,6 +22,13 @@ struct RoomRunOptions {
     long long maxFrames = 6000;   // frames of 1/30 s on every client, from the battle's load on
     // A pause after each round of frames, for the sockets' answers on the wall clock.
     int roundPauseMicros = 200;
+    // With every client in this process: once the battles load, a round pauses (up to
+    // roundPauseMicros) only while work off the main thread is on its way to a loading battle, or
+    // while every playing client waits at a barrier for the room's answer, which ends the pause as
+    // soon as it arrives. A blind pause leaves the process idle most of its time, but the faster
+    // rounds make the relays arrive more frames late, and a battle state that runs on each
+    // client's own clock of play can then differ at a barrier: off until none does.
+    bool pauseOnlyToWait = false;
     // One client of a room in a process of its own: only seat `seat`'s client runs, against the
     // real-time server at `realtimeUrl`, in a room of `clients` members. Seat 0 makes the room and
     // starts the game once every member is in; the others join it in seat order. -1: every

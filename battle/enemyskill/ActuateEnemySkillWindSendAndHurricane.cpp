@@ -21,6 +21,7 @@
 #include "battle/field/BallManager.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/field/ObjectSetUp.h"
+#include "battle/field/ObstacleObjectBase.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerManager.h"
 #include "battle/ports/StageEventPorts.h"
@@ -155,7 +156,7 @@ struct HurricaneRun {
     bool paused = false;
     // The gauge has been emptied for the strike: from here the hurricane happens whatever comes.
     bool committed = false;
-    bool struck = false, ended = false;
+    bool struck = false, stopped = false, ended = false;
     // Whether the stocked hurricane's routine runs it (its boss goes back to sending once struck).
     bool fromStock = false;
     Engine::Guid ball;
@@ -192,7 +193,13 @@ void Strike(HurricaneRun& run) {
         ball->KillBall();
         ball->ChangeState(ObjectState::Dead);
     }
-    if (Boss* boss = FindBoss(run.boss)) EntryObstacleWithoutBroadcast(*boss, boss->HurricaneEnemyObstacleTableID, run.obstacle, run.pausedAt, Vector3());
+    if (Boss* boss = FindBoss(run.boss)) {
+        // It stands as the ball is struck, not at its first update: a client that strikes as its
+        // play ends meets the barrier after the play in that same frame.
+        auto* obstacle = dynamic_cast<ObstacleObjectBaseController*>(
+            EntryObstacleWithoutBroadcast(*boss, boss->HurricaneEnemyObstacleTableID, run.obstacle, run.pausedAt, Vector3()));
+        if (obstacle) obstacle->StandAtOnce();
+    }
     if (run.fromStock) {
         if (Boss* boss = FindBoss(run.boss)) boss->EndHurricaneOnlySuccessfully();
     }
@@ -221,7 +228,8 @@ void EndRun(HurricaneRun& run) {
 // A hurricane cancelled or timed out: one not yet struck leaves its boss, while it fights on, a
 // full gauge for a later hurricane of its own; one struck already (the play ended under it) is over.
 void OnStopped(HurricaneRun& run) {
-    if (run.struck) return;
+    if (run.struck || run.stopped) return;
+    run.stopped = true;
     if (Boss* boss = FindBoss(run.boss); IsLiving(boss)) boss->StockHurricane();
     Engine::Debug::Log("Enemy_Fuujin:Hurricane Cancelled");
 }
@@ -235,6 +243,22 @@ Engine::Task<void> Hurricane(std::shared_ptr<HurricaneRun> run, CancellationToke
         if (EnemyManager* enemies = EnemyManager::Of(*run->world); enemies && run->onPlayEnd) enemies->OnGameStateExitPlay -= run->onPlayEnd;
         EndRun(*run);
     });
+    // The end of play cancels the routine, whose waits see it only at their next frame, while the
+    // state that follows the play is compared between the clients as it begins, and each client's
+    // routine stands at a frame of its own. So the hurricane ends with the play, there and then:
+    // struck once the gauge was emptied for it (the turn player's client, which runs it first,
+    // has struck by now; a client that runs it later carries the strike out rather than stocking
+    // a hurricane already blown), stocked before.
+    if (EnemyManager* enemies = EnemyManager::Of(*world)) {
+        run->onPlayEnd = Engine::Delegate<void()>([weak = std::weak_ptr<HurricaneRun>(run)] {
+            auto r = weak.lock();
+            if (!r || r->ended) return;
+            if (r->committed) Strike(*r);
+            else OnStopped(*r);
+            EndRun(*r);
+        });
+        enemies->OnGameStateExitPlay += run->onPlayEnd;
+    }
     try {
         auto* director = world->Find<Network::Ports::IBattleDirector>();
         if (director && director->isGetSkillItem()) {
@@ -299,20 +323,8 @@ Engine::Task<void> Hurricane(std::shared_ptr<HurricaneRun> run, CancellationToke
             run->ball = ball->guid();
             run->pausedAt = SharedBallSpot(*world, *ball);
         }
-        // From here the strike happens on every client. The turn player's client, which runs the
-        // routine first, ends the play once its ball is gone; a client that runs it later hears
-        // of that before its own flight is over, and carries the strike out there and then
-        // rather than stocking a hurricane the turn player's client has already blown.
+        // From here the strike happens on every client, at the latest as the play ends.
         run->committed = true;
-        if (EnemyManager* enemies = EnemyManager::Of(*world)) {
-            run->onPlayEnd = Engine::Delegate<void()>([weak = std::weak_ptr<HurricaneRun>(run)] {
-                if (auto r = weak.lock(); r && r->committed && !r->ended) {
-                    Strike(*r);
-                    EndRun(*r);
-                }
-            });
-            enemies->OnGameStateExitPlay += run->onPlayEnd;
-        }
         auto call = EnemySkill::Wait(0.5, token);
         co_await call;
         Engine::Debug::Log("Enemy_Fuujin:Hurricane: Performing Thunder");

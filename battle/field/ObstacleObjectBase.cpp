@@ -123,6 +123,18 @@ void ObstacleObjectBaseController::Appear() {
     stateMachine.SetState(ObjectState::Appear);
 }
 
+void ObstacleObjectBaseController::StandAtOnce() {
+    if (!isFirstUpdate_) return;
+    isFirstUpdate_ = false;
+    if (obstacleId == 0 || isTakenOff_) return;
+    Appear();
+    // As its first update in the appearance does.
+    if (IsState(ObjectState::Appear)) {
+        isHit = true;
+        Wait();
+    }
+}
+
 void ObstacleObjectBaseController::InitAppear() {
     ObjectBaseController::InitAppear();
     if (auto* director = GameManager(); director && replaceTimer_) director->StopTimer(replaceTimer_);

@@ -65,6 +65,9 @@ public:
     virtual bool CheckResumeExitState() { return true; }
     // Appears, unless it was hidden when the battle was saved: then it goes back to the stash.
     void Appear();
+    // An enemy's obstacle just linked takes its first update's appearance now: it stands, hittable,
+    // in this frame instead of the next.
+    void StandAtOnce();
     void Wait() { stateMachine.SetState(ObjectState::Wait); }
     // One enemies' turn: at its last turn it leaves for good.
     void DecreaseLifeTurn();

@@ -208,10 +208,13 @@ void Boss::SetUpFromRows() {
 }
 
 std::string Boss::DigestState() const {
-    // The list of running send cycles is the turn player's alone and stays out.
-    return EnemyBaseController::DigestState() + fmt::format("|wind!{},{},{},{},{},{}", flags.value, currentWindGauge,
-                                                            static_cast<int32_t>(updateState), currentReceiverIndex,
-                                                            IsHurricaneLocked() ? 1 : 0, eftAuras.Lit());
+    // The list of running send cycles is the turn player's alone and stays out. So does the
+    // receiver index: each send takes the next receiver as it starts, on each client's own frame
+    // from the turn player's message, and a cycle asked for just before play ends may start on one
+    // client and find play over on another (the index only places the arriving wind).
+    return EnemyBaseController::DigestState() + fmt::format("|wind!{},{},{},{},{}", flags.value, currentWindGauge,
+                                                            static_cast<int32_t>(updateState), IsHurricaneLocked() ? 1 : 0,
+                                                            eftAuras.Lit());
 }
 
 void Boss::Release() {
@@ -263,6 +266,14 @@ void Follower::Start() {
         hooks_.Add(*enemies, &EnemyManager::OnGameStateInitPlay, {this, &Follower::NotifyGameStateInitPlay});
         hooks_.Add(*enemies, &EnemyManager::OnGameStateExitPlay, {this, &Follower::NotifyGameStateExitPlay});
     }
+}
+
+void Follower::NotifyGameStateExitPlay() {
+    CancelSource("Enemy_Fuujin_Minion:Cancel:ExitPlay");
+    // A send cut off by the end of play ends here and now, not at the routine's next frame: the
+    // state that follows is compared between the clients as it begins, and the routine on each
+    // client stands at a frame of that client's own.
+    if (flags.IsWindSending() || IsState(ObjectState::Attack)) EndWindSend();
 }
 
 uint32_t Follower::GroupSkillTableID() const {

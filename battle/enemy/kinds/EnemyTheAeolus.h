@@ -170,7 +170,7 @@ private:
     void MakeSource();
     void CancelSource(const char* log);
     void NotifyGameStateInitPlay();
-    void NotifyGameStateExitPlay() { CancelSource("Enemy_Fuujin_Minion:Cancel:ExitPlay"); }
+    void NotifyGameStateExitPlay();
 };
 
 }  // namespace Ovani::Battle

@@ -43,8 +43,10 @@ ClientRun RunClient(const std::string& args) {
 
 // A room made for a gallery quest plays that quest's waves with equal digests to the result.
 TEST(RoomRun, TwoClientsPlayAGalleryQuestWithEqualDigests) {
-    // The bound leaves room for the waves the gallery's families add.
-    const ClientRun r = RunClient("--room 2 --frames 36000 --quest 9000");
+    // The bound leaves room for the waves the gallery's families add, and, as the gallery's own
+    // runs do, for the frames the clients spend waiting at the barriers: those come on the wall
+    // clock, so the faster the rounds, the more of them a wait takes.
+    const ClientRun r = RunClient("--room 2 --frames 54000 --quest 9000");
     std::string all;
     for (const auto& l : r.lines) all += l + "\n";
     ASSERT_EQ(r.exitCode, 0) << all;
@@ -102,12 +104,18 @@ TEST(RoomRun, FourClientsPlayTheFixtureQuestToItsResultWithEqualDigests) {
 // its player reads the battle's error dialog and the client leaves the battle and the room for
 // the out-game, sending no finish; the others lose a member that is neither host nor (as it
 // leaves) the turn player, so the host takes its slots and they play the battle to its result.
+// The failing client is the third: the first wave ends on the first slot's turn, and the others
+// hear of the departure either at a barrier of that turn or at one of the next (the second
+// slot's), depending on how late the room's news reaches them; the third slot's turn cannot come
+// before the departing client's wave would have begun. A failing second client would be seen
+// leaving as the turn player, or not, by the pace of the relays.
 TEST(RoomRun, AClientWhoseWaveFailsToLoadLeavesThroughTheErrorDialogAndTheOthersPlayOn) {
     OvaniClient::RoomRunOptions options;
     options.clients = 3;
     options.maxFrames = 36000;
+    constexpr int kFailing = 2;
     options.onBattleLoaded = [](int seat, Engine::World&) {
-        if (seat != 1) return;
+        if (seat != kFailing) return;
         // The room's battle takes every enemy kind at its start: the bubble goes again, and its
         // template fails from now on.
         namespace Pool = Framework::Utility::ObjectPool;
@@ -120,11 +128,11 @@ TEST(RoomRun, AClientWhoseWaveFailsToLoadLeavesThroughTheErrorDialogAndTheOthers
     const OvaniClient::RoomRunResult r = OvaniClient::RunRoom(options, {});
     ASSERT_TRUE(r.started) << r.reason;
     ASSERT_EQ(r.outcomes.size(), 3u);
-    const OvaniClient::RoomClientOutcome& bob = r.outcomes[1];
-    EXPECT_NE(bob.left.find("the battle cannot go on: the pools of wave"), std::string::npos) << bob.left;
-    EXPECT_GE(bob.dialogs, 1) << "the error dialog";
-    EXPECT_EQ(bob.finishRequests, 0);
-    for (size_t i : {0u, 2u}) {
+    const OvaniClient::RoomClientOutcome& carol = r.outcomes[kFailing];
+    EXPECT_NE(carol.left.find("the battle cannot go on: the pools of wave"), std::string::npos) << carol.left;
+    EXPECT_GE(carol.dialogs, 1) << "the error dialog";
+    EXPECT_EQ(carol.finishRequests, 0);
+    for (size_t i : {0u, 1u}) {
         const OvaniClient::RoomClientOutcome& o = r.outcomes[i];
         SCOPED_TRACE(o.user);
         EXPECT_TRUE(o.left.empty()) << o.left;

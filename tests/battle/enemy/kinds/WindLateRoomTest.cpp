@@ -1,0 +1,75 @@
+// The wind boss's waves in a room of two whose relays arrive late by different amounts: prompt,
+// held back by a fixed delay, by a delay that keeps changing, and with one client sitting out a
+// frame in five. Each client runs the boss's routines on its own frames from the turn player's
+// message, so the end of play finds a follower's send, or the hurricane, at another point on
+// each; the state after the play (a follower back to waiting, the hurricane struck or stocked,
+// its obstacle standing) must still be the same on both at every barrier.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "battle/GalleryQuest.h"
+#include "battle/LateClientRoom.h"
+
+namespace {
+
+struct Pace {
+    const char* name;
+    std::function<void(battle_test::BattleRoom&, long long)> perFrame;
+    std::function<void(battle_test::BattleRoom&)> beforePlay;
+};
+
+std::function<void(battle_test::BattleRoom&)> FixedDelay(int64_t ms) {
+    return [ms](battle_test::BattleRoom& room) { room.rooms().SetRelayDelayMs(ms); };
+}
+
+void LoadFirstClient(battle_test::BattleRoom& room) {
+    room.held = [](size_t client, long long frame) { return client == 0 && frame % 5 == 0; };
+    room.rooms().SetRelayDelayMs(60);
+}
+
+// The first barrier at which the two clients' digests part, with the part where they part.
+std::string FirstParting(const battle_test::GalleryRun& run) {
+    const auto& a = run.digests[0];
+    const auto& b = run.digests[1];
+    for (size_t k = 0; k < std::min(a.size(), b.size()); ++k) {
+        if (a[k] == b[k]) continue;
+        size_t at = 0;
+        while (at < a[k].size() && at < b[k].size() && a[k][at] == b[k][at]) ++at;
+        const size_t from = at > 160 ? at - 160 : 0;
+        return "barrier " + std::to_string(k) + " " + a[k].substr(0, a[k].find(' ')) + "\n  uA: " + a[k].substr(from, 320) +
+               "\n  uB: " + b[k].substr(from, 320);
+    }
+    return "";
+}
+
+TEST(WindLateRoom, TheWindBossesWavesEndAlikeHoweverLateTheRelaysArrive) {
+    const std::vector<Pace> paces = {
+        {"prompt", {}, {}},
+        {"held back 100 ms", {}, FixedDelay(100)},
+        {"held back 300 ms", {}, FixedDelay(300)},
+        {"a delay that keeps changing", battle_test::WobbleRelay, {}},
+        {"the second client late", {}, battle_test::LoadSecondClient},
+        {"the second client late, the delay changing", battle_test::WobbleRelay, battle_test::LoadSecondClient},
+        {"the first client late", {}, LoadFirstClient},
+    };
+    // The enemy gallery's thunder-and-wind waves, and the wind boss's own quest (one follower
+    // group, then two).
+    const std::vector<std::pair<uint32_t, std::vector<uint32_t>>> quests = {{battle_test::kEnemyGalleryQuestId, {93001, 93002}},
+                                                                            {9017, {}}};
+    for (const auto& [quest, waves] : quests) {
+        for (const Pace& pace : paces) {
+            SCOPED_TRACE(std::string(pace.name) + ", quest " + std::to_string(quest));
+            const battle_test::GalleryRun run =
+                battle_test::PlayGalleryRoom(2, quest, waves, 30000, battle_test::GalleryScript(), pace.perFrame, pace.beforePlay);
+            battle_test::ExpectAllWonAlike(run);
+            if (run.digests.size() == 2) {
+                EXPECT_EQ(FirstParting(run), "");
+            }
+        }
+    }
+}
+
+}  // namespace
