@@ -145,6 +145,13 @@ struct ClientSession::Impl {
         if (requestHook) requestHook(seen);
     }
 
+    // The frame ends once what it started off the main thread has handed its result back (or
+    // after 200 ms): requests, and work on the shared pool. All of that pool work returns to the
+    // main thread, and something there waits for it (the master download for its cache writes,
+    // the battle's finish for the save that keeps it), so a headless run's frame counts do not
+    // follow the speed of the disk or the machine's load. Work whose end nobody waits for does
+    // not belong on that pool: every frame that queued it would pay for it here (the battle's
+    // snapshots have a writer of their own).
     void WaitForNetwork() {
         auto& http = world->Get<Engine::HttpClient>();
         const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);

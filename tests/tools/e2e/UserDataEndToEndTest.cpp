@@ -2,12 +2,15 @@
 // user's rank, stamina, presents and schedule windows judged at the server's time with the master
 // tables; a reply's notify refetched; the stamina-full notification's time; the install time and
 // the tutorial card a new player's requests carry; the data transfer refused while its screens
-// are missing.
+// are missing; a save handed back on a fixed frame however long its write takes.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ClientSession.h"
@@ -18,6 +21,9 @@
 #include "app/system/dialog/SystemDialogController.h"
 #include "app/title/TitleUIManager.h"
 #include "app/ui/UICommonButton.h"
+#include "data/storage/FileBackend.h"
+#include "data/storage/FileUtil.h"
+#include "data/storage/SaveDataManager.h"
 #include "data/user/ClientUserMission.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
@@ -194,6 +200,62 @@ TEST(UserDataEndToEnd, ADataTransferFromTheTitleIsRefusedWithADialogWhileItsScre
     ASSERT_TRUE(ui.Tap(dialog->okButton->sceneObject()));
     ASSERT_TRUE(client.RunUntil([&] { return systemDialog() == nullptr; }, 120));
     EXPECT_TRUE(client.RunUntil(touchReady, 120)) << "the title takes the touch to start again\n" << ui.Dump();
+}
+
+// The real files, with every flush to disk slowed down: a save that takes its time.
+class SlowFlushBackend : public Ovani::Utility::PosixFileBackend {
+public:
+    explicit SlowFlushBackend(std::chrono::milliseconds delay) : delay_(delay) {}
+    bool Sync(int fd, std::string& error) override {
+        ++flushes;
+        std::this_thread::sleep_for(delay_);
+        return PosixFileBackend::Sync(fd, error);
+    }
+    bool SyncDirectory(const std::filesystem::path& dir, std::string& error) override {
+        ++flushes;
+        std::this_thread::sleep_for(delay_);
+        return PosixFileBackend::SyncDirectory(dir, error);
+    }
+    std::atomic<int> flushes{0};
+
+private:
+    std::chrono::milliseconds delay_;
+};
+
+// The session's frame waits for the save's work off the main thread, so the save's result lands
+// on the same frame whatever its write costs: a headless run's frame counts (the boot's master
+// cache writes, the finish that is sent only once it is kept) do not race the disk.
+TEST(UserDataEndToEnd, ASaveIsHandedBackOnTheSecondFrameHoweverLongItsWriteTakes) {
+    Engine::LogCapture log;
+    ClientSession client(Options());
+    ASSERT_TRUE(e2e_test::ReachOutGame(client, log));
+    client.SetPlayerEnabled(false);
+    Engine::World::Scope scope(client.world());
+    auto& save = Ovani::Utility::SaveDataManager::Instance();
+    ASSERT_TRUE(client.RunUntil([&] { return !save.IsSaving(); }, kFrameBudget));
+
+    SlowFlushBackend slow(std::chrono::milliseconds(20));
+    Ovani::Utility::FileUtil::SetBackend(&slow);
+    struct Restore {
+        ~Restore() { Ovani::Utility::FileUtil::SetBackend(nullptr); }
+    } restore;  // before `slow` goes, whatever the test's end
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const uint64_t generation = save.Generation();
+        const int flushes = slow.flushes.load();
+        Engine::Task<bool> done = save.SaveAsync(Ovani::Utility::SaveMode::ForceSave);
+        // The frame it was asked in waits for the write; its result is taken at the next frame's
+        // start.
+        client.Step();
+        EXPECT_FALSE(done.IsCompleted());
+        EXPECT_GE(slow.flushes.load(), flushes + 2) << "the write did not end within its frame";
+        client.Step();
+        ASSERT_TRUE(done.IsCompleted());
+        EXPECT_TRUE(done.Result());
+        EXPECT_FALSE(save.IsSaving());
+        EXPECT_EQ(save.Generation(), generation + 1);
+    }
+    EXPECT_EQ(Errors(log), "");
 }
 
 }  // namespace
