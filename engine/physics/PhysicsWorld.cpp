@@ -600,7 +600,61 @@ uint32_t& ProbeGroup(std::vector<uint32_t>& table, const Key& key, const std::ve
     }
 }
 
+// The owner's components are those the handlers were found among: components are only ever
+// added at the end, so a change shows in the count or in the last one.
+template <class SideT>
+[[gnu::always_inline]] inline bool SameComponents(const SideT& side, const SceneObject& owner) {
+    const size_t count = owner.componentCount();
+    return count != 0 && side.componentCount == count && side.lastComponent.get() == owner.GetComponentAt(count - 1);
+}
+
 }  // namespace
+
+void PhysicsWorld::FindHandlers(Side& side, SceneObject& owner) {
+    if (SameComponents(side, owner)) return;
+    const size_t count = owner.componentCount();
+    side.handlers.clear();
+    for (size_t i = 0; i < count; ++i) {
+        Component* comp = owner.GetComponentAt(i);
+        if (comp == owner.transform()) continue;
+        if (auto* h = ComponentCast<IContactHandler>(comp)) side.handlers.push_back({Ref<Component>(comp), h});
+    }
+    side.componentCount = count;
+    side.lastComponent = Ref<Component>(count ? owner.GetComponentAt(count - 1) : nullptr);
+    side.stays = Side::Stays::Unknown;
+}
+
+[[gnu::always_inline]] inline bool PhysicsWorld::TakesStays(Side& side) {
+    // Asked at every step for every side that stays: what was last asked holds while nothing it
+    // depends on changed.
+    const SceneObject* owner = side.owner.get();
+    if (owner && side.stays != Side::Stays::Unknown && side.stayEpoch == stayEpoch_ && SameComponents(side, *owner))
+        return side.stays == Side::Stays::Taken;
+    return AskStays(side);
+}
+
+bool PhysicsWorld::AskStays(Side& side) {
+    SceneObject* owner = side.owner.get();
+    if (!owner) return false;  // nothing is delivered to an owner gone
+    FindHandlers(side, *owner);
+    // Enabled or not: a handler switched on later in the pair's life has its stays at once.
+    bool taken = false;
+    for (const Handler& entry : side.handlers) {
+        Component* comp = entry.component.get();
+        if (!comp) continue;
+        // A handler that fails to answer gets its stays, as before there was a question.
+        bool answered = false;
+        HookGuard::Run(comp, [&] {
+            taken = entry.handler->TakesStays(side.view.tag_, side.view.isTrigger_);
+            answered = true;
+        });
+        if (!answered) taken = true;
+        if (taken) break;
+    }
+    side.stays = taken ? Side::Stays::Taken : Side::Stays::Left;
+    side.stayEpoch = stayEpoch_;
+    return taken;
+}
 
 void PhysicsWorld::Combine() {
     sends_.clear();
@@ -672,48 +726,6 @@ void PhysicsWorld::Combine() {
 
 void PhysicsWorld::Deliver() {
     for (const Send& s : sends_) DeliverSide(s.kind, SideOf(s.seq));
-}
-
-void PhysicsWorld::FindHandlers(Side& side, SceneObject& owner) {
-    // Looked up again only when the owner's components changed: components are only ever added
-    // at the end, so a change shows in the count or in the last one.
-    const size_t count = owner.componentCount();
-    Component* last = count ? owner.GetComponentAt(count - 1) : nullptr;
-    if (side.componentCount == count && side.lastComponent.get() == last && last) return;
-    side.handlers.clear();
-    for (size_t i = 0; i < count; ++i) {
-        Component* comp = owner.GetComponentAt(i);
-        if (comp == owner.transform()) continue;
-        if (auto* h = ComponentCast<IContactHandler>(comp)) side.handlers.push_back({Ref<Component>(comp), h});
-    }
-    side.componentCount = count;
-    side.lastComponent = Ref<Component>(last);
-    side.stays = Side::Stays::Unknown;
-}
-
-bool PhysicsWorld::TakesStays(Side& side) {
-    SceneObject* owner = side.owner.get();
-    if (!owner) return false;  // nothing is delivered to an owner gone
-    FindHandlers(side, *owner);
-    if (side.stays == Side::Stays::Unknown || side.stayEpoch != stayEpoch_) {
-        // Enabled or not: a handler switched on later in the pair's life has its stays at once.
-        bool taken = false;
-        for (const Handler& entry : side.handlers) {
-            Component* comp = entry.component.get();
-            if (!comp) continue;
-            // A handler that fails to answer gets its stays, as before there was a question.
-            bool answered = false;
-            HookGuard::Run(comp, [&] {
-                taken = entry.handler->TakesStays(side.view.tag_, side.view.isTrigger_);
-                answered = true;
-            });
-            if (!answered) taken = true;
-            if (taken) break;
-        }
-        side.stays = taken ? Side::Stays::Taken : Side::Stays::Left;
-        side.stayEpoch = stayEpoch_;
-    }
-    return side.stays == Side::Stays::Taken;
 }
 
 void PhysicsWorld::DeliverSide(EventKind kind, Side& side) {

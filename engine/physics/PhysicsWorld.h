@@ -167,8 +167,10 @@ private:
     void Deliver();
     // Looks the owner's handlers up again when its components changed since they were found.
     static void FindHandlers(Side& side, SceneObject& owner);
-    // Whether a handler of the side's owner takes its stays (IContactHandler::TakesStays).
+    // Whether a handler of the side's owner takes its stays (IContactHandler::TakesStays): as
+    // last asked, or asked now (AskStays) when something it depends on changed.
     bool TakesStays(Side& side);
+    bool AskStays(Side& side);
     static void DeliverSide(EventKind kind, Side& side);
     // Colliders a query may see: enabled, on active objects, in the mask, triggers as asked.
     template <class Visit>
