@@ -669,23 +669,30 @@ void PhysicsWorld::Combine() {
     // A side that stays makes its group a stay, whatever else joins it. So a stay its owner does
     // not take can be left out of the groups, unless an enter or exit of this step joins its
     // group: then it is joined, and the group (a stay no one takes) is left out when the sends
-    // are made. On most steps nothing starts or ends, and there is nothing to look up.
+    // are made. The groups that enters and exits join are found once a stay is not taken; on
+    // most steps nothing starts or ends, and there is nothing to look up.
     edgeKeys_.clear();
-    for (const Event& ev : events_) {
-        if (ev.kind == EventKind::Stay) continue;
-        if (edgeKeys_.empty()) edgeTable_.assign(size, 0);
-        const Pair& pair = ev.ended ? ended_[ev.index] : pairs_[ev.index];
-        const GroupKey keys[2] = {{pair.sides->a.ownerId, pair.orderB, pair.trigger},
-                                  {pair.sides->b.ownerId, pair.orderA, pair.trigger}};
-        for (const GroupKey& key : keys) {
-            uint32_t& slot = ProbeGroup(edgeTable_, key, edgeKeys_);
-            if (slot == 0) {
-                edgeKeys_.push_back(key);
-                slot = static_cast<uint32_t>(edgeKeys_.size());
+    bool edgesFound = false;
+    const auto findEdges = [&] {
+        edgesFound = true;
+        for (const Event& ev : events_) {
+            if (ev.kind == EventKind::Stay) continue;
+            if (edgeKeys_.empty()) edgeTable_.assign(size, 0);
+            const Pair& pair = ev.ended ? ended_[ev.index] : pairs_[ev.index];
+            const GroupKey keys[2] = {{pair.sides->a.ownerId, pair.orderB, pair.trigger},
+                                      {pair.sides->b.ownerId, pair.orderA, pair.trigger}};
+            for (const GroupKey& key : keys) {
+                uint32_t& slot = ProbeGroup(edgeTable_, key, edgeKeys_);
+                if (slot == 0) {
+                    edgeKeys_.push_back(key);
+                    slot = static_cast<uint32_t>(edgeKeys_.size());
+                }
             }
         }
-    }
-    const auto join = [&](const GroupKey& key, uint32_t seq, EventKind kind) {
+    };
+    // `left`: a stay no handler of its owner takes (all the stays of one group are alike: one
+    // owner, one other collider and so one tag).
+    const auto join = [&](const GroupKey& key, uint32_t seq, EventKind kind, bool left) {
         uint32_t& slot = ProbeGroup(groupTable_, key, sendGroups_);
         if (slot != 0) {
             SendGroup& group = sendGroups_[slot - 1];
@@ -696,18 +703,22 @@ void PhysicsWorld::Combine() {
                 group.after = true;
                 group.firstAfter = seq;
             }
+            if (kind == EventKind::Stay) group.stayAsked = true;
+            group.stayLeft |= left;
             return;
         }
-        sendGroups_.push_back(
-            {key.ownerId, key.otherOrder, key.trigger, kind != EventKind::Enter, kind != EventKind::Exit, seq, seq});
+        sendGroups_.push_back({key.ownerId, key.otherOrder, key.trigger, kind != EventKind::Enter, kind != EventKind::Exit,
+                               kind == EventKind::Stay, left, seq, seq});
         slot = static_cast<uint32_t>(sendGroups_.size());
     };
     const auto joinSide = [&](Side& side, uint64_t otherOrder, bool trigger, uint32_t seq, EventKind kind) {
         const GroupKey key{side.ownerId, otherOrder, trigger};
-        if (kind == EventKind::Stay && !TakesStays(side) &&
-            (edgeKeys_.empty() || ProbeGroup(edgeTable_, key, edgeKeys_) == 0))
-            return;
-        join(key, seq, kind);
+        const bool left = kind == EventKind::Stay && !TakesStays(side);
+        if (left) {
+            if (!edgesFound) findEdges();
+            if (edgeKeys_.empty() || ProbeGroup(edgeTable_, key, edgeKeys_) == 0) return;
+        }
+        join(key, seq, kind, left);
     };
     for (uint32_t e = 0; e < events_.size(); ++e) {
         const Event& ev = events_[e];
@@ -719,7 +730,9 @@ void PhysicsWorld::Combine() {
     for (const SendGroup& g : sendGroups_) {
         const EventKind kind = g.after ? (g.before ? EventKind::Stay : EventKind::Enter) : EventKind::Exit;
         const uint32_t seq = g.after ? g.firstAfter : g.at;
-        if (kind == EventKind::Stay && !TakesStays(SideOf(seq))) continue;
+        // A stay made of an exit and an enter (one collider of the owner leaving the other as
+        // another comes) is asked here.
+        if (kind == EventKind::Stay && (g.stayAsked ? g.stayLeft : !TakesStays(SideOf(seq)))) continue;
         sends_.push_back({seq, g.at, kind});
     }
 }

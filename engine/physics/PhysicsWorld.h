@@ -258,6 +258,8 @@ private:
         bool trigger;
         bool before;          // touching before the step: through a side that stays or ends
         bool after;           // after it: through a side that stays or starts
+        bool stayAsked;       // a side that stays joined it, and its owner was asked,
+        bool stayLeft;        // which takes no such stay
         uint32_t at;          // its first side's seq (event index × 2 + side; 0: a, 1: b)
         uint32_t firstAfter;  // the seq of its first side that stays or starts
     };
