@@ -666,33 +666,15 @@ void PhysicsWorld::Combine() {
     size_t size = 16;
     while (size < events_.size() * 4) size *= 2;
     groupTable_.assign(size, 0);
-    // A side that stays makes its group a stay, whatever else joins it. So a stay its owner does
-    // not take can be left out of the groups, unless an enter or exit of this step joins its
-    // group: then it is joined, and the group (a stay no one takes) is left out when the sends
-    // are made. The groups that enters and exits join are found once a stay is not taken; on
-    // most steps nothing starts or ends, and there is nothing to look up.
-    edgeKeys_.clear();
-    bool edgesFound = false;
-    const auto findEdges = [&] {
-        edgesFound = true;
-        for (const Event& ev : events_) {
-            if (ev.kind == EventKind::Stay) continue;
-            if (edgeKeys_.empty()) edgeTable_.assign(size, 0);
-            const Pair& pair = ev.ended ? ended_[ev.index] : pairs_[ev.index];
-            const GroupKey keys[2] = {{pair.sides->a.ownerId, pair.orderB, pair.trigger},
-                                      {pair.sides->b.ownerId, pair.orderA, pair.trigger}};
-            for (const GroupKey& key : keys) {
-                uint32_t& slot = ProbeGroup(edgeTable_, key, edgeKeys_);
-                if (slot == 0) {
-                    edgeKeys_.push_back(key);
-                    slot = static_cast<uint32_t>(edgeKeys_.size());
-                }
-            }
-        }
-    };
-    // `left`: a stay no handler of its owner takes (all the stays of one group are alike: one
-    // owner, one other collider and so one tag).
-    const auto join = [&](const GroupKey& key, uint32_t seq, EventKind kind, bool left) {
+    // A side that stays makes its group a stay, whatever else joins it, and all the stays of a
+    // group are alike (one owner, one other collider and so one tag). So a stay its owner does not
+    // take is set aside: the groups of the other sides come in the order they always had, and
+    // once they are made, a group that one of those stays would have joined (an enter or exit of
+    // the same owner and collider) is marked a stay no one takes, left out when the sends are
+    // made. On most steps nothing starts or ends, and nothing set aside is looked at again.
+    leftStays_.clear();
+    bool edges = false;
+    const auto join = [&](const GroupKey& key, uint32_t seq, EventKind kind) {
         uint32_t& slot = ProbeGroup(groupTable_, key, sendGroups_);
         if (slot != 0) {
             SendGroup& group = sendGroups_[slot - 1];
@@ -704,27 +686,32 @@ void PhysicsWorld::Combine() {
                 group.firstAfter = seq;
             }
             if (kind == EventKind::Stay) group.stayAsked = true;
-            group.stayLeft |= left;
             return;
         }
         sendGroups_.push_back({key.ownerId, key.otherOrder, key.trigger, kind != EventKind::Enter, kind != EventKind::Exit,
-                               kind == EventKind::Stay, left, seq, seq});
+                               kind == EventKind::Stay, false, seq, seq});
         slot = static_cast<uint32_t>(sendGroups_.size());
     };
     const auto joinSide = [&](Side& side, uint64_t otherOrder, bool trigger, uint32_t seq, EventKind kind) {
         const GroupKey key{side.ownerId, otherOrder, trigger};
-        const bool left = kind == EventKind::Stay && !TakesStays(side);
-        if (left) {
-            if (!edgesFound) findEdges();
-            if (edgeKeys_.empty() || ProbeGroup(edgeTable_, key, edgeKeys_) == 0) return;
+        if (kind == EventKind::Stay && !TakesStays(side)) {
+            leftStays_.push_back(key);
+            return;
         }
-        join(key, seq, kind, left);
+        join(key, seq, kind);
     };
     for (uint32_t e = 0; e < events_.size(); ++e) {
         const Event& ev = events_[e];
         Pair& pair = ev.ended ? ended_[ev.index] : pairs_[ev.index];
+        edges |= ev.kind != EventKind::Stay;
         joinSide(pair.sides->a, pair.orderB, pair.trigger, e * 2, ev.kind);
         joinSide(pair.sides->b, pair.orderA, pair.trigger, e * 2 + 1, ev.kind);
+    }
+    // A group of stays alone has no stay left out: its stays were taken (they are all alike).
+    if (edges) {
+        for (const GroupKey& key : leftStays_) {
+            if (const uint32_t slot = ProbeGroup(groupTable_, key, sendGroups_)) sendGroups_[slot - 1].stayLeft = true;
+        }
     }
     sends_.reserve(sendGroups_.size());
     for (const SendGroup& g : sendGroups_) {
@@ -732,7 +719,7 @@ void PhysicsWorld::Combine() {
         const uint32_t seq = g.after ? g.firstAfter : g.at;
         // A stay made of an exit and an enter (one collider of the owner leaving the other as
         // another comes) is asked here.
-        if (kind == EventKind::Stay && (g.stayAsked ? g.stayLeft : !TakesStays(SideOf(seq)))) continue;
+        if (g.stayLeft || (kind == EventKind::Stay && !g.stayAsked && !TakesStays(SideOf(seq)))) continue;
         sends_.push_back({seq, g.at, kind});
     }
 }

@@ -258,22 +258,20 @@ private:
         bool trigger;
         bool before;          // touching before the step: through a side that stays or ends
         bool after;           // after it: through a side that stays or starts
-        bool stayAsked;       // a side that stays joined it, and its owner was asked,
-        bool stayLeft;        // which takes no such stay
+        bool stayAsked;       // a side that stays joined it, taken by its owner
+        bool stayLeft;        // a side that stays would have joined it, taken by no one
         uint32_t at;          // its first side's seq (event index × 2 + side; 0: a, 1: b)
         uint32_t firstAfter;  // the seq of its first side that stays or starts
     };
     std::vector<SendGroup> sendGroups_;
     std::vector<uint32_t> groupTable_;  // open addressing: group index + 1, 0 when free
-    // The groups an enter or exit joins at the step, in a table of their own (index + 1 into
-    // edgeKeys_): a stay no one takes is left out of the groups unless it shares one of these.
+    // The groups of the step's stays that no one takes, set aside as they come.
     struct GroupKey {
         int ownerId;
         uint64_t otherOrder;
         bool trigger;
     };
-    std::vector<GroupKey> edgeKeys_;
-    std::vector<uint32_t> edgeTable_;
+    std::vector<GroupKey> leftStays_;
     uint32_t stayEpoch_ = 0;
     struct Send {
         uint32_t seq;  // of the pair's side whose view is sent
