@@ -217,6 +217,18 @@ struct Transform::Walks {
         if (solid == t || KeptByIdentity(v)) return v;
         return PlainDown<kPoint>(t, p);
     }
+    // A world position taken into the parent's space, the local value kept for the next write.
+    [[gnu::noinline]] static void Write(Transform& t, const Transform* p, const Vector3& pos) {
+        t.Link();
+        if (t.pose_.flags & kUnderRect) {
+            t.set_localPosition(PlainDown<true>(p, pos));
+            return;
+        }
+        t.pose_.written = pos;
+        t.pose_.writtenLocal = KeptDown<true>(p, pos);
+        t.pose_.flags |= kWritten;
+        t.set_localPosition(t.pose_.writtenLocal);
+    }
     template <bool kPoint>
     static Vector3 From(const Transform& t, const Vector3& v) {
         t.Link();
@@ -244,17 +256,12 @@ void Transform::set_position(const Vector3& pos) {
         set_localPosition(pos);
         return;
     }
-    Link();
-    if (pose_.flags & kUnderRect) {
-        set_localPosition(Walks::PlainDown<true>(p, pos));
+    // Most writes put back the position last written, under parents that stood still.
+    if ((pose_.flags & (kLinked | kUnderRect | kWritten)) == (kLinked | kWritten) && SameBits(pose_.written, pos)) {
+        set_localPosition(pose_.writtenLocal);
         return;
     }
-    if (!(pose_.flags & kWritten) || !SameBits(pose_.written, pos)) {
-        pose_.written = pos;
-        pose_.writtenLocal = Walks::KeptDown<true>(p, pos);
-        pose_.flags |= kWritten;
-    }
-    set_localPosition(pose_.writtenLocal);
+    Walks::Write(*this, p, pos);
 }
 
 Quaternion Transform::DeriveRotation() const {
