@@ -217,6 +217,32 @@ struct Transform::Walks {
         if (solid == t || KeptByIdentity(v)) return v;
         return PlainDown<kPoint>(t, p);
     }
+    // A value composed up the parents (a world rotation, a world scale), every level as the
+    // plain walk composes it but the identity levels, left out while the value is kept; kept in
+    // `slot` unless a rect is above.
+    template <class T, class Compose>
+    static T Composed(const Transform& self, T v, Compose compose, T PoseCache::*slot, uint8_t bit) {
+        self.Link();
+        const bool keep = !(self.pose_.flags & kUnderRect);
+        const Transform* t = self.parent();
+        while (t) {
+            const Transform* solid = t->pose_.solid;
+            if (keep && solid != t) {
+                if (!KeptByIdentity(v)) break;
+                t = solid;
+                if (!t) break;
+            }
+            v = compose(*t, v);
+            t = t->parent();
+        }
+        // The rest of the walk as it always goes: every level.
+        for (; t; t = t->parent()) v = compose(*t, v);
+        if (keep) {
+            self.pose_.*slot = v;
+            self.pose_.flags |= bit;
+        }
+        return v;
+    }
     // A world position taken into the parent's space, the local value kept for the next write.
     [[gnu::noinline]] static void Write(Transform& t, const Transform* p, const Vector3& pos) {
         t.Link();
@@ -265,28 +291,9 @@ void Transform::set_position(const Vector3& pos) {
 }
 
 Quaternion Transform::DeriveRotation() const {
-    Link();
-    Quaternion q = localRotation_;
-    const Transform* t = parent();
-    const bool kept = !(pose_.flags & kUnderRect);
-    auto keep = [this](const Quaternion& value) {
-        pose_.rotation = value;
-        pose_.flags |= kRotation;
-        return value;
-    };
-    while (t) {
-        const Transform* solid = t->pose_.solid;
-        if (kept && solid != t) {
-            if (!KeptByIdentity(q)) break;
-            if (!solid) return keep(q);
-            t = solid;
-        }
-        q = t->localRotation_ * q;
-        t = t->parent();
-    }
-    // The rest of the walk as it always goes: every level.
-    for (; t; t = t->parent()) q = t->localRotation_ * q;
-    return kept ? keep(q) : q;
+    return Walks::Composed(
+        *this, localRotation_, [](const Transform& t, const Quaternion& v) { return t.localRotation_ * v; },
+        &PoseCache::rotation, kRotation);
 }
 
 void Transform::set_rotation(const Quaternion& q) {
@@ -295,27 +302,9 @@ void Transform::set_rotation(const Quaternion& q) {
 }
 
 Vector3 Transform::DeriveScale() const {
-    Link();
-    Vector3 s = localScale_;
-    const Transform* t = parent();
-    const bool kept = !(pose_.flags & kUnderRect);
-    auto keep = [this](const Vector3& value) {
-        pose_.scale = value;
-        pose_.flags |= kScale;
-        return value;
-    };
-    while (t) {
-        const Transform* solid = t->pose_.solid;
-        if (kept && solid != t) {
-            if (!KeptByIdentity(s)) break;
-            if (!solid) return keep(s);
-            t = solid;
-        }
-        s = Vector3::Scale(t->localScale_, s);
-        t = t->parent();
-    }
-    for (; t; t = t->parent()) s = Vector3::Scale(t->localScale_, s);
-    return kept ? keep(s) : s;
+    return Walks::Composed(
+        *this, localScale_, [](const Transform& t, const Vector3& s) { return Vector3::Scale(t.localScale_, s); },
+        &PoseCache::scale, kScale);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
