@@ -9,6 +9,7 @@
 #include "engine/loop/FrameClock.h"
 #include "engine/scene/Routines.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 namespace Engine {
 
@@ -342,6 +343,7 @@ std::unique_ptr<SceneObject> SceneManager::Detach(SceneObject* o) {
         }
     }
     o->parent_ = nullptr;
+    o->transform_->ForgetWorldPose();  // no longer below what it was derived through
     return owned;
 }
 

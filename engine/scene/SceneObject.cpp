@@ -170,6 +170,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     } else {
         manager_->AdoptRoot(*scene_, std::move(self));
     }
+    t.ForgetWorldPose();  // its ancestors are others now
     if (worldPositionStays) {
         t.set_position(worldPos);
         t.set_rotation(worldRot);
@@ -248,6 +249,8 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
         rect->awakened_ = true;
         transform_ = rect;
         components_[0] = std::move(component);
+        // The children's kept world poses name the transform that went.
+        for (const auto& child : children_) child->transform_->ForgetWorldPose();
         if (parent_) parent_->NotifyLayout();  // a new rect among its children
         return rect;
     }

@@ -80,44 +80,6 @@ Matrix4x4 Transform::localToWorldMatrix() const {
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
-Vector3 Transform::position() const {
-    const Transform* p = parent();
-    if (!p) return localPosition();
-    return p->TransformPoint(localPosition());
-}
-
-void Transform::set_position(const Vector3& pos) {
-    const Transform* p = parent();
-    set_localPosition(p ? p->InverseTransformPoint(pos) : pos);
-}
-
-Quaternion Transform::rotation() const {
-    Quaternion q = localRotation_;
-    for (const Transform* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
-    return q;
-}
-
-void Transform::set_rotation(const Quaternion& q) {
-    const Transform* p = parent();
-    set_localRotation(p ? Quaternion::Inverse(p->rotation()) * q : q);
-}
-
-Vector3 Transform::lossyScale() const {
-    Vector3 s = localScale_;
-    for (const Transform* p = parent(); p; p = p->parent()) s = Vector3::Scale(p->localScale_, s);
-    return s;
-}
-
-void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    set_position(p);
-    set_rotation(q);
-}
-
-void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    set_localPosition(p);
-    set_localRotation(q);
-}
-
 namespace {
 
 // Most of a field's hierarchy is unrotated containers, and a world position walks all of them:
@@ -133,51 +95,239 @@ bool IsPlainIdentity(const Quaternion& q) {
 }
 
 bool KeptByIdentity(float f) { return std::isfinite(f) && std::bit_cast<uint32_t>(f) != 0x80000000u; }
+bool KeptByIdentity(const Vector3& v) { return KeptByIdentity(v.x) && KeptByIdentity(v.y) && KeptByIdentity(v.z); }
+// A plain identity times q gives q back on the same terms: each component of the product is the
+// component times 1 plus three signed zeros.
+bool KeptByIdentity(const Quaternion& q) {
+    return KeptByIdentity(q.x) && KeptByIdentity(q.y) && KeptByIdentity(q.z) && KeptByIdentity(q.w);
+}
 
 inline Vector3 Rotated(const Quaternion& q, const Vector3& v) {
-    if (IsPlainIdentity(q) && KeptByIdentity(v.x) && KeptByIdentity(v.y) && KeptByIdentity(v.z)) return v;
+    if (IsPlainIdentity(q) && KeptByIdentity(v)) return v;
     return q * v;
 }
 
-}  // namespace
-
-Vector3 Transform::TransformPoint(const Vector3& p) const {
-    // Scale, rotate, translate, then the same for each ancestor.
-    Vector3 v = p;
-    for (const Transform* t = this; t; t = t->parent()) {
-        v = Rotated(t->localRotation_, Vector3::Scale(t->localScale_, v)) + t->localPosition();
-    }
-    return v;
-}
-
-Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
-
-Vector3 Transform::TransformVector(const Vector3& v) const {
-    Vector3 r = v;
-    for (const Transform* t = this; t; t = t->parent()) r = Rotated(t->localRotation_, Vector3::Scale(t->localScale_, r));
-    return r;
-}
-
-namespace {
 Vector3 InverseScale(const Vector3& s, const Vector3& v) {
     auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
     return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
 }
+
 }  // namespace
 
-Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    const Transform* par = parent();
-    Vector3 v = par ? par->InverseTransformPoint(p) : p;
-    return InverseScale(localScale_, Rotated(Quaternion::Inverse(localRotation_), v - localPosition()));
+// An identity level (position zeros of either sign, a plain identity rotation, scale 1) gives
+// back every vector that KeptByIdentity holds for, bit for bit, whichever way it is walked: each
+// component is scaled or divided by 1, rotated as above, and gains or loses a signed zero. So a
+// walk jumps from such a level to the next solid one while its value is kept, and walks every
+// level from there as the plain walk does when it is not.
+bool Transform::IdentityLevel() const {
+    return localPosition_.x == 0.0f && localPosition_.y == 0.0f && localPosition_.z == 0.0f &&
+           IsPlainIdentity(localRotation_) && localScale_.x == 1.0f && localScale_.y == 1.0f && localScale_.z == 1.0f;
 }
+
+void Transform::Link() const {
+    if (pose_.flags & kLinked) return;
+    const Transform* p = parent();
+    uint8_t flags = kLinked;
+    if (p) {
+        p->Link();
+        p->pose_.flags &= static_cast<uint8_t>(~kChildrenForgotten);
+        flags |= p->pose_.flags & kUnderRect;
+    }
+    if (isRect_) flags |= kUnderRect;
+    pose_.solid = IdentityLevel() ? (p ? p->pose_.solid : nullptr) : this;
+    pose_.flags = flags;
+}
+
+void Transform::ForgetSubtree() {
+    const bool childrenLinked = !(pose_.flags & kChildrenForgotten);
+    pose_.flags = 0;
+    SceneObject* o = sceneObject();
+    if (!o || !childrenLinked) return;
+    for (const auto& child : o->children_) child->transform_->ForgetWorldPose();
+}
+
+void Transform::OwnPoseChangedLinked(uint8_t value) {
+    pose_.flags &= static_cast<uint8_t>(~value);
+    // Whether this level is an identity may have changed; the parents have not.
+    const Transform* p = parent();
+    pose_.solid = IdentityLevel() ? (p ? p->pose_.solid : nullptr) : this;
+    if (pose_.flags & kChildrenForgotten) return;
+    pose_.flags |= kChildrenForgotten;
+    SceneObject* o = sceneObject();
+    if (!o) return;
+    for (const auto& child : o->children_) child->transform_->ForgetWorldPose();
+}
+
+namespace {
+
+// One level up, as the plain walk takes it: scale, rotate, then translate a point.
+template <bool kPoint>
+Vector3 Up(const Quaternion& rotation, const Vector3& scale, const Vector3& position, const Vector3& v) {
+    const Vector3 r = Rotated(rotation, Vector3::Scale(scale, v));
+    if constexpr (kPoint) return r + position;
+    return r;
+}
+
+template <bool kPoint>
+Vector3 Down(const Quaternion& rotation, const Vector3& scale, const Vector3& position, const Vector3& v) {
+    if constexpr (kPoint) return InverseScale(scale, Rotated(Quaternion::Inverse(rotation), v - position));
+    return InverseScale(scale, Rotated(Quaternion::Inverse(rotation), v));
+}
+
+}  // namespace
+
+// The walks up and down the parents, in the two forms: plain (every level, each local position
+// as it reads, the rect's derived one included) and kept (linked, nothing under a rect: the
+// identity levels left out while the value is kept).
+struct Transform::Walks {
+    template <bool kPoint>
+    static Vector3 PlainUp(const Transform* t, Vector3 v) {
+        for (; t; t = t->parent()) v = Up<kPoint>(t->localRotation_, t->localScale_, t->localPosition(), v);
+        return v;
+    }
+    template <bool kPoint>
+    static Vector3 KeptUp(const Transform* t, Vector3 v) {
+        while (t) {
+            const Transform* solid = t->pose_.solid;
+            if (solid != t) {
+                if (!KeptByIdentity(v)) return PlainUp<kPoint>(t, v);
+                if (!solid) return v;
+                t = solid;
+            }
+            v = Up<kPoint>(t->localRotation_, t->localScale_, t->localPosition_, v);
+            t = t->parent();
+        }
+        return v;
+    }
+    // Root first, as the inverse of the walk up.
+    template <bool kPoint>
+    static Vector3 PlainDown(const Transform* t, const Vector3& p) {
+        const Transform* above = t->parent();
+        const Vector3 v = above ? PlainDown<kPoint>(above, p) : p;
+        return Down<kPoint>(t->localRotation_, t->localScale_, t->localPosition(), v);
+    }
+    template <bool kPoint>
+    static Vector3 KeptDown(const Transform* t, const Vector3& p) {
+        const Transform* solid = t->pose_.solid;
+        if (!solid) return KeptByIdentity(p) ? p : PlainDown<kPoint>(t, p);
+        const Transform* above = solid->parent();
+        const Vector3 v = Down<kPoint>(solid->localRotation_, solid->localScale_, solid->localPosition_,
+                                       above ? KeptDown<kPoint>(above, p) : p);
+        // The identity levels from the solid one down to t keep v, or the walk is taken whole.
+        if (solid == t || KeptByIdentity(v)) return v;
+        return PlainDown<kPoint>(t, p);
+    }
+    // A value composed up the parents (a world rotation, a world scale), every level as the
+    // plain walk composes it but the identity levels, left out while the value is kept; kept in
+    // `slot` unless a rect is above.
+    template <class T, class Compose>
+    static T Composed(const Transform& self, T v, Compose compose, T PoseCache::*slot, uint8_t bit) {
+        self.Link();
+        const bool keep = !(self.pose_.flags & kUnderRect);
+        const Transform* t = self.parent();
+        while (t) {
+            const Transform* solid = t->pose_.solid;
+            if (keep && solid != t) {
+                if (!KeptByIdentity(v)) break;
+                t = solid;
+                if (!t) break;
+            }
+            v = compose(*t, v);
+            t = t->parent();
+        }
+        // The rest of the walk as it always goes: every level.
+        for (; t; t = t->parent()) v = compose(*t, v);
+        if (keep) {
+            self.pose_.*slot = v;
+            self.pose_.flags |= bit;
+        }
+        return v;
+    }
+    // A world position taken into the parent's space, the local value kept for the next write.
+    [[gnu::noinline]] static void Write(Transform& t, const Transform* p, const Vector3& pos) {
+        t.Link();
+        if (t.pose_.flags & kUnderRect) {
+            t.set_localPosition(PlainDown<true>(p, pos));
+            return;
+        }
+        t.pose_.written = pos;
+        t.pose_.writtenLocal = KeptDown<true>(p, pos);
+        t.pose_.flags |= kWritten;
+        t.set_localPosition(t.pose_.writtenLocal);
+    }
+    template <bool kPoint>
+    static Vector3 From(const Transform& t, const Vector3& v) {
+        t.Link();
+        return (t.pose_.flags & kUnderRect) ? PlainUp<kPoint>(&t, v) : KeptUp<kPoint>(&t, v);
+    }
+    template <bool kPoint>
+    static Vector3 Into(const Transform& t, const Vector3& p) {
+        t.Link();
+        return (t.pose_.flags & kUnderRect) ? PlainDown<kPoint>(&t, p) : KeptDown<kPoint>(&t, p);
+    }
+};
+
+Vector3 Transform::DerivePosition() const {
+    Link();
+    const Transform* p = parent();
+    if (pose_.flags & kUnderRect) return p ? Walks::PlainUp<true>(p, localPosition()) : localPosition();
+    pose_.position = p ? Walks::KeptUp<true>(p, localPosition_) : localPosition_;
+    pose_.flags |= kPosition;
+    return pose_.position;
+}
+
+void Transform::set_position(const Vector3& pos) {
+    const Transform* p = parent();
+    if (!p) {
+        set_localPosition(pos);
+        return;
+    }
+    // Most writes put back the position last written, under parents that stood still.
+    if ((pose_.flags & (kLinked | kUnderRect | kWritten)) == (kLinked | kWritten) && SameBits(pose_.written, pos)) {
+        set_localPosition(pose_.writtenLocal);
+        return;
+    }
+    Walks::Write(*this, p, pos);
+}
+
+Quaternion Transform::DeriveRotation() const {
+    return Walks::Composed(
+        *this, localRotation_, [](const Transform& t, const Quaternion& v) { return t.localRotation_ * v; },
+        &PoseCache::rotation, kRotation);
+}
+
+void Transform::set_rotation(const Quaternion& q) {
+    const Transform* p = parent();
+    set_localRotation(p ? Quaternion::Inverse(p->rotation()) * q : q);
+}
+
+Vector3 Transform::DeriveScale() const {
+    return Walks::Composed(
+        *this, localScale_, [](const Transform& t, const Vector3& s) { return Vector3::Scale(t.localScale_, s); },
+        &PoseCache::scale, kScale);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    set_position(p);
+    set_rotation(q);
+}
+
+void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    set_localPosition(p);
+    set_localRotation(q);
+}
+
+Vector3 Transform::TransformPoint(const Vector3& p) const { return Walks::From<true>(*this, p); }
+
+Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
+
+Vector3 Transform::TransformVector(const Vector3& v) const { return Walks::From<false>(*this, v); }
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const { return Walks::Into<true>(*this, p); }
 
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
 
-Vector3 Transform::InverseTransformVector(const Vector3& v) const {
-    const Transform* par = parent();
-    Vector3 r = par ? par->InverseTransformVector(v) : v;
-    return InverseScale(localScale_, Rotated(Quaternion::Inverse(localRotation_), r));
-}
+Vector3 Transform::InverseTransformVector(const Vector3& v) const { return Walks::Into<false>(*this, v); }
 
 void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
     const Vector3 dir = worldPosition - position();
@@ -231,6 +381,7 @@ void Transform::CopyPoseFrom(const Transform& other) {
     set_localPosition(other.localPosition());
     localRotation_ = other.localRotation_;
     localScale_ = other.localScale_;
+    OwnPoseChanged(kPosition | kRotation | kScale);
     hasChanged_ = true;
 }
 
@@ -238,7 +389,7 @@ std::unique_ptr<Component> Transform::Clone(CloneContext& ctx) const { return ct
 
 // ---- RectTransform ----
 
-RectTransform::RectTransform() = default;
+RectTransform::RectTransform() { isRect_ = true; }
 RectTransform::~RectTransform() = default;
 
 Rect RectTransform::parentRect() const {

@@ -3,6 +3,19 @@
 // and the world pose derived through the hierarchy. Left-handed, Y up, Z forward. The hierarchy
 // itself (parent, ordered children) is the SceneObject's; the calls here forward to it.
 // RectTransform adds the UI layout values: anchors, pivot, size and the anchored position.
+//
+// The world position, rotation and scale are kept once derived, until this transform's local
+// pose or an ancestor's changes or it moves in the hierarchy: a change marks the subtree below
+// it (once: a subtree already marked is not walked again), and a read derives again only what
+// was marked. A change of its own local position leaves its own world rotation kept, and so on:
+// each depends on the same local value only. A derived value is the very one the walk up the
+// parents gives, bit for bit: the walk leaves out only the ancestors whose local pose is the
+// identity where leaving them out gives the same bits, and takes every step where it might not.
+// A world position written is taken into the parent's space once: written again under the same
+// parents, the same local value comes back without the walk. Rect transforms, whose local
+// position follows their parent's rectangle, and everything below one, derive every time.
+#include <bit>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/scene/Component.h"
@@ -24,31 +37,40 @@ public:
     // --- local pose ---
     virtual Vector3 localPosition() const { return localPosition_; }
     virtual void set_localPosition(const Vector3& p) {
-        localPosition_ = p;
+        if (!SameBits(localPosition_, p)) {
+            localPosition_ = p;
+            OwnPoseChanged(kPosition);
+        }
         hasChanged_ = true;
     }
     Quaternion localRotation() const { return localRotation_; }
     void set_localRotation(const Quaternion& q) {
-        localRotation_ = q;
+        if (!SameBits(localRotation_, q)) {
+            localRotation_ = q;
+            OwnPoseChanged(kRotation);
+        }
         hasChanged_ = true;
     }
     Vector3 localScale() const { return localScale_; }
     void set_localScale(const Vector3& s) {
-        localScale_ = s;
+        if (!SameBits(localScale_, s)) {
+            localScale_ = s;
+            OwnPoseChanged(kScale);
+        }
         hasChanged_ = true;
     }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void set_localEulerAngles(const Vector3& euler) { set_localRotation(Quaternion::Euler(euler)); }
 
     // --- world pose ---
-    Vector3 position() const;
+    Vector3 position() const { return (pose_.flags & kPosition) ? pose_.position : DerivePosition(); }
     void set_position(const Vector3& p);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return (pose_.flags & kRotation) ? pose_.rotation : DeriveRotation(); }
     void set_rotation(const Quaternion& q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void set_eulerAngles(const Vector3& euler) { set_rotation(Quaternion::Euler(euler)); }
     // The world scale as far as a scale survives rotation (exact without skewed parents).
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return (pose_.flags & kScale) ? pose_.scale : DeriveScale(); }
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
     void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q);
 
@@ -110,15 +132,81 @@ protected:
     Transform(const Transform& other) = default;
     // Copies the pose of another transform (used when the kind of transform is swapped).
     void CopyPoseFrom(const Transform& other);
+    // Set by RectTransform: its local position is derived from its parent's rectangle.
+    bool isRect_ = false;
 
 private:
     friend class SceneObject;
     friend class SceneManager;
     friend class CloneContext;
+
+    // The world pose as last derived. `solid` is the nearest of this transform and its ancestors
+    // whose local pose is not the identity (nullptr when there is none), which the walks jump
+    // to. Linked: `solid` and UnderRect hold, and so do they for every ancestor; a transform
+    // that is not linked has no linked descendant, nor has one whose ChildrenForgotten is set.
+    // Position, Rotation and Scale: that world value is kept; Written: the last world position
+    // written (`written`) and the local one it gave (`writtenLocal`), under the present parents.
+    // Each of these is kept only while linked. A copy starts unlinked.
+    struct PoseCache {
+        const Transform* solid = nullptr;
+        Vector3 position{};
+        Vector3 scale{};
+        Quaternion rotation{};
+        Vector3 written{};
+        Vector3 writtenLocal{};
+        uint8_t flags = 0;
+        PoseCache() = default;
+        PoseCache(const PoseCache&) noexcept {}
+        PoseCache& operator=(const PoseCache&) noexcept {
+            solid = nullptr;
+            flags = 0;
+            return *this;
+        }
+    };
+    enum : uint8_t {
+        kLinked = 1,
+        kUnderRect = 2,
+        kPosition = 4,
+        kRotation = 8,
+        kScale = 16,
+        kWritten = 32,
+        kChildrenForgotten = 64,
+    };
+
+    static bool SameBits(const Vector3& a, const Vector3& b) {
+        return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+               std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+               std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+    }
+    static bool SameBits(const Quaternion& a, const Quaternion& b) {
+        return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+               std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+               std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z) &&
+               std::bit_cast<uint32_t>(a.w) == std::bit_cast<uint32_t>(b.w);
+    }
+    // Marks this transform's subtree as to be derived again (its hierarchy or a pose above changed).
+    void ForgetWorldPose() {
+        if (pose_.flags & kLinked) ForgetSubtree();
+    }
+    void ForgetSubtree();
+    // Its own local value changed: the one world value derived from it here, and all below.
+    void OwnPoseChanged(uint8_t value) {
+        if (pose_.flags & kLinked) OwnPoseChangedLinked(value);
+    }
+    void OwnPoseChangedLinked(uint8_t value);
+    // Links this transform and its unlinked ancestors.
+    void Link() const;
+    bool IdentityLevel() const;
+    Vector3 DerivePosition() const;
+    Quaternion DeriveRotation() const;
+    Vector3 DeriveScale() const;
+    struct Walks;
+
     Vector3 localPosition_{};
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();
     bool hasChanged_ = true;
+    mutable PoseCache pose_;
 };
 
 // A transform laid out in its parent's rectangle. The anchored position is kept, so a parent

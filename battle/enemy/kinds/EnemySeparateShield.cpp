@@ -1,5 +1,6 @@
 #include "battle/enemy/kinds/EnemySeparateShield.h"
 
+#include <bit>
 #include <string>
 
 #include "engine/math/Quaternion.h"
@@ -133,11 +134,23 @@ void EnemySeparateShieldController::Hit(const Engine::Vector3& position) {
     if (nearest) nearest->Hit();
 }
 
+const Engine::Quaternion& EnemySeparateShieldController::KeptTurn::operator()(float yaw) {
+    const auto b = std::bit_cast<uint32_t>(yaw);
+    if (!known || b != bits) {
+        rotation = Engine::Quaternion::Euler(Engine::Vector3(0.0f, yaw, 0.0f));
+        bits = b;
+        known = true;
+    }
+    return rotation;
+}
+
 void EnemySeparateShieldController::Step(float deltaTime) {
     for (size_t i = 0; i < rootObjs.size(); ++i) {
         if (!rootObjs[i]) continue;
         const float sign = i == 1 ? 1.0f : -1.0f;
-        rootObjs[i]->transform()->Rotate(Engine::Vector3(0.0f, sign * rotSpeed * deltaTime, 0.0f));
+        // As Rotate about its own axes.
+        Engine::Transform* t = rootObjs[i]->transform();
+        t->set_localRotation(t->localRotation() * turns_[i == 1 ? 0 : 1](sign * rotSpeed * deltaTime));
     }
     if (pendingStart) {
         pendingStart->Update(deltaTime);

@@ -9,6 +9,7 @@
 
 #include "battle/enemy/EnemyTimer.h"
 #include "engine/core/Object.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 
@@ -59,6 +60,17 @@ public:
     // One frame: the rings turn, the start animation runs on, shaking segments shake.
     void Step(float deltaTime);
     void OnEnable() override;
+
+private:
+    // A ring turns by the same step frame after frame: the rotation Rotate would make of it is
+    // worked out again only when the step's bits change.
+    struct KeptTurn {
+        uint32_t bits = 0;
+        bool known = false;
+        Engine::Quaternion rotation;
+        const Engine::Quaternion& operator()(float yaw);
+    };
+    KeptTurn turns_[2];  // the middle ring's way, the outer rings' way
 };
 
 }  // namespace Ovani::Battle
