@@ -4,6 +4,7 @@
 // message, so the end of play finds a follower's send, or the hurricane, at another point on
 // each; the state after the play (a follower back to waiting, the hurricane struck or stocked,
 // its obstacle standing) must still be the same on both at every barrier.
+// The bomb bumpo's quest runs through the same paces: its throw, too, goes by each client's frames.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -55,10 +56,10 @@ TEST(WindLateRoom, TheWindBossesWavesEndAlikeHoweverLateTheRelaysArrive) {
         {"the second client late, the delay changing", battle_test::WobbleRelay, battle_test::LoadSecondClient},
         {"the first client late", {}, LoadFirstClient},
     };
-    // The enemy gallery's thunder-and-wind waves, and the wind boss's own quest (one follower
-    // group, then two).
-    const std::vector<std::pair<uint32_t, std::vector<uint32_t>>> quests = {{battle_test::kEnemyGalleryQuestId, {93001, 93002}},
-                                                                            {9017, {}}};
+    // The enemy gallery's thunder-and-wind waves, the wind boss's own quest (one follower group,
+    // then two), and the bomb bumpo's quest, whose throw also runs on each client's own clock.
+    const std::vector<std::pair<uint32_t, std::vector<uint32_t>>> quests = {
+        {battle_test::kEnemyGalleryQuestId, {93001, 93002}}, {9017, {}}, {9011, {}}};
     for (const auto& [quest, waves] : quests) {
         for (const Pace& pace : paces) {
             SCOPED_TRACE(std::string(pace.name) + ", quest " + std::to_string(quest));
