@@ -8,6 +8,7 @@
 #include "battle/enemy/EnemyKindRecords.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/ChargeBossParts.h"
+#include "battle/enemy/kinds/PoseChain.h"
 #include "battle/enemy/kinds/SimpleKindBody.h"
 #include "battle/enemy/kinds/StageKindBase.h"
 #include "data/master/EnemyRecords.h"
@@ -68,21 +69,8 @@ Engine::Vector3 EnemyFerrisWheelAnimationController::RiderPosition(const Foundat
     return f.foundationBorn ? f.foundationBorn->transform()->position() - PositionOffSet : Engine::Vector3();
 }
 
-bool EnemyFerrisWheelAnimationController::HoldsSwung(const PoseChain& chain) const {
-    for (const Foundation& f : foundationList) {
-        if (f.foundationBorn && chain.Holds(f.foundationBorn->transform())) return true;
-        if (f.foundaitonOnEnemy && chain.Holds(f.foundaitonOnEnemy->transformCache())) return true;
-    }
-    return false;
-}
-
 // Flattened, as each gondola's swing is (below).
 [[gnu::flatten]] void EnemyFerrisWheelAnimationController::UpdateFoundation(float deltaTime) {
-    if (FerrisRootBornObject && !wheelChain_.Unchanged(FerrisRootBornObject->transform())) {
-        ++wheelGeneration_;
-        wheelChainSwung_ = HoldsSwung(wheelChain_);
-    }
-    riderParentChecked_ = nullptr;
     for (Foundation& f : foundationList) {
         if (!f.meshRenderer || !f.meshRenderer->enabled()) continue;
         f.rotationTimer += deltaTime;
@@ -100,71 +88,25 @@ bool EnemyFerrisWheelAnimationController::HoldsSwung(const PoseChain& chain) con
 }
 
 // The gondola's world rotation is (z, -90, 0) and its rider stands at the gondola bone, leaning
-// by -z. What the wheel's and the rider's parents' poses give is kept while they stand (the
-// wheel turns now and then; the gondolas swing every frame), so that a frame derives only the
-// swing itself and the rider's own lean. Flattened: its quaternion products and Euler parts are
-// small enough that a call for each costs as much as the work.
+// by -z. The world poses read here (the arm's rotation, the seat, the rider's parent's rotation)
+// are the engine's kept ones while the wheel and the riders' parents stand, so that a frame
+// derives only the swing itself and the rider's own lean. Flattened: its quaternion products and
+// Euler parts are small enough that a call for each costs as much as the work.
 [[gnu::flatten]] void EnemyFerrisWheelAnimationController::SwingFoundation(Foundation& f, float z) {
-    FoundationPoseCache& c = f.poses;
     Engine::Transform* gondola = f.foundationBorn ? f.foundationBorn->transform() : nullptr;
     Engine::Transform* arm = gondola ? gondola->parent() : nullptr;
     if (gondola) {
         const Engine::Quaternion swing = kFerrisGondolaSwing(z);
-        if (!arm) {
-            gondola->set_localRotation(swing);
-        } else {
-            const Engine::Vector3 local = gondola->localPosition();
-            const bool steady = !wheelChainSwung_ && FerrisRootBornObject && arm->parent() == FerrisRootBornObject->transform() &&
-                                c.wheelGeneration == wheelGeneration_ && c.arm.Same(arm) && SameBits(local, c.foundationLocal);
-            if (!steady) {
-                c.wheelGeneration = wheelGeneration_;
-                c.arm = PoseLink::Of(arm);
-                c.foundationLocal = local;
-                c.armInverse = Engine::Quaternion::Inverse(arm->rotation());
-                c.seat = arm->TransformPoint(local);
-            }
-            gondola->set_localRotation(c.armInverse * swing);
-        }
+        gondola->set_localRotation(arm ? Engine::Quaternion::Inverse(arm->rotation()) * swing : swing);
     }
     if (!f.foundaitonOnEnemy || !f.foundaitonOnEnemy->transformCache()) return;
     Engine::Transform* t = f.foundaitonOnEnemy->transformCache();
-    const Engine::Vector3 at = gondola ? (arm ? c.seat : gondola->localPosition()) - PositionOffSet : Engine::Vector3();
+    const Engine::Vector3 at = gondola ? (arm ? gondola->position() : gondola->localPosition()) - PositionOffSet : Engine::Vector3();
+    t->set_position(at);
+    const Engine::EulerXY own = Engine::EulerAnglesXY(t->rotation());
+    const Engine::Quaternion lean = f.lean(own.x, own.y, -z);
     Engine::Transform* parent = t->parent();
-    if (!parent) {
-        t->set_position(at);
-    } else {
-        if (parent != riderParentChecked_) {
-            riderParentChecked_ = parent;
-            if (!riderParentChain_.Unchanged(parent)) {
-                ++riderParentGeneration_;
-                riderParentChainSwung_ = HoldsSwung(riderParentChain_);
-                riderParentTopUnrotated_ = riderParentChain_.UnrotatedAboveFirst();
-            }
-        }
-        if (riderParentChainSwung_ || c.riderGeneration != riderParentGeneration_ || c.rider != t || c.riderParent != parent) {
-            c.riderGeneration = riderParentChainSwung_ ? 0 : riderParentGeneration_;
-            c.rider = t;
-            c.riderParent = parent;
-            c.riderParentInverse = Engine::Quaternion::Inverse(parent->rotation());
-            c.riderAt = at;
-            c.riderLocal = parent->InverseTransformPoint(at);
-        } else if (!SameBits(at, c.riderAt)) {
-            c.riderAt = at;
-            c.riderLocal = parent->InverseTransformPoint(at);
-        }
-        t->set_localPosition(c.riderLocal);
-    }
-    // The world rotation, as the walk up the rider's chain gives it.
-    Engine::Quaternion world;
-    if (parent && !riderParentChainSwung_ && riderParentTopUnrotated_) {
-        world = PoseChain::Times(parent->localRotation(), t->localRotation());
-        if (!PoseChain::KeptByUnrotated(world)) world = t->rotation();
-    } else {
-        world = t->rotation();
-    }
-    const Engine::EulerXY own = Engine::EulerAnglesXY(world);
-    const Engine::Quaternion lean = c.lean(own.x, own.y, -z);
-    t->set_localRotation(parent ? PoseChain::Times(c.riderParentInverse, lean) : lean);
+    t->set_localRotation(parent ? PoseChain::Times(Engine::Quaternion::Inverse(parent->rotation()), lean) : lean);
 }
 
 bool EnemyFerrisWheelAnimationController::RiderAlive(int32_t seat) const {

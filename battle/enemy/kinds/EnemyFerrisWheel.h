@@ -26,7 +26,6 @@
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyTimer.h"
 #include "battle/enemy/WithKindRecord.h"
-#include "battle/enemy/kinds/PoseChain.h"
 #include "engine/core/Members.h"
 #include "engine/core/Object.h"
 #include "engine/math/EulerParts.h"
@@ -64,33 +63,15 @@ struct FerrisWheelInterruptedData : EnemyInterruptedData {
                  Field("rotationIndex", &FerrisWheelInterruptedData::rotationIndex));
 };
 
-// What a gondola's swing derives from poses that seldom move, kept while they stand: the seat
-// (the gondola bone's world position) and the arm's inverse world rotation while the wheel does
-// not turn, and the rider's seat in its parent's space and that parent's inverse world rotation
-// while neither the rider's parent nor the seat moves. Each is the engine's own result for the
-// same poses, so the swing comes out bit for bit as if derived afresh every frame. The rider's
-// lean keeps the halves of its read-back x and y, which come again frame after frame.
-// The chains above the arms and above the riders are checked once a frame for all gondolas; a
-// gondola's values hold while the chain it took them under (its generation) still stands.
-struct FoundationPoseCache {
-    uint32_t wheelGeneration = 0, riderGeneration = 0;
-    PoseLink arm;
-    Engine::Vector3 foundationLocal, seat;
-    Engine::Quaternion armInverse;
-    const Engine::Transform* rider = nullptr;
-    const Engine::Transform* riderParent = nullptr;
-    Engine::Vector3 riderAt, riderLocal;
-    Engine::Quaternion riderParentInverse;
-    Engine::EulerKeptXY lean;
-};
-
 // One gondola.
 struct Foundation {
     Engine::Ref<Engine::SceneObject> rootBorn, foundationBorn;
     Engine::Ref<Engine::Renderer> meshRenderer;
     Engine::Ref<EnemyBaseController> foundaitonOnEnemy;
     float rotationValue = 0.0f, rotationWeight = 1.0f, rotationTimer = 0.0f, startRotationZ = 0.0f;
-    FoundationPoseCache poses;
+    // The rider's lean keeps the halves of its read-back x and y, which come again frame after
+    // frame.
+    Engine::EulerKeptXY lean;
 };
 
 class EnemyFerrisWheelAnimationController final : public Engine::Component {
@@ -130,18 +111,6 @@ private:
     bool RiderAlive(int32_t seat) const;
     // One frame of a gondola's swing to `z` degrees, carrying its rider.
     void SwingFoundation(Foundation& f, float z);
-    // Whether the chain holds a gondola or a rider: what a frame of the swing moves.
-    bool HoldsSwung(const PoseChain& chain) const;
-    // The chain above the arms (from the turning bone up) and the one above the riders.
-    PoseChain wheelChain_, riderParentChain_;
-    // Generation 0 is no chain taken.
-    uint32_t wheelGeneration_ = 1, riderParentGeneration_ = 1;
-    // A chain holding what the swing moves is derived afresh at every use.
-    bool wheelChainSwung_ = false, riderParentChainSwung_ = false;
-    // Nothing above the riders' parent turns (as the chain was last taken): a rider's world
-    // rotation is its parent's local rotation times its own.
-    bool riderParentTopUnrotated_ = false;
-    const Engine::Transform* riderParentChecked_ = nullptr;
     void KickFoundation(Foundation& f, float weight, float amplitudeRate);
     bool overrunDone_ = false;
 };
