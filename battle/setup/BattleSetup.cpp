@@ -10,6 +10,7 @@
 #include "assets/assetsystem/AssetManager.h"
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "assets/objectpool/PoolTables.h"
+#include "assets/objectpool/PoolWarming.h"
 #include "engine/core/Debug.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
@@ -204,6 +205,8 @@ void BattleSetup::LoadPools(const std::function<void()>& step, bool startupTable
         // The players' template, named in the object table the pools have just loaded.
         Engine::Task<void> players = Do([&] { return pools->LoadSceneObject(StandInIDs::Player, PoolType::Temporary, true); });
         RequireSetUp(Until(step, [&] { return players.IsCompleted(); }) && !players.IsFaulted(), "the player template loads");
+        // The deck's players, made before the first played frame rather than by its creation events.
+        Do([&] { WarmObject(*pools, StandInIDs::Player, InGameDataManager::kCardCount); });
         Do([&] { UsePlayerManager(); });
     }
 }
