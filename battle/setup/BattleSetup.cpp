@@ -21,7 +21,11 @@
 #include "battle/flow/GameWaveController.h"
 #include "battle/flow/InGameDataManager.h"
 #include "battle/player/PlayerManager.h"
+#include "battle/actuator/BulletUnionVorchController.h"
+#include "battle/field/FieldIds.h"
+#include "battle/standin/AppearStandIns.h"
 #include "battle/standin/BattleStandIns.h"
+#include "battle/standin/FieldObjectStandIns.h"
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/JudgeGuideStandIn.h"
 #include "battle/standin/PlayerStandIns.h"
@@ -64,6 +68,24 @@ GameSceneRoot* FindSceneRoot() {
         if (auto* root = object->GetComponent<GameSceneRoot>()) return root;
     }
     return nullptr;
+}
+
+void WarmStartKinds() {
+    auto* pools = ObjectPoolManager::Instance();
+    if (!pools) return;
+    // The kinds a battle takes from its first turns on, made before its first played frame so
+    // that their first requests find ready instances instead of building them mid-frame; more
+    // are made when a battle holds more at once. After the director, whom a new ball's hooks
+    // look for; the same list in the same order on every client.
+    const std::pair<Ovani::ObjectID, int32_t> startKinds[] = {
+        {StandInIDs::Player, InGameDataManager::kCardCount},
+        {Ovani::ObjectIDs::Ball_Normal, 1},
+        {Ovani::BulletUnionVorchController::kObjectID, 1},
+        {StandInIDs::SkillPanel, 4},
+        {StandInIDs::Item, 6},
+        {StandInIDs::Mascot, 1},
+    };
+    for (const auto& [id, count] : startKinds) WarmObject(*pools, id, count);
 }
 
 }  // namespace
@@ -205,8 +227,6 @@ void BattleSetup::LoadPools(const std::function<void()>& step, bool startupTable
         // The players' template, named in the object table the pools have just loaded.
         Engine::Task<void> players = Do([&] { return pools->LoadSceneObject(StandInIDs::Player, PoolType::Temporary, true); });
         RequireSetUp(Until(step, [&] { return players.IsCompleted(); }) && !players.IsFaulted(), "the player template loads");
-        // The deck's players, made before the first played frame rather than by its creation events.
-        Do([&] { WarmObject(*pools, StandInIDs::Player, InGameDataManager::kCardCount); });
         Do([&] { UsePlayerManager(); });
     }
 }
@@ -276,6 +296,7 @@ void BattleSetup::FinishDirector(const std::function<void()>& step) {
         balls->ballColorTable = colorLoad_.Result();
         // The turn player's judge guide, which the opening makes.
         if (wholeBattle) director->judgeGuideAssetPath = kJudgeGuideAssetKey;
+        if (wholeBattle) WarmStartKinds();
     });
 }
 

@@ -2,14 +2,12 @@
 
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "assets/objectpool/PoolTables.h"
-#include "assets/objectpool/PoolWarming.h"
 #include "battle/actuator/BulletBaseController.h"
 #include "battle/actuator/BulletEnemyBombSelfExplosionCollisionController.h"
 #include "battle/actuator/BulletEnemyChargeAttackController.h"
 #include "battle/actuator/BulletGhostLightZoneController.h"
 #include "battle/actuator/BulletKinds.h"
 #include "battle/actuator/BulletManager.h"
-#include "battle/actuator/BulletUnionVorchController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyKinds.h"
 #include "battle/field/FieldIds.h"
@@ -20,7 +18,6 @@
 #include "battle/player/EventCharacterControllers.h"
 #include "battle/skill/BallKinds.h"
 #include "battle/ports/UnionVorchPorts.h"
-#include "battle/standin/AppearStandIns.h"
 #include "battle/standin/BulletResourceStandIn.h"
 #include "battle/standin/PortStandIns.h"
 #include "battle/actuator/SkillIds.h"
@@ -247,14 +244,6 @@ Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::Obj
         Engine::Task<void> skills = pools.LoadSkills(bulletsOfBalls, ballSkills, nullptr);
         co_await skills;
     }
-    // The kinds a battle takes from its first turns on, made now so that their first requests
-    // find ready instances instead of building them in a played frame; more are made when a
-    // battle holds more at once. The same list in the same order on every client.
-    const std::pair<ObjectID, int32_t> startKinds[] = {
-        {ObjectIDs::Ball_Normal, 1}, {BulletUnionVorchController::kObjectID, 1}, {StandInIDs::SkillPanel, 4},
-        {StandInIDs::Item, 6}, {StandInIDs::Mascot, 1},
-    };
-    for (const auto& [id, count] : startKinds) Framework::Utility::ObjectPool::WarmObject(pools, id, count);
 }
 
 }  // namespace Ovani::Battle
