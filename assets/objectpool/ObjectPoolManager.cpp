@@ -1,4 +1,5 @@
 #include "assets/objectpool/ObjectPoolManager.h"
+#include "assets/objectpool/PoolWarming.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,6 +7,7 @@
 
 #include "assets/assetsystem/AssetManager.h"
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/DateTime.h"
@@ -128,6 +130,67 @@ Engine::SceneObject* ObjectPoolManager::InstantiateWithComponent(const Engine::A
     p->SetOriginalAssetID(ref.RuntimeKey());
     p->NotifyAllocated(false);
     return made;
+}
+
+namespace {
+// The template's own poolable root component: warming cannot know the class the battle will ask
+// for, so it takes the one the template already carries. Every poolable component of the root
+// is given the pool key, so whichever the battle asks for goes back to this stack.
+IPoolable* KeyPoolables(Engine::SceneObject* o, const std::string& key) {
+    IPoolable* first = nullptr;
+    for (size_t i = 0; i < o->componentCount(); ++i) {
+        if (auto* p = dynamic_cast<IPoolable*>(o->GetComponentAt(i))) {
+            p->SetOriginalAssetID(key);
+            if (!first) first = p;
+        }
+    }
+    return first;
+}
+}  // namespace
+
+int32_t ObjectPoolManager::Warm(const Engine::AssetReference& ref, int32_t count) {
+    const std::string& key = ref.RuntimeKey();
+    Pool* pool = permanentPool_.count(key) ? &permanentPool_ : (temporaryPool_.count(key) ? &temporaryPool_ : nullptr);
+    auto handle = loadedSceneObjectHandles_.find(key);
+    if (!pool || handle == loadedSceneObjectHandles_.end()) return 0;
+    auto prefab = handle->second->handle()->GetResult<std::shared_ptr<Engine::PrefabAsset>>();
+    if (!prefab) return 0;
+    Stack& stack = (*pool)[key];
+    const int32_t wanted = std::min(count, StackCapacity) - static_cast<int32_t>(stack.size());
+    if (wanted <= 0) return 0;
+    Engine::Transform* root = pool == &permanentPool_ ? (PermanentObjectRoot.get() ? PermanentObjectRoot->transform() : nullptr)
+                                                       : (TemporaryObjectRoot.get() ? TemporaryObjectRoot->transform() : nullptr);
+    // A load may finish while another client's world is being stepped: the instances are this
+    // pool's world's.
+    std::optional<Engine::World::Scope> scope;
+    if (sceneObject()) scope.emplace(sceneObject()->world());
+    std::vector<Engine::SceneObject*> made;
+    made.reserve(static_cast<size_t>(wanted));
+    for (int32_t i = 0; i < wanted; ++i) {
+        Engine::SceneObject* o = Engine::Instantiate(prefab->templateAddress(), Engine::Vector3(0, 0, 0),
+                                                     Engine::Quaternion::identity());
+        if (!o) break;
+        IPoolable* p = KeyPoolables(o, key);
+        if (!p) {
+            // Nothing to hand it back by: this kind is made on first request, as before.
+            Engine::Destroy(o);
+            break;
+        }
+        p->NotifyAllocated(false);
+        p->NotifyReleased();
+        o->SetActive(false);
+        if (root) o->transform()->SetParent(root, true);
+        made.push_back(o);
+    }
+    // The stack hands out from its back, instances given back before these first; of these, the
+    // first made goes out first, as it would have been made first.
+    stack.insert(stack.begin(), made.rbegin(), made.rend());
+    return static_cast<int32_t>(made.size());
+}
+
+int32_t WarmObject(ObjectPoolManager& m, Ovani::ObjectID id, int32_t count) {
+    const Ovani::ObjectTableEntity* e = m.cachedObjectTable ? m.cachedObjectTable->GetEntity(id) : nullptr;
+    return e && e->AssetReference.RuntimeKeyIsValid() ? m.Warm(e->AssetReference, count) : 0;
 }
 
 // --- taking back ---

@@ -121,6 +121,11 @@ public:
                                                                        bool doRefCount);
     bool UnloadSceneObject(const Engine::AssetReference& ref, PoolType type, bool isPrintLog);
     bool IsSceneObjectLoaded(const Engine::AssetReference& ref) const;
+    // Makes free instances of a loaded asset until its stack holds `count` (at most
+    // StackCapacity), so that the battle's first requests take ready ones instead of building
+    // them mid-frame. Only an asset whose template carries its poolable root component can be
+    // made ahead; the others are left to their first request. Returns how many were made.
+    int32_t Warm(const Engine::AssetReference& ref, int32_t count);
     const HandleMap& GetLoadedSceneObjectHandles() const { return loadedSceneObjectHandles_; }
     const HandleMap& GetLoadedTableHandles() const { return loadedTableHandles_; }
     const Pool& permanentPool() const { return permanentPool_; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/objectpool/PoolWarming.h"
 #include "assets/preload/PreloadRecords.h"
 #include "engine/loop/Task.h"
 

@@ -325,6 +325,7 @@ Engine::Task<void> ObjectPoolManager::LoadPreloadObjects(bool isLocalAssetOnly, 
     }
     if (!self.get()) co_return;
     loadedPreloadObjectIDs = objects;
+    for (ObjectID id : objects) WarmObject(*this, id);
     loadedPreloadEffectIDs = effects;
     Append(*preloadRecords().preload, *ledger);
     IsPreloadObjectsLoaded = true;
@@ -442,6 +443,7 @@ Engine::Task<void> ObjectPoolManager::LoadPlayers(std::vector<ObjectID> playerOb
     if (!self.get()) co_return;
     for (auto& [id, l] : *fresh) records.players[id] = l;
     loadedPlayerObjectIDs = Distinct(playerObjectIDs);
+    for (ObjectID id : added) WarmObject(*this, id);
     StopStopwatchAndLog(watch, "ObjectPool: Stopwatch: Playersのロード時間");
     IsPlayersLoaded = true;
     if (callbackLoaded) callbackLoaded();

@@ -1,6 +1,7 @@
 #pragma once
-// A decoded wave of a quest as the pools see it: the four id lists its assets are found by. The
-// battle's wave record implements it.
+// A decoded wave of a quest as the pools see it: the four id lists its assets are found by, and
+// how many of a kind to make ahead. The battle's wave record implements it.
+#include <cstdint>
 #include <vector>
 
 #include "assets/objectpool/PoolTables.h"
@@ -15,6 +16,9 @@ public:
     virtual std::vector<ObjectID> GetEnemyObstacleObjectIDList() const = 0;
     virtual std::vector<ObjectID> GetPlacementObjectIDList() const = 0;
     virtual std::vector<EnemySkillID> GetEnemySkillIDList() const = 0;
+    // How many instances of the kind the pools make ahead when the wave has loaded (at least
+    // one): the wave's own count of it where the record knows one.
+    virtual int32_t InstanceCountOf(ObjectID /*id*/) const { return 1; }
 };
 
 }  // namespace Ovani

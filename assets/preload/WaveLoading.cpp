@@ -1,5 +1,6 @@
 // Each wave's enemies, obstacles, placement objects, extra data and enemy skills, loaded into the
 // temporary pool when the wave becomes current and released oldest wave first.
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -101,6 +102,12 @@ std::vector<ObjectID> MissingWaveObjects(const ObjectPoolManager& m, const Ovani
     return missing;
 }
 
+// Each of the wave's kinds made ahead into its pool, so that the wave's start takes ready
+// instances. The order is the lists' (the same on every client).
+void WarmWaveObjects(ObjectPoolManager& m, const Ovani::IWaveItem& item) {
+    for (ObjectID id : WaveObjectIDs(item)) WarmObject(m, id, std::max(1, item.InstanceCountOf(id)));
+}
+
 }  // namespace
 
 Engine::Task<void> ObjectPoolManager::LoadWave(uint32_t waveId, std::shared_ptr<Ovani::IWaveItem> waveItem,
@@ -162,6 +169,7 @@ Engine::Task<void> ObjectPoolManager::LoadWave(uint32_t waveId, std::shared_ptr<
             throw std::runtime_error(Format("ObjectPool: LoadWave: wave {0}'s objects did not load: ObjectID {1}", waveId, ids));
         }
         loadedWaveIDs.push_back(waveId);
+        WarmWaveObjects(*this, *waveItem);
         preloadRecords().loadedWaveItems[waveId] = LoadedWaveItem{waveItem, doLoadEnemyExtraAndSkillTableData, ledger};
         for (ObjectID id : newResidents) {
             loadedResidentEnemyExtraDataIDs.push_back(id);

@@ -121,23 +121,31 @@ void EnemyPositionManager::BuildSlots() {
     }
 }
 
-std::vector<EnemyPositionInfo> EnemyPositionManager::GetGroupEnemyPositionInfo(int32_t groupIndex) const {
-    std::vector<EnemyPositionInfo> out;
-    const EnemyPositionGroup* group = FindEnemyPositionGroup(groupIndex);
-    if (!group) return out;
-    for (const EnemyPositionInfo& slot : appearSlots) {
+namespace {
+// The group's current formation appended to `out`, each slot copied once.
+void AppendGroupSlots(const std::vector<EnemyPositionInfo>& slots, const EnemyPositionGroup* group, int32_t groupIndex,
+                      std::vector<EnemyPositionInfo>& out) {
+    if (!group) return;
+    for (const EnemyPositionInfo& slot : slots) {
         if (slot.group == groupIndex && slot.root == group->RootIndex()) out.push_back(slot);
     }
+}
+}  // namespace
+
+std::vector<EnemyPositionInfo> EnemyPositionManager::GetGroupEnemyPositionInfo(int32_t groupIndex) const {
+    std::vector<EnemyPositionInfo> out;
+    AppendGroupSlots(appearSlots, FindEnemyPositionGroup(groupIndex), groupIndex, out);
     return out;
 }
 
 std::vector<EnemyPositionInfo> EnemyPositionManager::GetEnemyPositionInfo() const {
     std::vector<EnemyPositionInfo> all;
+    all.reserve(appearSlots.size());
     for (size_t i = 0; i < enemyPositionGroupLists.size(); ++i) {
         const auto position = static_cast<int32_t>(i);
         if (!Contains(waveEnemyAppearIndexEntryLists, position)) waveEnemyAppearIndexEntryLists.push_back(position);
-        auto infos = GetGroupEnemyPositionInfo(enemyPositionGroupLists[i]->GroupIndex);
-        all.insert(all.end(), infos.begin(), infos.end());
+        const int32_t groupIndex = enemyPositionGroupLists[i]->GroupIndex;
+        AppendGroupSlots(appearSlots, FindEnemyPositionGroup(groupIndex), groupIndex, all);
     }
     return all;
 }

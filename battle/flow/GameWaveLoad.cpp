@@ -5,6 +5,7 @@
 // lines the clients up again, so how long a load takes never reaches the battle's state.
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "assets/preload/WaveItem.h"
@@ -12,6 +13,9 @@
 #include "battle/flow/GameSceneLoading.h"
 #include "battle/flow/GameWaveController.h"
 #include "battle/ports/EnemyBulletPorts.h"
+#include "data/master/EnemyRecords.h"
+#include "data/master/MasterDataManager.h"
+#include "framework/extensions/OptionalList.h"
 #include "engine/core/Cancellation.h"
 #include "net/room/tables/WaveTables.h"
 
@@ -29,16 +33,57 @@ public:
         : enemies_(wave.GetEnemyObjectIDList()),
           obstacles_(wave.GetEnemyObstacleObjectIDList()),
           placements_(wave.GetPlacementObjectIDList()),
-          skills_(wave.GetEnemySkillIDList()) {}
+          skills_(wave.GetEnemySkillIDList()),
+          enemyCounts_(EnemyCounts(wave)) {}
 
     std::vector<ObjectID> GetEnemyObjectIDList() const override { return enemies_; }
     std::vector<ObjectID> GetEnemyObstacleObjectIDList() const override { return obstacles_; }
     std::vector<ObjectID> GetPlacementObjectIDList() const override { return placements_; }
     std::vector<EnemySkillID> GetEnemySkillIDList() const override { return skills_; }
+    int32_t InstanceCountOf(ObjectID id) const override {
+        for (const auto& [kind, count] : enemyCounts_) {
+            if (kind == id) return count;
+        }
+        return 1;
+    }
 
 private:
+    // Each enemy kind with the number of the wave's positions that bring one (a child or
+    // grandchild comes with each position of its root), in table order.
+    static std::vector<std::pair<ObjectID, int32_t>> EnemyCounts(const Table::WaveItem& wave) {
+        std::vector<std::pair<ObjectID, int32_t>> counts;
+        const Master::MasterDataManager* master = Master::MasterDataManager::Instance();
+        if (!master || !wave.EnemyPositionTable) return counts;
+        const auto add = [&](uint32_t parameterId, int32_t n) {
+            const auto parameter = master->GetEnemyParameter(parameterId);
+            if (!parameter || n <= 0) return;
+            const auto kind = static_cast<ObjectID>(parameter->EnemyTableId);
+            for (auto& [k, c] : counts) {
+                if (k == kind) {
+                    c += n;
+                    return;
+                }
+            }
+            counts.emplace_back(kind, n);
+        };
+        for (const Table::EnemyPositionTableEntity& group : wave.EnemyPositionTable->List()) {
+            for (const Table::EnemyPositionRoot& root : Framework::Items(group.PositionRoots)) {
+                if (!root.ObjectIDInfo) continue;
+                const auto n = static_cast<int32_t>(Framework::Items(root.EnemyObjectParams).size());
+                add(root.ObjectIDInfo->EnemyParameterTableID, n);
+                for (const Table::EnemyObjectChildIDInfo& child : Framework::Items(root.ObjectIDInfo->ChildObjectArray)) {
+                    add(child.EnemyParameterTableID, n);
+                    for (const Table::EnemyObjectGrandchildIDInfo& grandchild : Framework::Items(child.GrandchildObjectArray))
+                        add(grandchild.EnemyParameterTableID, n);
+                }
+            }
+        }
+        return counts;
+    }
+
     std::vector<ObjectID> enemies_, obstacles_, placements_;
     std::vector<EnemySkillID> skills_;
+    std::vector<std::pair<ObjectID, int32_t>> enemyCounts_;
 };
 
 // The enemies' common extra data stays for the whole battle.

@@ -10,6 +10,7 @@
 #include "assets/assetsystem/AssetManager.h"
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "assets/objectpool/PoolTables.h"
+#include "assets/objectpool/PoolWarming.h"
 #include "engine/core/Debug.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
@@ -20,7 +21,11 @@
 #include "battle/flow/GameWaveController.h"
 #include "battle/flow/InGameDataManager.h"
 #include "battle/player/PlayerManager.h"
+#include "battle/actuator/BulletUnionVorchController.h"
+#include "battle/field/FieldIds.h"
+#include "battle/standin/AppearStandIns.h"
 #include "battle/standin/BattleStandIns.h"
+#include "battle/standin/FieldObjectStandIns.h"
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/JudgeGuideStandIn.h"
 #include "battle/standin/PlayerStandIns.h"
@@ -63,6 +68,24 @@ GameSceneRoot* FindSceneRoot() {
         if (auto* root = object->GetComponent<GameSceneRoot>()) return root;
     }
     return nullptr;
+}
+
+void WarmStartKinds() {
+    auto* pools = ObjectPoolManager::Instance();
+    if (!pools) return;
+    // The kinds a battle takes from its first turns on, made before its first played frame so
+    // that their first requests find ready instances instead of building them mid-frame; more
+    // are made when a battle holds more at once. After the director, whom a new ball's hooks
+    // look for; the same list in the same order on every client.
+    const std::pair<Ovani::ObjectID, int32_t> startKinds[] = {
+        {StandInIDs::Player, InGameDataManager::kCardCount},
+        {Ovani::ObjectIDs::Ball_Normal, 1},
+        {Ovani::BulletUnionVorchController::kObjectID, 1},
+        {StandInIDs::SkillPanel, 4},
+        {StandInIDs::Item, 6},
+        {StandInIDs::Mascot, 1},
+    };
+    for (const auto& [id, count] : startKinds) WarmObject(*pools, id, count);
 }
 
 }  // namespace
@@ -273,6 +296,7 @@ void BattleSetup::FinishDirector(const std::function<void()>& step) {
         balls->ballColorTable = colorLoad_.Result();
         // The turn player's judge guide, which the opening makes.
         if (wholeBattle) director->judgeGuideAssetPath = kJudgeGuideAssetKey;
+        if (wholeBattle) WarmStartKinds();
     });
 }
 

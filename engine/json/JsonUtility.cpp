@@ -1,4 +1,5 @@
 #include "engine/json/JsonUtility.h"
+#include "engine/json/JsonScratch.h"
 
 #include <charconv>
 #include <cmath>
@@ -279,17 +280,23 @@ std::string QuotedName(std::string_view name) {
 // ---- reading ----
 
 Document Document::Parse(std::string_view text, const JsonLimits& limits) {
+    Document doc;
+    ParseInto(text, limits, doc);
+    return doc;
+}
+
+void ParseInto(std::string_view text, const JsonLimits& limits, Document& doc) {
     if (text.size() > limits.maxTextBytes) {
         throw JsonException("JSON: the text is " + std::to_string(text.size()) + " bytes, more than the limit of " +
                             std::to_string(limits.maxTextBytes));
     }
-    Document doc;
+    doc.nodes.clear();
+    doc.strings.clear();
     doc.nodes.reserve(text.size() / 6 + 4);
     doc.strings.reserve(text.size());
     Builder builder(doc, limits);
     const bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
     if (!ok) throw JsonException(builder.error().empty() ? std::string("JSON: the text does not parse") : builder.error());
-    return doc;
 }
 
 void ThrowAt(const Path* path, const std::string& problem) {

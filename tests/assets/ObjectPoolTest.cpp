@@ -255,6 +255,47 @@ TEST_F(ObjectPoolTest, GetAndFreeAllocateNothingAfterWarmUp) {
     EXPECT_GT(g.allocatedReused, 10000);
 }
 
+TEST_F(ObjectPoolTest, WarmedInstancesAreHandedOutFirstInTheOrderTheyWereMade) {
+    world_.Get<Engine::Templates>().Register("fixture/bullet", [](Engine::Scene& scene) {
+        Engine::SceneObject* root = scene.CreateObject("bullet");
+        root->AddComponent<Bullet>();
+        return root;
+    });
+    EXPECT_EQ(pools_->Warm(kBullet, 3), 0) << "not loaded: nothing to make";
+    Run(pools_->LoadSceneObject(kBullet, PoolType::Permanent, false));
+    Run(pools_->LoadSceneObject(kEnemy, PoolType::Temporary, false));
+
+    ASSERT_EQ(pools_->Warm(kBullet, 3), 3);
+    EXPECT_EQ(pools_->Warm(kBullet, 2), 0) << "the stack already holds enough";
+    EXPECT_EQ(StackSize(pools_->permanentPool(), "guid-bullet"), 3u);
+    EXPECT_EQ(g.allocatedNew, 3);
+    EXPECT_EQ(g.released, 3) << "each made instance is released into its stack as a returned one is";
+    for (const auto& r : pools_->permanentPool().at("guid-bullet")) {
+        EXPECT_FALSE(r->activeSelf());
+        EXPECT_EQ(r->parent(), pools_->PermanentObjectRoot.get());
+    }
+    // A template without its poolable component: left to its first request, nothing made.
+    EXPECT_EQ(pools_->Warm(kEnemy, 2), 0);
+    EXPECT_EQ(StackSize(pools_->temporaryPool(), "guid-enemy"), 0u);
+
+    std::vector<Bullet*> taken;
+    for (int i = 0; i < 4; ++i) {
+        taken.push_back(pools_->GetSceneObject<Bullet>(kBullet, Engine::Vector3(1, 2, 3), Engine::Quaternion::identity(), true));
+        ASSERT_NE(taken.back(), nullptr);
+        EXPECT_TRUE(taken.back()->sceneObject()->activeSelf());
+        EXPECT_EQ(taken.back()->sceneObject()->parent(), nullptr);
+        EXPECT_EQ(taken.back()->sceneObject()->transform()->position(), Engine::Vector3(1, 2, 3));
+    }
+    EXPECT_EQ(g.allocatedReused, 3) << "the three made ahead, handed out as pooled ones";
+    EXPECT_EQ(g.allocatedNew, 4) << "only the fourth was made on request";
+    EXPECT_LT(taken[0]->creationOrder(), taken[1]->creationOrder());
+    EXPECT_LT(taken[1]->creationOrder(), taken[2]->creationOrder());
+
+    for (Bullet* b : taken) pools_->FreeSceneObject(b);
+    EXPECT_EQ(pools_->Warm(kBullet, 1000), ObjectPoolManager::StackCapacity - 4) << "at most a full stack";
+    EXPECT_EQ(StackSize(pools_->permanentPool(), "guid-bullet"), static_cast<size_t>(ObjectPoolManager::StackCapacity));
+}
+
 TEST_F(ObjectPoolTest, ReleaseRoutesByPoolsAndUnloadClearsBothPools) {
     LoadTables();
     Run(pools_->LoadSceneObject(kBullet, PoolType::Temporary, false));

@@ -22,6 +22,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/json/JsonScratch.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/loop/PlayerLoop.h"
@@ -459,8 +460,11 @@ bool GroupsExist(const EventContext& c, const IntList& groups) {
 // is created from them. None (null) stays none.
 bool CustomParamsSound(const EventContext& c, const std::optional<std::string>& text) {
     if (!text) return true;
+    // Only looked at here and overwritten whole by every check: a kept document spares each
+    // creation event a fresh node list and string store.
+    static thread_local Engine::Json::Document doc;
     try {
-        const auto doc = Engine::Json::Document::Parse(*text, kCustomParamsLimits);
+        Engine::Json::ParseInto(*text, kCustomParamsLimits, doc);
         if (doc.nodes.empty() || doc.nodes.front().kind != Engine::Json::Node::Kind::Object) {
             c.Drop("CustomParams is not a JSON object");
             return false;

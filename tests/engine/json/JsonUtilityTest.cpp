@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Members.h"
+#include "engine/json/JsonScratch.h"
 #include "engine/json/JsonUtility.h"
 #include "serialization/ExternalTool.h"
 
@@ -341,6 +342,34 @@ struct Holder {
     Tally one;
     OVANI_RECORD(Holder, Field("tallies", &Holder::tallies), Field("one", &Holder::one));
 };
+
+TEST(JsonUtility, AKeptDocumentReadsEachTextAsAFreshOneWould) {
+    using Engine::Json::Document;
+    using Engine::Json::Node;
+    const Engine::JsonLimits limits{1024, 4, 8};
+    const auto same = [](const Document& a, const Document& b) {
+        if (a.nodes.size() != b.nodes.size() || a.strings != b.strings) return false;
+        for (size_t i = 0; i < a.nodes.size(); ++i) {
+            const Node &x = a.nodes[i], &y = b.nodes[i];
+            if (x.kind != y.kind || x.end != y.end || x.count != y.count || a.Key(x) != b.Key(y) || a.Text(x) != b.Text(y) ||
+                x.integer != y.integer || x.boolean != y.boolean)
+                return false;
+        }
+        return true;
+    };
+    Document kept;
+    // A long text, then a shorter one: nothing of the first may show through.
+    for (const char* text : {R"({"Name":"a long name","List":[1,2,3],"Inner":{"x":1.5,"ok":true}})", R"({"b":2})", "[]"}) {
+        Engine::Json::ParseInto(text, limits, kept);
+        EXPECT_TRUE(same(kept, Document::Parse(text, limits))) << text;
+    }
+    // Refused as Parse refuses, and the next text reads whole again.
+    for (const char* bad : {R"({"a":[1,2,3,4,5,6,7,8,9]})", R"({"a":{"b":{"c":{"d":{}}}}})", R"({"a":)"}) {
+        EXPECT_THROW(Engine::Json::ParseInto(bad, limits, kept), Engine::JsonException) << bad;
+    }
+    Engine::Json::ParseInto(R"({"c":"d"})", limits, kept);
+    EXPECT_TRUE(same(kept, Document::Parse(R"({"c":"d"})", limits)));
+}
 
 TEST(JsonUtility, CallsTheSerializationHooksOfNestedRecords) {
     std::vector<std::string> journal;
