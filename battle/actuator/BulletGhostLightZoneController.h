@@ -6,6 +6,7 @@
 // them. It has no end of its own: it goes when the object its record names leaves the field, or
 // with the field's bullets.
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
     // The reveals this zone asked for (the turn player's client sends them).
     int32_t lightHits = 0;
 
+    // Every collision that stays, none of the triggers: the light reveals a body for as long as
+    // it touches it.
+    bool TakesStays(const std::string& /*otherTag*/, bool trigger) override { return !trigger; }
     void OnCollisionEnter(const Collision& collision) override;
     void OnCollisionStay(const Collision& collision) override;
     void OnCollisionExit(const Collision& /*collision*/) override {}

@@ -208,6 +208,9 @@ public:
     virtual void EntrySub(const std::string& /*customParam*/) {}
 
     // --- contacts (ObjectContacts.cpp)
+    // The stays this object's rules act on, by the other side's tag; a kind that acts on others
+    // says so here too (the collision world sends no other stay).
+    bool TakesStays(const std::string& otherTag, bool trigger) override;
     void OnCollisionEnter(const Collision& collision) override;
     void OnCollisionStay(const Collision& collision) override;
     void OnCollisionExit(const Collision& collision) override;

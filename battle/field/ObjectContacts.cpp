@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "battle/field/BallBaseController.h"
@@ -100,12 +101,13 @@ void ShowGuard(ObjectBaseController& hitter, const ObjectBaseController& enemy, 
 }
 
 // Most contacts that stay are ones the rules below never act on (an enemy resting on a floor, a
-// bullet's side of a wall); they are left out of the buffers instead of being copied and dropped
-// a step later. What decides is fixed when the contact comes: the other side's tag as the step
-// saw it (the copy carries that one) and whether this object is a ball. These must name every
-// staying contact that CheckCollision and TriggerCollider act on.
-bool CollisionStayActs(const Engine::Collision& c, ObjectBaseController& self) {
-    const std::optional<ColliderTagID> tag = ParseColliderTag(c.tag());
+// bullet's side of a wall): the collision world is told so (TakesStays) and neither builds nor
+// sends them, and what still comes is left out of the buffers. What decides is the other side's
+// tag as the step saw it (the contact carries that one) and what kind of object this is (a ball,
+// a bullet), which its class fixes for its life; the world asks again when the tag changes.
+// These must name every staying contact that CheckCollision and TriggerCollider act on.
+bool CollisionStayActs(std::string_view otherTag, ObjectBaseController& self) {
+    const std::optional<ColliderTagID> tag = ParseColliderTag(otherTag);
     if (!tag) return false;  // CheckCollision ends at once
     // A ball acts on every tag it knows (its flags are cleared after the points, whatever they met).
     if (self.AsBall()) return true;
@@ -116,8 +118,8 @@ bool CollisionStayActs(const Engine::Collision& c, ObjectBaseController& self) {
 }
 
 // Only a ball held in a spider web, an obstacle, acts on a trigger that stays.
-bool TriggerStayActs(const Engine::Collision& c, bool isBall) {
-    return isBall && ParseColliderTag(c.tag()) == ColliderTagID::Obstacle;
+bool TriggerStayActs(std::string_view otherTag, bool isBall) {
+    return isBall && ParseColliderTag(otherTag) == ColliderTagID::Obstacle;
 }
 
 // Collisions are judged on the turn player, and on every client out of play (or with no director).
@@ -144,8 +146,12 @@ bool JudgesStayingHit(const Ports::IBullet* bullet) {
 void ObjectBaseController::OnCollisionEnter(const Collision& c) {
     if (!isPaused) collisionEnterBuffer.push_back(c);
 }
+bool ObjectBaseController::TakesStays(const std::string& otherTag, bool trigger) {
+    return trigger ? TriggerStayActs(otherTag, AsBall() != nullptr) : CollisionStayActs(otherTag, *this);
+}
+
 void ObjectBaseController::OnCollisionStay(const Collision& c) {
-    if (!isPaused && CollisionStayActs(c, *this)) collisionStayBuffer.push_back(c);
+    if (!isPaused && CollisionStayActs(c.tag(), *this)) collisionStayBuffer.push_back(c);
 }
 void ObjectBaseController::OnCollisionExit(const Collision& c) {
     if (!isPaused) collisionExitBuffer.push_back(c);
@@ -154,7 +160,7 @@ void ObjectBaseController::OnTriggerEnter(const Collision& c) {
     if (!isPaused) triggerEnterBuffer.push_back(c);
 }
 void ObjectBaseController::OnTriggerStay(const Collision& c) {
-    if (!isPaused && TriggerStayActs(c, AsBall() != nullptr)) triggerStayBuffer.push_back(c);
+    if (!isPaused && TriggerStayActs(c.tag(), AsBall() != nullptr)) triggerStayBuffer.push_back(c);
 }
 void ObjectBaseController::OnTriggerExit(const Collision& c) {
     if (!isPaused) triggerExitBuffer.push_back(c);

@@ -60,6 +60,17 @@ private:
 class IContactHandler {
 public:
     virtual ~IContactHandler() = default;
+    // Whether this handler acts on a staying contact with an object of this tag (`trigger`: a
+    // trigger stay, else a collision stay). Most contacts stay for many steps and most receivers
+    // drop their stays, so the collision world sends an owner only the stays one of its handlers
+    // takes (to each enabled handler: one that takes none may still hear them) and builds
+    // nothing for a stay that neither owner takes; enters and exits always come. The world asks
+    // when it first has such a stay for the owner, and again once the other object's tag or the
+    // owner's handlers change, or after PhysicsWorld::StayInterestChanged(), which a handler
+    // whose answer turns on anything else calls the moment that changes. The answers read as a
+    // step starts to deliver hold for its deliveries. Whether the handler is enabled must not
+    // matter (that is read as each contact goes).
+    virtual bool TakesStays(const std::string& /*otherTag*/, bool /*trigger*/) { return true; }
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
     virtual void OnCollisionStay(const Collision& /*collision*/) {}
     virtual void OnCollisionExit(const Collision& /*collision*/) {}

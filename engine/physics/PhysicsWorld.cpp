@@ -461,6 +461,7 @@ void PhysicsWorld::Merge() {
         s.handlers.clear();
         s.componentCount = 0;
         s.lastComponent = nullptr;
+        s.stays = Side::Stays::Unknown;
     };
     // A side kept from an earlier contact of the pair serves again when it names the very
     // objects a new one would: only what a new side takes from the step is set.
@@ -478,7 +479,10 @@ void PhysicsWorld::Merge() {
         s.ownerId = self.owner->GetInstanceID();
         body(s, other);
         const std::string& tag = other.object->tag();
-        if (s.view.tag_ != tag) s.view.tag_ = tag;
+        if (s.view.tag_ != tag) {
+            s.view.tag_ = tag;
+            s.stays = Side::Stays::Unknown;
+        }
         s.view.contact_ = point;
         s.view.isTrigger_ = trigger;
     };
@@ -524,9 +528,13 @@ void PhysicsWorld::Merge() {
         if (s.owner.unchecked() != self.owner || !s.owner) {
             s.owner = Ref<SceneObject>(self.owner);
             s.ownerId = self.owner->GetInstanceID();
+            s.stays = Side::Stays::Unknown;
         }
         const std::string& tag = other.object->tag();
-        if (s.view.tag_ != tag) s.view.tag_ = tag;
+        if (s.view.tag_ != tag) {
+            s.view.tag_ = tag;
+            s.stays = Side::Stays::Unknown;
+        }
     };
 
     // The usual step: the same pairs as the last one, each of the same kind. They stay where
@@ -578,7 +586,75 @@ uint64_t ContactGroupHash(int ownerId, uint64_t otherOrder, bool trigger) {
     return h ^ (h >> 29);
 }
 
+// The slot of an open-addressed table (entries: index + 1 into `entries`, 0 when free) that
+// holds `key`, or the free one where it goes. The table is never full: it has at least four
+// slots per event.
+template <class Entry, class Key>
+uint32_t& ProbeGroup(std::vector<uint32_t>& table, const Key& key, const std::vector<Entry>& entries) {
+    const size_t mask = table.size() - 1;
+    for (size_t slot = ContactGroupHash(key.ownerId, key.otherOrder, key.trigger) & mask;; slot = (slot + 1) & mask) {
+        uint32_t& at = table[slot];
+        if (at == 0) return at;
+        const Entry& e = entries[at - 1];
+        if (e.ownerId == key.ownerId && e.otherOrder == key.otherOrder && e.trigger == key.trigger) return at;
+    }
+}
+
+// The owner's components are those the handlers were found among: components are only ever
+// added at the end, so a change shows in the count or in the last one.
+template <class SideT>
+[[gnu::always_inline]] inline bool SameComponents(const SideT& side, const SceneObject& owner) {
+    const size_t count = owner.componentCount();
+    return count != 0 && side.componentCount == count && side.lastComponent.get() == owner.GetComponentAt(count - 1);
+}
+
 }  // namespace
+
+void PhysicsWorld::FindHandlers(Side& side, SceneObject& owner) {
+    if (SameComponents(side, owner)) return;
+    const size_t count = owner.componentCount();
+    side.handlers.clear();
+    for (size_t i = 0; i < count; ++i) {
+        Component* comp = owner.GetComponentAt(i);
+        if (comp == owner.transform()) continue;
+        if (auto* h = ComponentCast<IContactHandler>(comp)) side.handlers.push_back({Ref<Component>(comp), h});
+    }
+    side.componentCount = count;
+    side.lastComponent = Ref<Component>(count ? owner.GetComponentAt(count - 1) : nullptr);
+    side.stays = Side::Stays::Unknown;
+}
+
+[[gnu::always_inline]] inline bool PhysicsWorld::TakesStays(Side& side) {
+    // Asked at every step for every side that stays: what was last asked holds while nothing it
+    // depends on changed.
+    const SceneObject* owner = side.owner.get();
+    if (owner && side.stays != Side::Stays::Unknown && side.stayEpoch == stayEpoch_ && SameComponents(side, *owner))
+        return side.stays == Side::Stays::Taken;
+    return AskStays(side);
+}
+
+bool PhysicsWorld::AskStays(Side& side) {
+    SceneObject* owner = side.owner.get();
+    if (!owner) return false;  // nothing is delivered to an owner gone
+    FindHandlers(side, *owner);
+    // Enabled or not: a handler switched on later in the pair's life has its stays at once.
+    bool taken = false;
+    for (const Handler& entry : side.handlers) {
+        Component* comp = entry.component.get();
+        if (!comp) continue;
+        // A handler that fails to answer gets its stays, as before there was a question.
+        bool answered = false;
+        HookGuard::Run(comp, [&] {
+            taken = entry.handler->TakesStays(side.view.tag_, side.view.isTrigger_);
+            answered = true;
+        });
+        if (!answered) taken = true;
+        if (taken) break;
+    }
+    side.stays = taken ? Side::Stays::Taken : Side::Stays::Left;
+    side.stayEpoch = stayEpoch_;
+    return taken;
+}
 
 void PhysicsWorld::Combine() {
     sends_.clear();
@@ -590,65 +666,72 @@ void PhysicsWorld::Combine() {
     size_t size = 16;
     while (size < events_.size() * 4) size *= 2;
     groupTable_.assign(size, 0);
-    const size_t mask = size - 1;
-    const auto join = [&](int ownerId, uint64_t otherOrder, bool trigger, uint32_t seq, EventKind kind) {
-        size_t slot = ContactGroupHash(ownerId, otherOrder, trigger) & mask;
-        for (;; slot = (slot + 1) & mask) {
-            const uint32_t g = groupTable_[slot];
-            if (g == 0) break;
-            SendGroup& group = sendGroups_[g - 1];
-            if (group.ownerId == ownerId && group.otherOrder == otherOrder && group.trigger == trigger) {
-                // Before the step the owner touched the collider through every pair that stays
-                // or ends, after it through every pair that stays or starts.
-                if (kind != EventKind::Enter) group.before = true;
-                if (kind != EventKind::Exit && !group.after) {
-                    group.after = true;
-                    group.firstAfter = seq;
-                }
-                return;
+    // A side that stays makes its group a stay, whatever else joins it, and all the stays of a
+    // group are alike (one owner, one other collider and so one tag). So a stay its owner does not
+    // take is set aside: the groups of the other sides come in the order they always had, and
+    // once they are made, a group that one of those stays would have joined (an enter or exit of
+    // the same owner and collider) is marked a stay no one takes, left out when the sends are
+    // made. On most steps nothing starts or ends, and nothing set aside is looked at again.
+    leftStays_.clear();
+    bool edges = false;
+    const auto join = [&](const GroupKey& key, uint32_t seq, EventKind kind) {
+        uint32_t& slot = ProbeGroup(groupTable_, key, sendGroups_);
+        if (slot != 0) {
+            SendGroup& group = sendGroups_[slot - 1];
+            // Before the step the owner touched the collider through every pair that stays
+            // or ends, after it through every pair that stays or starts.
+            if (kind != EventKind::Enter) group.before = true;
+            if (kind != EventKind::Exit && !group.after) {
+                group.after = true;
+                group.firstAfter = seq;
             }
+            if (kind == EventKind::Stay) group.stayAsked = true;
+            return;
         }
-        sendGroups_.push_back({ownerId, otherOrder, trigger, kind != EventKind::Enter, kind != EventKind::Exit, seq, seq});
-        groupTable_[slot] = static_cast<uint32_t>(sendGroups_.size());
+        sendGroups_.push_back({key.ownerId, key.otherOrder, key.trigger, kind != EventKind::Enter, kind != EventKind::Exit,
+                               kind == EventKind::Stay, false, seq, seq});
+        slot = static_cast<uint32_t>(sendGroups_.size());
+    };
+    const auto joinSide = [&](Side& side, uint64_t otherOrder, bool trigger, uint32_t seq, EventKind kind) {
+        const GroupKey key{side.ownerId, otherOrder, trigger};
+        if (kind == EventKind::Stay && !TakesStays(side)) {
+            leftStays_.push_back(key);
+            return;
+        }
+        join(key, seq, kind);
     };
     for (uint32_t e = 0; e < events_.size(); ++e) {
         const Event& ev = events_[e];
-        const Pair& pair = ev.ended ? ended_[ev.index] : pairs_[ev.index];
-        join(pair.sides->a.ownerId, pair.orderB, pair.trigger, e * 2, ev.kind);
-        join(pair.sides->b.ownerId, pair.orderA, pair.trigger, e * 2 + 1, ev.kind);
+        Pair& pair = ev.ended ? ended_[ev.index] : pairs_[ev.index];
+        edges |= ev.kind != EventKind::Stay;
+        joinSide(pair.sides->a, pair.orderB, pair.trigger, e * 2, ev.kind);
+        joinSide(pair.sides->b, pair.orderA, pair.trigger, e * 2 + 1, ev.kind);
+    }
+    // A group of stays alone has no stay left out: its stays were taken (they are all alike).
+    if (edges) {
+        for (const GroupKey& key : leftStays_) {
+            if (const uint32_t slot = ProbeGroup(groupTable_, key, sendGroups_)) sendGroups_[slot - 1].stayLeft = true;
+        }
     }
     sends_.reserve(sendGroups_.size());
     for (const SendGroup& g : sendGroups_) {
         const EventKind kind = g.after ? (g.before ? EventKind::Stay : EventKind::Enter) : EventKind::Exit;
-        sends_.push_back({g.after ? g.firstAfter : g.at, g.at, kind});
+        const uint32_t seq = g.after ? g.firstAfter : g.at;
+        // A stay made of an exit and an enter (one collider of the owner leaving the other as
+        // another comes) is asked here.
+        if (g.stayLeft || (kind == EventKind::Stay && !g.stayAsked && !TakesStays(SideOf(seq)))) continue;
+        sends_.push_back({seq, g.at, kind});
     }
 }
 
 void PhysicsWorld::Deliver() {
-    for (const Send& s : sends_) {
-        const Event& e = events_[s.seq / 2];
-        Pair& pair = e.ended ? ended_[e.index] : pairs_[e.index];
-        DeliverSide(s.kind, (s.seq & 1u) ? pair.sides->b : pair.sides->a);
-    }
+    for (const Send& s : sends_) DeliverSide(s.kind, SideOf(s.seq));
 }
 
 void PhysicsWorld::DeliverSide(EventKind kind, Side& side) {
     SceneObject* owner = side.owner.get();
     if (!owner || !owner->activeInHierarchy()) return;
-    // The owner's handlers, looked up again only when its components changed: components are
-    // only ever added at the end, so a change shows in the count or in the last one.
-    const size_t count = owner->componentCount();
-    Component* last = count ? owner->GetComponentAt(count - 1) : nullptr;
-    if (side.componentCount != count || side.lastComponent.get() != last || !last) {
-        side.handlers.clear();
-        for (size_t i = 0; i < count; ++i) {
-            Component* comp = owner->GetComponentAt(i);
-            if (comp == owner->transform()) continue;
-            if (auto* h = ComponentCast<IContactHandler>(comp)) side.handlers.push_back({Ref<Component>(comp), h});
-        }
-        side.componentCount = count;
-        side.lastComponent = Ref<Component>(last);
-    }
+    FindHandlers(side, *owner);
     const Collision& c = side.view;
     for (const Handler& entry : side.handlers) {
         Component* comp = entry.component.get();

@@ -24,7 +24,9 @@
 // touching (at an exit, of the oldest that left), so a wall met by a ball is handled once a step.
 // Contacts are sent in the order of their colliders' creation (the older collider's pairs first,
 // by the other's creation), each to the older collider's owner first, then to the newer's; a
-// contact that several pairs make goes with the first of them that carries it.
+// contact that several pairs make goes with the first of them that carries it. A stay goes only
+// to an owner with a handler that takes stays of its kind from the other object's tag
+// (IContactHandler::TakesStays); the others keep their order and data.
 //
 // Tunnelling: overlap is tested at the step's pose only. A ball of radius 0.5 moving at up to
 // about 33 units/s covers 0.55 units in a step of 1/60 s, so a wall at least 1 unit thick is
@@ -71,6 +73,11 @@ public:
     // Pairs in contact after the last step.
     size_t contactCount() const { return pairs_.size(); }
 
+    // A handler's answer to TakesStays may have changed for a reason the world does not see (its
+    // own state, not the other object's tag nor the owner's handlers): every owner is asked
+    // again before its next stay is built.
+    void StayInterestChanged() { ++stayEpoch_; }
+
     // --- queries (Physics.h and Rigidbody.h call these) ---
     // `shape` moved along the unit `direction`; a ray reports no start overlaps, other shapes
     // report them at distance 0.
@@ -103,6 +110,11 @@ private:
         std::vector<Handler> handlers;
         size_t componentCount = 0;
         Ref<Component> lastComponent;  // the owner's last component when the handlers were found
+        // Whether a handler of the owner takes this side's stays, as last asked, and the world's
+        // stay epoch then; asked again once the tag, owner or handlers change.
+        enum class Stays : uint8_t { Unknown, Taken, Left };
+        Stays stays = Stays::Unknown;
+        uint32_t stayEpoch = 0;
     };
     struct Sides {
         Side a, b;
@@ -153,6 +165,12 @@ private:
     // One contact per (owner, other collider, kind) out of the pairs' events, in pair order.
     void Combine();
     void Deliver();
+    // Looks the owner's handlers up again when its components changed since they were found.
+    static void FindHandlers(Side& side, SceneObject& owner);
+    // Whether a handler of the side's owner takes its stays (IContactHandler::TakesStays): as
+    // last asked, or asked now (AskStays) when something it depends on changed.
+    bool TakesStays(Side& side);
+    bool AskStays(Side& side);
     static void DeliverSide(EventKind kind, Side& side);
     // Colliders a query may see: enabled, on active objects, in the mask, triggers as asked.
     template <class Visit>
@@ -240,17 +258,33 @@ private:
         bool trigger;
         bool before;          // touching before the step: through a side that stays or ends
         bool after;           // after it: through a side that stays or starts
+        bool stayAsked;       // a side that stays joined it, taken by its owner
+        bool stayLeft;        // a side that stays would have joined it, taken by no one
         uint32_t at;          // its first side's seq (event index × 2 + side; 0: a, 1: b)
         uint32_t firstAfter;  // the seq of its first side that stays or starts
     };
     std::vector<SendGroup> sendGroups_;
     std::vector<uint32_t> groupTable_;  // open addressing: group index + 1, 0 when free
+    // The groups of the step's stays that no one takes, set aside as they come.
+    struct GroupKey {
+        int ownerId;
+        uint64_t otherOrder;
+        bool trigger;
+    };
+    std::vector<GroupKey> leftStays_;
+    uint32_t stayEpoch_ = 0;
     struct Send {
         uint32_t seq;  // of the pair's side whose view is sent
         uint32_t at;   // where in the step's order it goes
         EventKind kind;
     };
     std::vector<Send> sends_;
+    // The pair's side a seq names.
+    Side& SideOf(uint32_t seq) {
+        const Event& e = events_[seq / 2];
+        Pair& pair = e.ended ? ended_[e.index] : pairs_[e.index];
+        return (seq & 1u) ? pair.sides->b : pair.sides->a;
+    }
     // A sweep's scratch: the body's colliders and their shapes moved to the origin.
     mutable std::vector<Collider*> sweepOwn_;
     mutable std::vector<PhysicsGeometry::Prism> sweepMoving_;

@@ -458,6 +458,87 @@ TEST_F(ContactTest, ABodyOfSeveralCollidersMeetsEachOtherColliderOnce) {
     EXPECT_EQ(Lines(j), (std::vector<std::string>{"Wall:CollisionStay(Ball)", "Wall:CollisionStay(sphere)"}));
 }
 
+// An owner is sent only the stays one of its handlers takes, while enters and exits come as
+// ever: for a body of two colliders, a stay of one of them makes the contact a stay even as the
+// other enters or leaves, so nothing is sent then. What a handler takes is asked again when the
+// other's tag or the owner's handlers change, or when the world is told the answers may have.
+TEST_F(ContactTest, StaysGoOnlyToOwnersWhoseHandlersTakeThem) {
+    SceneObject* ball = Object("Ball", {0, 0, 0});
+    ball->AddComponent<Engine::Rigidbody>()->isKinematic = true;
+    physics_test::ContactLog* log = Log(ball);
+    bool takeAll = false;
+    int asked = 0;
+    log->takesStays = [&](const std::string& tag, bool trigger) {
+        ++asked;
+        return takeAll || (!trigger && tag == "Hot");
+    };
+    Engine::SphereCollider* root = Sphere(ball, 0.5f);
+    Engine::SphereCollider* inner = Sphere(ball->CreateChild("sphere"), 0.5f, {0, 0.5f, 0});
+    SceneObject* wall = Object("Wall", {2, 0, 0});
+    Log(wall);
+    Box(wall, {1, 4, 4});
+    const auto lines = [&](const char* receiver) {
+        std::vector<std::string> out;
+        for (const auto& e : Take()) {
+            if (e.receiver == receiver) out.push_back(e.kind + (e.point.y > 0.25f ? "@sphere" : "@root"));
+        }
+        return out;
+    };
+    using Kinds = std::vector<std::string>;
+    ball->transform()->set_position({1.1f, 0, 0});
+    Step();
+    EXPECT_EQ(lines("Ball"), (Kinds{"CollisionEnter@root"}));
+    Step();
+    EXPECT_EQ(lines("Ball"), Kinds{});
+    const int askedOnce = asked;  // for each of its two pairs
+    EXPECT_EQ(askedOnce, 2);
+    Step();
+    EXPECT_EQ(lines("Wall"), (Kinds{"CollisionStay@root", "CollisionStay@sphere"}));  // it takes them all
+    EXPECT_EQ(asked, askedOnce) << "asked once, not at every step";
+    root->set_enabled(false);  // the sphere still touches: a stay, not an exit
+    Step();
+    EXPECT_EQ(lines("Ball"), Kinds{});
+    root->set_enabled(true);  // one comes back as the other leaves: a stay, not an enter
+    inner->set_enabled(false);
+    Step();
+    EXPECT_EQ(lines("Ball"), Kinds{});
+    inner->set_enabled(true);
+    Step();
+    Take();
+    wall->set_tag("Hot");  // the tag it takes
+    Step();
+    EXPECT_EQ(lines("Ball"), (Kinds{"CollisionStay@root"}));
+    wall->set_tag("Untagged");
+    Step();
+    EXPECT_EQ(lines("Ball"), Kinds{});
+    takeAll = true;  // its own reason, told to the world: stays from the next step on
+    physics().StayInterestChanged();
+    Step();
+    EXPECT_EQ(lines("Ball"), (Kinds{"CollisionStay@root"}));
+    takeAll = false;
+    physics().StayInterestChanged();
+    Step();
+    EXPECT_EQ(lines("Ball"), Kinds{});
+    // A handler that takes every stay joins the owner: both of its handlers hear them.
+    physics_test::ContactLog* second = Log(ball);
+    Step();
+    EXPECT_EQ(Lines(Take()), (std::vector<std::string>{"Ball:CollisionStay(Wall)", "Ball:CollisionStay(Wall)",
+                                                       "Wall:CollisionStay(Ball)", "Wall:CollisionStay(sphere)"}));
+    Engine::DestroyImmediate(second);
+    Step();
+    Take();
+    // Both leave: the exit comes, with the last point; back in: a fresh enter.
+    ball->transform()->set_position({0, 0, 0});
+    Step();
+    const Journal left = Take();
+    ASSERT_EQ(Lines(left), (std::vector<std::string>{"Ball:CollisionExit(Wall)", "Wall:CollisionExit(Ball)",
+                                                     "Wall:CollisionExit(sphere)"}));
+    EXPECT_TRUE(Near(left[0].point, {1.5f, 0, 0}));
+    ball->transform()->set_position({1.1f, 0, 0});
+    Step();
+    EXPECT_EQ(lines("Ball"), (Kinds{"CollisionEnter@root"}));
+}
+
 // Panels of one contact group laid over each other never meet, but each meets everything else,
 // and the queries see them all.
 TEST_F(ContactTest, OneContactGroupsCollidersNeverMeetButMeetEverythingElse) {

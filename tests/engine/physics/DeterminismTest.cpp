@@ -40,12 +40,20 @@ TEST(PhysicsDeterminism, TwoWorldsOfOneProcessRunTheSceneBitForBit) {
 #endif
 }
 
+// Who leaves out the stays a receiver does not act on: no one (it hears them all), the receiver
+// itself as they come, or the collision world, told which the receiver takes.
+enum class StayFilter { None, Handler, World };
+
 // A random scene: shapes of every kind, triggers, bodies with a child collider, a floor larger
 // than the grid takes in cells, moved at random between steps. Both worlds get the same scene.
 class RandomScene {
 public:
-    // With `grouped`, each collider falls in contact group 0 (none), 1 or 2 at random.
-    RandomScene(Engine::BroadPhaseKind kind, int seed, bool grouped = false) : scope_(world_), grouped_(grouped) {
+    // With `grouped`, each collider falls in contact group 0 (none), 1 or 2 at random. With a
+    // stay filter, each object has one of three tags and each receiver takes the stays of some
+    // tags and kinds only; the busy steps then also change tags and what receivers take, drawn
+    // apart from the rest so that the scene is the one it is without a filter.
+    RandomScene(Engine::BroadPhaseKind kind, int seed, bool grouped = false, StayFilter filter = StayFilter::None)
+        : scope_(world_), grouped_(grouped), filter_(filter), filterDraws_(seed * 13 + 5) {
         world_.Get<Engine::SceneManager>();
         world_.Get<Engine::PhysicsWorld>().SetBroadPhase(kind);
         Engine::Random rng(seed);
@@ -65,7 +73,8 @@ public:
         Engine::SceneObject* floor = Engine::SceneObject::Create("Floor");
         floor->transform()->set_position({0, -0.6f, 0});
         floor->AddComponent<physics_scene::Id>(9999);
-        floor->AddComponent<Log>(&stream_, 9999);
+        logs_.push_back(floor->AddComponent<Log>(&stream_, 9999, this));
+        DrawFilter(floor, *logs_.back());
         floor->AddComponent<Engine::BoxCollider>()->size = {30, 0.4f, 30};
     }
 
@@ -76,6 +85,18 @@ public:
                                          Engine::Vector3(moves.Range(-0.7f, 0.7f), 0, moves.Range(-0.7f, 0.7f)));
             if (auto* c = o->GetComponent<Engine::Collider>(); moves.Range(0, 10) == 0) c->isTrigger = !c->isTrigger;
             if (auto* c = o->GetComponent<Engine::Collider>(); moves.Range(0, 12) == 0) c->set_enabled(!c->enabled());
+        }
+        if (filter_ != StayFilter::None) {
+            for (Engine::SceneObject* o : objects_) {
+                if (filterDraws_.Range(0, 10) == 0) o->set_tag(kTags[filterDraws_.Range(0, 3)]);
+            }
+            bool changed = false;
+            for (Log* log : logs_) {
+                if (filterDraws_.Range(0, 15) != 0) continue;
+                log->takes = static_cast<uint8_t>(filterDraws_.Range(0, 64));
+                changed = true;
+            }
+            if (changed && filter_ == StayFilter::World) world_.Get<Engine::PhysicsWorld>().StayInterestChanged();
         }
         ++stream_.step;
         world_.Get<Engine::PhysicsWorld>().Simulate();
@@ -111,30 +132,59 @@ public:
     }
     const physics_scene::Stream& stream() const { return stream_; }
     uint32_t GroupOf(uint32_t id) const { return id < groups_.size() ? groups_[id] : 0; }
+    // The stays receivers were sent and did not take.
+    size_t unwantedStays() const { return unwanted_; }
 
 private:
+    static constexpr const char* kTags[3] = {"Untagged", "A", "B"};
     class Log : public Engine::Component, public Engine::IContactHandler {
     public:
-        Log(physics_scene::Stream* s, uint32_t id) : s_(s), id_(id) {}
+        Log(physics_scene::Stream* s, uint32_t id, RandomScene* scene) : s_(s), id_(id), scene_(scene) {}
+        // Bit (trigger ? 3 : 0) + tag index: the stays of that kind and tag it takes.
+        uint8_t takes = 0x3F;
+        bool Takes(const std::string& tag, bool trigger) const {
+            int index = 0;
+            while (index < 2 && tag != kTags[index]) ++index;
+            return (takes >> ((trigger ? 3 : 0) + index) & 1u) != 0;
+        }
+        bool TakesStays(const std::string& tag, bool trigger) override {
+            return scene_->filter_ != StayFilter::World || Takes(tag, trigger);
+        }
         void OnCollisionEnter(const Engine::Collision& c) override { Note(c, 0); }
-        void OnCollisionStay(const Engine::Collision& c) override { Note(c, 1); }
+        void OnCollisionStay(const Engine::Collision& c) override { Stay(c, 1); }
         void OnCollisionExit(const Engine::Collision& c) override { Note(c, 2); }
         void OnTriggerEnter(const Engine::Collision& c) override { Note(c, 3); }
-        void OnTriggerStay(const Engine::Collision& c) override { Note(c, 4); }
+        void OnTriggerStay(const Engine::Collision& c) override { Stay(c, 4); }
         void OnTriggerExit(const Engine::Collision& c) override { Note(c, 5); }
 
     private:
+        // What the world sends is written down as it comes, unless the receiver drops it itself.
+        void Stay(const Engine::Collision& c, uint32_t kind) {
+            if (scene_->filter_ != StayFilter::None && !Takes(c.tag(), c.isTrigger())) {
+                ++scene_->unwanted_;
+                if (scene_->filter_ == StayFilter::Handler) return;
+            }
+            Note(c, kind);
+        }
         void Note(const Engine::Collision& c, uint32_t kind) {
             const Engine::ContactPoint& p = c.GetContact(0);
             s_->records.push_back({s_->step, id_, physics_scene::IdOf(c), kind, p.point.x, p.point.z, p.normal.x, p.normal.z});
         }
         physics_scene::Stream* s_;
         uint32_t id_;
+        RandomScene* scene_;
     };
+
+    void DrawFilter(Engine::SceneObject* o, Log& log) {
+        if (filter_ == StayFilter::None) return;
+        o->set_tag(kTags[filterDraws_.Range(0, 3)]);
+        log.takes = static_cast<uint8_t>(filterDraws_.Range(0, 64));
+    }
 
     void Add(Engine::SceneObject* o, Engine::Random& rng, uint32_t id) {
         o->AddComponent<physics_scene::Id>(id);
-        o->AddComponent<Log>(&stream_, id);
+        logs_.push_back(o->AddComponent<Log>(&stream_, id, this));
+        DrawFilter(o, *logs_.back());
         Engine::Collider* c = nullptr;
         switch (rng.Range(0, 4)) {
             case 0: c = o->AddComponent<Engine::SphereCollider>(); static_cast<Engine::SphereCollider*>(c)->radius = rng.Range(0.2f, 1.5f); break;
@@ -166,6 +216,10 @@ private:
     std::vector<Engine::SceneObject*> objects_;
     bool grouped_ = false;
     std::vector<uint32_t> groups_;  // by id
+    StayFilter filter_;
+    Engine::Random filterDraws_;
+    std::vector<Log*> logs_;
+    size_t unwanted_ = 0;
 };
 
 // One random scene under both broad phases, `steps` steps (calm ones, where most colliders stand
@@ -232,6 +286,35 @@ TEST(PhysicsDeterminism, AGridThatKeepsSwitchedOffCollidersFindsWhatEveryPairFin
     }
     EXPECT_GT(records, 30000u);
     EXPECT_GT(enters, 5000u);
+}
+
+// The collision world leaves out exactly the stays that receivers drop, and nothing else: over
+// busy random scenes (bodies of two colliders, triggers flipping, colliders switched off, tags and
+// what receivers take changing), the contacts written down when the world leaves them out are,
+// to the bit and in order, those written down when each receiver drops them as they come.
+TEST(PhysicsDeterminism, TheWorldLeavesOutExactlyTheStaysReceiversDrop) {
+    size_t records = 0, dropped = 0, sentUnwanted = 0;
+    for (int seed = 1; seed <= 200 && !::testing::Test::HasFailure(); ++seed) {
+        RandomScene byHandler(Engine::BroadPhaseKind::Adaptive, seed, false, StayFilter::Handler);
+        RandomScene byWorld(Engine::BroadPhaseKind::Adaptive, seed, false, StayFilter::World);
+        Engine::Random movesA(seed * 7 + 1), movesB(seed * 7 + 1);
+        for (int step = 0; step < 10; ++step) {
+            byHandler.Step(movesA);
+            byWorld.Step(movesB);
+        }
+        const auto& a = byHandler.stream().records;
+        const auto& b = byWorld.stream().records;
+        EXPECT_TRUE(a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Record)) == 0)
+            << "seed " << seed << ": " << a.size() << " and " << b.size() << " records";
+        records += a.size();
+        dropped += byHandler.unwantedStays();
+        sentUnwanted += byWorld.unwantedStays();
+    }
+    EXPECT_GT(records, 10000u);
+    EXPECT_GT(dropped, 5000u) << "receivers drop many stays";
+    // The world sends a receiver's unwanted stay only when another handler of its owner takes it:
+    // a body's child has a receiver of its own, which never hears the body's contacts.
+    EXPECT_EQ(sentUnwanted, 0u);
 }
 
 // The broad phases leave out the pairs of one contact group themselves: both must leave out

@@ -39,6 +39,9 @@ using Journal = std::vector<Entry>;
 class ContactLog : public Engine::Component, public Engine::IContactHandler {
 public:
     explicit ContactLog(Journal* journal) : journal_(journal) {}
+    // Which stays it takes, by the other's tag and kind; every one when unset.
+    std::function<bool(const std::string& tag, bool trigger)> takesStays;
+    bool TakesStays(const std::string& tag, bool trigger) override { return !takesStays || takesStays(tag, trigger); }
     void OnCollisionEnter(const Engine::Collision& c) override { Note("CollisionEnter", c); }
     void OnCollisionStay(const Engine::Collision& c) override { Note("CollisionStay", c); }
     void OnCollisionExit(const Engine::Collision& c) override { Note("CollisionExit", c); }
