@@ -484,7 +484,12 @@ void PhysicsWorld::Merge() {
             s.stays = Side::Stays::Unknown;
         }
         s.view.contact_ = point;
-        s.view.isTrigger_ = trigger;
+        // A pair that comes back as the other kind (a collider turned trigger or back) asks
+        // again: the answer was for stays of the kind it had.
+        if (s.view.isTrigger_ != trigger) {
+            s.view.isTrigger_ = trigger;
+            s.stays = Side::Stays::Unknown;
+        }
     };
     const auto start = [&](const Found& f) {
         const Live& la = live_[f.a];

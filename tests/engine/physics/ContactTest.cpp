@@ -539,6 +539,44 @@ TEST_F(ContactTest, StaysGoOnlyToOwnersWhoseHandlersTakeThem) {
     EXPECT_EQ(lines("Ball"), (Kinds{"CollisionEnter@root"}));
 }
 
+// A pair that ends and comes back on the next step as the other kind (the wall turned trigger
+// while the ball was off it) is the same pair of colliders again: the answer it kept was for
+// stays of the old kind, so the owner is asked again and its trigger stays come.
+TEST_F(ContactTest, APairBackAsTheOtherKindIsAskedAgainForItsStays) {
+    SceneObject* ball = Object("Ball", {1.1f, 0, 0});
+    ball->AddComponent<Engine::Rigidbody>()->isKinematic = true;
+    physics_test::ContactLog* log = Log(ball);
+    log->takesStays = [](const std::string&, bool trigger) { return trigger; };
+    Sphere(ball, 0.5f);
+    SceneObject* wall = Object("Wall", {2, 0, 0});
+    Log(wall);
+    Engine::BoxCollider* box = Box(wall, {1, 4, 4});
+    const auto ballLines = [&] {
+        std::vector<std::string> out;
+        for (const std::string& line : Lines(Take())) {
+            if (line.rfind("Ball:", 0) == 0) out.push_back(line);
+        }
+        return out;
+    };
+    using Kinds = std::vector<std::string>;
+    Step();
+    Step();
+    EXPECT_EQ(ballLines(), (Kinds{"Ball:CollisionEnter(Wall)"}));  // no collision stay: not taken
+    for (const bool trigger : {true, false, true}) {
+        ball->transform()->set_position({0, 0, 0});
+        box->isTrigger = trigger;
+        Step();
+        ball->transform()->set_position({1.1f, 0, 0});
+        Step();
+        Step();
+        const std::string kind = trigger ? "Trigger" : "Collision";
+        const std::string left = trigger ? "CollisionExit" : "TriggerExit";
+        Kinds expected{"Ball:" + left + "(Wall)", "Ball:" + kind + "Enter(Wall)"};
+        if (trigger) expected.push_back("Ball:TriggerStay(Wall)");
+        EXPECT_EQ(ballLines(), expected) << "back as a trigger: " << trigger;
+    }
+}
+
 // Panels of one contact group laid over each other never meet, but each meets everything else,
 // and the queries see them all.
 TEST_F(ContactTest, OneContactGroupsCollidersNeverMeetButMeetEverythingElse) {

@@ -2,6 +2,7 @@
 // running one scripted scene, and the two broad phases over many seeded random scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -60,8 +61,11 @@ public:
         const int count = rng.Range(8, 40);
         for (int i = 0; i < count; ++i) {
             Engine::SceneObject* o = Engine::SceneObject::Create("O");
-            o->transform()->SetPositionAndRotation({rng.Range(-6.0f, 6.0f), rng.Range(-0.5f, 0.5f), rng.Range(-6.0f, 6.0f)},
-                                                   Engine::Quaternion::Euler(0, rng.Range(0.0f, 360.0f), 0));
+            // Named draws: the order of a call's arguments is the compiler's, and every
+            // compiler must build the same scene from one seed.
+            const Engine::Vector3 at{rng.Range(-6.0f, 6.0f), rng.Range(-0.5f, 0.5f), rng.Range(-6.0f, 6.0f)};
+            const float yaw = rng.Range(0.0f, 360.0f);
+            o->transform()->SetPositionAndRotation(at, Engine::Quaternion::Euler(0, yaw, 0));
             Add(o, rng, static_cast<uint32_t>(objects_.size()));
             if (rng.Range(0, 5) == 0) {
                 o->AddComponent<Engine::Rigidbody>();
@@ -81,8 +85,7 @@ public:
     void Step(Engine::Random& moves) {
         for (Engine::SceneObject* o : objects_) {
             if (moves.Range(0, 3) != 0) continue;
-            o->transform()->set_position(o->transform()->position() +
-                                         Engine::Vector3(moves.Range(-0.7f, 0.7f), 0, moves.Range(-0.7f, 0.7f)));
+            Nudge(o, moves);
             if (auto* c = o->GetComponent<Engine::Collider>(); moves.Range(0, 10) == 0) c->isTrigger = !c->isTrigger;
             if (auto* c = o->GetComponent<Engine::Collider>(); moves.Range(0, 12) == 0) c->set_enabled(!c->enabled());
         }
@@ -105,9 +108,7 @@ public:
     // changes contact group where it stands; none comes or goes.
     void StepCalm(Engine::Random& moves) {
         for (Engine::SceneObject* o : objects_) {
-            if (moves.Range(0, 8) == 0)
-                o->transform()->set_position(o->transform()->position() +
-                                             Engine::Vector3(moves.Range(-0.7f, 0.7f), 0, moves.Range(-0.7f, 0.7f)));
+            if (moves.Range(0, 8) == 0) Nudge(o, moves);
             if (moves.Range(0, 12) == 0)
                 o->GetComponent<Engine::Collider>()->contactGroup = static_cast<uint32_t>(moves.Range(0, 3));
         }
@@ -123,12 +124,16 @@ public:
             auto* c = o->GetComponent<Engine::Collider>();
             if (i % 3 == 0 && (stream_.step > 0 || i % 2 == 0)) c->set_enabled(!c->enabled());
             if (i % 5 == 1 && moves.Range(0, 4) == 0) o->SetActive(!o->activeSelf());
-            if (moves.Range(0, 8) == 0)
-                o->transform()->set_position(o->transform()->position() +
-                                             Engine::Vector3(moves.Range(-0.7f, 0.7f), 0, moves.Range(-0.7f, 0.7f)));
+            if (moves.Range(0, 8) == 0) Nudge(o, moves);
         }
         ++stream_.step;
         world_.Get<Engine::PhysicsWorld>().Simulate();
+    }
+    // Moves `o` a little across the floor, x drawn before z.
+    static void Nudge(Engine::SceneObject* o, Engine::Random& moves) {
+        const float dx = moves.Range(-0.7f, 0.7f);
+        const float dz = moves.Range(-0.7f, 0.7f);
+        o->transform()->set_position(o->transform()->position() + Engine::Vector3(dx, 0, dz));
     }
     const physics_scene::Stream& stream() const { return stream_; }
     uint32_t GroupOf(uint32_t id) const { return id < groups_.size() ? groups_[id] : 0; }
@@ -294,7 +299,7 @@ TEST(PhysicsDeterminism, AGridThatKeepsSwitchedOffCollidersFindsWhatEveryPairFin
 // to the bit and in order, those written down when each receiver drops them as they come.
 TEST(PhysicsDeterminism, TheWorldLeavesOutExactlyTheStaysReceiversDrop) {
     size_t records = 0, dropped = 0, sentUnwanted = 0;
-    for (int seed = 1; seed <= 200 && !::testing::Test::HasFailure(); ++seed) {
+    for (int seed = 1; seed <= 1000 && !::testing::Test::HasFailure(); ++seed) {
         RandomScene byHandler(Engine::BroadPhaseKind::Adaptive, seed, false, StayFilter::Handler);
         RandomScene byWorld(Engine::BroadPhaseKind::Adaptive, seed, false, StayFilter::World);
         Engine::Random movesA(seed * 7 + 1), movesB(seed * 7 + 1);
@@ -306,12 +311,20 @@ TEST(PhysicsDeterminism, TheWorldLeavesOutExactlyTheStaysReceiversDrop) {
         const auto& b = byWorld.stream().records;
         EXPECT_TRUE(a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Record)) == 0)
             << "seed " << seed << ": " << a.size() << " and " << b.size() << " records";
+        // Where the streams part, to tell which record went missing.
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+            if (std::memcmp(&a[i], &b[i], sizeof(Record)) == 0) continue;
+            ADD_FAILURE() << "seed " << seed << ", record " << i << ": step " << a[i].step << ", " << a[i].self << " of "
+                          << a[i].other << ", kind " << a[i].kind << " against step " << b[i].step << ", " << b[i].self
+                          << " of " << b[i].other << ", kind " << b[i].kind;
+            break;
+        }
         records += a.size();
         dropped += byHandler.unwantedStays();
         sentUnwanted += byWorld.unwantedStays();
     }
-    EXPECT_GT(records, 10000u);
-    EXPECT_GT(dropped, 5000u) << "receivers drop many stays";
+    EXPECT_GT(records, 50000u);
+    EXPECT_GT(dropped, 25000u) << "receivers drop many stays";
     // The world sends a receiver's unwanted stay only when another handler of its owner takes it:
     // a body's child has a receiver of its own, which never hears the body's contacts.
     EXPECT_EQ(sentUnwanted, 0u);
