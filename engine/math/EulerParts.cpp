@@ -23,6 +23,9 @@ float EulerDegreesPositive(double degrees) {
 
 EulerHalf EulerHalf::Of(float degrees) {
     const float h = degrees * Mathf::Deg2Rad * 0.5f;
+    // Below 2^-12 the sine is the angle and the cosine 1, rounded (the next terms are under half
+    // an ulp), as the library gives them.
+    if (std::fabs(h) < 0x1p-12f) return {h, 1.0f};
     return {std::sin(h), std::cos(h)};
 }
 
@@ -48,7 +51,8 @@ Vector3 ReadEulerAngles(const Quaternion& q, bool withZ) {
         ax = sinX > 0 ? 90.0 : -90.0;
         ay = std::atan2(-m20, m00) * rad2deg;
     } else {
-        ax = std::asin(sinX) * rad2deg;
+        // Below 2^-26 the arc sine is its argument, rounded (its next term is under half an ulp).
+        ax = (std::fabs(sinX) < 0x1p-26 ? sinX : std::asin(sinX)) * rad2deg;
         // Within 1.2e-7 radians of the half turn (m22 < 0, |m02| at most 1.2e-7 of it: an arc's
         // tangent) the angle is 180 degrees give or take 6.9e-6, and every such angle, either
         // side, reads back as the float 180, whose neighbours lie 1.53e-5 away: the arc function

@@ -21,6 +21,14 @@ struct EulerHalf {
     // Out of line, so that no caller's constant angle is folded at build time by other means
     // than the run-time sine and cosine every client uses.
     static EulerHalf Of(float degrees);
+    // Of(-degrees), given `half`, which is Of(degrees). The half angle is negated exactly, and
+    // within an eighth of a turn either way the sine is odd and the cosine even bit for bit (the
+    // library works both out there from the angle's size, the sine taking the angle's sign; the
+    // engine's math tests hold it to that), so the half comes from `half` without a second sine
+    // and cosine. Beyond that, and for a non-finite angle, it is worked out again.
+    static EulerHalf OfNegated(float degrees, const EulerHalf& half) {
+        return std::fabs(degrees) <= 45.0f ? EulerHalf{-half.s, half.c} : Of(-degrees);
+    }
 };
 
 namespace detail {
@@ -32,9 +40,17 @@ inline bool EulerHalfPlain(const EulerHalf& h) { return std::fabs(h.s) >= 1e-12f
 // The three single-axis rotations composed in Euler's order (Z, then X, then Y): qy * qx * qz.
 // The full products add terms that are zeros; a zero added to or taken from a non-zero float
 // leaves it as it is, so where no kept term can be zero the products shrink to the terms below,
-// with the same roundings. Elsewhere (an angle of 0, a tiny one, a non-finite one) the zeros'
-// signs can show, and the full products are made.
+// with the same roundings. So they do for an x whose cosine is exactly 1 (an angle of 0 or a
+// tiny one) beside a plain y and z: its sine's terms may then be zeros of either sign or round
+// to one, but each of the four sums they meet also holds a product of y's and z's halves alone,
+// which is not zero, so the zeros' signs never show. Elsewhere (a tiny or zero y or z, a
+// non-finite angle) they can, and the full products are made.
 inline Quaternion ComposeEulerHalves(const EulerHalf& hx, const EulerHalf& hy, const EulerHalf& hz) {
+    if (hx.c == 1.0f && EulerHalfPlain(hy) && EulerHalfPlain(hz)) {
+        // qy * qx, whose y and w are y's sine and cosine times 1, exactly
+        const float ax = hy.c * hx.s, ay = hy.s, az = -(hy.s * hx.s), aw = hy.c;
+        return {ax * hz.c + ay * hz.s, ay * hz.c - ax * hz.s, aw * hz.s + az * hz.c, aw * hz.c - az * hz.s};
+    }
     if (EulerHalfPlain(hx) && EulerHalfPlain(hy)) {
         // qy * qx
         const float ax = hy.c * hx.s, ay = hy.s * hx.c, az = -(hy.s * hx.s), aw = hy.c * hx.c;
@@ -54,7 +70,9 @@ inline Quaternion ComposeEulerHalves(const EulerHalf& hx, const EulerHalf& hy, c
 class EulerFixedYZ {
 public:
     EulerFixedYZ(float y, float z);
-    Quaternion operator()(float x) const { return detail::ComposeEulerHalves(EulerHalf::Of(x), y_, z_); }
+    Quaternion operator()(float x) const { return (*this)(EulerHalf::Of(x)); }
+    // The same, for x's half already worked out.
+    Quaternion operator()(const EulerHalf& hx) const { return detail::ComposeEulerHalves(hx, y_, z_); }
 
 private:
     EulerHalf y_, z_;
@@ -64,10 +82,12 @@ private:
 // comes again its sine and cosine are not worked out again.
 class EulerKeptXY {
 public:
-    Quaternion operator()(float x, float y, float z) {
+    Quaternion operator()(float x, float y, float z) { return (*this)(x, y, EulerHalf::Of(z)); }
+    // The same, for z's half already worked out.
+    Quaternion operator()(float x, float y, const EulerHalf& hz) {
         x_.Take(x);
         y_.Take(y);
-        return detail::ComposeEulerHalves(x_.half, y_.half, EulerHalf::Of(z));
+        return detail::ComposeEulerHalves(x_.half, y_.half, hz);
     }
 
 private:

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
+
+#include "engine/math/Mathf.h"
 
 namespace Engine {
 namespace {
@@ -62,7 +66,83 @@ TEST(EulerPartsTest, FixedAndKeptHalvesGiveEulersBits) {
                 << xs[i] << ' ' << ys[i] << ' ' << z;
         }
     }
+    // An x whose cosine is exactly 1 (zero, tiny, up to where the cosine first falls short of 1)
+    // beside y and z of every kind, the products shrunk or made in full.
+    std::mt19937 random(4711u);
+    std::uniform_real_distribution<float> exponent(-46.0f, -1.5f), turn(-720.0f, 720.0f);
+    std::vector<float> ones{0.0f, -0.0f, 1e-45f, 0.028f, 0.0281f, 0.03f};
+    for (int i = 0; i < 400; ++i) ones.push_back((i % 2 ? -1.0f : 1.0f) * std::pow(10.0f, exponent(random)));
+    std::vector<float> others = angles;
+    for (int i = 0; i < 40; ++i) others.push_back(turn(random));
+    for (float x : ones) {
+        for (float y : others) {
+            const float z = turn(random);
+            for (float zz : {z, 0.0f, 1e-30f}) {
+                ASSERT_TRUE(SameQuaternionBits(kept(x, y, zz), Quaternion::Euler(x, y, zz))) << x << ' ' << y << ' ' << zz;
+                ++checked;
+            }
+        }
+    }
     EXPECT_GT(checked, 10000);
+}
+
+// The negated half from the half: a sweep of every 251st float up to an eighth of a turn (a
+// fixed stride through the bit patterns, so tiny angles are as dense as large ones) and the
+// edges either side of it, each of both signs; beyond the eighth, and for non-finite angles, it
+// is worked out again and is Of(-degrees) by definition.
+TEST(EulerPartsTest, NegatedHalfIsTheNegatedAnglesHalf) {
+    auto same = [](float degrees) {
+        const EulerHalf negated = EulerHalf::OfNegated(degrees, EulerHalf::Of(degrees));
+        const EulerHalf direct = EulerHalf::Of(-degrees);
+        return SameFloatBits(negated.s, direct.s) && SameFloatBits(negated.c, direct.c);
+    };
+    const uint32_t eighth = std::bit_cast<uint32_t>(45.0f);
+    int checked = 0;
+    for (uint32_t bits = 0; bits <= eighth; bits += 251) {
+        const float a = std::bit_cast<float>(bits);
+        ASSERT_TRUE(same(a) && same(-a)) << a;
+        ++checked;
+    }
+    for (float a : {0.0f, 1e-45f, 1e-38f, 3.0f, 13.2f, 44.99999f, 45.0f, 45.000004f, 60.0f, 90.0f, 180.0f, 359.0f, 1e20f,
+                    std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        EXPECT_TRUE(same(a) && same(-a)) << a;
+    }
+    EXPECT_GT(checked, 4000000);
+}
+
+// A half is the library's sine and cosine of half the angle, also below 2^-12 where it takes the
+// angle and 1 without them: a stride through every float angle up to a full turn either way.
+TEST(EulerPartsTest, HalfIsTheLibrarysSineAndCosine) {
+    const uint32_t turn = std::bit_cast<uint32_t>(360.0f);
+    int checked = 0;
+    for (uint32_t bits = 0; bits <= turn; bits += 509) {
+        for (float degrees : {std::bit_cast<float>(bits), -std::bit_cast<float>(bits)}) {
+            const float h = degrees * Mathf::Deg2Rad * 0.5f;
+            const float s = std::sin(h), c = std::cos(h);
+            const EulerHalf half = EulerHalf::Of(degrees);
+            ASSERT_TRUE(SameFloatBits(half.s, s) && SameFloatBits(half.c, c)) << degrees;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 2000000);
+}
+
+// The read-back takes an arc sine below 2^-26 as its argument: the library's, bit for bit, over
+// a stride through every double below it (either sign, subnormals and zeros too).
+TEST(EulerPartsTest, TinyArcSineIsItsArgument) {
+    const uint64_t edge = std::bit_cast<uint64_t>(0x1p-26);
+    int checked = 0;
+    for (uint64_t bits = 0; bits < edge; bits += (uint64_t{1} << 40) + 12345) {
+        for (double x : {std::bit_cast<double>(bits), -std::bit_cast<double>(bits)}) {
+            const double a = std::asin(x);
+            ASSERT_EQ(std::bit_cast<uint64_t>(a), std::bit_cast<uint64_t>(x)) << x;
+        }
+        ++checked;
+    }
+    const double below = std::nextafter(0x1p-26, 0.0);
+    EXPECT_EQ(std::asin(below), below);
+    EXPECT_EQ(std::asin(-below), -below);
+    EXPECT_GT(checked, 1000000);
 }
 
 TEST(EulerPartsTest, ReadBackXYMatchesEulerAnglesBitForBit) {
