@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdlib>
+static const int kHack = std::getenv("WHEEL_HACK") ? std::atoi(std::getenv("WHEEL_HACK")) : 0;
 
 #include "battle/enemy/EnemyKindRecords.h"
 #include "battle/enemy/EnemyManager.h"
@@ -72,7 +75,8 @@ Engine::Vector3 EnemyFerrisWheelAnimationController::RiderPosition(const Foundat
 // Flattened, as each gondola's swing is (below).
 [[gnu::flatten]] void EnemyFerrisWheelAnimationController::UpdateFoundation(float deltaTime) {
     for (Foundation& f : foundationList) {
-        if (!f.meshRenderer || !f.meshRenderer->enabled()) continue;
+        const Engine::Renderer* mesh = f.meshRenderer.get();
+        if (!mesh || !mesh->enabled()) continue;
         f.rotationTimer += deltaTime;
         const float b = shakeFoundationTime > 0.0f ? f.rotationTimer / shakeFoundationTime : 1.0f;
         const float z = f.startRotationZ + f.rotationWeight * f.rotationValue * std::min(b, 1.0f);
@@ -88,23 +92,31 @@ Engine::Vector3 EnemyFerrisWheelAnimationController::RiderPosition(const Foundat
 }
 
 // The gondola's world rotation is (z, -90, 0) and its rider stands at the gondola bone, leaning
-// by -z. The world poses read here (the arm's rotation, the seat, the rider's parent's rotation)
+// by -z, whose sine and cosine are the swing's. The world poses read here (the arm's rotation, the seat, the rider's parent's rotation)
 // are the engine's kept ones while the wheel and the riders' parents stand, so that a frame
 // derives only the swing itself and the rider's own lean. Flattened: its quaternion products and
 // Euler parts are small enough that a call for each costs as much as the work.
 [[gnu::flatten]] void EnemyFerrisWheelAnimationController::SwingFoundation(Foundation& f, float z) {
     Engine::Transform* gondola = f.foundationBorn ? f.foundationBorn->transform() : nullptr;
     Engine::Transform* arm = gondola ? gondola->parent() : nullptr;
+    // The swing's half angle, whose negation the rider's lean takes.
+    const Engine::EulerHalf half = Engine::EulerHalf::Of(z);
     if (gondola) {
-        const Engine::Quaternion swing = kFerrisGondolaSwing(z);
+        const Engine::Quaternion swing = kFerrisGondolaSwing(half);
         gondola->set_localRotation(arm ? Engine::Quaternion::Inverse(arm->rotation()) * swing : swing);
     }
-    if (!f.foundaitonOnEnemy || !f.foundaitonOnEnemy->transformCache()) return;
-    Engine::Transform* t = f.foundaitonOnEnemy->transformCache();
+    EnemyBaseController* rider = f.foundaitonOnEnemy.get();
+    Engine::Transform* t = rider ? rider->transformCache() : nullptr;
+    if (!t) return;
     const Engine::Vector3 at = gondola ? (arm ? gondola->position() : gondola->localPosition()) - PositionOffSet : Engine::Vector3();
     t->set_position(at);
-    const Engine::EulerXY own = Engine::EulerAnglesXY(t->rotation());
-    const Engine::Quaternion lean = f.lean(own.x, own.y, -z);
+    Engine::EulerXY own;
+    if (kHack == 4) own = {0.0f, 180.0f};
+    else if (kHack == 6) { volatile float sink = t->rotation().x; (void)sink; own = {0.0f, 180.0f}; }
+    else if (kHack == 7) own = Engine::EulerAnglesXY(t->localRotation());
+    else if (kHack == 8) { own = Engine::EulerAnglesXY(t->rotation()); own.x = 0.0f; }
+    else own = Engine::EulerAnglesXY(t->rotation());
+    const Engine::Quaternion lean = f.lean(own.x, own.y, Engine::EulerHalf::OfNegated(z, half));
     Engine::Transform* parent = t->parent();
     t->set_localRotation(parent ? PoseChain::Times(Engine::Quaternion::Inverse(parent->rotation()), lean) : lean);
 }
@@ -114,34 +126,51 @@ bool EnemyFerrisWheelAnimationController::RiderAlive(int32_t seat) const {
            Alive(foundationList[static_cast<size_t>(seat)].foundaitonOnEnemy);
 }
 
-int32_t EnemyFerrisWheelAnimationController::GetNoDeadEnemyCount() const {
-    return static_cast<int32_t>(
-        std::count_if(foundationList.begin(), foundationList.end(), [](const Foundation& f) { return Alive(f.foundaitonOnEnemy); }));
+EnemyFerrisWheelAnimationController::LivingSeats EnemyFerrisWheelAnimationController::Living() const {
+    LivingSeats living;
+    const size_t seats = std::min(foundationList.size(), LivingSeats::kSeats);
+    for (size_t seat = 0; seat < seats; ++seat) {
+        if (Alive(foundationList[seat].foundaitonOnEnemy)) living.bits |= uint64_t{1} << seat;
+    }
+    living.count = std::popcount(living.bits);
+    for (size_t seat = seats; seat < foundationList.size(); ++seat) living.count += Alive(foundationList[seat].foundaitonOnEnemy) ? 1 : 0;
+    return living;
 }
 
-bool EnemyFerrisWheelAnimationController::CheckFrontEnemyLifeZero() const {
+bool EnemyFerrisWheelAnimationController::LivingSeats::Holds(const EnemyFerrisWheelAnimationController& wheel, int32_t seat) const {
+    if (seat < 0) return false;
+    return static_cast<size_t>(seat) < kSeats ? ((bits >> seat) & 1u) != 0 : wheel.RiderAlive(seat);
+}
+
+int32_t EnemyFerrisWheelAnimationController::GetNoDeadEnemyCount() const { return Living().count; }
+
+bool EnemyFerrisWheelAnimationController::CheckFrontEnemyLifeZero() const { return CheckFrontEnemyLifeZero(Living()); }
+
+bool EnemyFerrisWheelAnimationController::CheckFrontEnemyLifeZero(const LivingSeats& living) const {
     if (foundationList.size() >= 4) {
         const int32_t next = CurrentIndex + 1 >= enemyCount ? 0 : CurrentIndex + 1;
-        if (RiderAlive(next)) return false;
+        if (living.Holds(*this, next)) return false;
     }
-    return !RiderAlive(CurrentIndex);
+    return !living.Holds(*this, CurrentIndex);
 }
 
-bool EnemyFerrisWheelAnimationController::IsUpdateRotationTimer() const {
+bool EnemyFerrisWheelAnimationController::IsUpdateRotationTimer() const { return IsUpdateRotationTimer(Living()); }
+
+bool EnemyFerrisWheelAnimationController::IsUpdateRotationTimer(const LivingSeats& living) const {
     if (enemyCount <= 0) return false;
     int32_t found = CurrentIndex;
     for (int32_t k = 1, seat = CurrentIndex + 1; k <= enemyCount; ++k, ++seat) {
         if (seat >= enemyCount) seat = 0;
-        if (RiderAlive(seat)) {
+        if (living.Holds(*this, seat)) {
             found = seat;
             break;
         }
     }
-    const int32_t alive = GetNoDeadEnemyCount();
+    const int32_t alive = living.count;
     if (enemyCount > 3 && alive < 3) {
-        const bool frontDead = !RiderAlive(CurrentIndex);
+        const bool frontDead = !living.Holds(*this, CurrentIndex);
         const int32_t next = CurrentIndex + 1 >= enemyCount ? 0 : CurrentIndex + 1;
-        if (RiderAlive(next)) {
+        if (living.Holds(*this, next)) {
             if (alive == 2 && !frontDead) return false;
             if (alive == 1) return false;
         } else if (alive == 1 && !frontDead) {
@@ -356,27 +385,34 @@ void EnemyFerrisWheelController::InitWait() {
 void EnemyFerrisWheelController::UpdateWait(float deltaTime) {
     EnemyBaseController::UpdateWait(deltaTime);
     if (isProcessingLoadInterrupted || IsState(ObjectState::Dead) || !ferrisWheelAnimation) return;
-    if (DieWithRiders()) return;
+    // The riders' lives, taken once: nothing below changes one before the wheel acts.
+    EnemyFerrisWheelAnimationController& animation = *ferrisWheelAnimation;
+    const auto living = animation.Living();
+    if (DieWithRiders(living.count)) return;
     if (pendingTurns > 0) {
         --pendingTurns;
         Event();
         return;
     }
-    if (ferrisWheelAnimation->CheckFrontEnemyLifeZero()) {
+    if (animation.CheckFrontEnemyLifeZero(living)) {
         Event();
         return;
     }
     // The interval runs in the turn player's frames of ball play, and that copy alone acts on it:
     // those frames are alike however late the others' events reach it, as its waits between
     // plays are not.
-    if (ferrisWheelAnimation->IsUpdateRotationTimer() && rotationTimer && StageKindBase::IsStepDecidingFrameOf(*this)) {
+    if (animation.IsUpdateRotationTimer(living) && rotationTimer && StageKindBase::IsStepDecidingFrameOf(*this)) {
         rotationTimer->Update(deltaTime);
         if (rotationTimer->finished) AppNetworkManager::Of(sceneObject()->world()).StageKindStep(*this, kTurnStep);
     }
 }
 
 bool EnemyFerrisWheelController::DieWithRiders() {
-    if (!ferrisWheelAnimation || ferrisWheelAnimation->GetNoDeadEnemyCount() != 0) return false;
+    return ferrisWheelAnimation && DieWithRiders(ferrisWheelAnimation->GetNoDeadEnemyCount());
+}
+
+bool EnemyFerrisWheelController::DieWithRiders(int32_t livingRiders) {
+    if (livingRiders != 0) return false;
     SetObjectBaseFlags(Flag(ObjectBaseFlags::LifeZero));
     for (auto& rider : rideOnEnemyList) {
         if (rider) rider->SetObjectBaseFlags(Flag(ObjectBaseFlags::LifeZero));

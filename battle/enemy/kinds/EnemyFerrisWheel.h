@@ -91,9 +91,20 @@ public:
 
     void InitFoundationAnimation();
     void UpdateFoundation(float deltaTime);
+    // The seats whose rider lives, as they stand when taken: a wait step asks three questions
+    // of them and takes them once.
+    struct LivingSeats {
+        static constexpr size_t kSeats = 64;
+        uint64_t bits = 0;  // the first kSeats seats, one bit each
+        int32_t count = 0;  // all of them
+        bool Holds(const EnemyFerrisWheelAnimationController& wheel, int32_t seat) const;
+    };
+    LivingSeats Living() const;
     bool IsUpdateRotationTimer() const;
+    bool IsUpdateRotationTimer(const LivingSeats& living) const;
     int32_t GetNoDeadEnemyCount() const;
     bool CheckFrontEnemyLifeZero() const;
+    bool CheckFrontEnemyLifeZero(const LivingSeats& living) const;
     // Lays out n seats; 0 seats show no gondola and turn nothing.
     void SetIronBornCount(int32_t n);
     Engine::Vector3 SetEnemyAndGetFoundationPosition(int32_t index, EnemyBaseController* enemy);
@@ -174,8 +185,9 @@ private:
     // goes at the same point of the battle on every client (a remote rider's death is handled
     // after this copy's frame update, and the turn player's next event may follow it at once).
     void OnEnemyKilled(const EnemyBaseController& enemy);
-    // Dies with its riders (marked life-zero): true when it went.
+    // Dies with its riders (marked life-zero) once none of them lives: true when it went.
     bool DieWithRiders();
+    bool DieWithRiders(int32_t livingRiders);
     void UnhookKills();
     EnemyManager* killsHooked_ = nullptr;
     bool appeared_ = false;
