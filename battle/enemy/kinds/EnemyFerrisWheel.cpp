@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 static const int kHack = std::getenv("WHEEL_HACK") ? std::atoi(std::getenv("WHEEL_HACK")) : 0;
@@ -128,12 +127,11 @@ bool EnemyFerrisWheelAnimationController::RiderAlive(int32_t seat) const {
 
 EnemyFerrisWheelAnimationController::LivingSeats EnemyFerrisWheelAnimationController::Living() const {
     LivingSeats living;
-    const size_t seats = std::min(foundationList.size(), LivingSeats::kSeats);
-    for (size_t seat = 0; seat < seats; ++seat) {
-        if (Alive(foundationList[seat].foundaitonOnEnemy)) living.bits |= uint64_t{1} << seat;
+    for (size_t seat = 0; seat < foundationList.size(); ++seat) {
+        if (!Alive(foundationList[seat].foundaitonOnEnemy)) continue;
+        ++living.count;
+        if (seat < LivingSeats::kSeats) living.bits |= uint64_t{1} << seat;
     }
-    living.count = std::popcount(living.bits);
-    for (size_t seat = seats; seat < foundationList.size(); ++seat) living.count += Alive(foundationList[seat].foundaitonOnEnemy) ? 1 : 0;
     return living;
 }
 
