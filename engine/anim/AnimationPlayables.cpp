@@ -177,7 +177,18 @@ void AnimationGraphNodes::Advance(const PlayableHandle& h, double dt) {
     const uint32_t self = h.index;
     for (size_t i = 0; i < count; ++i) {
         const PlayableHandle in = nodes[self].inputs[i];
-        Advance(in, step);
+        // Most inputs are clips, with no inputs of their own: advanced here as the call would,
+        // without the call.
+        Node* leaf = Get(in);
+        if (!leaf || leaf->visited == pass) continue;
+        if (!leaf->inputs.empty()) {
+            Advance(in, step);
+            continue;
+        }
+        leaf->visited = pass;
+        if (leaf->state != PlayState::Playing) continue;
+        leaf->time += step * leaf->speed;
+        if (leaf->time >= leaf->duration) leaf->done = true;
     }
 }
 
