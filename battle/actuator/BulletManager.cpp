@@ -4,6 +4,7 @@
 #include <array>
 #include <exception>
 #include <string>
+#include <typeinfo>
 
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/actuator/BulletBaseController.h"
@@ -87,7 +88,11 @@ void BulletManager::ListenToTouches() {
 }
 
 BulletManager* BulletManager::Of(Engine::World& world) {
-    return dynamic_cast<BulletManager*>(ObjectTypeManagers::Get(world, ObjectTypeID::Bullet));
+    // Asked every frame: the manager is nearly always of this very class, which a type
+    // comparison confirms without the cast's walk of the bases.
+    ObjectTypeManager* manager = ObjectTypeManagers::Get(world, ObjectTypeID::Bullet);
+    if (manager && typeid(*manager) == typeid(BulletManager)) return static_cast<BulletManager*>(manager);
+    return dynamic_cast<BulletManager*>(manager);
 }
 
 bool BulletManager::IsMyTurn() const { return AppNetworkManager::Of(world_).IsMyTurn(); }

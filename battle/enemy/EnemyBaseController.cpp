@@ -16,6 +16,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -82,7 +83,7 @@ Engine::SceneObject* EnemyBaseController::BuildTemplate(Engine::Scene& scene) {
 }
 
 Engine::SimpleAnimator* EnemyBaseController::simpleAnimator() const {
-    return sceneObject() ? sceneObject()->GetComponent<Engine::SimpleAnimator>() : nullptr;
+    return sceneObject() ? Engine::FindComponent<Engine::SimpleAnimator>(*sceneObject()) : nullptr;
 }
 
 void EnemyBaseController::PlayAnimation(int32_t hash) {

@@ -10,6 +10,7 @@
 #include "battle/field/ObjectManager.h"
 #include "battle/ports/LifeGaugePorts.h"
 #include "engine/core/Debug.h"
+#include "engine/scene/ComponentCast.h"
 #include "net/room/AppNetworkManager.h"
 #include "battle/field/InterruptedRecordsJson.h"
 
@@ -24,7 +25,7 @@ std::vector<EnemyBaseController*> EnemyDarumaHeadBaseController::Bodies() const 
 void EnemyDarumaHeadBaseController::Bodies(std::vector<EnemyBaseController*>& out) const {
     out.clear();
     for (const auto& child : childObjectLists) {
-        if (auto* enemy = dynamic_cast<EnemyBaseController*>(child.get())) out.push_back(enemy);
+        if (auto* enemy = Engine::ComponentCast<EnemyBaseController>(child.get())) out.push_back(enemy);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "battle/field/InterruptedRecordsJson.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/SceneObject.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -261,7 +262,7 @@ void Self::InitAppear() {
 void Self::AppearWaitingParts() {
     // Asked every frame: the parts are copied (an appearance may change them) only when one waits.
     const bool waiting = std::any_of(childObjectLists.begin(), childObjectLists.end(), [](const auto& child) {
-        const auto* part = dynamic_cast<const EnemyBaseController*>(child.get());
+        const auto* part = Engine::ComponentCast<EnemyBaseController>(child.get());
         return part && part->IsState(ObjectState::Invalid);
     });
     if (!waiting) return;

@@ -11,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/scene/ComponentCast.h"
 #include "net/ports/BattlePorts.h"
 
 namespace Ovani::Battle {
@@ -44,7 +45,7 @@ std::vector<EnemyBaseController*> EnemyManager::Lists() const {
     std::vector<EnemyBaseController*> out;
     out.reserve(objects().size());
     for (const auto& ref : objects()) {
-        if (auto* enemy = dynamic_cast<EnemyBaseController*>(ref.get())) out.push_back(enemy);
+        if (auto* enemy = Engine::ComponentCast<EnemyBaseController>(ref.get())) out.push_back(enemy);
     }
     return out;
 }
@@ -57,7 +58,7 @@ template <class Keep>
 BattlePorts::IEnemyTurnAttacks::Enemies EnemiesWhere(const ObjectTypeManager& manager, Keep keep) {
     BattlePorts::IEnemyTurnAttacks::Enemies out;
     for (const auto& ref : manager.objects()) {
-        if (auto* enemy = dynamic_cast<EnemyBaseController*>(ref.get()); enemy && keep(*enemy)) out.push_back(enemy);
+        if (auto* enemy = Engine::ComponentCast<EnemyBaseController>(ref.get()); enemy && keep(*enemy)) out.push_back(enemy);
     }
     return out;
 }
@@ -65,7 +66,7 @@ BattlePorts::IEnemyTurnAttacks::Enemies EnemiesWhere(const ObjectTypeManager& ma
 template <class Each>
 void EachLiveEnemy(const ObjectTypeManager& manager, Each each) {
     for (const auto& ref : manager.objects()) {
-        if (auto* e = dynamic_cast<EnemyBaseController*>(ref.get()); e && !e->IsDisAppeared()) each(*e);
+        if (auto* e = Engine::ComponentCast<EnemyBaseController>(ref.get()); e && !e->IsDisAppeared()) each(*e);
     }
 }
 

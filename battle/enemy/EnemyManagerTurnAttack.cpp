@@ -6,6 +6,7 @@
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/EnemyPositionSource.h"
 #include "engine/core/Debug.h"
+#include "engine/scene/ComponentCast.h"
 
 namespace Ovani::Battle {
 
@@ -32,7 +33,7 @@ void EnemyManager::UpdateTurnSkillStandbyEffect() {
 bool EnemyManager::IsProcessingTurnSkill() const {
     // Asked every frame of the enemies' turn: a walk over the registry, nothing made.
     for (const auto& ref : objects()) {
-        const auto* e = dynamic_cast<const EnemyBaseController*>(ref.get());
+        const auto* e = Engine::ComponentCast<EnemyBaseController>(ref.get());
         if (e && e->IsProcessingTurnSkill()) return true;
     }
     return false;

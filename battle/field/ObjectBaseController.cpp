@@ -70,40 +70,12 @@ void ObjectBaseController::UpdateWait(float /*deltaTime*/) {}
 void ObjectBaseController::ExitWait() {}
 
 void ObjectBaseController::BuildStateTable() {
+    // The table enters and leaves the states. Their per-frame steps are called from the current
+    // key by UpdateObject and LateUpdateObject, the same handlers without the table's hops.
     stateMachine.Add(ObjectState::Invalid, nullptr, nullptr, nullptr, nullptr);
-    // Only four states have a late update of their own; the others get a fixed empty step.
-#define OVANI_LATE_Wait [this] { LateUpdateWait(); }
-#define OVANI_LATE_Move [this] { LateUpdateMove(); }
-#define OVANI_LATE_DisAppear [this] { LateUpdateDisAppear(); }
-#define OVANI_LATE_ShotWait [this] { LateUpdateShotWait(); }
-#define OVANI_ADD_STATE(S, LATE) \
-    stateMachine.Add(ObjectState::S, [this] { Init##S(); }, [this](float dt) { Update##S(dt); }, LATE, [this] { Exit##S(); });
-    OVANI_ADD_STATE(Wait, OVANI_LATE_Wait)
-    OVANI_ADD_STATE(Move, OVANI_LATE_Move)
-    OVANI_ADD_STATE(Jump, nullptr)
-    OVANI_ADD_STATE(Attack, nullptr)
-    OVANI_ADD_STATE(Damage, nullptr)
-    OVANI_ADD_STATE(Dead, nullptr)
-    OVANI_ADD_STATE(Stop, nullptr)
-    OVANI_ADD_STATE(Appear, nullptr)
-    OVANI_ADD_STATE(DisAppear, OVANI_LATE_DisAppear)
-    OVANI_ADD_STATE(Sleep, nullptr)
-    OVANI_ADD_STATE(Shot, nullptr)
-    OVANI_ADD_STATE(EventDead, nullptr)
-    OVANI_ADD_STATE(Reappear, nullptr)
-    OVANI_ADD_STATE(ShotWait, OVANI_LATE_ShotWait)
-    OVANI_ADD_STATE(PlayerChange, nullptr)
-    OVANI_ADD_STATE(ContinuousAttack, nullptr)
-    OVANI_ADD_STATE(ChargeWait, nullptr)
-    OVANI_ADD_STATE(TurnAttack, nullptr)
-    OVANI_ADD_STATE(Event, nullptr)
-    OVANI_ADD_STATE(RandaDamage, nullptr)
-    OVANI_ADD_STATE(SkillAfterDead, nullptr)
+#define OVANI_ADD_STATE(S) stateMachine.Add(ObjectState::S, [this] { Init##S(); }, nullptr, nullptr, [this] { Exit##S(); });
+    OVANI_OBJECT_STATES(OVANI_ADD_STATE)
 #undef OVANI_ADD_STATE
-#undef OVANI_LATE_Wait
-#undef OVANI_LATE_Move
-#undef OVANI_LATE_DisAppear
-#undef OVANI_LATE_ShotWait
 }
 
 bool ObjectBaseController::IsDamageOrDead() const {
@@ -180,13 +152,28 @@ void ObjectBaseController::NotifyReleased() { Release(); }
 
 void ObjectBaseController::UpdateObject(float deltaTime) {
     objectState = stateMachine.GetCurrentState();
-    stateMachine.Update(deltaTime);
+    switch (objectState) {
+        case ObjectState::Invalid: break;  // no state yet, or the one it is taken back to
+#define OVANI_UPDATE_STATE(S) \
+    case ObjectState::S: Update##S(deltaTime); break;
+        OVANI_OBJECT_STATES(OVANI_UPDATE_STATE)
+#undef OVANI_UPDATE_STATE
+    }
     // Headless, a renderer is seen while it is enabled; an object without one counts as seen.
     const Engine::Renderer* r = meshRenderer.get();
     SettingObjectBaseFlags(Flag(ObjectBaseFlags::Visible), r == nullptr || r->enabled());
 }
 
-void ObjectBaseController::LateUpdateObject(float /*deltaTime*/) { stateMachine.LateUpdate(); }
+void ObjectBaseController::LateUpdateObject(float /*deltaTime*/) {
+    // Only four states have a late step of their own.
+    switch (stateMachine.GetCurrentState()) {
+        case ObjectState::Wait: LateUpdateWait(); break;
+        case ObjectState::Move: LateUpdateMove(); break;
+        case ObjectState::DisAppear: LateUpdateDisAppear(); break;
+        case ObjectState::ShotWait: LateUpdateShotWait(); break;
+        default: break;
+    }
+}
 
 // --- hit stop, timers, hierarchy ---------------------------------------------------------------
 

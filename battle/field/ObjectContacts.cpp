@@ -188,13 +188,19 @@ void ObjectBaseController::ProcessBuffer(std::vector<Collision>& buffer, int kin
 }
 
 void ObjectBaseController::FixedUpdateObject(float deltaTime) {
-    auto* director = GameManager();
-    const bool inPlay = director && director->isPlay();
-    const bool waitLoop = director && director->specialShotPhase() == SpecialShotPhase::WaitLoop;
     // Read as a conjunction: a paused object sits out only while nothing is in play; an unpaused
-    // one always takes its step, and a paused one still handles what it buffered before.
-    if (isPaused && !inPlay && !waitLoop) return;
-    beforePosition = position();
+    // one always takes its step, and a paused one still handles what it buffered before. Only a
+    // paused object asks the director (an unpaused one steps whatever it says).
+    if (isPaused) {
+        auto* director = GameManager();
+        const bool inPlay = director && director->isPlay();
+        const bool waitLoop = director && director->specialShotPhase() == SpecialShotPhase::WaitLoop;
+        if (!inPlay && !waitLoop) return;
+    }
+    // The object's own transform, read and written here without the virtual position() and the
+    // component's look-up on each access (the transform of a component never changes).
+    Engine::Transform* const place = transform();
+    beforePosition = place->position();
     // With no contact buffered and the collider left alone, nothing runs between here and the
     // move, so the position the move starts from is the one just read (the same bits).
     const bool buffered = !(triggerEnterBuffer.empty() && triggerStayBuffer.empty() && triggerExitBuffer.empty() &&
@@ -218,13 +224,13 @@ void ObjectBaseController::FixedUpdateObject(float deltaTime) {
         ProcessBuffer(collisionExitBuffer, kCollisionExit);
     }
     if (!(hitStopTimer > 0.0f)) {
-        set_position((untouched ? beforePosition : position()) + speed * timeScale);
+        place->set_position((untouched ? beforePosition : place->position()) + speed * timeScale);
         if (isGravity) {
             if (auto* registry = objectManager()) speed = speed + registry->gravity * deltaTime;
-            Vector3 p = position();
+            Vector3 p = place->position();
             if (p.y <= groundHeight) {
                 p.y = groundHeight;
-                set_position(p);
+                place->set_position(p);
                 isGravity = false;
                 speed = Vector3();
             }

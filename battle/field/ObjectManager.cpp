@@ -63,6 +63,25 @@ constexpr ObjectTypeID kUpdateOrder[] = {ObjectTypeID::Player, ObjectTypeID::Eve
                                          ObjectTypeID::Bullet, ObjectTypeID::Enemy,          ObjectTypeID::Item,
                                          ObjectTypeID::Placement};
 
+// Calls `step` with each kind's manager in the step order, each read as its turn comes (a
+// step may register or withdraw another kind's manager). The world's table of managers, once
+// made, stays where it is: it is looked up once, not once a kind.
+template <class Step>
+void StepKinds(Engine::World& world, Step step) {
+    static_assert([] {
+        for (ObjectTypeID type : kUpdateOrder) {
+            if (static_cast<size_t>(type) >= ObjectTypeManagers{}.managers.size()) return false;
+        }
+        return true;
+    }());
+    ObjectTypeManagers* table = nullptr;
+    for (ObjectTypeID type : kUpdateOrder) {
+        if (!table) table = world.Find<ObjectTypeManagers>();
+        if (!table) continue;
+        if (ObjectTypeManager* m = table->managers[static_cast<size_t>(type)]) step(*m);
+    }
+}
+
 void LogNotLoaded(ObjectTypeID type, ObjectID id) {
     Debug::LogError(fmt::format(
         "ObjectManager: EntrySub: ObjectTypeID.{}->ObjectID.{}がロードされていません。各データデーブルに漏れなく使用データを設定しているかご確認下さい。",
@@ -336,9 +355,7 @@ void ObjectManager::DestroyAllImmediately() {
 
 void ObjectManager::UpdateObject(float deltaTime) {
     if (IsExit()) return;
-    for (ObjectTypeID type : kUpdateOrder) {
-        if (ObjectTypeManager* m = TypeManager(type)) m->UpdateObject(deltaTime);
-    }
+    StepKinds(sceneObject()->world(), [deltaTime](ObjectTypeManager& m) { m.UpdateObject(deltaTime); });
     // The end of the frame's update: replicated removals first, then the local ones.
     std::vector<Ref> removing;
     removing.swap(removeLists_);
@@ -366,15 +383,11 @@ void ObjectManager::UpdateObject(float deltaTime) {
 
 void ObjectManager::FixedUpdateObject(float deltaTime) {
     if (IsExit()) return;
-    for (ObjectTypeID type : kUpdateOrder) {
-        if (ObjectTypeManager* m = TypeManager(type)) m->FixedUpdateObject(deltaTime);
-    }
+    StepKinds(sceneObject()->world(), [deltaTime](ObjectTypeManager& m) { m.FixedUpdateObject(deltaTime); });
 }
 
 void ObjectManager::LateUpdateObject(float deltaTime) {
-    for (ObjectTypeID type : kUpdateOrder) {
-        if (ObjectTypeManager* m = TypeManager(type)) m->LateUpdateObject(deltaTime);
-    }
+    StepKinds(sceneObject()->world(), [deltaTime](ObjectTypeManager& m) { m.LateUpdateObject(deltaTime); });
 }
 
 void ObjectManager::RebuildCircleShadows() {

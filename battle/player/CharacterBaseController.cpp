@@ -162,12 +162,12 @@ void CharacterBaseController::RemoveLifeGauge() {
 void CharacterBaseController::UpdateObject(float deltaTime) {
     ObjectBaseController::UpdateObject(deltaTime);
     if (lifeGaugeItemController && IsVisible()) lifeGaugeItemController->SetPosition(GetLifeGaugePosition());
-    if (move.isMove && IsState(ObjectState::Wait)) stateMachine.SetState(ObjectState::Move);
+    if (move.isMove && stateMachine.GetCurrentState() == ObjectState::Wait) stateMachine.SetState(ObjectState::Move);
 }
 
 void CharacterBaseController::FixedUpdateObject(float deltaTime) {
     ObjectBaseController::FixedUpdateObject(deltaTime);
-    if (!isPaused && IsState(ObjectState::Move)) UpdateMoveParam();
+    if (!isPaused && stateMachine.GetCurrentState() == ObjectState::Move) UpdateMoveParam();
 }
 
 void CharacterBaseController::UpdateMoveParam() {

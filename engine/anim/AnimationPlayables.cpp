@@ -18,18 +18,21 @@ public:
     ~GraphRunner() {
         if (auto* loop = world_.Find<PlayerLoop>()) loop->RemoveHandler(handler_);
     }
-    void Add(const std::shared_ptr<PlayableGraph>& g) { graphs_.push_back(g); }
+    void Add(const std::shared_ptr<PlayableGraph>& g) { graphs_.push_back({g, g.get()}); }
 
 private:
     void Run() {
-        // Walked in place by index, one lock a graph: a graph made meanwhile is appended past
-        // `count` and waits for the next frame; one that died or was destroyed is passed by and
-        // leaves the list after the walk.
+        // Walked in place by index: a graph made meanwhile is appended past `count` and waits
+        // for the next frame; one that died or was destroyed is passed by and leaves the list
+        // after the walk. A graph is owned on this thread and evaluating one runs nothing that
+        // could release another, so a live one is stepped through its kept address rather than
+        // through a lock (two atomic writes a graph a frame).
         const FrameClock& clock = world_.Get<FrameClock>();
         const size_t count = graphs_.size();
         bool anyGone = false;
         for (size_t i = 0; i < count; ++i) {
-            auto g = graphs_[i].lock();
+            const Entry& entry = graphs_[i];
+            PlayableGraph* g = entry.life.expired() ? nullptr : entry.graph;
             if (!g || !g->IsValid()) {
                 anyGone = true;
                 continue;
@@ -48,15 +51,16 @@ private:
             }
         }
         if (anyGone) {
-            std::erase_if(graphs_, [](const std::weak_ptr<PlayableGraph>& w) {
-                auto g = w.lock();
-                return !g || !g->IsValid();
-            });
+            std::erase_if(graphs_, [](const Entry& e) { return e.life.expired() || !e.graph->IsValid(); });
         }
     }
+    struct Entry {
+        std::weak_ptr<PlayableGraph> life;
+        PlayableGraph* graph;
+    };
     World& world_;
     PlayerLoop::HandlerId handler_ = 0;
-    std::vector<std::weak_ptr<PlayableGraph>> graphs_;
+    std::vector<Entry> graphs_;
 };
 }  // namespace
 
@@ -177,7 +181,18 @@ void AnimationGraphNodes::Advance(const PlayableHandle& h, double dt) {
     const uint32_t self = h.index;
     for (size_t i = 0; i < count; ++i) {
         const PlayableHandle in = nodes[self].inputs[i];
-        Advance(in, step);
+        // Most inputs are clips, with no inputs of their own: advanced here as the call would,
+        // without the call.
+        Node* leaf = Get(in);
+        if (!leaf || leaf->visited == pass) continue;
+        if (!leaf->inputs.empty()) {
+            Advance(in, step);
+            continue;
+        }
+        leaf->visited = pass;
+        if (leaf->state != PlayState::Playing) continue;
+        leaf->time += step * leaf->speed;
+        if (leaf->time >= leaf->duration) leaf->done = true;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/math/Quaternion.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "net/room/AppNetworkManager.h"
@@ -106,7 +107,7 @@ void Boss::RecountHands() {
     // A hand stands on the field from the moment it is linked to its boss, appeared or not.
     handCount = 0;
     for (const auto& ref : childObjectLists) {
-        if (dynamic_cast<const Hand*>(ref.get())) ++handCount;
+        if (Engine::ComponentCast<Hand>(ref.get())) ++handCount;
     }
 }
 
@@ -177,7 +178,7 @@ void Boss::RotationChildHand(float deltaTime) {
     const Engine::Vector3 at = position();
     int32_t k = 0;
     for (const auto& ref : childObjectLists) {
-        auto* hand = dynamic_cast<Hand*>(ref.get());
+        auto* hand = Engine::ComponentCast<Hand>(ref.get());
         if (!hand) continue;
         // Every hand keeps its slot, a sunk one too.
         const int32_t slot = k++;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "battle/BattleWorld.h"
 #include "battle/field/ObjectBaseController.h"
@@ -73,6 +74,29 @@ TEST_F(FieldObject, FirstStateChildrenAndHitStop) {
         });
         EXPECT_FLOAT_EQ(child->hitStopTimer, c.after) << c.left << " -> " << c.set << (c.active ? "" : " inactive");
     }
+}
+
+// A paused object sits out its physics step only while nothing is in play; an unpaused one
+// takes it whatever the director says: it moves by its speed and counts its timers down.
+TEST_F(FieldObject, APausedObjectSitsOutItsStepOnlyOutOfPlay) {
+    struct Case {
+        bool paused, inPlay, steps;
+    };
+    for (const Case c : {Case{false, true, true}, Case{false, false, true}, Case{true, true, true}, Case{true, false, false}}) {
+        ObjectBaseController* item = Enter(StandIn::Item, ObjectTypeID::Item, {0, 0, 0});
+        const Vector3 from = item->position();
+        battle.Do([&] {
+            battle.director->set_isPlay(c.inPlay);
+            item->isPaused = c.paused;
+            item->speed = Vector3(0.5f, 0, 0);
+            item->SetInvincibleTimer(1.0f);
+            item->ObjectBaseController::FixedUpdateObject(0.25f);
+        });
+        const std::string what = std::string(c.paused ? "paused" : "unpaused") + (c.inPlay ? ", in play" : ", out of play");
+        EXPECT_EQ(item->position().x, from.x + (c.steps ? 0.5f : 0.0f)) << what;
+        EXPECT_EQ(item->invincibleTimer, c.steps ? 0.75f : 1.0f) << what;
+    }
+    battle.Do([&] { battle.director->set_isPlay(true); });
 }
 
 TEST_F(FieldObject, TheDirectorsEventsAreSubscribedOnce) {

@@ -245,6 +245,46 @@ TEST_F(AnimationTest, PlayableGraphAdvancesClipsThroughMixers) {
     EXPECT_FALSE(output.IsOutputValid());
 }
 
+// A clip taken by two mixers is advanced once a pass, by the speeds on the first path that
+// reaches it; a paused clip holds while its siblings go on, and goes on again once played.
+TEST_F(AnimationTest, PlayableGraphAdvancesEachClipOncePerPass) {
+    auto graph = PlayableGraph::Create("Crowd");
+    AnimationClipPlayable shared = AnimationClipPlayable::Create(*graph, nullptr);
+    AnimationClipPlayable held = AnimationClipPlayable::Create(*graph, Clip("Wave", 0.75f));
+    AnimationMixerPlayable first = AnimationMixerPlayable::Create(*graph, 2);
+    AnimationMixerPlayable second = AnimationMixerPlayable::Create(*graph, 1);
+    AnimationMixerPlayable inner = AnimationMixerPlayable::Create(*graph, 1);
+    AnimationLayerMixerPlayable layers = AnimationLayerMixerPlayable::Create(*graph, 2);
+    ASSERT_TRUE(graph->Connect(shared, 0, first, 0));
+    ASSERT_TRUE(graph->Connect(held, 0, inner, 0));
+    ASSERT_TRUE(graph->Connect(inner, 0, first, 1));
+    ASSERT_TRUE(graph->Connect(shared, 0, second, 0));
+    ASSERT_TRUE(graph->Connect(first, 0, layers, 0));
+    ASSERT_TRUE(graph->Connect(second, 0, layers, 1));
+    first.SetSpeed(2);
+    second.SetSpeed(3);
+    inner.SetSpeed(0.5);
+    held.Pause();
+    SceneObject* obj = SceneObject::Create(scene(), "Crowd");
+    auto output = AnimationPlayableOutput::Create(*graph, "Crowd", obj->AddComponent<Animator>());
+    output.SetSourcePlayable(layers);
+    graph->SetTimeUpdateMode(DirectorUpdateMode::Manual);
+    graph->Play();
+
+    graph->Evaluate(0.25f);
+    EXPECT_DOUBLE_EQ(shared.GetTime(), 0.5);  // through `first` only, not again through `second`
+    EXPECT_DOUBLE_EQ(held.GetTime(), 0.0);
+    held.Play();
+    graph->Evaluate(0.25f);
+    EXPECT_DOUBLE_EQ(shared.GetTime(), 1.0);
+    EXPECT_DOUBLE_EQ(held.GetTime(), 0.25);  // 0.25 s at 2 x 0.5
+    EXPECT_FALSE(held.IsDone());
+    graph->Evaluate(1.0f);
+    EXPECT_DOUBLE_EQ(held.GetTime(), 1.25);
+    EXPECT_TRUE(held.IsDone());
+    graph->Destroy();
+}
+
 // The runner drops graphs that were released or destroyed and keeps advancing the others, those
 // made after the drop too.
 TEST_F(AnimationTest, GraphsGoneFromTheRunnerLeaveTheOthersAdvancing) {
