@@ -66,6 +66,25 @@ CastResult TouchedAtStart(const Prism& moving, const Vector3& direction, float m
     return r;
 }
 
+// Whether two short texts (tags) are equal, without a library call for a few bytes.
+inline bool SameText(const std::string& a, const std::string& b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, p + i, 8);
+        std::memcpy(&y, q + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < n; ++i) {
+        if (p[i] != q[i]) return false;
+    }
+    return true;
+}
+
 bool SameShape(const Prism& a, const Prism& b) {
     static_assert(sizeof(Prism) - offsetof(Prism, centre) == 15 * sizeof(float));
     return a.kind == b.kind && std::memcmp(&a.centre, &b.centre, sizeof(Prism) - offsetof(Prism, centre)) == 0;
@@ -385,9 +404,12 @@ void PhysicsWorld::Detect() {
             if (kept < pairs_.size() && pairs_[kept].orderA == a.order && pairs_[kept].orderB == b.order)
                 before = &pairs_[kept];
         }
-        if (before) contact = before->contact;
-        else if (!PhysicsGeometry::Overlap(slotShapes_[a.slot], slotShapes_[b.slot], &contact)) continue;
-        found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, contact});
+        if (before) {
+            found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, true, before->contact});
+            continue;
+        }
+        if (!PhysicsGeometry::Overlap(slotShapes_[a.slot], slotShapes_[b.slot], &contact)) continue;
+        found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, false, contact});
     }
 }
 
@@ -479,7 +501,7 @@ void PhysicsWorld::Merge() {
         s.ownerId = self.owner->GetInstanceID();
         body(s, other);
         const std::string& tag = other.object->tag();
-        if (s.view.tag_ != tag) {
+        if (!SameText(s.view.tag_, tag)) {
             s.view.tag_ = tag;
             s.stays = Side::Stays::Unknown;
         }
@@ -527,8 +549,9 @@ void PhysicsWorld::Merge() {
         ended_.push_back(std::move(p));
         events_.push_back({EventKind::Exit, true, static_cast<uint32_t>(ended_.size() - 1)});
     };
-    const auto refresh = [&body](Side& s, const Live& self, const Live& other, const ContactPoint& point) {
-        s.view.contact_ = point;
+    // A side that stays takes the step's owner, other body and tag, so that an exit, whenever it
+    // comes, carries the last ones.
+    const auto relink = [&body](Side& s, const Live& self, const Live& other) {
         body(s, other);
         if (s.owner.unchecked() != self.owner || !s.owner) {
             s.owner = Ref<SceneObject>(self.owner);
@@ -536,10 +559,23 @@ void PhysicsWorld::Merge() {
             s.stays = Side::Stays::Unknown;
         }
         const std::string& tag = other.object->tag();
-        if (s.view.tag_ != tag) {
+        if (!SameText(s.view.tag_, tag)) {
             s.view.tag_ = tag;
             s.stays = Side::Stays::Unknown;
         }
+    };
+    // A pair's contact taken over from the last step (two shapes that did not change) is the one
+    // its sides' points were made from then: only the rest is refreshed.
+    const auto refresh = [&](Pair& pair, const Found& now) {
+        const Live& la = live_[now.a];
+        const Live& lb = live_[now.b];
+        if (!now.reused) {
+            pair.contact = now.contact;
+            pair.sides->a.view.contact_ = pointForA(now);
+            pair.sides->b.view.contact_ = pointForB(now);
+        }
+        relink(pair.sides->a, la, lb);
+        relink(pair.sides->b, lb, la);
     };
 
     // The usual step: the same pairs as the last one, each of the same kind. They stay where
@@ -548,12 +584,10 @@ void PhysicsWorld::Merge() {
                                  [](const Found& x, const Pair& y) {
                                      return x.orderA == y.orderA && x.orderB == y.orderB && x.trigger == y.trigger;
                                  });
+    edges_ = !same;
     if (same) {
         for (size_t i = 0; i < found_.size(); ++i) {
-            const Found& now = found_[i];
-            pairs_[i].contact = now.contact;
-            refresh(pairs_[i].sides->a, live_[now.a], live_[now.b], pointForA(now));
-            refresh(pairs_[i].sides->b, live_[now.b], live_[now.a], pointForB(now));
+            refresh(pairs_[i], found_[i]);
             events_.push_back({EventKind::Stay, false, static_cast<uint32_t>(i)});
         }
         return;
@@ -572,10 +606,7 @@ void PhysicsWorld::Merge() {
             start(found_[f++]);
         } else {
             Pair& kept = pairs_[p++];
-            const Found& now = found_[f++];
-            kept.contact = now.contact;
-            refresh(kept.sides->a, live_[now.a], live_[now.b], pointForA(now));
-            refresh(kept.sides->b, live_[now.b], live_[now.a], pointForB(now));
+            refresh(kept, found_[f++]);
             nextPairs_.push_back(std::move(kept));
             events_.push_back({EventKind::Stay, false, static_cast<uint32_t>(nextPairs_.size() - 1)});
         }
@@ -678,7 +709,7 @@ void PhysicsWorld::Combine() {
     // the same owner and collider) is marked a stay no one takes, left out when the sends are
     // made. On most steps nothing starts or ends, and nothing set aside is looked at again.
     leftStays_.clear();
-    bool edges = false;
+    const bool edges = edges_;
     const auto join = [&](const GroupKey& key, uint32_t seq, EventKind kind) {
         uint32_t& slot = ProbeGroup(groupTable_, key, sendGroups_);
         if (slot != 0) {
@@ -697,18 +728,17 @@ void PhysicsWorld::Combine() {
                                kind == EventKind::Stay, false, seq, seq});
         slot = static_cast<uint32_t>(sendGroups_.size());
     };
-    const auto joinSide = [&](Side& side, uint64_t otherOrder, bool trigger, uint32_t seq, EventKind kind) {
-        const GroupKey key{side.ownerId, otherOrder, trigger};
+    const auto joinSide = [&](Side& side, uint64_t otherOrder, bool trigger, uint32_t seq,
+                              EventKind kind) __attribute__((always_inline)) {
         if (kind == EventKind::Stay && !TakesStays(side)) {
-            leftStays_.push_back(key);
+            if (edges) leftStays_.push_back({side.ownerId, otherOrder, trigger});
             return;
         }
-        join(key, seq, kind);
+        join({side.ownerId, otherOrder, trigger}, seq, kind);
     };
     for (uint32_t e = 0; e < events_.size(); ++e) {
         const Event& ev = events_[e];
         Pair& pair = ev.ended ? ended_[ev.index] : pairs_[ev.index];
-        edges |= ev.kind != EventKind::Stay;
         joinSide(pair.sides->a, pair.orderB, pair.trigger, e * 2, ev.kind);
         joinSide(pair.sides->b, pair.orderA, pair.trigger, e * 2 + 1, ev.kind);
     }

@@ -142,6 +142,7 @@ private:
         uint64_t orderA, orderB;
         uint32_t a, b;  // indices into live_
         bool trigger;
+        bool reused;  // the pair's contact of the last step, its shapes unchanged since
         PhysicsGeometry::Contact contact;
     };
     enum class EventKind : uint8_t { Enter, Stay, Exit };
@@ -250,6 +251,7 @@ private:
     static constexpr size_t kFreeSidesMax = 512;
     std::vector<std::unique_ptr<Sides>> freeSides_;
     std::vector<Event> events_;
+    bool edges_ = false;  // an event of the step is an enter or an exit
     // One contact to send: an owner's contacts with one collider of one kind (collision or
     // trigger), out of the pairs' sides that carry it.
     struct SendGroup {
