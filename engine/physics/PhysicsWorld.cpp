@@ -66,23 +66,32 @@ CastResult TouchedAtStart(const Prism& moving, const Vector3& direction, float m
     return r;
 }
 
-// Whether two short texts (tags) are equal, without a library call for a few bytes.
+// Whether two short texts (tags) are equal, without a library call for a few bytes: words from
+// either end, overlapping in the middle.
+template <class Word>
+inline bool SameEnds(const char* p, const char* q, size_t n) {
+    Word x0, y0, x1, y1;
+    std::memcpy(&x0, p, sizeof(Word));
+    std::memcpy(&y0, q, sizeof(Word));
+    std::memcpy(&x1, p + n - sizeof(Word), sizeof(Word));
+    std::memcpy(&y1, q + n - sizeof(Word), sizeof(Word));
+    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+}
+
 inline bool SameText(const std::string& a, const std::string& b) {
     const size_t n = a.size();
     if (n != b.size()) return false;
     const char* p = a.data();
     const char* q = b.data();
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t x, y;
-        std::memcpy(&x, p + i, 8);
-        std::memcpy(&y, q + i, 8);
-        if (x != y) return false;
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8) {
+            if (!SameEnds<uint64_t>(p + i, q + i, 8)) return false;
+        }
+        return SameEnds<uint64_t>(p, q, n);
     }
-    for (; i < n; ++i) {
-        if (p[i] != q[i]) return false;
-    }
-    return true;
+    if (n >= 4) return SameEnds<uint32_t>(p, q, n);
+    if (n >= 2) return SameEnds<uint16_t>(p, q, n);
+    return n == 0 || *p == *q;
 }
 
 bool SameShape(const Prism& a, const Prism& b) {
@@ -492,7 +501,7 @@ void PhysicsWorld::Merge() {
                s.view.collider_.get() == other.collider && s.view.gameObject_.get() == other.object;
     };
     // The other side's body may come or go while the pair lasts.
-    const auto body = [](Side& s, const Live& other) {
+    const auto body = [](Side& s, const Live& other) __attribute__((always_inline)) {
         if (s.view.bodyObject_.unchecked() != other.body || (other.body && !s.view.bodyObject_)) {
             s.view.bodyObject_ = Ref<SceneObject>(other.body);
         }
@@ -551,7 +560,7 @@ void PhysicsWorld::Merge() {
     };
     // A side that stays takes the step's owner, other body and tag, so that an exit, whenever it
     // comes, carries the last ones.
-    const auto relink = [&body](Side& s, const Live& self, const Live& other) {
+    const auto relink = [&body](Side& s, const Live& self, const Live& other) __attribute__((always_inline)) {
         body(s, other);
         if (s.owner.unchecked() != self.owner || !s.owner) {
             s.owner = Ref<SceneObject>(self.owner);
@@ -566,7 +575,7 @@ void PhysicsWorld::Merge() {
     };
     // A pair's contact taken over from the last step (two shapes that did not change) is the one
     // its sides' points were made from then: only the rest is refreshed.
-    const auto refresh = [&](Pair& pair, const Found& now) {
+    const auto refresh = [&](Pair& pair, const Found& now) __attribute__((always_inline)) {
         const Live& la = live_[now.a];
         const Live& lb = live_[now.b];
         if (!now.reused) {

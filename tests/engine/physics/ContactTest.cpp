@@ -355,6 +355,38 @@ TEST_F(ContactTest, AStayingPairFollowsEveryChangeOfItsShapes) {
     }
 }
 
+// A pair that stays touching tells each side the other object's tag as it is at that step, and
+// its exit the last one: tags of every length, changed in their first, middle or last letter only.
+TEST_F(ContactTest, AStayingPairTellsTheOtherObjectsTagAsItIsNow) {
+    const std::vector<std::string> tags = {"Wall", "Walk", "Talk", "W", "X", "", "Ab", "Ac", "Hot", "Hit", "Enemy", "Enwmy", "Player", "Plbyer", "Barrier", "Barxier",
+                                           "Untagged", "Untaggee", "Vntagged", "EnemyBall", "EnemyBalm",
+                                           "EnemyBaml", "PlayerBallBoss01", "PlayerBallBoss02", "QlayerBallBoss01",
+                                           "PlayerBallBoss01", "Wall"};
+    SceneObject* a = Object("A", {});
+    SceneObject* b = Object("B", {1.5f, 0, 0});
+    Log(a);
+    Sphere(a, 1.0f);
+    Sphere(b, 1.0f);
+    Step();
+    Take();
+    for (const std::string& tag : tags) {
+        SCOPED_TRACE(tag);
+        b->set_tag(tag);
+        Step();
+        const Journal j = Take();
+        ASSERT_EQ(Lines(j), (std::vector<std::string>{"A:CollisionStay(B)"}));
+        EXPECT_EQ(j[0].tag, tag);
+    }
+    b->set_tag("EnemyBalm");
+    Step();
+    Take();
+    b->SetActive(false);
+    Step();
+    const Journal j = Take();
+    ASSERT_EQ(Lines(j), (std::vector<std::string>{"A:CollisionExit(B)"}));
+    EXPECT_EQ(j[0].tag, "EnemyBalm");
+}
+
 // A body makes its object the owner of the colliders under it: they report there, both of them,
 // and never meet each other. A child without a body reports to itself.
 TEST_F(ContactTest, ABodyOwnsTheCollidersBelowIt) {
