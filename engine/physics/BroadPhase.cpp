@@ -179,7 +179,7 @@ void GridBroadPhase::FindPairsChanged(std::span<const Prism> shapes, std::span<c
         if (c < n) mark(c);
     }
     for (const uint32_t i : absentList_) {
-        if (!stale_[i] && !IsOff(off, i)) mark(i);
+        if (!IsOff(off, i)) mark(i);
     }
     // Looking again costs about a bounds test per shape that changed now and per other shape
     // changed since the full pass, per large shape and per few shapes of its cells; a full pass
@@ -195,22 +195,30 @@ void GridBroadPhase::FindPairsChanged(std::span<const Prism> shapes, std::span<c
         // The kept pairs of the shapes that changed now go; theirs are found again, against the
         // unchanged shapes in their cells and against every other shape changed since the pass.
         std::erase_if(kept_, [&](uint64_t p) { return now_[p >> 32] || now_[p & 0xFFFFFFFFu]; });
+        restStale_.clear();
+        for (const uint32_t t : staleList_) {
+            if (!now_[t]) restStale_.push_back(t);
+        }
+        bool absentNow = false;  // a shape in no cell is looked at from now on as a changed one
         for (const uint32_t c : nowList_) {
             if (!stale_[c]) {
                 stale_[c] = 1;
                 staleList_.push_back(c);
+                absentNow |= absent_[c] != 0;
             }
         }
+        if (absentNow) std::erase_if(absentList_, [&](uint32_t i) { return stale_[i] != 0; });
         fresh_.clear();
-        for (const uint32_t s : nowList_) {
+        for (size_t i = 0; i < d; ++i) {
+            const uint32_t s = nowList_[i];
             PairsOfChanged(shapes, groups, s, fresh_);
             const Prism& a = shapes[s];
-            for (const uint32_t t : staleList_) {
-                // A pair of two shapes changed now is taken from the lower one.
-                if (t == s || (now_[t] && t < s)) continue;
-                if (!BoundsOverlap(a, shapes[t]) || OneGroup(groups, s, t)) continue;
+            const auto take = [&](uint32_t t) {
+                if (!BoundsOverlap(a, shapes[t]) || OneGroup(groups, s, t)) return;
                 fresh_.push_back(s < t ? PackPair(s, t) : PackPair(t, s));
-            }
+            };
+            for (const uint32_t t : restStale_) take(t);
+            for (size_t j = i + 1; j < d; ++j) take(nowList_[j]);
         }
         std::sort(fresh_.begin(), fresh_.end());
         merged_.resize(kept_.size() + fresh_.size());
@@ -220,13 +228,18 @@ void GridBroadPhase::FindPairsChanged(std::span<const Prism> shapes, std::span<c
     }
     // Most steps of most fields have no shape off: the kept pairs are what is found.
     if (!off.empty() && std::memchr(off.data(), 1, n) == nullptr) off = {};
+    const size_t first = pairs.size();
+    pairs.resize(first + kept_.size());
     if (off.empty()) {
-        pairs.insert(pairs.end(), kept_.begin(), kept_.end());
-    } else {
-        for (const uint64_t p : kept_) {
-            if (!off[p >> 32] && !off[p & 0xFFFFFFFFu]) pairs.push_back(p);
-        }
+        std::copy(kept_.begin(), kept_.end(), pairs.begin() + static_cast<std::ptrdiff_t>(first));
+        return;
     }
+    uint64_t* out = pairs.data() + first;
+    for (const uint64_t p : kept_) {
+        *out = p;
+        out += (off[p >> 32] | off[p & 0xFFFFFFFFu]) == 0;
+    }
+    pairs.resize(static_cast<size_t>(out - pairs.data()));
 }
 
 std::unique_ptr<BroadPhase> MakeBroadPhase(BroadPhaseKind kind) {

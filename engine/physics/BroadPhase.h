@@ -93,7 +93,7 @@ private:
     std::vector<uint32_t> large_;   // ascending
     std::vector<uint8_t> isLarge_;  // a flag a shape, for the pass of the large ones
     std::vector<uint8_t> absent_;   // off at the full pass: in no cell
-    std::vector<uint32_t> absentList_;  // those, ascending
+    std::vector<uint32_t> absentList_;  // those not on since, ascending
     // Whether a full pass was made, for how many shapes, and which shapes changed since (a flag
     // each, and the list of them): these are in no cell, or not where they are now.
     bool haveBase_ = false;
@@ -107,6 +107,7 @@ private:
     std::vector<uint32_t> nowList_;
     std::vector<uint64_t> fresh_;
     std::vector<uint64_t> merged_;
+    std::vector<uint32_t> restStale_;  // the shapes changed since the full pass but not at this call
 };
 
 // Filling the grid costs more than testing every pair until there are some fifty shapes of the
