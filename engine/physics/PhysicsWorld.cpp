@@ -94,6 +94,14 @@ inline bool SameText(const std::string& a, const std::string& b) {
     return n == 0 || *p == *q;
 }
 
+// The owner's components are those the handlers were found among: components are only ever
+// added at the end, so a change shows in the count or in the last one.
+template <class SideT>
+[[gnu::always_inline]] inline bool SameComponents(const SideT& side, const SceneObject& owner) {
+    const size_t count = owner.componentCount();
+    return count != 0 && side.componentCount == count && side.lastComponent.get() == owner.GetComponentAt(count - 1);
+}
+
 bool SameShape(const Prism& a, const Prism& b) {
     static_assert(sizeof(Prism) - offsetof(Prism, centre) == 15 * sizeof(float));
     return a.kind == b.kind && std::memcmp(&a.centre, &b.centre, sizeof(Prism) - offsetof(Prism, centre)) == 0;
@@ -595,9 +603,24 @@ void PhysicsWorld::Merge() {
                                  });
     edges_ = !same;
     if (same) {
+        // Each side's stays as TakesStays would answer them now from what was last asked (the
+        // owner is the step's, alive): the sides whose stays are taken, and those to ask again,
+        // are listed for Combine; nothing runs in between that could change the answers.
+        stayList_.clear();
+        const auto note = [&](const Side& s, const SceneObject& owner, uint32_t seq) __attribute__((always_inline)) {
+            if (s.stays != Side::Stays::Unknown && s.stayEpoch == stayEpoch_ && SameComponents(s, owner)) {
+                if (s.stays == Side::Stays::Taken) stayList_.push_back(seq * 2);
+            } else {
+                stayList_.push_back(seq * 2 + 1);
+            }
+        };
         for (size_t i = 0; i < found_.size(); ++i) {
-            refresh(pairs_[i], found_[i]);
+            Pair& pair = pairs_[i];
+            refresh(pair, found_[i]);
             events_.push_back({EventKind::Stay, false, static_cast<uint32_t>(i)});
+            const auto seq = static_cast<uint32_t>(i * 2);
+            note(pair.sides->a, *live_[found_[i].a].owner, seq);
+            note(pair.sides->b, *live_[found_[i].b].owner, seq + 1);
         }
         return;
     }
@@ -643,14 +666,6 @@ uint32_t& ProbeGroup(std::vector<uint32_t>& table, const Key& key, const std::ve
         const Entry& e = entries[at - 1];
         if (e.ownerId == key.ownerId && e.otherOrder == key.otherOrder && e.trigger == key.trigger) return at;
     }
-}
-
-// The owner's components are those the handlers were found among: components are only ever
-// added at the end, so a change shows in the count or in the last one.
-template <class SideT>
-[[gnu::always_inline]] inline bool SameComponents(const SideT& side, const SceneObject& owner) {
-    const size_t count = owner.componentCount();
-    return count != 0 && side.componentCount == count && side.lastComponent.get() == owner.GetComponentAt(count - 1);
 }
 
 }  // namespace
@@ -745,10 +760,28 @@ void PhysicsWorld::Combine() {
         }
         join({side.ownerId, otherOrder, trigger}, seq, kind);
     };
-    for (uint32_t e = 0; e < events_.size(); ++e) {
+    // On a step of stays alone, Merge listed the sides whose stays are taken as last asked: those
+    // join up to the first side that must be asked again, and the sides from there on are walked
+    // as on any step (asking runs handlers, which may change what was last asked of the others).
+    auto from = static_cast<uint32_t>(events_.size() * 2);  // the first side walked
+    if (!edges) {
+        for (const uint32_t entry : stayList_) {
+            const uint32_t seq = entry >> 1;
+            if (entry & 1u) {
+                from = seq;
+                break;
+            }
+            const Pair& pair = pairs_[seq / 2];  // event e is the stay of pair e
+            const Side& side = (seq & 1u) ? pair.sides->b : pair.sides->a;
+            join({side.ownerId, (seq & 1u) ? pair.orderA : pair.orderB, pair.trigger}, seq, EventKind::Stay);
+        }
+    } else {
+        from = 0;
+    }
+    for (uint32_t e = from / 2; e < events_.size(); ++e) {
         const Event& ev = events_[e];
         Pair& pair = ev.ended ? ended_[ev.index] : pairs_[ev.index];
-        joinSide(pair.sides->a, pair.orderB, pair.trigger, e * 2, ev.kind);
+        if (e * 2 >= from) joinSide(pair.sides->a, pair.orderB, pair.trigger, e * 2, ev.kind);
         joinSide(pair.sides->b, pair.orderA, pair.trigger, e * 2 + 1, ev.kind);
     }
     // A group of stays alone has no stay left out: its stays were taken (they are all alike).

@@ -252,6 +252,9 @@ private:
     std::vector<std::unique_ptr<Sides>> freeSides_;
     std::vector<Event> events_;
     bool edges_ = false;  // an event of the step is an enter or an exit
+    // On a step of stays alone, the sides (seq × 2) whose stays are taken as last asked, and
+    // those to ask again (seq × 2 + 1), in the step's order.
+    std::vector<uint32_t> stayList_;
     // One contact to send: an owner's contacts with one collider of one kind (collision or
     // trigger), out of the pairs' sides that carry it.
     struct SendGroup {

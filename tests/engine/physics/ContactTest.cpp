@@ -387,6 +387,48 @@ TEST_F(ContactTest, AStayingPairTellsTheOtherObjectsTagAsItIsNow) {
     EXPECT_EQ(j[0].tag, "EnemyBalm");
 }
 
+// A handler asked whether it takes its stays may change what the others answer (and tell the
+// world so): the owners after it in the step are asked again, those before it are not, on a step
+// of stays alone as on any other.
+TEST_F(ContactTest, AnAnswerThatChangesTheOthersAnswersIsHeardAtOnce) {
+    SceneObject* a = Object("A", {});
+    SceneObject* b = Object("B", {1.5f, 0, 0});
+    SceneObject* c = Object("C", {-1.5f, 0, 0});
+    SceneObject* d = Object("D", {0, 0, 1.5f});
+    bool cTakes = true, dTakes = true;
+    int bAsked = 0;
+    Log(a);
+    Log(b)->takesStays = [&](const std::string&, bool) {
+        ++bAsked;
+        cTakes = !cTakes;
+        dTakes = !dTakes;
+        physics().StayInterestChanged();
+        return true;
+    };
+    Log(c)->takesStays = [&](const std::string&, bool) { return cTakes; };
+    Log(d)->takesStays = [&](const std::string&, bool) { return dTakes; };
+    for (SceneObject* o : {a, b, c, d}) Sphere(o, 1.0f);
+    Step(2);
+    Take();
+    // B's handlers change: only B's side is asked again, and its answer flips C's and D's.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const int before = bAsked;
+        b->AddComponent<physics_test::ContactLog>(&journal_);
+        Step();
+        EXPECT_EQ(bAsked, before + 1);
+        std::vector<std::string> expected = {"A:CollisionStay(B)"};
+        for (int log = 0; log < round + 2; ++log) expected.push_back("B:CollisionStay(A)");  // one a log on B
+        expected.push_back("A:CollisionStay(C)");
+        if (cTakes) expected.push_back("C:CollisionStay(A)");
+        expected.push_back("A:CollisionStay(D)");
+        if (dTakes) expected.push_back("D:CollisionStay(A)");
+        EXPECT_EQ(Lines(Take()), expected);
+        Step();
+        EXPECT_EQ(Lines(Take()), expected) << "the answers hold at the next step";
+    }
+}
+
 // A body makes its object the owner of the colliders under it: they report there, both of them,
 // and never meet each other. A child without a body reports to itself.
 TEST_F(ContactTest, ABodyOwnsTheCollidersBelowIt) {
