@@ -69,7 +69,7 @@ CastResult TouchedAtStart(const Prism& moving, const Vector3& direction, float m
 // Whether two short texts (tags) are equal, without a library call for a few bytes: words from
 // either end, overlapping in the middle.
 template <class Word>
-inline bool SameEnds(const char* p, const char* q, size_t n) {
+[[gnu::always_inline]] inline bool SameEnds(const char* p, const char* q, size_t n) {
     Word x0, y0, x1, y1;
     std::memcpy(&x0, p, sizeof(Word));
     std::memcpy(&y0, q, sizeof(Word));
@@ -78,7 +78,7 @@ inline bool SameEnds(const char* p, const char* q, size_t n) {
     return ((x0 ^ y0) | (x1 ^ y1)) == 0;
 }
 
-inline bool SameText(const std::string& a, const std::string& b) {
+[[gnu::always_inline]] inline bool SameText(const std::string& a, const std::string& b) {
     const size_t n = a.size();
     if (n != b.size()) return false;
     const char* p = a.data();
