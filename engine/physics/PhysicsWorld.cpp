@@ -404,6 +404,8 @@ void PhysicsWorld::Detect() {
     // step instead of being searched.
     if (!std::is_sorted(candidates_.begin(), candidates_.end())) std::sort(candidates_.begin(), candidates_.end());
     size_t kept = 0;  // pairs_ before it are of lower keys than every candidate from here on
+    size_t apart = 0;  // the same in missed_
+    nextMissed_.clear();
     for (const uint64_t packed : candidates_) {
         const uint32_t i = slotToLive_[packed >> 32];  // the broad phase finds no pair of a slot off
         const uint32_t j = slotToLive_[packed & 0xFFFFFFFFu];
@@ -425,9 +427,22 @@ void PhysicsWorld::Detect() {
             found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, true, before->contact});
             continue;
         }
-        if (!PhysicsGeometry::Overlap(slotShapes_[a.slot], slotShapes_[b.slot], &contact)) continue;
+        // Nor do two such shapes that were tested at the last step and did not overlap.
+        if (a.still && b.still) {
+            while (apart < missed_.size() && KeyLess(missed_[apart].orderA, missed_[apart].orderB, a.order, b.order))
+                ++apart;
+            if (apart < missed_.size() && missed_[apart].orderA == a.order && missed_[apart].orderB == b.order) {
+                nextMissed_.push_back({a.order, b.order});
+                continue;
+            }
+        }
+        if (!PhysicsGeometry::Overlap(slotShapes_[a.slot], slotShapes_[b.slot], &contact)) {
+            nextMissed_.push_back({a.order, b.order});
+            continue;
+        }
         found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, false, contact});
     }
+    missed_.swap(nextMissed_);
 }
 
 PhysicsWorld::Pair* PhysicsWorld::FindSpare(uint64_t orderA, uint64_t orderB) {

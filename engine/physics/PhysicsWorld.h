@@ -237,6 +237,13 @@ private:
     std::vector<SceneObject*> bodyObjects_;  // sorted
     std::vector<uint64_t> candidates_;
     std::vector<Found> found_;
+    // The pairs (orderA, orderB) whose shapes were tested at the last step and did not overlap,
+    // by key: two shapes unchanged since are not tested again.
+    struct PairKey {
+        uint64_t orderA, orderB;
+    };
+    std::vector<PairKey> missed_;
+    std::vector<PairKey> nextMissed_;
     std::vector<Pair> nextPairs_;
     std::vector<Pair> ended_;
     // Pairs that ended lately, by (orderA, orderB): a pair that touches again (a ball back at a

@@ -2,12 +2,14 @@
 // see it, enter/stay/exit and their order, and what run-time changes end or start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/math/Random.h"
 #include "engine/physics/PhysicsFixture.h"
 #include "engine/scene/Templates.h"
 
@@ -427,6 +429,64 @@ TEST_F(ContactTest, AnAnswerThatChangesTheOthersAnswersIsHeardAtOnce) {
         Step();
         EXPECT_EQ(Lines(Take()), expected) << "the answers hold at the next step";
     }
+}
+
+// Over seeded random fields where most colliders stand still for many steps and a few move, the
+// contacts sent at every step are those the geometry's own test of every pair of shapes gives:
+// an enter for a pair that starts to touch, a stay while it does, an exit when it stops.
+TEST_F(ContactTest, EveryStepSendsWhatTestingEveryPairOfShapesGives) {
+    size_t contacts = 0, enters = 0;
+    for (int seed = 1; seed <= 12 && !HasFailure(); ++seed) {
+        Engine::Random rng(seed);
+        const int count = seed % 2 ? 24 : 44;  // every pair tested, and the grid
+        std::vector<SceneObject*> objects;
+        std::vector<Engine::Collider*> colliders;
+        for (int i = 0; i < count; ++i) {
+            const Vector3 at{rng.Range(-7.0f, 7.0f), 0, rng.Range(-7.0f, 7.0f)};
+            SceneObject* o = Object("O" + std::to_string(i), at, Yaw(rng.Range(0.0f, 90.0f)));
+            Log(o);
+            if (rng.Range(0, 2) == 0) colliders.push_back(Sphere(o, rng.Range(0.3f, 1.2f)));
+            else colliders.push_back(Box(o, {rng.Range(0.4f, 2.5f), 1.0f, rng.Range(0.4f, 2.5f)}));
+            objects.push_back(o);
+        }
+        std::vector<uint8_t> before(static_cast<size_t>(count * count), 0);
+        for (int step = 0; step < 80 && !HasFailure(); ++step) {
+            // One object in six moves at a step, and never far: pairs come and go beside others
+            // that stand still.
+            for (SceneObject* o : objects) {
+                if (rng.Range(0, 6) != 0) continue;
+                const Vector3 p = o->transform()->position();
+                o->transform()->set_position({p.x + rng.Range(-0.4f, 0.4f), 0, p.z + rng.Range(-0.4f, 0.4f)});
+            }
+            Step();
+            std::vector<std::string> expected;
+            std::vector<uint8_t> now(before.size(), 0);
+            for (int i = 0; i < count; ++i) {
+                for (int j = i + 1; j < count; ++j) {
+                    const bool touching = Engine::PhysicsGeometry::Overlap(colliders[i]->WorldPrism(), colliders[j]->WorldPrism());
+                    now[static_cast<size_t>(i * count + j)] = touching;
+                    const bool was = before[static_cast<size_t>(i * count + j)] != 0;
+                    if (!touching && !was) continue;
+                    const char* kind = !was ? "CollisionEnter" : touching ? "CollisionStay" : "CollisionExit";
+                    const std::string a = objects[static_cast<size_t>(i)]->name(), b = objects[static_cast<size_t>(j)]->name();
+                    expected.push_back(a + ":" + kind + "(" + b + ")");
+                    expected.push_back(b + ":" + kind + "(" + a + ")");
+                    enters += !was;
+                }
+            }
+            before.swap(now);
+            std::vector<std::string> sent = Lines(Take());
+            std::sort(sent.begin(), sent.end());
+            std::sort(expected.begin(), expected.end());
+            ASSERT_EQ(sent, expected) << "seed " << seed << ", step " << step;
+            contacts += sent.size();
+        }
+        for (SceneObject* o : objects) Engine::DestroyImmediate(o);
+        Step();
+        Take();
+    }
+    EXPECT_GT(contacts, 5000u);
+    EXPECT_GT(enters, 300u);
 }
 
 // A body makes its object the owner of the colliders under it: they report there, both of them,
