@@ -5,9 +5,9 @@
 // every size here it runs the grid (grid_us); a battle field of a dozen or two shapes runs the
 // pair test. Beside them two floors on the same shapes, built beforehand, with no world around
 // them: the bare exact tests of every pair (floor_us), and a grid filled anew with the exact
-// tests of its candidate pairs (floor_grid_us). The world's grid pairs again only the shapes
-// that changed since its last full pass (the movers here), so the second floor is the bar the
-// step's own work (reading the colliders, the pairs' bookkeeping, delivery) is held to.
+// tests of its candidate pairs (floor_grid_us). The world's grid keeps its pairs from step to
+// step and pairs again only the shapes that changed (the movers here), so the second floor is the
+// bar the step's own work (reading the colliders, the pairs' bookkeeping, delivery) is held to.
 // Counters: microseconds per step of each, grid_speedup (brute-force time over grid time: above
 // 1 the grid wins), x_floor (the default step's time over the first floor's) and x_floor_grid
 // (the same over the second's). Goals: x_floor at most 1.5 at 100 colliders, x_floor_grid at

@@ -114,17 +114,19 @@ void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<const ui
     }
     haveBase_ = true;
     baseCount_ = n;
-    base_.assign(pairs.begin() + static_cast<std::ptrdiff_t>(first), pairs.end());
+    kept_.assign(pairs.begin() + static_cast<std::ptrdiff_t>(first), pairs.end());
+    std::sort(kept_.begin(), kept_.end());
     stale_.assign(n, 0);
     staleList_.clear();
+    now_.assign(n, 0);
 }
 
-void GridBroadPhase::PairsOfChanged(std::span<const Prism> shapes, std::span<const uint32_t> groups,
-                                    std::span<const uint8_t> off, uint32_t s, std::vector<uint64_t>& pairs) const {
+void GridBroadPhase::PairsOfChanged(std::span<const Prism> shapes, std::span<const uint32_t> groups, uint32_t s,
+                                    std::vector<uint64_t>& pairs) const {
     const auto n = static_cast<uint32_t>(shapes.size());
     const Prism& a = shapes[s];
     const auto take = [&](uint32_t other) {
-        if (IsOff(off, other) || !BoundsOverlap(a, shapes[other]) || OneGroup(groups, s, other)) return;
+        if (!BoundsOverlap(a, shapes[other]) || OneGroup(groups, s, other)) return;
         pairs.push_back(s < other ? PackPair(s, other) : PackPair(other, s));
     };
     const float inverse = 1.0f / cellSize_;
@@ -132,7 +134,7 @@ void GridBroadPhase::PairsOfChanged(std::span<const Prism> shapes, std::span<con
     const int32_t z0 = CellOf(a.minZ, inverse), z1 = CellOf(a.maxZ, inverse);
     if ((int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1) > kMaxCellsPerShape) {
         for (uint32_t other = 0; other < n; ++other) {
-            if (!stale_[other]) take(other);
+            if (!stale_[other] && !absent_[other]) take(other);
         }
         return;
     }
@@ -145,7 +147,7 @@ void GridBroadPhase::PairsOfChanged(std::span<const Prism> shapes, std::span<con
             const size_t end = starts_[bucket];
             for (size_t q = bucket ? starts_[bucket - 1] : 0; q < end; ++q) {
                 const Entry& e = byBucket_[q];
-                if (e.cell != cell || stale_[e.index] || IsOff(off, e.index)) continue;
+                if (e.cell != cell || stale_[e.index]) continue;
                 const Prism& c = shapes[e.index];
                 if (!BoundsOverlap(a, c) || OneGroup(groups, s, e.index)) continue;
                 const uint64_t corner =
@@ -164,45 +166,80 @@ void GridBroadPhase::FindPairsChanged(std::span<const Prism> shapes, std::span<c
                                       std::vector<uint64_t>& pairs) {
     const size_t n = shapes.size();
     if (!haveBase_ || n != baseCount_ || (!off.empty() && off.size() != n)) return FindPairs(shapes, groups, off, pairs);
+    // What changed at this call: the shapes listed, and those in no cell that are on now for the
+    // first time since the full pass.
+    nowList_.clear();
     const auto mark = [&](uint32_t c) {
-        if (!stale_[c]) {
-            stale_[c] = 1;
-            staleList_.push_back(c);
+        if (!now_[c]) {
+            now_[c] = 1;
+            nowList_.push_back(c);
         }
     };
     for (const uint32_t c : changed) {
         if (c < n) mark(c);
     }
-    // A shape in no cell is looked at as a changed one once it is on.
     for (const uint32_t i : absentList_) {
         if (!IsOff(off, i)) mark(i);
     }
-    // Looking again costs about a bounds test per changed shape and other changed shape, per
-    // large shape and per few shapes of its cells; a full pass some dozens per shape.
-    const size_t k = staleList_.size();
-    if (k * (k / 2 + large_.size() + 16) > 32 * n) return FindPairs(shapes, groups, off, pairs);
-    // Most steps of most fields have no shape off: their kept pairs are tested for changes only.
+    // Looking again costs about a bounds test per shape that changed now and per other shape
+    // changed since the full pass, per large shape and per few shapes of its cells; a full pass
+    // some dozens per shape.
+    const size_t d = nowList_.size();
+    size_t k = staleList_.size();
+    for (const uint32_t c : nowList_) k += stale_[c] ? 0 : 1;
+    if (d * (k + large_.size() + 16) > 32 * n) {
+        for (const uint32_t c : nowList_) now_[c] = 0;
+        return FindPairs(shapes, groups, off, pairs);
+    }
+    if (d != 0) {
+        // The kept pairs of the shapes that changed now go; theirs are found again, against the
+        // unchanged shapes in their cells and against every other shape changed since the pass.
+        std::erase_if(kept_, [&](uint64_t p) { return now_[p >> 32] || now_[p & 0xFFFFFFFFu]; });
+        restStale_.clear();
+        for (const uint32_t t : staleList_) {
+            if (!now_[t]) restStale_.push_back(t);
+        }
+        bool absentNow = false;  // a shape in no cell is looked at from now on as a changed one
+        for (const uint32_t c : nowList_) {
+            if (!stale_[c]) {
+                stale_[c] = 1;
+                staleList_.push_back(c);
+                absentNow |= absent_[c] != 0;
+            }
+        }
+        if (absentNow) std::erase_if(absentList_, [&](uint32_t i) { return stale_[i] != 0; });
+        fresh_.clear();
+        for (size_t i = 0; i < d; ++i) {
+            const uint32_t s = nowList_[i];
+            PairsOfChanged(shapes, groups, s, fresh_);
+            const Prism& a = shapes[s];
+            const auto take = [&](uint32_t t) {
+                if (!BoundsOverlap(a, shapes[t]) || OneGroup(groups, s, t)) return;
+                fresh_.push_back(s < t ? PackPair(s, t) : PackPair(t, s));
+            };
+            for (const uint32_t t : restStale_) take(t);
+            for (size_t j = i + 1; j < d; ++j) take(nowList_[j]);
+        }
+        std::sort(fresh_.begin(), fresh_.end());
+        merged_.resize(kept_.size() + fresh_.size());
+        std::merge(kept_.begin(), kept_.end(), fresh_.begin(), fresh_.end(), merged_.begin());
+        kept_.swap(merged_);
+        for (const uint32_t c : nowList_) now_[c] = 0;
+    }
+    // Most steps of most fields have no shape off: the kept pairs are what is found.
     if (!off.empty() && std::memchr(off.data(), 1, n) == nullptr) off = {};
+    const size_t first = pairs.size();
+    pairs.resize(first + kept_.size());
     if (off.empty()) {
-        for (const uint64_t p : base_) {
-            if (!stale_[p >> 32] && !stale_[p & 0xFFFFFFFFu]) pairs.push_back(p);
-        }
-    } else {
-        for (const uint64_t p : base_) {
-            const auto i = static_cast<uint32_t>(p >> 32), j = static_cast<uint32_t>(p & 0xFFFFFFFFu);
-            if (!stale_[i] && !stale_[j] && !off[i] && !off[j]) pairs.push_back(p);
-        }
+        std::copy(kept_.begin(), kept_.end(), pairs.begin() + static_cast<std::ptrdiff_t>(first));
+        return;
     }
-    for (size_t i = 0; i < k; ++i) {
-        const uint32_t s = staleList_[i];
-        if (IsOff(off, s)) continue;
-        PairsOfChanged(shapes, groups, off, s, pairs);
-        for (size_t j = i + 1; j < k; ++j) {
-            const uint32_t t = staleList_[j];
-            if (IsOff(off, t) || !BoundsOverlap(shapes[s], shapes[t]) || OneGroup(groups, s, t)) continue;
-            pairs.push_back(s < t ? PackPair(s, t) : PackPair(t, s));
-        }
+    uint64_t* out = pairs.data() + first;
+    for (const uint64_t p : kept_) {
+        *out = p;
+        out += (off[p >> 32] | off[p & 0xFFFFFFFFu]) == 0;
     }
+    pairs.resize(static_cast<size_t>(out - pairs.data()));
 }
 
 std::unique_ptr<BroadPhase> MakeBroadPhase(BroadPhaseKind kind) {

@@ -57,12 +57,13 @@ public:
 
 // Square cells of `cellSize` on XZ. A shape spanning more than a few dozen cells (a floor, a
 // long wall) is tested against every other shape instead of being entered in each cell.
-// The cells and pairs of its last full pass are kept: while most shapes stay as they were then
-// (a stage's fixed objects), FindPairsChanged keeps the pairs of two such shapes and looks in
-// those cells only for the pairs of the shapes that changed since, until these are so many that
-// a full pass costs less. A shape switched off stays in its cells and its pairs stay kept, left
-// out of what is found while it is off (a bullet whose collider blinks every other step); one
-// that was off at the full pass is not in the cells, and counts as changed once it is on.
+// The cells of its last full pass and the pairs of the last call are kept: FindPairsChanged
+// keeps the pairs of two shapes that did not change at this call and looks again only for the
+// pairs of those that did, in the cells for the shapes that are as they were at the full pass
+// (a stage's fixed objects) and one by one for those that changed since, until a call changes
+// so many that a full pass costs less. A shape switched off keeps its pairs, left out of what is
+// found while it is off (a bullet whose collider blinks every other step); one that was off at
+// the full pass is not in the cells, and counts as changed once it is on.
 class GridBroadPhase final : public BroadPhase {
 public:
     explicit GridBroadPhase(float cellSize = 4.0f) : cellSize_(cellSize > 0.0f ? cellSize : 2.0f) {}
@@ -80,9 +81,10 @@ private:
         uint32_t index;
         uint32_t bucket;
     };
-    // The pairs of shape `s` (changed since the full pass) with each shape that did not and is on.
-    void PairsOfChanged(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
-                        std::span<const uint8_t> off, uint32_t s, std::vector<uint64_t>& pairs) const;
+    // The pairs of shape `s` (changed since the full pass) with each shape in the cells or large
+    // that did not, on or off.
+    void PairsOfChanged(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups, uint32_t s,
+                        std::vector<uint64_t>& pairs) const;
     float cellSize_;
     std::vector<Entry> entries_;
     std::vector<Entry> byBucket_;   // the full pass's entries by bucket
@@ -91,14 +93,21 @@ private:
     std::vector<uint32_t> large_;   // ascending
     std::vector<uint8_t> isLarge_;  // a flag a shape, for the pass of the large ones
     std::vector<uint8_t> absent_;   // off at the full pass: in no cell
-    std::vector<uint32_t> absentList_;  // those, ascending
-    // The full pass's pairs, for how many shapes, and which shapes changed since (a flag each,
-    // and the list of them).
+    std::vector<uint32_t> absentList_;  // those not on since, ascending
+    // Whether a full pass was made, for how many shapes, and which shapes changed since (a flag
+    // each, and the list of them): these are in no cell, or not where they are now.
     bool haveBase_ = false;
     size_t baseCount_ = 0;
-    std::vector<uint64_t> base_;
     std::vector<uint8_t> stale_;
     std::vector<uint32_t> staleList_;
+    // The pairs of the last call, sorted, those of shapes off included; which shapes changed at
+    // this call (a flag each, and the list of them); the pairs found for those, and room to merge.
+    std::vector<uint64_t> kept_;
+    std::vector<uint8_t> now_;
+    std::vector<uint32_t> nowList_;
+    std::vector<uint64_t> fresh_;
+    std::vector<uint64_t> merged_;
+    std::vector<uint32_t> restStale_;  // the shapes changed since the full pass but not at this call
 };
 
 // Filling the grid costs more than testing every pair until there are some fifty shapes of the

@@ -66,6 +66,42 @@ CastResult TouchedAtStart(const Prism& moving, const Vector3& direction, float m
     return r;
 }
 
+// Whether two short texts (tags) are equal, without a library call for a few bytes: words from
+// either end, overlapping in the middle.
+template <class Word>
+[[gnu::always_inline]] inline bool SameEnds(const char* p, const char* q, size_t n) {
+    Word x0, y0, x1, y1;
+    std::memcpy(&x0, p, sizeof(Word));
+    std::memcpy(&y0, q, sizeof(Word));
+    std::memcpy(&x1, p + n - sizeof(Word), sizeof(Word));
+    std::memcpy(&y1, q + n - sizeof(Word), sizeof(Word));
+    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+}
+
+[[gnu::always_inline]] inline bool SameText(const std::string& a, const std::string& b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8) {
+            if (!SameEnds<uint64_t>(p + i, q + i, 8)) return false;
+        }
+        return SameEnds<uint64_t>(p, q, n);
+    }
+    if (n >= 4) return SameEnds<uint32_t>(p, q, n);
+    if (n >= 2) return SameEnds<uint16_t>(p, q, n);
+    return n == 0 || *p == *q;
+}
+
+// The owner's components are those the handlers were found among: components are only ever
+// added at the end, so a change shows in the count or in the last one.
+template <class SideT>
+[[gnu::always_inline]] inline bool SameComponents(const SideT& side, const SceneObject& owner) {
+    const size_t count = owner.componentCount();
+    return count != 0 && side.componentCount == count && side.lastComponent.get() == owner.GetComponentAt(count - 1);
+}
+
 bool SameShape(const Prism& a, const Prism& b) {
     static_assert(sizeof(Prism) - offsetof(Prism, centre) == 15 * sizeof(float));
     return a.kind == b.kind && std::memcmp(&a.centre, &b.centre, sizeof(Prism) - offsetof(Prism, centre)) == 0;
@@ -368,6 +404,8 @@ void PhysicsWorld::Detect() {
     // step instead of being searched.
     if (!std::is_sorted(candidates_.begin(), candidates_.end())) std::sort(candidates_.begin(), candidates_.end());
     size_t kept = 0;  // pairs_ before it are of lower keys than every candidate from here on
+    size_t apart = 0;  // the same in missed_
+    nextMissed_.clear();
     for (const uint64_t packed : candidates_) {
         const uint32_t i = slotToLive_[packed >> 32];  // the broad phase finds no pair of a slot off
         const uint32_t j = slotToLive_[packed & 0xFFFFFFFFu];
@@ -385,10 +423,26 @@ void PhysicsWorld::Detect() {
             if (kept < pairs_.size() && pairs_[kept].orderA == a.order && pairs_[kept].orderB == b.order)
                 before = &pairs_[kept];
         }
-        if (before) contact = before->contact;
-        else if (!PhysicsGeometry::Overlap(slotShapes_[a.slot], slotShapes_[b.slot], &contact)) continue;
-        found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, contact});
+        if (before) {
+            found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, true, before->contact});
+            continue;
+        }
+        // Nor do two such shapes that were tested at the last step and did not overlap.
+        if (a.still && b.still) {
+            while (apart < missed_.size() && KeyLess(missed_[apart].orderA, missed_[apart].orderB, a.order, b.order))
+                ++apart;
+            if (apart < missed_.size() && missed_[apart].orderA == a.order && missed_[apart].orderB == b.order) {
+                nextMissed_.push_back({a.order, b.order});
+                continue;
+            }
+        }
+        if (!PhysicsGeometry::Overlap(slotShapes_[a.slot], slotShapes_[b.slot], &contact)) {
+            nextMissed_.push_back({a.order, b.order});
+            continue;
+        }
+        found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, false, contact});
     }
+    missed_.swap(nextMissed_);
 }
 
 PhysicsWorld::Pair* PhysicsWorld::FindSpare(uint64_t orderA, uint64_t orderB) {
@@ -470,7 +524,7 @@ void PhysicsWorld::Merge() {
                s.view.collider_.get() == other.collider && s.view.gameObject_.get() == other.object;
     };
     // The other side's body may come or go while the pair lasts.
-    const auto body = [](Side& s, const Live& other) {
+    const auto body = [](Side& s, const Live& other) __attribute__((always_inline)) {
         if (s.view.bodyObject_.unchecked() != other.body || (other.body && !s.view.bodyObject_)) {
             s.view.bodyObject_ = Ref<SceneObject>(other.body);
         }
@@ -479,7 +533,7 @@ void PhysicsWorld::Merge() {
         s.ownerId = self.owner->GetInstanceID();
         body(s, other);
         const std::string& tag = other.object->tag();
-        if (s.view.tag_ != tag) {
+        if (!SameText(s.view.tag_, tag)) {
             s.view.tag_ = tag;
             s.stays = Side::Stays::Unknown;
         }
@@ -527,8 +581,9 @@ void PhysicsWorld::Merge() {
         ended_.push_back(std::move(p));
         events_.push_back({EventKind::Exit, true, static_cast<uint32_t>(ended_.size() - 1)});
     };
-    const auto refresh = [&body](Side& s, const Live& self, const Live& other, const ContactPoint& point) {
-        s.view.contact_ = point;
+    // A side that stays takes the step's owner, other body and tag, so that an exit, whenever it
+    // comes, carries the last ones.
+    const auto relink = [&body](Side& s, const Live& self, const Live& other) __attribute__((always_inline)) {
         body(s, other);
         if (s.owner.unchecked() != self.owner || !s.owner) {
             s.owner = Ref<SceneObject>(self.owner);
@@ -536,10 +591,23 @@ void PhysicsWorld::Merge() {
             s.stays = Side::Stays::Unknown;
         }
         const std::string& tag = other.object->tag();
-        if (s.view.tag_ != tag) {
+        if (!SameText(s.view.tag_, tag)) {
             s.view.tag_ = tag;
             s.stays = Side::Stays::Unknown;
         }
+    };
+    // A pair's contact taken over from the last step (two shapes that did not change) is the one
+    // its sides' points were made from then: only the rest is refreshed.
+    const auto refresh = [&](Pair& pair, const Found& now) __attribute__((always_inline)) {
+        const Live& la = live_[now.a];
+        const Live& lb = live_[now.b];
+        if (!now.reused) {
+            pair.contact = now.contact;
+            pair.sides->a.view.contact_ = pointForA(now);
+            pair.sides->b.view.contact_ = pointForB(now);
+        }
+        relink(pair.sides->a, la, lb);
+        relink(pair.sides->b, lb, la);
     };
 
     // The usual step: the same pairs as the last one, each of the same kind. They stay where
@@ -548,13 +616,26 @@ void PhysicsWorld::Merge() {
                                  [](const Found& x, const Pair& y) {
                                      return x.orderA == y.orderA && x.orderB == y.orderB && x.trigger == y.trigger;
                                  });
+    edges_ = !same;
     if (same) {
+        // Each side's stays as TakesStays would answer them now from what was last asked (the
+        // owner is the step's, alive): the sides whose stays are taken, and those to ask again,
+        // are listed for Combine; nothing runs in between that could change the answers.
+        stayList_.clear();
+        const auto note = [&](const Side& s, const SceneObject& owner, uint32_t seq) __attribute__((always_inline)) {
+            if (s.stays != Side::Stays::Unknown && s.stayEpoch == stayEpoch_ && SameComponents(s, owner)) {
+                if (s.stays == Side::Stays::Taken) stayList_.push_back(seq * 2);
+            } else {
+                stayList_.push_back(seq * 2 + 1);
+            }
+        };
         for (size_t i = 0; i < found_.size(); ++i) {
-            const Found& now = found_[i];
-            pairs_[i].contact = now.contact;
-            refresh(pairs_[i].sides->a, live_[now.a], live_[now.b], pointForA(now));
-            refresh(pairs_[i].sides->b, live_[now.b], live_[now.a], pointForB(now));
+            Pair& pair = pairs_[i];
+            refresh(pair, found_[i]);
             events_.push_back({EventKind::Stay, false, static_cast<uint32_t>(i)});
+            const auto seq = static_cast<uint32_t>(i * 2);
+            note(pair.sides->a, *live_[found_[i].a].owner, seq);
+            note(pair.sides->b, *live_[found_[i].b].owner, seq + 1);
         }
         return;
     }
@@ -572,10 +653,7 @@ void PhysicsWorld::Merge() {
             start(found_[f++]);
         } else {
             Pair& kept = pairs_[p++];
-            const Found& now = found_[f++];
-            kept.contact = now.contact;
-            refresh(kept.sides->a, live_[now.a], live_[now.b], pointForA(now));
-            refresh(kept.sides->b, live_[now.b], live_[now.a], pointForB(now));
+            refresh(kept, found_[f++]);
             nextPairs_.push_back(std::move(kept));
             events_.push_back({EventKind::Stay, false, static_cast<uint32_t>(nextPairs_.size() - 1)});
         }
@@ -603,14 +681,6 @@ uint32_t& ProbeGroup(std::vector<uint32_t>& table, const Key& key, const std::ve
         const Entry& e = entries[at - 1];
         if (e.ownerId == key.ownerId && e.otherOrder == key.otherOrder && e.trigger == key.trigger) return at;
     }
-}
-
-// The owner's components are those the handlers were found among: components are only ever
-// added at the end, so a change shows in the count or in the last one.
-template <class SideT>
-[[gnu::always_inline]] inline bool SameComponents(const SideT& side, const SceneObject& owner) {
-    const size_t count = owner.componentCount();
-    return count != 0 && side.componentCount == count && side.lastComponent.get() == owner.GetComponentAt(count - 1);
 }
 
 }  // namespace
@@ -678,7 +748,7 @@ void PhysicsWorld::Combine() {
     // the same owner and collider) is marked a stay no one takes, left out when the sends are
     // made. On most steps nothing starts or ends, and nothing set aside is looked at again.
     leftStays_.clear();
-    bool edges = false;
+    const bool edges = edges_;
     const auto join = [&](const GroupKey& key, uint32_t seq, EventKind kind) {
         uint32_t& slot = ProbeGroup(groupTable_, key, sendGroups_);
         if (slot != 0) {
@@ -697,19 +767,36 @@ void PhysicsWorld::Combine() {
                                kind == EventKind::Stay, false, seq, seq});
         slot = static_cast<uint32_t>(sendGroups_.size());
     };
-    const auto joinSide = [&](Side& side, uint64_t otherOrder, bool trigger, uint32_t seq, EventKind kind) {
-        const GroupKey key{side.ownerId, otherOrder, trigger};
+    const auto joinSide = [&](Side& side, uint64_t otherOrder, bool trigger, uint32_t seq,
+                              EventKind kind) __attribute__((always_inline)) {
         if (kind == EventKind::Stay && !TakesStays(side)) {
-            leftStays_.push_back(key);
+            if (edges) leftStays_.push_back({side.ownerId, otherOrder, trigger});
             return;
         }
-        join(key, seq, kind);
+        join({side.ownerId, otherOrder, trigger}, seq, kind);
     };
-    for (uint32_t e = 0; e < events_.size(); ++e) {
+    // On a step of stays alone, Merge listed the sides whose stays are taken as last asked: those
+    // join up to the first side that must be asked again, and the sides from there on are walked
+    // as on any step (asking runs handlers, which may change what was last asked of the others).
+    auto from = static_cast<uint32_t>(events_.size() * 2);  // the first side walked
+    if (!edges) {
+        for (const uint32_t entry : stayList_) {
+            const uint32_t seq = entry >> 1;
+            if (entry & 1u) {
+                from = seq;
+                break;
+            }
+            const Pair& pair = pairs_[seq / 2];  // event e is the stay of pair e
+            const Side& side = (seq & 1u) ? pair.sides->b : pair.sides->a;
+            join({side.ownerId, (seq & 1u) ? pair.orderA : pair.orderB, pair.trigger}, seq, EventKind::Stay);
+        }
+    } else {
+        from = 0;
+    }
+    for (uint32_t e = from / 2; e < events_.size(); ++e) {
         const Event& ev = events_[e];
         Pair& pair = ev.ended ? ended_[ev.index] : pairs_[ev.index];
-        edges |= ev.kind != EventKind::Stay;
-        joinSide(pair.sides->a, pair.orderB, pair.trigger, e * 2, ev.kind);
+        if (e * 2 >= from) joinSide(pair.sides->a, pair.orderB, pair.trigger, e * 2, ev.kind);
         joinSide(pair.sides->b, pair.orderA, pair.trigger, e * 2 + 1, ev.kind);
     }
     // A group of stays alone has no stay left out: its stays were taken (they are all alike).

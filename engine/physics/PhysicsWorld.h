@@ -142,6 +142,7 @@ private:
         uint64_t orderA, orderB;
         uint32_t a, b;  // indices into live_
         bool trigger;
+        bool reused;  // the pair's contact of the last step, its shapes unchanged since
         PhysicsGeometry::Contact contact;
     };
     enum class EventKind : uint8_t { Enter, Stay, Exit };
@@ -236,6 +237,13 @@ private:
     std::vector<SceneObject*> bodyObjects_;  // sorted
     std::vector<uint64_t> candidates_;
     std::vector<Found> found_;
+    // The pairs (orderA, orderB) whose shapes were tested at the last step and did not overlap,
+    // by key: two shapes unchanged since are not tested again.
+    struct PairKey {
+        uint64_t orderA, orderB;
+    };
+    std::vector<PairKey> missed_;
+    std::vector<PairKey> nextMissed_;
     std::vector<Pair> nextPairs_;
     std::vector<Pair> ended_;
     // Pairs that ended lately, by (orderA, orderB): a pair that touches again (a ball back at a
@@ -250,6 +258,10 @@ private:
     static constexpr size_t kFreeSidesMax = 512;
     std::vector<std::unique_ptr<Sides>> freeSides_;
     std::vector<Event> events_;
+    bool edges_ = false;  // an event of the step is an enter or an exit
+    // On a step of stays alone, the sides (seq × 2) whose stays are taken as last asked, and
+    // those to ask again (seq × 2 + 1), in the step's order.
+    std::vector<uint32_t> stayList_;
     // One contact to send: an owner's contacts with one collider of one kind (collision or
     // trigger), out of the pairs' sides that carry it.
     struct SendGroup {

@@ -2,12 +2,14 @@
 // see it, enter/stay/exit and their order, and what run-time changes end or start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/math/Random.h"
 #include "engine/physics/PhysicsFixture.h"
 #include "engine/scene/Templates.h"
 
@@ -353,6 +355,138 @@ TEST_F(ContactTest, AStayingPairFollowsEveryChangeOfItsShapes) {
         Step();
         Take();
     }
+}
+
+// A pair that stays touching tells each side the other object's tag as it is at that step, and
+// its exit the last one: tags of every length, changed in their first, middle or last letter only.
+TEST_F(ContactTest, AStayingPairTellsTheOtherObjectsTagAsItIsNow) {
+    const std::vector<std::string> tags = {"Wall", "Walk", "Talk", "W", "X", "", "Ab", "Ac", "Hot", "Hit", "Enemy", "Enwmy", "Player", "Plbyer", "Barrier", "Barxier",
+                                           "Untagged", "Untaggee", "Vntagged", "EnemyBall", "EnemyBalm",
+                                           "EnemyBaml", "PlayerBallBoss01", "PlayerBallBoss02", "QlayerBallBoss01",
+                                           "PlayerBallBoss01", "Wall"};
+    SceneObject* a = Object("A", {});
+    SceneObject* b = Object("B", {1.5f, 0, 0});
+    Log(a);
+    Sphere(a, 1.0f);
+    Sphere(b, 1.0f);
+    Step();
+    Take();
+    for (const std::string& tag : tags) {
+        SCOPED_TRACE(tag);
+        b->set_tag(tag);
+        Step();
+        const Journal j = Take();
+        ASSERT_EQ(Lines(j), (std::vector<std::string>{"A:CollisionStay(B)"}));
+        EXPECT_EQ(j[0].tag, tag);
+    }
+    b->set_tag("EnemyBalm");
+    Step();
+    Take();
+    b->SetActive(false);
+    Step();
+    const Journal j = Take();
+    ASSERT_EQ(Lines(j), (std::vector<std::string>{"A:CollisionExit(B)"}));
+    EXPECT_EQ(j[0].tag, "EnemyBalm");
+}
+
+// A handler asked whether it takes its stays may change what the others answer (and tell the
+// world so): the owners after it in the step are asked again, those before it are not, on a step
+// of stays alone as on any other.
+TEST_F(ContactTest, AnAnswerThatChangesTheOthersAnswersIsHeardAtOnce) {
+    SceneObject* a = Object("A", {});
+    SceneObject* b = Object("B", {1.5f, 0, 0});
+    SceneObject* c = Object("C", {-1.5f, 0, 0});
+    SceneObject* d = Object("D", {0, 0, 1.5f});
+    bool cTakes = true, dTakes = true;
+    int bAsked = 0;
+    Log(a);
+    Log(b)->takesStays = [&](const std::string&, bool) {
+        ++bAsked;
+        cTakes = !cTakes;
+        dTakes = !dTakes;
+        physics().StayInterestChanged();
+        return true;
+    };
+    Log(c)->takesStays = [&](const std::string&, bool) { return cTakes; };
+    Log(d)->takesStays = [&](const std::string&, bool) { return dTakes; };
+    for (SceneObject* o : {a, b, c, d}) Sphere(o, 1.0f);
+    Step(2);
+    Take();
+    // B's handlers change: only B's side is asked again, and its answer flips C's and D's.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const int before = bAsked;
+        b->AddComponent<physics_test::ContactLog>(&journal_);
+        Step();
+        EXPECT_EQ(bAsked, before + 1);
+        std::vector<std::string> expected = {"A:CollisionStay(B)"};
+        for (int log = 0; log < round + 2; ++log) expected.push_back("B:CollisionStay(A)");  // one a log on B
+        expected.push_back("A:CollisionStay(C)");
+        if (cTakes) expected.push_back("C:CollisionStay(A)");
+        expected.push_back("A:CollisionStay(D)");
+        if (dTakes) expected.push_back("D:CollisionStay(A)");
+        EXPECT_EQ(Lines(Take()), expected);
+        Step();
+        EXPECT_EQ(Lines(Take()), expected) << "the answers hold at the next step";
+    }
+}
+
+// Over seeded random fields where most colliders stand still for many steps and a few move, the
+// contacts sent at every step are those the geometry's own test of every pair of shapes gives:
+// an enter for a pair that starts to touch, a stay while it does, an exit when it stops.
+TEST_F(ContactTest, EveryStepSendsWhatTestingEveryPairOfShapesGives) {
+    size_t contacts = 0, enters = 0;
+    for (int seed = 1; seed <= 12 && !HasFailure(); ++seed) {
+        Engine::Random rng(seed);
+        const int count = seed % 2 ? 24 : 44;  // every pair tested, and the grid
+        std::vector<SceneObject*> objects;
+        std::vector<Engine::Collider*> colliders;
+        for (int i = 0; i < count; ++i) {
+            const Vector3 at{rng.Range(-7.0f, 7.0f), 0, rng.Range(-7.0f, 7.0f)};
+            SceneObject* o = Object("O" + std::to_string(i), at, Yaw(rng.Range(0.0f, 90.0f)));
+            Log(o);
+            if (rng.Range(0, 2) == 0) colliders.push_back(Sphere(o, rng.Range(0.3f, 1.2f)));
+            else colliders.push_back(Box(o, {rng.Range(0.4f, 2.5f), 1.0f, rng.Range(0.4f, 2.5f)}));
+            objects.push_back(o);
+        }
+        std::vector<uint8_t> before(static_cast<size_t>(count * count), 0);
+        for (int step = 0; step < 80 && !HasFailure(); ++step) {
+            // One object in six moves at a step, and never far: pairs come and go beside others
+            // that stand still.
+            for (SceneObject* o : objects) {
+                if (rng.Range(0, 6) != 0) continue;
+                const Vector3 p = o->transform()->position();
+                o->transform()->set_position({p.x + rng.Range(-0.4f, 0.4f), 0, p.z + rng.Range(-0.4f, 0.4f)});
+            }
+            Step();
+            std::vector<std::string> expected;
+            std::vector<uint8_t> now(before.size(), 0);
+            for (int i = 0; i < count; ++i) {
+                for (int j = i + 1; j < count; ++j) {
+                    const bool touching = Engine::PhysicsGeometry::Overlap(colliders[i]->WorldPrism(), colliders[j]->WorldPrism());
+                    now[static_cast<size_t>(i * count + j)] = touching;
+                    const bool was = before[static_cast<size_t>(i * count + j)] != 0;
+                    if (!touching && !was) continue;
+                    const char* kind = !was ? "CollisionEnter" : touching ? "CollisionStay" : "CollisionExit";
+                    const std::string a = objects[static_cast<size_t>(i)]->name(), b = objects[static_cast<size_t>(j)]->name();
+                    expected.push_back(a + ":" + kind + "(" + b + ")");
+                    expected.push_back(b + ":" + kind + "(" + a + ")");
+                    enters += !was;
+                }
+            }
+            before.swap(now);
+            std::vector<std::string> sent = Lines(Take());
+            std::sort(sent.begin(), sent.end());
+            std::sort(expected.begin(), expected.end());
+            ASSERT_EQ(sent, expected) << "seed " << seed << ", step " << step;
+            contacts += sent.size();
+        }
+        for (SceneObject* o : objects) Engine::DestroyImmediate(o);
+        Step();
+        Take();
+    }
+    EXPECT_GT(contacts, 5000u);
+    EXPECT_GT(enters, 300u);
 }
 
 // A body makes its object the owner of the colliders under it: they report there, both of them,

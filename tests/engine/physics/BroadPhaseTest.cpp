@@ -1,0 +1,105 @@
+// The grid that keeps its pairs from call to call finds, at every call, what testing every pair
+// finds: over many seeded random fields, some shapes moved, regrouped, switched off and on, now a
+// few and now most of them, a floor larger than the grid takes in cells among them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Random.h"
+#include "engine/physics/BroadPhase.h"
+#include "engine/physics/Geometry.h"
+
+namespace {
+
+using Engine::PhysicsGeometry::Flat;
+using Engine::PhysicsGeometry::Prism;
+
+Prism RandomShape(Engine::Random& rng, float spread) {
+    const float x = rng.Range(-spread, spread);
+    const float z = rng.Range(-spread, spread);
+    const float y = rng.Range(-1.0f, 1.0f);
+    const float height = rng.Range(0.1f, 2.0f);
+    const int kind = rng.Range(0, 20);
+    if (kind == 0) {  // a floor or a long wall, over more cells than the grid keeps a shape in
+        const float wide = rng.Range(20.0f, 60.0f);
+        return Prism::Rect({x, z}, {wide, rng.Range(0.5f, wide)}, {rng.Range(-1.0f, 1.0f), 1.0f}, y, y + height);
+    }
+    if (kind < 10) return Prism::Circle({x, z}, rng.Range(0.2f, 3.0f), y, y + height);
+    const float yaw = rng.Range(-1.0f, 1.0f);
+    return Prism::Rect({x, z}, {rng.Range(0.2f, 4.0f), rng.Range(0.2f, 4.0f)}, {yaw, 1.0f}, y, y + height);
+}
+
+std::vector<uint64_t> Sorted(std::vector<uint64_t> pairs) {
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
+TEST(BroadPhase, AGridThatKeepsItsPairsFindsWhatEveryPairFindsAtEveryCall) {
+    size_t calls = 0, found = 0, withChanges = 0;
+    for (int seed = 1; seed <= 400 && !HasFailure(); ++seed) {
+        Engine::Random rng(seed);
+        const int count = seed % 5 == 0 ? rng.Range(150, 400) : rng.Range(1, 80);
+        const float spread = rng.Range(4.0f, 40.0f);
+        std::vector<Prism> shapes;
+        std::vector<uint32_t> groups;
+        std::vector<uint8_t> off;
+        for (int i = 0; i < count; ++i) {
+            shapes.push_back(RandomShape(rng, spread));
+            groups.push_back(rng.Range(0, 4) == 0 ? static_cast<uint32_t>(rng.Range(1, 3)) : 0u);
+            off.push_back(rng.Range(0, 5) == 0 ? 1 : 0);
+        }
+        Engine::GridBroadPhase grid(rng.Range(1.0f, 6.0f));
+        Engine::AdaptiveBroadPhase adaptive;
+        Engine::BruteForceBroadPhase brute;
+        std::vector<uint64_t> pairs, expected;
+        grid.FindPairs(shapes, groups, off, pairs);
+        adaptive.FindPairs(shapes, groups, off, pairs);
+        std::vector<uint32_t> changed;
+        for (int step = 0; step < 40 && !HasFailure(); ++step) {
+            // Most calls change a few shapes, some none, some most of them.
+            const int mood = rng.Range(0, 10);
+            const int moveOne = mood == 0 ? 0 : mood == 1 ? 2 : 12;
+            changed.clear();
+            for (uint32_t i = 0; i < shapes.size(); ++i) {
+                if (moveOne != 0 && rng.Range(0, moveOne) == 0) {
+                    if (rng.Range(0, 3) == 0) shapes[i] = RandomShape(rng, spread);
+                    else {
+                        const Flat by{rng.Range(-1.5f, 1.5f), rng.Range(-1.5f, 1.5f)};
+                        Prism& p = shapes[i];
+                        p.centre = p.centre + by;
+                        p.minX += by.x;
+                        p.maxX += by.x;
+                        p.minZ += by.z;
+                        p.maxZ += by.z;
+                    }
+                    if (rng.Range(0, 6) == 0) groups[i] = static_cast<uint32_t>(rng.Range(0, 3));
+                    changed.push_back(i);
+                }
+                if (rng.Range(0, 8) == 0) off[i] = off[i] ? 0 : 1;
+            }
+            // Now and then the world says no shape is off by giving no flags at all.
+            const bool noneOff = std::none_of(off.begin(), off.end(), [](uint8_t o) { return o != 0; });
+            const std::span<const uint8_t> flags = noneOff && step % 2 ? std::span<const uint8_t>{} : off;
+            expected.clear();
+            brute.FindPairs(shapes, groups, flags, expected);
+            expected = Sorted(expected);
+            pairs.clear();
+            grid.FindPairsChanged(shapes, groups, flags, changed, pairs);
+            ASSERT_EQ(Sorted(pairs), expected) << "seed " << seed << ", call " << step << ", " << changed.size()
+                                               << " of " << shapes.size() << " changed";
+            pairs.clear();
+            adaptive.FindPairsChanged(shapes, groups, flags, changed, pairs);
+            ASSERT_EQ(Sorted(pairs), expected) << "adaptive, seed " << seed << ", call " << step;
+            ++calls;
+            found += expected.size();
+            withChanges += !changed.empty();
+        }
+    }
+    EXPECT_GT(calls, 10000u);
+    EXPECT_GT(found, 200000u);
+    EXPECT_GT(withChanges, 8000u);
+}
+
+}  // namespace
