@@ -122,6 +122,12 @@ bool TriggerStayActs(std::string_view otherTag, bool isBall) {
     return isBall && ParseColliderTag(otherTag) == ColliderTagID::Obstacle;
 }
 
+// The walls, whose point rules act for any object (its wall hooks hear them); the other point
+// rules act for a ball only.
+bool IsWallTag(ColliderTagID tag) {
+    return tag == ColliderTagID::Wall || tag == ColliderTagID::BumperWall || tag == ColliderTagID::LaserWall;
+}
+
 // The tag of this object's collider of the pair. A collider's tag is its object's, which the
 // object's template sets once, so the one read as the contact arrives is the one its handling reads.
 std::optional<ColliderTagID> OwnTag(const Engine::Collision& c) {
@@ -139,11 +145,12 @@ bool CollisionEnterActs(const Engine::Collision& c, ObjectBaseController& self) 
     const std::optional<ColliderTagID> tag = ParseColliderTag(c.tag());
     if (!tag) return false;
     if (self.AsBall()) return true;
-    if (*tag == ColliderTagID::Wall || *tag == ColliderTagID::BumperWall || *tag == ColliderTagID::LaserWall) return true;
+    if (IsWallTag(*tag)) return true;
+    if (*tag != ColliderTagID::Item && *tag != ColliderTagID::Enemy) return false;
     const std::optional<ColliderTagID> own = OwnTag(c);
     if (!own) return false;
     if (*tag == ColliderTagID::Item) return *own == ColliderTagID::Player;
-    return *tag == ColliderTagID::Enemy && (*own == ColliderTagID::BallSkill || *own == ColliderTagID::Bullet);
+    return *own == ColliderTagID::BallSkill || *own == ColliderTagID::Bullet;
 }
 
 // Only a ball leaving an obstacle.
@@ -292,15 +299,16 @@ void ObjectBaseController::CheckCollision(const Collision& collision, bool bEnte
     if (!inPlay && !waitLoop) return;
     if (!JudgesCollisionsHere(director)) return;
 
+    const bool pointRules = ball || IsWallTag(*otherTag);
     bool dropCollision = false;
     for (const Engine::ContactPoint& contact : collision.contacts()) {
+        if (!pointRules) break;
         CheckCollisionPoint(collision, contact, *otherTag, bEnter, ball, dropCollision);
         if (dropCollision) return;
     }
     if (ball && !ball->InWarpHole()) ball->ClearBallFlags(Flag(BallFlags::TemporalWarpResist));
 
-    const Engine::Collider* own = collision.thisCollider();
-    const std::optional<ColliderTagID> ownTag = own ? ParseColliderTag(own->tag()) : std::nullopt;
+    const std::optional<ColliderTagID> ownTag = OwnTag(collision);
     if (!ownTag) return;
     // The other side's field object, looked up only where a rule needs it (the look-up walks
     // the collider's parents).
