@@ -102,6 +102,11 @@ void BulletBaseController::FixedUpdateObject(float deltaTime) {
     if (!isPaused) ObjectBaseController::FixedUpdateObject(deltaTime);
 }
 
+bool BulletBaseController::TakesStays(const std::string& otherTag, bool trigger) {
+    if (!trigger && !JudgesStayingHits() && ParseColliderTag(otherTag) == ColliderTagID::Enemy) return false;
+    return ObjectBaseController::TakesStays(otherTag, trigger);
+}
+
 // --- the bullet's states -----------------------------------------------------------------------
 
 void BulletBaseController::Appear() {

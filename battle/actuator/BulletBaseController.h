@@ -110,6 +110,8 @@ public:
     float SpecialShotCriticalRate = 0.0f;
     float delayTime = 0.0f, leftTime = 0.0f;
     bool isEnemy = false;
+    // A staying contact with an enemy hits only while this is set. A kind that ever sets it says
+    // so in JudgesStayingHits, or it hears no such stay.
     bool isJudgeCollision = false;
     bool isFinish = false, isRemove = false;
     // The creation record as received; none for a bullet made without one or with a null one.
@@ -208,6 +210,13 @@ public:
     // The enemy resists this bullet's piercing: its own immunity when the bullet has no
     // penetration level or the enemy is immune, else a level above the bullet's.
     bool IsSkillImmuneTransfix(ObjectBaseController* enemy) const override;
+
+    // --- contacts
+    // Whether this kind ever judges a hit on an enemy it rests in (sets isJudgeCollision): only
+    // such a kind takes the stays of enemies; the others could do nothing with them, and a
+    // field of bullets resting in enemies would build and send them every step.
+    virtual bool JudgesStayingHits() const { return false; }
+    bool TakesStays(const std::string& otherTag, bool trigger) override;
 
     // --- lifecycle
     void UpdateObject(float deltaTime) override;

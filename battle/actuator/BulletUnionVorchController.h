@@ -33,6 +33,8 @@ public:
     // at the barriers after the strike it stands on some clients and is gone on others: the
     // barriers compare what it did (the enemies' lives), not the strike itself.
     bool IsComparedAtBarriers() const override { return false; }
+    // Its attack judges what already stands in it.
+    bool JudgesStayingHits() const override { return true; }
 
     void Initialize() override;
     void InitResource() override;

@@ -122,6 +122,49 @@ bool TriggerStayActs(std::string_view otherTag, bool isBall) {
     return isBall && ParseColliderTag(otherTag) == ColliderTagID::Obstacle;
 }
 
+// The walls, whose point rules act for any object (its wall hooks hear them); the other point
+// rules act for a ball only.
+bool IsWallTag(ColliderTagID tag) {
+    return tag == ColliderTagID::Wall || tag == ColliderTagID::BumperWall || tag == ColliderTagID::LaserWall;
+}
+
+// The tag of this object's collider of the pair. A collider's tag is its object's, which the
+// object's template sets once, so the one read as the contact arrives is the one its handling reads.
+std::optional<ColliderTagID> OwnTag(const Engine::Collision& c) {
+    const Engine::Collider* own = c.thisCollider();
+    return own ? ParseColliderTag(own->tag()) : std::nullopt;
+}
+
+// The contacts that start or end are buffered only where their handling can act; the rest (a
+// field of bullets blinking inside enemies starts and ends most pairs of every step) would be
+// copied only to be dropped. These must name every contact CheckCollision, CollisionExit,
+// TriggerCollider and TriggerColliderExit act on.
+// A ball acts on every tag it knows; any object's wall hooks hear the walls it meets; else only
+// a player's item, and a ball skill's or a bullet's enemy.
+bool CollisionEnterActs(const Engine::Collision& c, ObjectBaseController& self) {
+    const std::optional<ColliderTagID> tag = ParseColliderTag(c.tag());
+    if (!tag) return false;
+    if (self.AsBall()) return true;
+    if (IsWallTag(*tag)) return true;
+    if (*tag != ColliderTagID::Item && *tag != ColliderTagID::Enemy) return false;
+    const std::optional<ColliderTagID> own = OwnTag(c);
+    if (!own) return false;
+    if (*tag == ColliderTagID::Item) return *own == ColliderTagID::Player;
+    return *own == ColliderTagID::BallSkill || *own == ColliderTagID::Bullet;
+}
+
+// Only a ball leaving an obstacle.
+bool CollisionExitActs(std::string_view otherTag, bool isBall) {
+    return isBall && ParseColliderTag(otherTag) == ColliderTagID::Obstacle;
+}
+
+// Only a ball's own collider meeting an item or an obstacle (`exit`: leaving an obstacle).
+bool TriggerActs(const Engine::Collision& c, bool isBall, bool exit) {
+    if (!isBall || OwnTag(c) != ColliderTagID::Ball) return false;
+    const std::optional<ColliderTagID> tag = ParseColliderTag(c.tag());
+    return tag == ColliderTagID::Obstacle || (!exit && tag == ColliderTagID::Item);
+}
+
 // Collisions are judged on the turn player, and on every client out of play (or with no director).
 bool JudgesCollisionsHere(const Ports::IBattleDirector* director) {
     return !director || director->IsMyTurn() || !director->isPlay();
@@ -144,7 +187,7 @@ bool JudgesStayingHit(const Ports::IBullet* bullet) {
 // --- the callbacks: buffer, unless paused -----------------------------------------------------
 
 void ObjectBaseController::OnCollisionEnter(const Collision& c) {
-    if (!isPaused) collisionEnterBuffer.push_back(c);
+    if (!isPaused && CollisionEnterActs(c, *this)) collisionEnterBuffer.push_back(c);
 }
 bool ObjectBaseController::TakesStays(const std::string& otherTag, bool trigger) {
     return trigger ? TriggerStayActs(otherTag, AsBall() != nullptr) : CollisionStayActs(otherTag, *this);
@@ -154,16 +197,16 @@ void ObjectBaseController::OnCollisionStay(const Collision& c) {
     if (!isPaused && CollisionStayActs(c.tag(), *this)) collisionStayBuffer.push_back(c);
 }
 void ObjectBaseController::OnCollisionExit(const Collision& c) {
-    if (!isPaused) collisionExitBuffer.push_back(c);
+    if (!isPaused && CollisionExitActs(c.tag(), AsBall() != nullptr)) collisionExitBuffer.push_back(c);
 }
 void ObjectBaseController::OnTriggerEnter(const Collision& c) {
-    if (!isPaused) triggerEnterBuffer.push_back(c);
+    if (!isPaused && TriggerActs(c, AsBall() != nullptr, false)) triggerEnterBuffer.push_back(c);
 }
 void ObjectBaseController::OnTriggerStay(const Collision& c) {
     if (!isPaused && TriggerStayActs(c.tag(), AsBall() != nullptr)) triggerStayBuffer.push_back(c);
 }
 void ObjectBaseController::OnTriggerExit(const Collision& c) {
-    if (!isPaused) triggerExitBuffer.push_back(c);
+    if (!isPaused && TriggerActs(c, AsBall() != nullptr, true)) triggerExitBuffer.push_back(c);
 }
 
 bool ObjectBaseController::IsCheckCollision() const { return JudgesCollisionsHere(GameManager()); }
@@ -248,23 +291,30 @@ void ObjectBaseController::FixedUpdateObject(float deltaTime) {
 
 void ObjectBaseController::CheckCollision(const Collision& collision, bool bEnter) {
     if (!collision.collider()) return;
+    const std::optional<ColliderTagID> otherTag = ParseColliderTag(collision.tag());
+    if (!otherTag) return;
+    BallBaseController* ball = AsBall();
+    // Of a staying contact with an enemy, only a judging bullet's hit acts, unless this is a
+    // ball; most bullets resting inside enemies are not judging, and are done with here.
+    if (!bEnter && !ball && *otherTag == ColliderTagID::Enemy && !JudgesStayingHit(Engine::ComponentCast<Ports::IBullet>(this))) {
+        return;
+    }
     auto* director = GameManager();
     const bool inPlay = director && director->isPlay();
     const bool waitLoop = director && director->specialShotPhase() == SpecialShotPhase::WaitLoop;
     if (!inPlay && !waitLoop) return;
-    const std::optional<ColliderTagID> otherTag = ParseColliderTag(collision.tag());
-    if (!otherTag || !JudgesCollisionsHere(director)) return;
-    BallBaseController* ball = AsBall();
+    if (!JudgesCollisionsHere(director)) return;
 
+    const bool pointRules = ball || IsWallTag(*otherTag);
     bool dropCollision = false;
     for (const Engine::ContactPoint& contact : collision.contacts()) {
+        if (!pointRules) break;
         CheckCollisionPoint(collision, contact, *otherTag, bEnter, ball, dropCollision);
         if (dropCollision) return;
     }
     if (ball && !ball->InWarpHole()) ball->ClearBallFlags(Flag(BallFlags::TemporalWarpResist));
 
-    const Engine::Collider* own = collision.thisCollider();
-    const std::optional<ColliderTagID> ownTag = own ? ParseColliderTag(own->tag()) : std::nullopt;
+    const std::optional<ColliderTagID> ownTag = OwnTag(collision);
     if (!ownTag) return;
     // The other side's field object, looked up only where a rule needs it (the look-up walks
     // the collider's parents).

@@ -147,6 +147,8 @@ public:
     void CollideBulletToEnemy(ObjectBaseController* bullet, ObjectBaseController* enemy, const Engine::Vector3& contactPoint,
                               const Engine::Vector3& contactNormal, const Collision& collision) override;
     void Initialize() override;
+    // It stands in for any kind, one that judges the enemies it rests in among them.
+    bool JudgesStayingHits() const override { return true; }
 
 protected:
     // It has no performance to wait for.

@@ -2,6 +2,7 @@
 // bullet resting in enemies; and the base movement of a slowed object.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -9,6 +10,9 @@
 
 #include "battle/BattleWorld.h"
 #include "battle/EventTap.h"
+#include "battle/actuator/BulletPoisonFloorController.h"
+#include "battle/actuator/BulletUnionVorchController.h"
+#include "battle/actuator/BulletWallHitSpreadBulletController.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/FieldIds.h"
 #include "battle/standin/FieldObjectStandIns.h"
@@ -231,6 +235,34 @@ TEST_F(Contacts, UpdateSpeedLeavesASlowObjectsSpeedPower) {
     });
     EXPECT_EQ(ball->speedPower, 0.0f);
     EXPECT_NEAR(battle.Do([&] { return ball->transform()->eulerAngles().y; }), 180.0f, 1e-3f);
+}
+
+// The stays a bullet takes: an enemy's only where its kind judges a hit on what it rests in
+// (the union vorch's strike, and the stand-in, which tests set to judge), a laser wall's always
+// (its hook hears them), no trigger's. The collision world sends no other.
+TEST_F(Contacts, OnlyAKindThatJudgesStayingHitsTakesAnEnemysStays) {
+    struct Row {
+        const char* kind;
+        std::function<ObjectBaseController*(Engine::SceneObject&)> make;
+        bool enemy;
+    };
+    const Row rows[] = {
+        {"poison floor", [](Engine::SceneObject& o) { return o.AddComponent<Ovani::BulletPoisonFloorController>(); }, false},
+        {"wall-hit spread", [](Engine::SceneObject& o) { return o.AddComponent<Ovani::BulletWallHitSpreadBulletController>(); }, false},
+        {"union vorch", [](Engine::SceneObject& o) { return o.AddComponent<Ovani::BulletUnionVorchController>(); }, true},
+        {"stand-in", [](Engine::SceneObject& o) { return o.AddComponent<Ovani::Battle::BulletStandIn>(); }, true},
+    };
+    for (const Row& row : rows) {
+        battle.Do([&] {
+            Engine::SceneObject* o = Engine::SceneObject::Create(row.kind);
+            ObjectBaseController* bullet = row.make(*o);
+            ASSERT_NE(bullet, nullptr) << row.kind;
+            EXPECT_EQ(bullet->TakesStays("Enemy", false), row.enemy) << row.kind;
+            EXPECT_TRUE(bullet->TakesStays("LaserWall", false)) << row.kind;
+            EXPECT_FALSE(bullet->TakesStays("Wall", false)) << row.kind;
+            EXPECT_FALSE(bullet->TakesStays("Enemy", true)) << row.kind;
+        });
+    }
 }
 
 }  // namespace
