@@ -145,6 +145,42 @@ TEST(RoomRun, AClientWhoseWaveFailsToLoadLeavesThroughTheErrorDialogAndTheOthers
     EXPECT_TRUE(r.agreed) << r.reason;
 }
 
+// A client that cannot build an enemy the others build (the bumpo's template gone from its pools
+// once its battle has loaded, so its first wave's load had it and its appearance finds none)
+// does not play on without it: its battle ends with the reason, its player reads the error dialog
+// and it leaves, and the others play the battle to its result, every digest agreeing as far as
+// each client came.
+TEST(RoomRun, AClientThatCannotBuildAnEnemyLeavesThroughTheErrorDialogAndTheRoomDoesNotPart) {
+    OvaniClient::RoomRunOptions options;
+    options.clients = 3;
+    options.maxFrames = 36000;
+    constexpr int kFailing = 2;
+    options.onBattleLoaded = [](int seat, Engine::World&) {
+        if (seat != kFailing) return;
+        namespace Pool = Framework::Utility::ObjectPool;
+        auto* pools = Pool::ObjectPoolManager::Instance();
+        const Engine::AssetReference bumpo("guid-enemy-bumpo");
+        for (Pool::PoolType type : {Pool::PoolType::Permanent, Pool::PoolType::Temporary}) {
+            for (int i = 0; i < 16 && pools->IsSceneObjectLoaded(bumpo); ++i) pools->UnloadSceneObject(bumpo, type, false);
+        }
+    };
+    const OvaniClient::RoomRunResult r = OvaniClient::RunRoom(options, {});
+    ASSERT_TRUE(r.started) << r.reason;
+    ASSERT_EQ(r.outcomes.size(), 3u);
+    const OvaniClient::RoomClientOutcome& carol = r.outcomes[kFailing];
+    EXPECT_EQ(carol.left, "the battle cannot go on: ObjectID 101 (Enemy) has no template on this client");
+    EXPECT_GE(carol.dialogs, 1) << "the error dialog";
+    EXPECT_EQ(carol.finishRequests, 0);
+    for (size_t i : {0u, 1u}) {
+        const OvaniClient::RoomClientOutcome& o = r.outcomes[i];
+        SCOPED_TRACE(o.user);
+        EXPECT_TRUE(o.left.empty()) << o.left;
+        EXPECT_EQ(o.state, "Finish");
+    }
+    EXPECT_TRUE(r.finished);
+    EXPECT_TRUE(r.agreed) << r.reason;
+}
+
 TEST(RoomRun, ABadRoomOptionIsRefusedWithItsReason) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"--room 1", "--room needs 2, 3 or 4 clients"},
