@@ -211,7 +211,10 @@ ObjectBaseController* ObjectManager::Build(const Engine::Guid& guid, ObjectID ob
         pools ? pools->GetSceneObject<ObjectBaseController>(objectID, position, quaternion, true) : nullptr;
     if (!object) {
         LogNotLoaded(objectTypeID, objectID);
-        if (pools && IsContentObject(*pools, objectID)) EndBattleWithoutTemplate(sceneObject()->world(), objectTypeID, objectID);
+        // A battle already on its way out has nothing left to part from.
+        if (pools && IsContentObject(*pools, objectID) && !IsExit()) {
+            EndBattleWithoutTemplate(sceneObject()->world(), objectTypeID, objectID);
+        }
         return nullptr;
     }
     object->appearPosition = position;
