@@ -9,6 +9,7 @@
 #include "battle/field/BallManager.h"
 #include "battle/field/ObjectBaseController.h"
 #include "battle/field/ObjectTypeManager.h"
+#include "battle/ports/BattleCannotGoOnPorts.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/scene/Scene.h"
@@ -86,6 +87,22 @@ void LogNotLoaded(ObjectTypeID type, ObjectID id) {
     Debug::LogError(fmt::format(
         "ObjectManager: EntrySub: ObjectTypeID.{}->ObjectID.{}がロードされていません。各データデーブルに漏れなく使用データを設定しているかご確認下さい。",
         TypeName(type), static_cast<int32_t>(id)));
+}
+
+// An id the object table names with a template: one every client of the battle loads, so one
+// this client cannot build is one the others build.
+bool IsContentObject(const ObjectPoolManager& pools, ObjectID id) {
+    const ObjectTableEntity* e = pools.cachedObjectTable ? pools.cachedObjectTable->GetEntity(id) : nullptr;
+    return e && e->AssetReference.RuntimeKeyIsValid();
+}
+
+// Going on without an object the others have would part this client from them at the next
+// barrier, or leave a wave it could never clear: the battle ends with the error dialog instead.
+// An id outside the table (a peer's mistake, refused alike by every client) only logs.
+void EndBattleWithoutTemplate(Engine::World& world, ObjectTypeID type, ObjectID id) {
+    auto* out = world.Find<BattlePorts::IBattleCannotGoOn>();
+    if (!out) return;
+    out->CannotGoOn(fmt::format("ObjectID {} ({}) has no template on this client", static_cast<int32_t>(id), TypeName(type)));
 }
 
 // Takes an object out of its parent transform, keeping its world pose.
@@ -213,6 +230,10 @@ ObjectBaseController* ObjectManager::Build(const Engine::Guid& guid, ObjectID ob
         pools ? pools->GetSceneObject<ObjectBaseController>(objectID, position, quaternion, true) : nullptr;
     if (!object) {
         LogNotLoaded(objectTypeID, objectID);
+        // A battle already on its way out has nothing left to part from.
+        if (pools && IsContentObject(*pools, objectID) && !IsExit()) {
+            EndBattleWithoutTemplate(sceneObject()->world(), objectTypeID, objectID);
+        }
         return nullptr;
     }
     object->appearPosition = position;

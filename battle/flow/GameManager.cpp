@@ -43,6 +43,8 @@
 #include "battle/player/PlayerManager.h"
 #include "battle/ports/PlayerChangePorts.h"
 #include "battle/flow/GameWaveHost.h"
+#include "battle/ports/BattleCannotGoOnPorts.h"
+#include "battle/flow/GameSceneLoading.h"
 #include "battle/ports/DeckHpPorts.h"
 #include "battle/ports/QuestWavePorts.h"
 #include "battle/ports/EnemyTurnPorts.h"
@@ -82,6 +84,19 @@ public:
 
 private:
     const GameDeckHp& deck_;
+};
+
+// A battle that cannot go on leaves as one whose load failed does, once.
+class LeaveAsAFailedLoad final : public BattlePorts::IBattleCannotGoOn {
+public:
+    void CannotGoOn(const std::string& reason) override {
+        if (reported_) return;
+        reported_ = true;
+        Battle::FailBattleLoad(reason);
+    }
+
+private:
+    bool reported_ = false;
 };
 
 }  // namespace
@@ -216,6 +231,7 @@ void GameManager::Awake() {
     world.ProvideUnowned<BattlePorts::ISceneTone>(&scenePresentation);
     world.ProvideUnowned<BattlePorts::IPlayLifeStop>(this);
     world.Provide<BattlePorts::IDeckHp>(std::make_shared<DeckHpOf>(*deckHp));
+    world.Provide<BattlePorts::IBattleCannotGoOn>(std::make_shared<LeaveAsAFailedLoad>());
     world.ProvideUnowned<BattlePorts::ISpecialMoveGauge>(this);
     world.ProvideUnowned<BattlePorts::IWaveRemainingTurn>(this);
     playerFlow_ = std::make_unique<Battle::GamePlayerFlow>(*this);
@@ -1254,6 +1270,7 @@ void GameManager::OnDestroy() {
     world.Withdraw<BattlePorts::ISceneTone>(&scenePresentation);
     world.Withdraw<BattlePorts::IPlayLifeStop>(this);
     if (const auto* deck = world.Find<BattlePorts::IDeckHp>()) world.Withdraw<BattlePorts::IDeckHp>(deck);
+    if (const auto* out = world.Find<BattlePorts::IBattleCannotGoOn>()) world.Withdraw<BattlePorts::IBattleCannotGoOn>(out);
     world.Withdraw<BattlePorts::IWaveRemainingTurn>(this);
     if (playerFlow_) playerFlow_->WithdrawFrom(world);
     Battle::GameSpecialBallAim::WithdrawFrom(world, *this);

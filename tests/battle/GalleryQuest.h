@@ -14,6 +14,7 @@
 //   battle_test::ExpectAllWonAlike(run, {.waves = 1});
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -156,6 +157,23 @@ inline void ExpectAllWonAlike(const GalleryRun& run, const RoomOutcome& expected
     }
     ASSERT_GE(run.digests[0].size(), expected.minBarriers);
     for (size_t i = 1; i < expected.players; ++i) EXPECT_EQ(run.digests[i], run.digests[0]) << "client " << i;
+}
+
+// The first barrier at which the first two clients' digests part, with the part of each where
+// they part; empty while they agree.
+inline std::string FirstParting(const GalleryRun& run) {
+    if (run.digests.size() < 2) return "";
+    const auto& a = run.digests[0];
+    const auto& b = run.digests[1];
+    for (size_t k = 0; k < std::min(a.size(), b.size()); ++k) {
+        if (a[k] == b[k]) continue;
+        size_t at = 0;
+        while (at < a[k].size() && at < b[k].size() && a[k][at] == b[k][at]) ++at;
+        const size_t from = at > 160 ? at - 160 : 0;
+        return "barrier " + std::to_string(k) + " " + a[k].substr(0, a[k].find(' ')) + "\n  uA: " + a[k].substr(from, 320) +
+               "\n  uB: " + b[k].substr(from, 320);
+    }
+    return "";
 }
 
 }  // namespace battle_test

@@ -236,6 +236,9 @@ void Self::HideBomb() {
 void Self::ExecActiveSkillResetParam() {
     HideBomb();
     KindClips::ExecActiveSkillResetParam();
+    // The blast ends the countdown on every client as it arrives: one whose play began only after
+    // hearing of it would otherwise start a throw of its own from a countdown it never ran.
+    EndCountDownTimer();
     ClearEnemyFlags(EnemyFlags::RandaNoDamageMotion);
     isEnableActiveSkill = false;
     isExplosionRequested = false;

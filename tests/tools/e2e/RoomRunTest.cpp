@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -100,49 +101,74 @@ TEST(RoomRun, FourClientsPlayTheFixtureQuestToItsResultWithEqualDigests) {
     EXPECT_EQ(finished, 4) << all;
 }
 
-// A client whose second wave's enemy template does not come (its own content only) cannot go on:
+// A client whose battle cannot go on with the others (its own content only is at fault) leaves:
 // its player reads the battle's error dialog and the client leaves the battle and the room for
 // the out-game, sending no finish; the others lose a member that is neither host nor (as it
-// leaves) the turn player, so the host takes its slots and they play the battle to its result.
+// leaves) the turn player, so the host takes its slots and they play the battle to its result,
+// every digest agreeing as far as each client came.
+//   - Its second wave's enemy template does not come: the wave's load fails.
+//   - The bumpo's template is gone from its pools once its battle has loaded (its first wave's
+//     load had it): its first wave's appearance cannot build the bumpo the others build.
 // The failing client is the third: the first wave ends on the first slot's turn, and the others
 // hear of the departure either at a barrier of that turn or at one of the next (the second
 // slot's), depending on how late the room's news reaches them; the third slot's turn cannot come
 // before the departing client's wave would have begun. A failing second client would be seen
 // leaving as the turn player, or not, by the pace of the relays.
-TEST(RoomRun, AClientWhoseWaveFailsToLoadLeavesThroughTheErrorDialogAndTheOthersPlayOn) {
-    OvaniClient::RoomRunOptions options;
-    options.clients = 3;
-    options.maxFrames = 36000;
-    constexpr int kFailing = 2;
-    options.onBattleLoaded = [](int seat, Engine::World&) {
-        if (seat != kFailing) return;
-        // The room's battle takes every enemy kind at its start: the bubble goes again, and its
-        // template fails from now on.
-        namespace Pool = Framework::Utility::ObjectPool;
+TEST(RoomRun, AClientWhoseBattleCannotGoOnLeavesThroughTheErrorDialogAndTheOthersPlayOn) {
+    namespace Pool = Framework::Utility::ObjectPool;
+    auto dropTemplate = [](const char* key) {
         auto* pools = Pool::ObjectPoolManager::Instance();
+        const Engine::AssetReference ref(key);
         for (Pool::PoolType type : {Pool::PoolType::Permanent, Pool::PoolType::Temporary}) {
-            pools->UnloadSceneObject(Engine::AssetReference("guid-enemy-bubble"), type, false);
+            // Each load of it holds a count: released until the asset goes.
+            for (int i = 0; i < 16 && pools->IsSceneObjectLoaded(ref); ++i) pools->UnloadSceneObject(ref, type, false);
         }
-        Engine::AssetPackage::Current().SetFault("guid-enemy-bubble", Engine::AssetFault::Fail);
     };
-    const OvaniClient::RoomRunResult r = OvaniClient::RunRoom(options, {});
-    ASSERT_TRUE(r.started) << r.reason;
-    ASSERT_EQ(r.outcomes.size(), 3u);
-    const OvaniClient::RoomClientOutcome& carol = r.outcomes[kFailing];
-    EXPECT_NE(carol.left.find("the battle cannot go on: the pools of wave"), std::string::npos) << carol.left;
-    EXPECT_GE(carol.dialogs, 1) << "the error dialog";
-    EXPECT_EQ(carol.finishRequests, 0);
-    for (size_t i : {0u, 1u}) {
-        const OvaniClient::RoomClientOutcome& o = r.outcomes[i];
-        SCOPED_TRACE(o.user);
-        EXPECT_TRUE(o.left.empty()) << o.left;
-        EXPECT_FALSE(o.solo);
-        EXPECT_EQ(o.state, "Finish");
-        EXPECT_EQ(o.dialogs, 0);
+    struct Case {
+        const char* what;
+        std::function<void()> harm;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"a later wave's pools fail",
+         [&] {
+             // The room's battle takes every enemy kind at its start: the bubble goes again, and
+             // its template fails from now on.
+             dropTemplate("guid-enemy-bubble");
+             Engine::AssetPackage::Current().SetFault("guid-enemy-bubble", Engine::AssetFault::Fail);
+         },
+         "the battle cannot go on: the pools of wave"},
+        {"an enemy of the first wave cannot be built", [&] { dropTemplate("guid-enemy-bumpo"); },
+         "the battle cannot go on: ObjectID 101 (Enemy) has no template on this client"},
+    };
+    constexpr int kFailing = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OvaniClient::RoomRunOptions options;
+        options.clients = 3;
+        options.maxFrames = 36000;
+        options.onBattleLoaded = [&c](int seat, Engine::World&) {
+            if (seat == kFailing) c.harm();
+        };
+        const OvaniClient::RoomRunResult r = OvaniClient::RunRoom(options, {});
+        ASSERT_TRUE(r.started) << r.reason;
+        ASSERT_EQ(r.outcomes.size(), 3u);
+        const OvaniClient::RoomClientOutcome& carol = r.outcomes[kFailing];
+        EXPECT_EQ(carol.left.substr(0, c.reason.size()), c.reason) << carol.left;
+        EXPECT_GE(carol.dialogs, 1) << "the error dialog";
+        EXPECT_EQ(carol.finishRequests, 0);
+        for (size_t i : {0u, 1u}) {
+            const OvaniClient::RoomClientOutcome& o = r.outcomes[i];
+            SCOPED_TRACE(o.user);
+            EXPECT_TRUE(o.left.empty()) << o.left;
+            EXPECT_FALSE(o.solo);
+            EXPECT_EQ(o.state, "Finish");
+            EXPECT_EQ(o.dialogs, 0);
+        }
+        EXPECT_GE(r.outcomes[0].finishRequests, 1);
+        EXPECT_TRUE(r.finished);
+        EXPECT_TRUE(r.agreed) << r.reason;
     }
-    EXPECT_GE(r.outcomes[0].finishRequests, 1);
-    EXPECT_TRUE(r.finished);
-    EXPECT_TRUE(r.agreed) << r.reason;
 }
 
 TEST(RoomRun, ABadRoomOptionIsRefusedWithItsReason) {

@@ -31,21 +31,6 @@ void LoadFirstClient(battle_test::BattleRoom& room) {
     room.rooms().SetRelayDelayMs(60);
 }
 
-// The first barrier at which the two clients' digests part, with the part where they part.
-std::string FirstParting(const battle_test::GalleryRun& run) {
-    const auto& a = run.digests[0];
-    const auto& b = run.digests[1];
-    for (size_t k = 0; k < std::min(a.size(), b.size()); ++k) {
-        if (a[k] == b[k]) continue;
-        size_t at = 0;
-        while (at < a[k].size() && at < b[k].size() && a[k][at] == b[k][at]) ++at;
-        const size_t from = at > 160 ? at - 160 : 0;
-        return "barrier " + std::to_string(k) + " " + a[k].substr(0, a[k].find(' ')) + "\n  uA: " + a[k].substr(from, 320) +
-               "\n  uB: " + b[k].substr(from, 320);
-    }
-    return "";
-}
-
 TEST(WindLateRoom, TheWindBossesWavesEndAlikeHoweverLateTheRelaysArrive) {
     const std::vector<Pace> paces = {
         {"prompt", {}, {}},
@@ -67,7 +52,7 @@ TEST(WindLateRoom, TheWindBossesWavesEndAlikeHoweverLateTheRelaysArrive) {
                 battle_test::PlayGalleryRoom(2, quest, waves, 30000, battle_test::GalleryScript(), pace.perFrame, pace.beforePlay);
             battle_test::ExpectAllWonAlike(run);
             if (run.digests.size() == 2) {
-                EXPECT_EQ(FirstParting(run), "");
+                EXPECT_EQ(battle_test::FirstParting(run), "");
             }
         }
     }
