@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "battle/GalleryQuest.h"
@@ -31,8 +32,8 @@ void LoadFirstClient(battle_test::BattleRoom& room) {
     room.rooms().SetRelayDelayMs(60);
 }
 
-TEST(WindLateRoom, TheWindBossesWavesEndAlikeHoweverLateTheRelaysArrive) {
-    const std::vector<Pace> paces = {
+const std::vector<Pace>& Paces() {
+    static const std::vector<Pace> paces = {
         {"prompt", {}, {}},
         {"held back 100 ms", {}, FixedDelay(100)},
         {"held back 300 ms", {}, FixedDelay(300)},
@@ -41,21 +42,43 @@ TEST(WindLateRoom, TheWindBossesWavesEndAlikeHoweverLateTheRelaysArrive) {
         {"the second client late, the delay changing", battle_test::WobbleRelay, battle_test::LoadSecondClient},
         {"the first client late", {}, LoadFirstClient},
     };
-    // The enemy gallery's thunder-and-wind waves, the wind boss's own quest (one follower group,
-    // then two), and the bomb bumpo's quest, whose throw also runs on each client's own clock.
-    const std::vector<std::pair<uint32_t, std::vector<uint32_t>>> quests = {
+    return paces;
+}
+
+struct LateQuest {
+    uint32_t quest;
+    std::vector<uint32_t> waves;
+};
+
+// The enemy gallery's thunder-and-wind waves, the wind boss's own quest (one follower group,
+// then two), and the bomb bumpo's quest, whose throw also runs on each client's own clock.
+const std::vector<LateQuest>& Quests() {
+    static const std::vector<LateQuest> quests = {
         {battle_test::kEnemyGalleryQuestId, {93001, 93002}}, {9017, {}}, {9011, {}}};
-    for (const auto& [quest, waves] : quests) {
-        for (const Pace& pace : paces) {
-            SCOPED_TRACE(std::string(pace.name) + ", quest " + std::to_string(quest));
-            const battle_test::GalleryRun run =
-                battle_test::PlayGalleryRoom(2, quest, waves, 30000, battle_test::GalleryScript(), pace.perFrame, pace.beforePlay);
-            battle_test::ExpectAllWonAlike(run);
-            if (run.digests.size() == 2) {
-                EXPECT_EQ(battle_test::FirstParting(run), "");
-            }
-        }
+    return quests;
+}
+
+// One room a case (quest by pace), so that each runs on its own and in parallel with the others.
+class WindLateRoom : public testing::TestWithParam<std::tuple<size_t, size_t>> {};
+
+TEST_P(WindLateRoom, TheWindBossesWavesEndAlikeHoweverLateTheRelaysArrive) {
+    const auto [q, p] = GetParam();
+    const LateQuest& quest = Quests()[q];
+    const Pace& pace = Paces()[p];
+    SCOPED_TRACE(std::string(pace.name) + ", quest " + std::to_string(quest.quest));
+    const battle_test::GalleryRun run =
+        battle_test::PlayGalleryRoom(2, quest.quest, quest.waves, 30000, battle_test::GalleryScript(), pace.perFrame, pace.beforePlay);
+    battle_test::ExpectAllWonAlike(run);
+    if (run.digests.size() == 2) {
+        EXPECT_EQ(battle_test::FirstParting(run), "");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(QuestsAndPaces, WindLateRoom,
+                         testing::Combine(testing::Range<size_t>(0, 3), testing::Range<size_t>(0, 7)),
+                         [](const testing::TestParamInfo<std::tuple<size_t, size_t>>& info) {
+                             return "quest" + std::to_string(Quests()[std::get<0>(info.param)].quest) + "_pace" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
