@@ -409,6 +409,9 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     const size_t members = size_t(std::clamp(options.clients, 1, 4));
     std::optional<OvaniTest::EmbeddedStandIns> standIns;
     if (!oneSeat) standIns.emplace(std::string(Ovani::Master::MasterSettings::DefaultDownloadKey()));
+    // Nothing in this run reads the real-time server's frame log, and writing every relayed
+    // message out as JSON costs the server more than relaying it.
+    if (standIns) standIns->realtime().SetFrameLogging(false);
     std::vector<std::unique_ptr<RunClient>> clients;
     for (int i = 0; i < int(members); ++i) {
         if (oneSeat && i != options.seat) continue;

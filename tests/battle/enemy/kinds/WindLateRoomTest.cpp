@@ -81,4 +81,20 @@ INSTANTIATE_TEST_SUITE_P(QuestsAndPaces, WindLateRoom,
                                     std::to_string(std::get<1>(info.param));
                          });
 
+// Relays that stall for 2.5 s every 97 frames and then come in a burst, as a loaded process's
+// server thread delivers them when the rounds no longer sleep: a follower's wind send lands on
+// one client and is cut by the play's end on the other, and the boss's gauge parts (50 against
+// 0 at the turn's WaitItemNextPosition). Each client's send runs on its own frames from the turn
+// player's message; closing it needs the gauge on the wire or an event-ordered rule for a send
+// under way at the play's end, which is a decision on the game's rules. Off until then.
+TEST(WindBurstRoom, DISABLED_TheWindBossesGaugeAgreesWhenRelaysStallInBursts) {
+    const auto stalls = [](battle_test::BattleRoom& room, long long frame) {
+        room.rooms().SetRelayDelayMs(frame % 97 < 20 ? 2500 : 0);
+    };
+    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, 9017, {}, 30000, battle_test::GalleryScript(), stalls, {});
+    if (run.digests.size() == 2) {
+        EXPECT_EQ(battle_test::FirstParting(run), "");
+    }
+}
+
 }  // namespace
