@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Members.h"
+#include "engine/json/JsonScratch.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/math/Vector.h"
 #include "net/ports/BattlePorts.h"
@@ -45,7 +46,8 @@ constexpr PlayerIdParts SplitPlayerId(int32_t playerId) { return {(playerId % 10
 template <class T>
 bool ParseCreateParam(const std::string& text, T& out, std::string& why) {
     try {
-        out = Engine::JsonUtility::FromJson<T>(text, Engine::JsonLimits{4096, 6, 64});
+        // The kept document: the creation event's handler has just checked this text.
+        out = Engine::JsonUtility::FromJsonKept<T>(text, Engine::JsonLimits{4096, 6, 64});
     } catch (const std::exception& e) {
         why = e.what();
         return false;

@@ -1,10 +1,14 @@
 #include "engine/json/JsonUtility.h"
 #include "engine/json/JsonScratch.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <system_error>
+
+#include "engine/text/Text.h"
 
 namespace Engine::Json {
 
@@ -100,6 +104,10 @@ class JsonTextReader {
 public:
     JsonTextReader(std::string_view text, const JsonLimits& limits, Document& doc) : text_(text), limits_(limits), doc_(doc) {}
 
+    // The deepest nesting and the longest array read: what limits the document meets.
+    uint32_t deepest() const { return deepest_; }
+    uint32_t longestArray() const { return longestArray_; }
+
     void Read() {
         // A byte order mark before the text is read past, as readers of UTF-8 files do.
         if (text_.substr(0, 3) == "\xEF\xBB\xBF") at_ = 3;
@@ -153,6 +161,8 @@ private:
             if (p.kind == Node::Kind::Object) {
                 node.keyOffset = keyOffset_;
                 node.keyLength = keyLength_;
+            } else {
+                longestArray_ = std::max(longestArray_, p.count);
             }
         }
         const auto index = static_cast<uint32_t>(doc_.nodes.size());
@@ -185,6 +195,7 @@ private:
         if (depth >= limits_.maxDepth) {
             throw JsonException("JSON: objects and arrays nest deeper than " + std::to_string(limits_.maxDepth) + " levels");
         }
+        deepest_ = std::max(deepest_, depth + 1);
         const bool isObject = kind == Node::Kind::Object;
         const char close = isObject ? '}' : ']';
         const uint32_t self = Add(kind, parent);
@@ -242,24 +253,6 @@ private:
         return v;
     }
 
-    void AppendUtf8(uint32_t cp) {
-        std::string& out = doc_.strings;
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
 
     // A string at the opening quote, unescaped onto the document's strings.
     void String(uint32_t& offset, uint32_t& length) {
@@ -310,7 +303,7 @@ private:
                         if (low < 0xDC00 || low > 0xDFFF) Fail("invalid string", "a high surrogate must be followed by a low one");
                         cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                     }
-                    AppendUtf8(cp);
+                    Strings::AppendUtf8(out, cp);
                     break;
                 }
                 default: --at_; Fail("invalid string", "forbidden character after backslash");
@@ -416,6 +409,7 @@ private:
     Document& doc_;
     size_t at_ = 0;
     uint32_t keyOffset_ = 0, keyLength_ = 0;
+    uint32_t deepest_ = 0, longestArray_ = 0;
 };
 
 }  // namespace
@@ -494,7 +488,13 @@ Document Document::Parse(std::string_view text, const JsonLimits& limits) {
     return doc;
 }
 
-void ParseInto(std::string_view text, const JsonLimits& limits, Document& doc) {
+namespace {
+
+struct ReadShape {
+    uint32_t deepest = 0, longestArray = 0;
+};
+
+ReadShape ReadInto(std::string_view text, const JsonLimits& limits, Document& doc) {
     if (text.size() > limits.maxTextBytes) {
         throw JsonException("JSON: the text is " + std::to_string(text.size()) + " bytes, more than the limit of " +
                             std::to_string(limits.maxTextBytes));
@@ -503,7 +503,47 @@ void ParseInto(std::string_view text, const JsonLimits& limits, Document& doc) {
     doc.strings.clear();
     doc.nodes.reserve(text.size() / 6 + 4);
     doc.strings.reserve(text.size());
-    JsonTextReader(text, limits, doc).Read();
+    JsonTextReader reader(text, limits, doc);
+    reader.Read();
+    return {reader.deepest(), reader.longestArray()};
+}
+
+// This thread's kept document and the text it holds (valid only after a read that succeeded).
+struct KeptDocument {
+    Document doc;
+    std::string text;
+    ReadShape shape;
+    bool valid = false;
+    bool inUse = false;
+};
+thread_local KeptDocument t_kept;
+
+}  // namespace
+
+void ParseInto(std::string_view text, const JsonLimits& limits, Document& doc) { ReadInto(text, limits, doc); }
+
+KeptRead::KeptRead(std::string_view text, const JsonLimits& limits) {
+    KeptDocument& kept = t_kept;
+    if (kept.inUse) {
+        ParseInto(text, limits, own_);
+        doc_ = &own_;
+        return;
+    }
+    const bool reusable = kept.valid && kept.text == text && text.size() <= limits.maxTextBytes &&
+                          kept.shape.deepest <= limits.maxDepth && kept.shape.longestArray <= limits.maxArrayLength;
+    if (!reusable) {
+        kept.valid = false;
+        kept.shape = ReadInto(text, limits, kept.doc);
+        kept.text.assign(text);
+        kept.valid = true;
+    }
+    kept.inUse = true;
+    holdsKept_ = true;
+    doc_ = &kept.doc;
+}
+
+KeptRead::~KeptRead() {
+    if (holdsKept_) t_kept.inUse = false;
 }
 
 void ThrowAt(const Path* path, const std::string& problem) {
