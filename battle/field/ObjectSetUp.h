@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/core/Members.h"
-#include "engine/json/JsonScratch.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/math/Vector.h"
 #include "net/ports/BattlePorts.h"
@@ -46,8 +45,7 @@ constexpr PlayerIdParts SplitPlayerId(int32_t playerId) { return {(playerId % 10
 template <class T>
 bool ParseCreateParam(const std::string& text, T& out, std::string& why) {
     try {
-        // The kept document: the creation event's handler has just checked this text.
-        out = Engine::JsonUtility::FromJsonKept<T>(text, Engine::JsonLimits{4096, 6, 64});
+        out = Engine::JsonUtility::FromJson<T>(text, Engine::JsonLimits{4096, 6, 64});
     } catch (const std::exception& e) {
         why = e.what();
         return false;
