@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/text/Text.h"
+#include "engine/core/Utf8.h"
 
 namespace Engine::Json {
 
@@ -303,7 +303,7 @@ private:
                         if (low < 0xDC00 || low > 0xDFFF) Fail("invalid string", "a high surrogate must be followed by a low one");
                         cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                     }
-                    Strings::AppendUtf8(out, cp);
+                    Utf8::Append(out, cp);
                     break;
                 }
                 default: --at_; Fail("invalid string", "forbidden character after backslash");

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Exceptions.h"
+#include "engine/core/Utf8.h"
 
 namespace Engine::Strings {
 namespace {
@@ -286,7 +287,7 @@ std::string FromUtf16(std::u16string_view text) {
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;  // a lone surrogate
         }
-        AppendUtf8(out, c);
+        Utf8::Append(out, c);
     }
     return out;
 }
@@ -400,24 +401,6 @@ int IndexOf(std::string_view text, std::string_view part) {
     size_t at = text.find(part);
     if (at == std::string_view::npos) return -1;
     return static_cast<int>(Utf16Length(text.substr(0, at)));
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 std::string PercentEncode(std::string_view text) {

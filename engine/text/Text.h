@@ -18,8 +18,6 @@ std::string Utf16Substring(std::string_view text, size_t start, size_t length = 
 std::u16string ToUtf16(std::string_view text);
 std::string FromUtf16(std::u16string_view text);
 bool IsValidUtf8(std::string_view text);
-// Appends a code point's UTF-8 bytes (one to four).
-void AppendUtf8(std::string& out, char32_t codePoint);
 
 std::string ToUpper(std::string_view text);  // ASCII letters only
 std::string ToLower(std::string_view text);  // ASCII letters only

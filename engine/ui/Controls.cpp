@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Utf8.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Text.h"
 #include "engine/ui/Canvas.h"
@@ -270,7 +271,7 @@ void InputField::Type(std::string_view utf8) {
             c = onValidateInput(next, static_cast<int>(Strings::Utf16Length(next)), c);
             if (c == 0) continue;
         }
-        Strings::AppendUtf8(next, c);
+        Utf8::Append(next, c);
         changed = true;
     }
     if (changed) {

@@ -6,7 +6,7 @@
 #include "data/master/CardRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "engine/core/Debug.h"
-#include "engine/text/Text.h"
+#include "engine/core/Utf8.h"
 
 namespace Ovani::Utility {
 
@@ -187,7 +187,7 @@ std::string UserCardUtil::ConvertSearchKeyword(std::string_view text) {
         if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;         // full-width ASCII
         if (c >= U'A' && c <= U'Z') c += U'a' - U'A';
         if (c >= 0x3041 && c <= 0x3096) c += 0x60;           // hiragana to katakana
-        Engine::Strings::AppendUtf8(out, c);
+        Engine::Utf8::Append(out, c);
     }
     return out;
 }
