@@ -15,6 +15,7 @@
 #include "engine/core/Coverage.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/json/JsonScratch.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Layers.h"
@@ -139,7 +140,8 @@ bool BallManager::ReadCreateParam(const std::optional<std::string>& text, std::a
     if (!text || text->empty()) return true;
     BallCreateParam p;
     try {
-        p = Engine::JsonUtility::FromJson<BallCreateParam>(*text, kParamLimits);
+        // The kept document: the creation event's handler has just checked this text.
+        p = Engine::JsonUtility::FromJsonKept<BallCreateParam>(*text, kParamLimits);
     } catch (const std::exception& e) {
         why = e.what();
         return false;

@@ -3,6 +3,7 @@
 #include "battle/field/InterruptedRecords.h"
 
 #include "battle/field/InterruptedRecordsJson.h"
+#include "engine/json/JsonScratch.h"
 
 namespace Ovani::Battle {
 
@@ -38,6 +39,7 @@ Engine::Vector3 ObjectInterruptedData::Scale() const { return {At(scale, 0, 1), 
 namespace InterruptedLines {
 
 using Engine::JsonUtility::FromJson;
+using Engine::JsonUtility::FromJsonKept;
 using Engine::JsonUtility::ToJson;
 
 std::string ToLine(const InterruptedData& record) { return ToJson(record); }
@@ -62,7 +64,8 @@ EnemyInterruptedData ReadEnemy(std::string_view line) { return Read<EnemyInterru
 std::string ToText(const ItemCreateParam& param) { return ToJson(param); }
 ItemCreateParam ReadItemCreateParam(std::string_view text) {
     static constexpr Engine::JsonLimits kParamLimits{1024, 4, 16};
-    return FromJson<ItemCreateParam>(text, kParamLimits);
+    // The kept document: a creation event's handler has just checked this text.
+    return FromJsonKept<ItemCreateParam>(text, kParamLimits);
 }
 
 }  // namespace InterruptedLines

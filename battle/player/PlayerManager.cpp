@@ -12,6 +12,7 @@
 #include "battle/player/PlayerBaseController.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/json/JsonScratch.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -30,7 +31,8 @@ std::string PlayerCreateParam::ToJson() const { return Engine::JsonUtility::ToJs
 
 std::optional<PlayerCreateParam> PlayerCreateParam::FromJson(const std::string& text) {
     try {
-        return Engine::JsonUtility::FromJson<PlayerCreateParam>(text, kCreateParamLimits);
+        // The kept document: the creation event's handler has just checked this text.
+        return Engine::JsonUtility::FromJsonKept<PlayerCreateParam>(text, kCreateParamLimits);
     } catch (const Engine::JsonException& e) {
         Engine::Debug::LogWarning(std::string("PlayerCreateParam: ") + e.what());
         return std::nullopt;

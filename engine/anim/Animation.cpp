@@ -1,7 +1,10 @@
 #include "engine/anim/Animation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "engine/loop/FrameClock.h"
 #include "engine/scene/SceneObject.h"
@@ -148,10 +151,25 @@ void Animation::Sample() {
 }
 
 void Animation::Advance(float seconds) {
-    // States are stepped from a copy of the list: an event may play or stop another clip.
-    std::vector<AnimationState*> playing;
-    for (auto& s : states_)
-        if (s->enabled) playing.push_back(s.get());
+    // States are stepped from a copy of the list: an event may play or stop another clip. The
+    // copy sits on the stack while it is short (an object plays few clips at once), so a frame
+    // of animation makes no allocation.
+    constexpr size_t kOnStack = 8;
+    std::array<AnimationState*, kOnStack> few{};
+    std::vector<AnimationState*> many;
+    size_t count = 0;
+    for (auto& s : states_) {
+        if (!s->enabled) continue;
+        if (count < kOnStack) {
+            few[count] = s.get();
+        } else {
+            if (many.empty()) many.assign(few.begin(), few.end());
+            many.push_back(s.get());
+        }
+        ++count;
+    }
+    const std::span<AnimationState* const> playing =
+        count <= kOnStack ? std::span<AnimationState* const>(few.data(), count) : std::span<AnimationState* const>(many);
     for (AnimationState* s : playing) {
         if (!s->enabled) continue;
         const float len = s->length();

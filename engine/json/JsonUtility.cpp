@@ -1,11 +1,14 @@
 #include "engine/json/JsonUtility.h"
 #include "engine/json/JsonScratch.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
+#include <string>
 #include <system_error>
+
+#include "engine/core/Utf8.h"
 
 namespace Engine::Json {
 
@@ -91,93 +94,75 @@ std::string PathText(const Path* path) {
     return '"' + out + '"';
 }
 
-// Builds the document from the parser's events, enforcing the limits as it goes.
-class Builder {
+// Reads one JSON text (RFC 8259, nothing more: no comments, no trailing commas, strings of
+// well-formed UTF-8, no byte after the value but spaces, a NUL byte included) straight into the
+// document, enforcing the limits as it goes, in text order.
+// It keeps nothing of its own, so a document that is reused makes no allocation once its lists
+// have grown to the texts it reads. Objects and arrays are read by recursion bounded by the
+// depth limit.
+class JsonTextReader {
 public:
-    using json = nlohmann::json;
+    JsonTextReader(std::string_view text, const JsonLimits& limits, Document& doc) : text_(text), limits_(limits), doc_(doc) {}
 
-    Builder(Document& doc, const JsonLimits& limits) : doc_(doc), limits_(limits) {}
+    // The deepest nesting and the longest array read: what limits the document meets.
+    uint32_t deepest() const { return deepest_; }
+    uint32_t longestArray() const { return longestArray_; }
 
-    bool null() { return Add(Node::Kind::Null) != kFailed; }
-    bool boolean(bool v) {
-        const uint32_t i = Add(Node::Kind::Bool);
-        if (i == kFailed) return false;
-        doc_.nodes[i].boolean = v;
-        return true;
+    void Read() {
+        // A byte order mark before the text is read past, as readers of UTF-8 files do.
+        if (text_.substr(0, 3) == "\xEF\xBB\xBF") at_ = 3;
+        SkipSpace();
+        Value(0, kNone);
+        SkipSpace();
+        if (at_ < text_.size()) Unexpected("the end of the text");
     }
-    bool number_integer(json::number_integer_t v) {
-        const uint32_t i = Add(Node::Kind::Int);
-        if (i == kFailed) return false;
-        doc_.nodes[i].integer = v;
-        return true;
-    }
-    bool number_unsigned(json::number_unsigned_t v) {
-        const uint32_t i = Add(Node::Kind::UInt);
-        if (i == kFailed) return false;
-        doc_.nodes[i].unsignedInteger = v;
-        return true;
-    }
-    // The digits are kept: a float field reads them itself, rounding once.
-    bool number_float(json::number_float_t, const json::string_t& text) {
-        const uint32_t i = Add(Node::Kind::Float);
-        if (i == kFailed) return false;
-        Store(text, doc_.nodes[i].textOffset, doc_.nodes[i].textLength);
-        return true;
-    }
-    bool string(json::string_t& text) {
-        const uint32_t i = Add(Node::Kind::String);
-        if (i == kFailed) return false;
-        Store(text, doc_.nodes[i].textOffset, doc_.nodes[i].textLength);
-        return true;
-    }
-    bool binary(json::binary_t&) { return Fail("binary values are not JSON"); }
-    bool start_object(std::size_t) { return Open(Node::Kind::Object); }
-    bool key(json::string_t& name) {
-        Store(name, keyOffset_, keyLength_);
-        return true;
-    }
-    bool end_object() { return Close(); }
-    bool start_array(std::size_t) { return Open(Node::Kind::Array); }
-    bool end_array() { return Close(); }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
-        std::string what = e.what();
-        // "[json.exception.parse_error.101] parse error at ...": the bracketed code says nothing more.
-        if (const size_t close = what.find("] "); what.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
-            what.erase(0, close + 2);
-        error_ = "JSON: " + what + " (byte " + std::to_string(position) + ")";
-        return false;
-    }
-
-    const std::string& error() const { return error_; }
 
 private:
-    static constexpr uint32_t kFailed = std::numeric_limits<uint32_t>::max();
+    static constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
 
-    bool Fail(std::string message) {
-        error_ = "JSON: " + std::move(message);
-        return false;
+    [[noreturn]] void Fail(std::string_view kind, const std::string& detail) const {
+        throw JsonException("JSON: " + std::string(kind) + " at byte " + std::to_string(at_) + ": " + detail);
+    }
+    [[noreturn]] void Unexpected(std::string_view expected) const {
+        if (at_ >= text_.size()) Fail("syntax error", "unexpected end of input; expected " + std::string(expected));
+        const auto c = static_cast<unsigned char>(text_[at_]);
+        std::string shown;
+        if (c >= 0x20 && c < 0x7F) {
+            shown = std::string("'") + static_cast<char>(c) + "'";
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            shown = std::string("the byte 0x") + kHex[c >> 4] + kHex[c & 0xF];
+        }
+        Fail("syntax error", "unexpected " + shown + "; expected " + std::string(expected));
     }
 
-    void Store(const std::string& text, uint32_t& offset, uint32_t& length) {
-        offset = static_cast<uint32_t>(doc_.strings.size());
-        length = static_cast<uint32_t>(text.size());
-        doc_.strings.append(text);
+    bool AtEnd() const { return at_ >= text_.size(); }
+    char Peek() const { return text_[at_]; }
+
+    void SkipSpace() {
+        while (at_ < text_.size()) {
+            const char c = text_[at_];
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return;
+            ++at_;
+        }
     }
 
-    uint32_t Add(Node::Kind kind) {
+    // A new node under `parent` (kNone at the top), taking the key last read when the parent
+    // is an object.
+    uint32_t Add(Node::Kind kind, uint32_t parent) {
         Node node;
         node.kind = kind;
-        if (!open_.empty()) {
-            const uint32_t parent = open_.back();
+        if (parent != kNone) {
             Node& p = doc_.nodes[parent];
             if (p.kind == Node::Kind::Array && p.count >= limits_.maxArrayLength) {
-                Fail("an array holds more than " + std::to_string(limits_.maxArrayLength) + " elements");
-                return kFailed;
+                throw JsonException("JSON: an array holds more than " + std::to_string(limits_.maxArrayLength) + " elements");
             }
             ++p.count;
             if (p.kind == Node::Kind::Object) {
                 node.keyOffset = keyOffset_;
                 node.keyLength = keyLength_;
+            } else {
+                longestArray_ = std::max(longestArray_, p.count);
             }
         }
         const auto index = static_cast<uint32_t>(doc_.nodes.size());
@@ -186,27 +171,245 @@ private:
         return index;
     }
 
-    bool Open(Node::Kind kind) {
-        if (open_.size() >= limits_.maxDepth)
-            return Fail("objects and arrays nest deeper than " + std::to_string(limits_.maxDepth) + " levels");
-        const uint32_t i = Add(kind);
-        if (i == kFailed) return false;
-        open_.push_back(i);
-        return true;
+    void Value(uint32_t depth, uint32_t parent) {
+        if (AtEnd()) Unexpected("a value");
+        switch (Peek()) {
+            case '{': return Container(Node::Kind::Object, depth, parent);
+            case '[': return Container(Node::Kind::Array, depth, parent);
+            case '"': {
+                uint32_t offset = 0, length = 0;
+                String(offset, length);
+                const uint32_t i = Add(Node::Kind::String, parent);
+                doc_.nodes[i].textOffset = offset;
+                doc_.nodes[i].textLength = length;
+                return;
+            }
+            case 't': Literal("true"); doc_.nodes[Add(Node::Kind::Bool, parent)].boolean = true; return;
+            case 'f': Literal("false"); Add(Node::Kind::Bool, parent); return;
+            case 'n': Literal("null"); Add(Node::Kind::Null, parent); return;
+            default: return Number(parent);
+        }
     }
 
-    bool Close() {
-        const uint32_t i = open_.back();
-        open_.pop_back();
-        doc_.nodes[i].end = static_cast<uint32_t>(doc_.nodes.size());
-        return true;
+    void Container(Node::Kind kind, uint32_t depth, uint32_t parent) {
+        if (depth >= limits_.maxDepth) {
+            throw JsonException("JSON: objects and arrays nest deeper than " + std::to_string(limits_.maxDepth) + " levels");
+        }
+        deepest_ = std::max(deepest_, depth + 1);
+        const bool isObject = kind == Node::Kind::Object;
+        const char close = isObject ? '}' : ']';
+        const uint32_t self = Add(kind, parent);
+        ++at_;
+        SkipSpace();
+        if (!AtEnd() && Peek() == close) {
+            ++at_;
+            doc_.nodes[self].end = static_cast<uint32_t>(doc_.nodes.size());
+            return;
+        }
+        while (true) {
+            if (isObject) {
+                if (AtEnd() || Peek() != '"') Unexpected("a string, the name of an object's member");
+                String(keyOffset_, keyLength_);
+                SkipSpace();
+                if (AtEnd() || Peek() != ':') Unexpected("':'");
+                ++at_;
+                SkipSpace();
+            }
+            Value(depth + 1, self);
+            SkipSpace();
+            if (!AtEnd() && Peek() == ',') {
+                ++at_;
+                SkipSpace();
+                continue;
+            }
+            if (!AtEnd() && Peek() == close) {
+                ++at_;
+                break;
+            }
+            Unexpected(isObject ? "',' or '}'" : "',' or ']'");
+        }
+        doc_.nodes[self].end = static_cast<uint32_t>(doc_.nodes.size());
     }
 
-    Document& doc_;
+    void Literal(std::string_view word) {
+        if (text_.substr(at_, word.size()) != word) Fail("syntax error", "invalid literal; expected " + std::string(word));
+        at_ += word.size();
+    }
+
+    // Four hex digits of a \u escape.
+    uint32_t Hex4() {
+        if (text_.size() - at_ < 4) Fail("invalid string", "'\\u' must be followed by 4 hex digits");
+        uint32_t v = 0;
+        for (int k = 0; k < 4; ++k) {
+            const char c = text_[at_ + static_cast<size_t>(k)];
+            uint32_t d = 0;
+            if (c >= '0' && c <= '9') d = static_cast<uint32_t>(c - '0');
+            else if (c >= 'a' && c <= 'f') d = static_cast<uint32_t>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F') d = static_cast<uint32_t>(c - 'A' + 10);
+            else Fail("invalid string", "'\\u' must be followed by 4 hex digits");
+            v = v * 16 + d;
+        }
+        at_ += 4;
+        return v;
+    }
+
+
+    // A string at the opening quote, unescaped onto the document's strings.
+    void String(uint32_t& offset, uint32_t& length) {
+        ++at_;
+        std::string& out = doc_.strings;
+        const size_t start = out.size();
+        size_t run = at_;  // start of the bytes that go over unchanged
+        while (true) {
+            if (AtEnd()) Fail("syntax error", "unexpected end of input; expected '\"'");
+            const auto c = static_cast<unsigned char>(Peek());
+            if (c == '"') {
+                out.append(text_.substr(run, at_ - run));
+                ++at_;
+                break;
+            }
+            if (c < 0x20) Fail("invalid string", "a control character must be escaped");
+            if (c >= 0x80) {
+                const size_t n = Utf8Length(text_, at_);
+                if (n == 0) Fail("invalid string", "ill-formed UTF-8 byte");
+                at_ += n;
+                continue;
+            }
+            if (c != '\\') {
+                ++at_;
+                continue;
+            }
+            out.append(text_.substr(run, at_ - run));
+            ++at_;
+            if (AtEnd()) Fail("syntax error", "unexpected end of input; expected an escape");
+            const char e = Peek();
+            ++at_;
+            switch (e) {
+                case '"': out.push_back('"'); break;
+                case '\\': out.push_back('\\'); break;
+                case '/': out.push_back('/'); break;
+                case 'b': out.push_back('\b'); break;
+                case 'f': out.push_back('\f'); break;
+                case 'n': out.push_back('\n'); break;
+                case 'r': out.push_back('\r'); break;
+                case 't': out.push_back('\t'); break;
+                case 'u': {
+                    uint32_t cp = Hex4();
+                    if (cp >= 0xDC00 && cp <= 0xDFFF) Fail("invalid string", "a low surrogate must follow a high one");
+                    if (cp >= 0xD800 && cp <= 0xDBFF) {
+                        if (text_.substr(at_, 2) != "\\u") Fail("invalid string", "a high surrogate must be followed by a low one");
+                        at_ += 2;
+                        const uint32_t low = Hex4();
+                        if (low < 0xDC00 || low > 0xDFFF) Fail("invalid string", "a high surrogate must be followed by a low one");
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    }
+                    Utf8::Append(out, cp);
+                    break;
+                }
+                default: --at_; Fail("invalid string", "forbidden character after backslash");
+            }
+            run = at_;
+        }
+        offset = static_cast<uint32_t>(start);
+        length = static_cast<uint32_t>(out.size() - start);
+    }
+
+    // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?: an integer node when it has neither
+    // fraction nor exponent and fits 64 bits (signed when negative), else a real number whose
+    // digits are kept; one too large for a double is refused.
+    void Number(uint32_t parent) {
+        const size_t start = at_;
+        const auto digit = [this] { return !AtEnd() && Peek() >= '0' && Peek() <= '9'; };
+        const auto digits = [&] {
+            if (!digit()) Unexpected("a digit");
+            while (digit()) ++at_;
+        };
+        if (!AtEnd() && Peek() == '-') ++at_;
+        if (!digit()) {
+            if (at_ == start) Unexpected("a value");
+            Unexpected("a digit");
+        }
+        if (Peek() == '0') {
+            ++at_;
+        } else {
+            digits();
+        }
+        bool real = false;
+        if (!AtEnd() && Peek() == '.') {
+            real = true;
+            ++at_;
+            digits();
+        }
+        if (!AtEnd() && (Peek() == 'e' || Peek() == 'E')) {
+            real = true;
+            ++at_;
+            if (!AtEnd() && (Peek() == '+' || Peek() == '-')) ++at_;
+            digits();
+        }
+        const std::string_view token = text_.substr(start, at_ - start);
+        const char* first = token.data();
+        const char* last = token.data() + token.size();
+        if (!real) {
+            if (token.front() == '-') {
+                int64_t v = 0;
+                if (const auto r = std::from_chars(first, last, v); r.ec == std::errc() && r.ptr == last) {
+                    doc_.nodes[Add(Node::Kind::Int, parent)].integer = v;
+                    return;
+                }
+            } else {
+                uint64_t v = 0;
+                if (const auto r = std::from_chars(first, last, v); r.ec == std::errc() && r.ptr == last) {
+                    doc_.nodes[Add(Node::Kind::UInt, parent)].unsignedInteger = v;
+                    return;
+                }
+            }
+        }
+        // A whole number beyond 64 bits is a real one, as is any with a fraction or exponent.
+        double v = 0;
+        if (const auto r = std::from_chars(first, last, v); r.ec == std::errc::result_out_of_range && TooLarge(token)) {
+            Fail("number overflow", "'" + Excerpt(token) + "' is too large for a number");
+        }
+        const uint32_t i = Add(Node::Kind::Float, parent);
+        doc_.nodes[i].textOffset = static_cast<uint32_t>(doc_.strings.size());
+        doc_.nodes[i].textLength = static_cast<uint32_t>(token.size());
+        doc_.strings.append(token);
+    }
+
+    // Whether a number out of a double's range is so by its size rather than by being too
+    // close to zero: its first significant digit stands at a positive power of ten.
+    static bool TooLarge(std::string_view token) {
+        size_t i = token.front() == '-' ? 1 : 0;
+        int64_t place = 0;  // the power of ten of the first significant digit, plus one
+        bool seen = false, afterPoint = false;
+        for (; i < token.size() && token[i] != 'e' && token[i] != 'E'; ++i) {
+            const char c = token[i];
+            if (c == '.') {
+                afterPoint = true;
+                continue;
+            }
+            if (!seen && c != '0') seen = true;
+            if (seen && !afterPoint) ++place;
+            if (!seen && afterPoint) --place;
+        }
+        if (!seen) return false;
+        int64_t exponent = 0;
+        if (i < token.size()) {
+            const char* first = token.data() + i + 1;
+            if (*first == '+') ++first;
+            if (std::from_chars(first, token.data() + token.size(), exponent).ec != std::errc()) {
+                // An exponent beyond 64 bits: its sign says which way.
+                return token[i + 1] != '-';
+            }
+        }
+        return place + exponent > 0;
+    }
+
+    std::string_view text_;
     const JsonLimits& limits_;
-    std::vector<uint32_t> open_;
+    Document& doc_;
+    size_t at_ = 0;
     uint32_t keyOffset_ = 0, keyLength_ = 0;
-    std::string error_;
+    uint32_t deepest_ = 0, longestArray_ = 0;
 };
 
 }  // namespace
@@ -285,7 +488,13 @@ Document Document::Parse(std::string_view text, const JsonLimits& limits) {
     return doc;
 }
 
-void ParseInto(std::string_view text, const JsonLimits& limits, Document& doc) {
+namespace {
+
+struct ReadShape {
+    uint32_t deepest = 0, longestArray = 0;
+};
+
+ReadShape ReadInto(std::string_view text, const JsonLimits& limits, Document& doc) {
     if (text.size() > limits.maxTextBytes) {
         throw JsonException("JSON: the text is " + std::to_string(text.size()) + " bytes, more than the limit of " +
                             std::to_string(limits.maxTextBytes));
@@ -294,9 +503,47 @@ void ParseInto(std::string_view text, const JsonLimits& limits, Document& doc) {
     doc.strings.clear();
     doc.nodes.reserve(text.size() / 6 + 4);
     doc.strings.reserve(text.size());
-    Builder builder(doc, limits);
-    const bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
-    if (!ok) throw JsonException(builder.error().empty() ? std::string("JSON: the text does not parse") : builder.error());
+    JsonTextReader reader(text, limits, doc);
+    reader.Read();
+    return {reader.deepest(), reader.longestArray()};
+}
+
+// This thread's kept document and the text it holds (valid only after a read that succeeded).
+struct KeptDocument {
+    Document doc;
+    std::string text;
+    ReadShape shape;
+    bool valid = false;
+    bool inUse = false;
+};
+thread_local KeptDocument t_kept;
+
+}  // namespace
+
+void ParseInto(std::string_view text, const JsonLimits& limits, Document& doc) { ReadInto(text, limits, doc); }
+
+KeptRead::KeptRead(std::string_view text, const JsonLimits& limits) {
+    KeptDocument& kept = t_kept;
+    if (kept.inUse) {
+        ParseInto(text, limits, own_);
+        doc_ = &own_;
+        return;
+    }
+    const bool reusable = kept.valid && kept.text == text && text.size() <= limits.maxTextBytes &&
+                          kept.shape.deepest <= limits.maxDepth && kept.shape.longestArray <= limits.maxArrayLength;
+    if (!reusable) {
+        kept.valid = false;
+        kept.shape = ReadInto(text, limits, kept.doc);
+        kept.text.assign(text);
+        kept.valid = true;
+    }
+    kept.inUse = true;
+    holdsKept_ = true;
+    doc_ = &kept.doc;
+}
+
+KeptRead::~KeptRead() {
+    if (holdsKept_) t_kept.inUse = false;
 }
 
 void ThrowAt(const Path* path, const std::string& problem) {

@@ -6,6 +6,7 @@
 #include "data/master/CardRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Utf8.h"
 
 namespace Ovani::Utility {
 
@@ -148,24 +149,6 @@ float UserCardUtil::BallTimeSec(uint32_t ballTime) {
 
 namespace {
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 constexpr char32_t kRawByte = 0x80000000u;
 
 // The next code point; a malformed byte comes back marked kRawByte and is kept as it is.
@@ -204,7 +187,7 @@ std::string UserCardUtil::ConvertSearchKeyword(std::string_view text) {
         if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;         // full-width ASCII
         if (c >= U'A' && c <= U'Z') c += U'a' - U'A';
         if (c >= 0x3041 && c <= 0x3096) c += 0x60;           // hiragana to katakana
-        AppendUtf8(out, c);
+        Engine::Utf8::Append(out, c);
     }
     return out;
 }

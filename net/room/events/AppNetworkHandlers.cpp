@@ -460,11 +460,11 @@ bool GroupsExist(const EventContext& c, const IntList& groups) {
 // is created from them. None (null) stays none.
 bool CustomParamsSound(const EventContext& c, const std::optional<std::string>& text) {
     if (!text) return true;
-    // Only looked at here and overwritten whole by every check: a kept document spares each
-    // creation event a fresh node list and string store.
-    static thread_local Engine::Json::Document doc;
+    // Read into the kept document: the object's manager reads the same text into its record
+    // next, from the document read here.
     try {
-        Engine::Json::ParseInto(*text, kCustomParamsLimits, doc);
+        const Engine::Json::KeptRead read(*text, kCustomParamsLimits);
+        const Engine::Json::Document& doc = read.document();
         if (doc.nodes.empty() || doc.nodes.front().kind != Engine::Json::Node::Kind::Object) {
             c.Drop("CustomParams is not a JSON object");
             return false;

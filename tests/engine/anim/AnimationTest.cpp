@@ -143,6 +143,33 @@ TEST_F(AnimationTest, LegacyPlayerRulesAndTracks) {
     EXPECT_FALSE(anim->isPlaying());
 }
 
+// Stops a named clip of its object's Animation when an event arrives.
+class StopOnEvent : public Component, public IAnimationEventReceiver {
+public:
+    std::string target;
+    void OnAnimationEvent(const AnimationEvent&) override { sceneObject()->GetComponent<Animation>()->Stop(target); }
+};
+
+TEST_F(AnimationTest, ManyClipsAtOnceAdvanceAndAnEventCanStopALaterOne) {
+    SceneObject* obj = SceneObject::Create(scene(), "Crowd");
+    auto* anim = obj->AddComponent<Animation>();
+    anim->playAutomatically = false;
+    obj->AddComponent<StopOnEvent>()->target = "C11";
+    // More clips playing than the step keeps on the stack: the rest are stepped all the same.
+    constexpr int kClips = 12;
+    for (int i = 0; i < kClips; ++i) {
+        auto clip = Clip("C" + std::to_string(i), 1.0f, true);
+        if (i == 0) clip->AddEvent(0.05f, "stop");
+        anim->AddClip(clip, "C" + std::to_string(i));
+    }
+    for (int i = 0; i < kClips; ++i) anim->state("C" + std::to_string(i))->enabled = true;
+    anim->Advance(0.1f);
+    for (int i = 0; i < kClips - 1; ++i) EXPECT_FLOAT_EQ(anim->state("C" + std::to_string(i))->time, 0.1f) << i;
+    // Stopped by the first clip's event before its own turn: rewound, not stepped.
+    EXPECT_FALSE(anim->IsPlaying("C11"));
+    EXPECT_EQ(anim->state("C11")->time, 0.0f);
+}
+
 Task<void> WaitForState(Animator* animator, int64_t& endedFrame) {
     co_await WaitUntil([animator] { return !animator->IsPlayingState(); });
     endedFrame = Time::frameCount();

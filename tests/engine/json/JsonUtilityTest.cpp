@@ -371,6 +371,53 @@ TEST(JsonUtility, AKeptDocumentReadsEachTextAsAFreshOneWould) {
     EXPECT_TRUE(same(kept, Document::Parse(R"({"c":"d"})", limits)));
 }
 
+TEST(JsonUtility, AKeptReadReadsTheSameTextOnceAndRefusesAsAFreshReadWould) {
+    using Engine::Json::Document;
+    using Engine::Json::KeptRead;
+    const std::string text = R"({"speed":2.5,"ids":[1,2,3],"inner":{"label":"x","id":4}})";
+    const Engine::JsonLimits roomy{1024, 8, 16};
+    const Document* first = nullptr;
+    {
+        const KeptRead read(text, roomy);
+        first = &read.document();
+        EXPECT_EQ(read.document().nodes.size(), Document::Parse(text, roomy).nodes.size());
+    }
+    {
+        // The same text again is the document read before, not a second reading.
+        const KeptRead again(text, roomy);
+        EXPECT_EQ(&again.document(), first);
+        // A read while that one lives has a document of its own and leaves the kept one alone.
+        const KeptRead inner(R"({"speed":1})", roomy);
+        EXPECT_NE(&inner.document(), first);
+        EXPECT_EQ(again.document().nodes.size(), Document::Parse(text, roomy).nodes.size());
+    }
+    // Limits the kept document does not meet refuse the text as a fresh read does.
+    for (const Engine::JsonLimits& tight : {Engine::JsonLimits{1024, 1, 16}, Engine::JsonLimits{1024, 8, 2},
+                                            Engine::JsonLimits{16, 8, 16}}) {
+        EXPECT_THROW(KeptRead(text, tight), Engine::JsonException);
+        EXPECT_THROW(Document::Parse(text, tight), Engine::JsonException);
+    }
+    // A record read through the kept document is the record FromJson reads, text after text,
+    // a refused one in between.
+    for (const char* line : {R"({"speed":1.5,"ids":[7],"inner":{"label":"a","id":1}})", R"({"ids":[1,2.5]})",
+                             R"({"inner":{"id":2}})", R"({"speed":1.5,"ids":[7],"inner":{"label":"a","id":1}})"}) {
+        Param kept = Filled(), fresh = Filled();
+        bool keptThrew = false, freshThrew = false;
+        try {
+            Engine::JsonUtility::FromJsonOverwriteKept(line, kept, roomy);
+        } catch (const JsonException&) {
+            keptThrew = true;
+        }
+        try {
+            FromJsonOverwrite(line, fresh, roomy);
+        } catch (const JsonException&) {
+            freshThrew = true;
+        }
+        EXPECT_EQ(keptThrew, freshThrew) << line;
+        EXPECT_EQ(kept, fresh) << line;
+    }
+}
+
 TEST(JsonUtility, CallsTheSerializationHooksOfNestedRecords) {
     std::vector<std::string> journal;
     Holder h;
