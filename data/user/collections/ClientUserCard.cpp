@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -174,6 +176,22 @@ struct RowTest {
                grade.Passes(row.grade >= row.maxGrade) & charm.Passes(row.charmSlots > 0) &
                ((series == 0) | (series == row.seriesId)) & lock.Passes(row.isProtected);
     }
+    // The three flag tests as one bit per combination of a walk entry's flags.
+    uint32_t FlagPasses() const {
+        uint32_t passes = 0;
+        for (uint32_t f = 0; f < 8; ++f) {
+            const bool pass = grade.Passes((f & CardSortIndex::kAtMaxGrade) != 0) &&
+                              charm.Passes((f & CardSortIndex::kCharmSlot) != 0) &&
+                              lock.Passes((f & CardSortIndex::kProtected) != 0);
+            passes |= static_cast<uint32_t>(pass) << f;
+        }
+        return passes;
+    }
+    // The same test of a walk entry, given FlagPasses().
+    [[gnu::always_inline]] bool Passes(const CardSortIndex::WalkEntry& e, uint32_t flagPasses) const {
+        return attributes.Holds(e.attribute) & rarities.Holds(e.rarity) & static_cast<bool>(flagPasses >> (e.flags & 7) & 1) &
+               ((series == 0) | (series == e.seriesId));
+    }
 };
 
 inline const ClientUserCard& ViewOf(const ClientUserCard& card) { return card; }
@@ -233,6 +251,38 @@ constexpr size_t kCountsAhead = 8;
 // a hint: a view made otherwise costs the fetch and nothing else.
 [[gnu::always_inline]] inline void FetchCounts(const ClientUserCardPtr& card) {
     __builtin_prefetch(reinterpret_cast<const char*>(card.get()) - sizeof(void*), 1);
+}
+
+// Fills a display list with the entries at(0) ... at(n-1), made in one go: a vector grown one
+// entry at a time stores and reloads its end around each count increment, which holds up the
+// next copy. The counts are fetched a few entries ahead.
+template <class At>
+struct EntrySource {
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = ClientUserCardPtr;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const ClientUserCardPtr*;
+    using reference = const ClientUserCardPtr&;
+    size_t j, n;
+    const At* at;
+    reference operator*() const {
+        if (j + kCountsAhead < n) FetchCounts((*at)(j + kCountsAhead));
+        return (*at)(j);
+    }
+    EntrySource& operator++() {
+        ++j;
+        return *this;
+    }
+    EntrySource operator++(int) {
+        EntrySource before = *this;
+        ++j;
+        return before;
+    }
+    bool operator==(const EntrySource& other) const { return j == other.j; }
+};
+template <class At>
+void CopyEntries(size_t n, At at, std::vector<ClientUserCardPtr>& out) {
+    out.assign(EntrySource<At>{0, n, &at}, EntrySource<At>{n, n, &at});
 }
 
 // How many cards ahead a pass that reads the views themselves asks for their lines: the views
@@ -490,7 +540,30 @@ struct CardSortIndex::FixedOrder {
     // copies, so that a pass reads them in turn. The ascending order takes the runs of one key
     // from the last.
     std::vector<Row, RowAllocator<Row, true>> rows;
+    // The same in walk entries, for the filters that the numbers alone decide.
+    std::vector<WalkEntry, RowAllocator<WalkEntry, true>> walk;
+    // The walk entries made again from the rows, given the order's key of a row.
+    template <class KeyOf>
+    void MakeWalk(KeyOf keyOf);
 };
+
+template <class KeyOf>
+void CardSortIndex::FixedOrder::MakeWalk(KeyOf keyOf) {
+    const size_t n = rows.size();
+    walk.resize(n);
+    uint64_t keyBefore = 0;
+    for (size_t j = 0; j < n; ++j) {
+        const Row& row = rows[j];
+        const uint64_t key = keyOf(row);
+        const bool first = j == 0 || key != keyBefore;
+        keyBefore = key;
+        // A narrow set holds nothing at 64 or past it.
+        walk[j] = {row.place, row.seriesId, static_cast<uint8_t>(std::min<uint32_t>(static_cast<uint32_t>(row.attribute), 64)),
+                   static_cast<uint8_t>(std::min<uint32_t>(row.rarity, 64)),
+                   static_cast<uint8_t>((row.grade >= row.maxGrade ? kAtMaxGrade : 0) | (row.charmSlots > 0 ? kCharmSlot : 0) |
+                                        (row.isProtected ? kProtected : 0) | (first ? kFirstOfKey : 0))};
+    }
+}
 
 struct CardSortIndex::EventOrder : FixedOrder {
     // Shared by the orders kept from this one across changes of the cards.
@@ -523,6 +596,7 @@ const CardSortIndex::FixedOrder& CardSortIndex::FieldOrder(ClientUserCardListSor
     const std::vector<uint32_t> byKey = StableOrder(keys, true);
     order->rows.resize(n);
     for (size_t j = 0; j < n; ++j) order->rows[j] = rows_[byKey[j]];
+    order->MakeWalk([type](const Row& row) { return FieldKey(row, type); });
     slot = std::move(order);
     return *slot;
 }
@@ -539,6 +613,8 @@ const CardSortIndex::EventOrder& CardSortIndex::EventOrderFor(const EventBonusIn
     const std::vector<uint32_t> byRate = StableOrder(keys, true);
     order->rows.resize(n);
     for (size_t j = 0; j < n; ++j) order->rows[j] = rows_[rowAtPlace[byRate[j]]];
+    const BonusRates& rates = *order->rates;
+    order->MakeWalk([&rates](const Row& row) { return rates.RateOf(row.cardId); });
     eventOrder_ = std::move(order);
     return *eventOrder_;
 }
@@ -826,7 +902,9 @@ bool CardSortIndex::KeepFrom(CardSortIndex& from) {
             const uint64_t ka = FieldKey(a, type), kb = FieldKey(b, type);
             return ka != kb ? ka > kb : TieBefore(a, b);
         };
-        if (KeepOrder(order->rows, changes, before)) fieldOrders_[t] = std::move(order);
+        if (!KeepOrder(order->rows, changes, before)) continue;
+        order->MakeWalk([type](const Row& row) { return FieldKey(row, type); });
+        fieldOrders_[t] = std::move(order);
     }
     if (from.eventOrder_) {
         auto order = Owned(std::move(from.eventOrder_));
@@ -835,7 +913,10 @@ bool CardSortIndex::KeepFrom(CardSortIndex& from) {
             const uint32_t ra = rates.RateOf(a.cardId), rb = rates.RateOf(b.cardId);
             return ra != rb ? ra > rb : a.place < b.place;
         };
-        if (KeepOrder(order->rows, changes, before)) eventOrder_ = std::move(order);
+        if (KeepOrder(order->rows, changes, before)) {
+            order->MakeWalk([&rates](const Row& row) { return rates.RateOf(row.cardId); });
+            eventOrder_ = std::move(order);
+        }
     }
     return true;
 }
@@ -1058,12 +1139,7 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex&
     out.uniqueCount_ = kept;
     // The entries are copied once, in their sorted order.
     const std::vector<uint32_t> order = StableOrder(keys, descending);
-    const size_t count = order.size();
-    out.cards_.reserve(count);
-    for (size_t j = 0; j < count; ++j) {
-        if (j + kCountsAhead < count) FetchCounts(*entries[order[j + kCountsAhead]]);
-        out.cards_.push_back(*entries[order[j]]);
-    }
+    CopyEntries(order.size(), [&](size_t j) -> const ClientUserCardPtr& { return *entries[order[j]]; }, out.cards_);
     return out;
 }
 
@@ -1089,48 +1165,44 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSortInOrder(const CardSor
     size_t n = 0;
     // Through plain pointers, which the stores to kept cannot be taken to change.
     const CardSortIndex::Row* const inOrder = order.rows.data();
+    const CardSortIndex::WalkEntry* const walk = order.walk.data();
     const ClientUserCardPtr* const cardAt = cards.data();
     const ClientUserCardPtr** const keptAt = kept.data();
-    auto takeWith = [&](uint32_t from, uint32_t to, auto passes) {
-        size_t at = n;
-        for (uint32_t j = from; j < to; ++j) {
-            const CardSortIndex::Row& row = inOrder[j];
-            const ClientUserCardPtr& card = cardAt[row.place];
-            keptAt[at] = &card;
-            at += passes(row, card);
-        }
-        n = at;
-    };
-    // A filter that the row alone decides is tested without a branch.
+    // A filter that the numbers alone decide reads the walk entries, without a branch; any
+    // other reads the rows and the cards.
     const bool rowOnly = keeps.ReadsRowOnly();
     const RowTest rowTest = keeps.RowOnly();
+    const uint32_t flagPasses = rowTest.FlagPasses();
     auto take = [&](uint32_t from, uint32_t to) {
+        size_t at = n;
         if (rowOnly) {
-            takeWith(from, to, [rowTest](const CardSortIndex::Row& row, const ClientUserCardPtr&) { return rowTest.Passes(row); });
+            for (uint32_t j = from; j < to; ++j) {
+                const CardSortIndex::WalkEntry& e = walk[j];
+                keptAt[at] = cardAt + e.place;
+                at += rowTest.Passes(e, flagPasses);
+            }
         } else {
-            takeWith(from, to, [&keeps](const CardSortIndex::Row& row, const ClientUserCardPtr& card) { return keeps.Keeps(row, card); });
+            for (uint32_t j = from; j < to; ++j) {
+                const CardSortIndex::Row& row = inOrder[j];
+                const ClientUserCardPtr& card = cardAt[row.place];
+                keptAt[at] = &card;
+                at += keeps.Keeps(row, card);
+            }
         }
+        n = at;
     };
     if (descending) {
         take(0, static_cast<uint32_t>(order.rows.size()));
     } else {
         // The runs of one key from the last, each in its own order.
-        auto keyOf = [&](const CardSortIndex::Row& row) { return RowKey(row, type, rates); };
         for (auto end = static_cast<uint32_t>(order.rows.size()); end > 0;) {
             uint32_t begin = end - 1;
-            const uint64_t key = keyOf(inOrder[begin]);
-            while (begin > 0 && keyOf(inOrder[begin - 1]) == key) --begin;
+            while (!(walk[begin].flags & CardSortIndex::kFirstOfKey)) --begin;
             take(begin, end);
             end = begin;
         }
     }
-    out.cards_.reserve(n);
-    // emplace_back, not push_back: a second caller of push_back here makes the compiler stop
-    // inlining it, and its call per card then costs the other sorts as much as this one.
-    for (size_t j = 0; j < n; ++j) {
-        if (j + kCountsAhead < n) FetchCounts(*kept[j + kCountsAhead]);
-        out.cards_.emplace_back(*kept[j]);
-    }
+    CopyEntries(n, [&](size_t j) -> const ClientUserCardPtr& { return *kept[j]; }, out.cards_);
     out.uniqueCount_ = static_cast<int32_t>(n);
     return out;
 }

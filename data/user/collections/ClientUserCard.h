@@ -139,6 +139,15 @@ public:
         bool isProtected;
     };
     static Row RowOf(const ClientUserCard& card, uint32_t place);
+    // What a pass over an order reads of a row for a filter that the numbers alone decide: the
+    // card's place, series, attribute and rarity (at most 64: a set of small numbers holds
+    // nothing there), and the flags below.
+    struct WalkEntry {
+        uint32_t place, seriesId;
+        uint8_t attribute, rarity, flags;
+    };
+    static constexpr uint8_t kAtMaxGrade = 1, kCharmSlot = 2, kProtected = 4;
+    static constexpr uint8_t kFirstOfKey = 8;  // the first of the order's entries with its key
     // The storage of the rows of an index and of its orders. An order's buffer, once dropped,
     // is kept (a few on each thread) for the next index or order made there, so that lists made
     // again and again over fresh indexes do not hand their pages back to the system and fault
