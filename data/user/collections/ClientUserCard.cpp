@@ -173,8 +173,8 @@ struct RowTest {
     uint32_t series;  // 0: any
     [[gnu::always_inline]] bool Passes(const CardSortIndex::Row& row) const {
         return attributes.Holds(static_cast<uint32_t>(row.attribute)) & rarities.Holds(row.rarity) &
-               grade.Passes(row.grade >= row.maxGrade) & charm.Passes(row.charmSlots > 0) &
-               ((series == 0) | (series == row.seriesId)) & lock.Passes(row.isProtected);
+               grade.Passes((row.flags & CardSortIndex::kAtMaxGrade) != 0) & charm.Passes((row.flags & CardSortIndex::kCharmSlot) != 0) &
+               ((series == 0) | (series == row.seriesId)) & lock.Passes((row.flags & CardSortIndex::kProtected) != 0);
     }
     // The three flag tests as one bit per combination of a walk entry's flags.
     uint32_t FlagPasses() const {
@@ -213,7 +213,8 @@ public:
     template <class Card>
     [[gnu::always_inline]] bool Passes(const CardSortIndex::Row& row, const Card& card) const {
         if (!attributes_.Holds(static_cast<uint32_t>(row.attribute)) || !rarities_.Holds(row.rarity)) return false;
-        if (!grade_.Passes(row.grade >= row.maxGrade) || !charm_.Passes(row.charmSlots > 0)) return false;
+        if (!grade_.Passes((row.flags & CardSortIndex::kAtMaxGrade) != 0) || !charm_.Passes((row.flags & CardSortIndex::kCharmSlot) != 0))
+            return false;
         if (filter_.FilterCardSeriesId != 0 && filter_.FilterCardSeriesId != row.seriesId) return false;
         for (uint32_t id : filter_.FilterCardAbilityIds) {
             if (!ViewOf(card).HasAbilityFilterCategory(id)) return false;
@@ -289,13 +290,15 @@ void CopyEntries(size_t n, At at, std::vector<ClientUserCardPtr>& out) {
 // lie apart on the heap, in no order a prefetcher follows, and a pass reads little of each.
 constexpr size_t kViewsAhead = 8;
 
-// Asks for the lines of a view's sort fields (the numbers, the entry's ability and the
-// abilities' list), which lie side by side at its front.
+// Asks for the lines of a view's sort fields (the numbers), which lie side by side at its front.
 [[gnu::always_inline]] inline void FetchSortFields(const ClientUserCard& card) {
-    const char* front = reinterpret_cast<const char*>(&card);
-    const char* back = reinterpret_cast<const char*>(&card.abilities + 1) - 1;
-    __builtin_prefetch(front);
-    __builtin_prefetch(back);
+    __builtin_prefetch(&card);
+    __builtin_prefetch(&card.IsProtected);
+}
+// And for those of the entry's ability and the abilities' list, just after.
+[[gnu::always_inline]] inline void FetchAbilityFields(const ClientUserCard& card) {
+    __builtin_prefetch(&card.sortDataIndex);
+    __builtin_prefetch(reinterpret_cast<const char*>(&card.abilities + 1) - 1);
 }
 
 }  // namespace
@@ -473,7 +476,7 @@ public:
     template <class Card>
     [[gnu::always_inline]] bool Keeps(const CardSortIndex::Row& row, const Card& card) const {
         if (!extra_.empty() && extra_.count(ViewOf(card).UserCardId) != 0) return true;
-        if (!conditions_.Passes(row, card) || !lock_.Passes(row.isProtected)) return false;
+        if (!conditions_.Passes(row, card) || !lock_.Passes((row.flags & CardSortIndex::kProtected) != 0)) return false;
         // The event lookup is made only when the flag tests something.
         if (!event_.TestsNothing() && !event_.Passes(events_.Has(row.cardId))) return false;
         if (keyword_.empty()) return true;
@@ -560,8 +563,7 @@ void CardSortIndex::FixedOrder::MakeWalk(KeyOf keyOf) {
         // A narrow set holds nothing at 64 or past it.
         walk[j] = {row.place, row.seriesId, static_cast<uint8_t>(std::min<uint32_t>(static_cast<uint32_t>(row.attribute), 64)),
                    static_cast<uint8_t>(std::min<uint32_t>(row.rarity, 64)),
-                   static_cast<uint8_t>((row.grade >= row.maxGrade ? kAtMaxGrade : 0) | (row.charmSlots > 0 ? kCharmSlot : 0) |
-                                        (row.isProtected ? kProtected : 0) | (first ? kFirstOfKey : 0))};
+                   static_cast<uint8_t>(row.flags | (first ? kFirstOfKey : 0))};
     }
 }
 
@@ -687,9 +689,9 @@ void CardSortIndex::DropStorage(void* at, size_t bytes, bool keep) noexcept {
 }
 
 CardSortIndex::Row CardSortIndex::RowOf(const ClientUserCard& c, uint32_t place) {
-    return {c.Sequence, c.CardID, c.SeriesId,  c.Rarity,    c.Level, c.Grade, c.MaxGrade, c.CharmSlotCount, c.Attack,
-            c.Hp,       c.BallTime, c.Bonus,   c.SkillLevel, c.Attribute, place, 0,    0,          c.sortDataIndex,
-            c.IsProtected};
+    const uint32_t flags = (c.Grade >= c.MaxGrade ? kAtMaxGrade : 0) | (c.CharmSlotCount > 0 ? kCharmSlot : 0) | (c.IsProtected ? kProtected : 0);
+    return {c.Sequence, c.CardID,   c.SeriesId, c.Rarity,     c.Level,     c.Grade, c.Attack,
+            c.Hp,       c.BallTime, c.Bonus,    c.SkillLevel, c.Attribute, place,   flags};
 }
 
 CardSortIndex::CardSortIndex(std::vector<ClientUserCardPtr> cards)
@@ -698,30 +700,44 @@ CardSortIndex::CardSortIndex(std::vector<ClientUserCardPtr> cards)
 CardSortIndex::CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr>> shared) : cards_(std::move(shared)) {
     const std::vector<ClientUserCardPtr>& cards = *cards_;
     const size_t n = cards.size();
-    // One read of each card: its row in the given order and its abilities' categories; and,
-    // while the pass waits for the cards, the spread of the tie-break fields.
+    // One read of each card: its row in the given order; and, while the pass waits for the
+    // cards, the spread of the tie-break fields.
     rows_.resize(n);
-    abilityCategories_.reserve(2 * n);
     std::array<uint64_t, 6> lo, hi;
     lo.fill(UINT64_MAX);
     hi.fill(0);
     for (size_t i = 0; i < n; ++i) {
-        // The fields of the views ahead, and (their lines come by then) their abilities' list.
         if (i + kViewsAhead < n) FetchSortFields(*cards[i + kViewsAhead]);
-        if (i + kViewsAhead / 2 < n) __builtin_prefetch(cards[i + kViewsAhead / 2]->abilities.data());
-        const ClientUserCard& card = *cards[i];
-        Row& row = rows_[i] = RowOf(card, static_cast<uint32_t>(i));
-        row.abilityBegin = static_cast<uint32_t>(abilityCategories_.size());
-        row.abilityCount = static_cast<uint32_t>(card.abilities.size());
-        for (const auto& ability : card.abilities) abilityCategories_.push_back(ability->CategoryId);
+        const Row& row = rows_[i] = RowOf(*cards[i], static_cast<uint32_t>(i));
         const std::array<uint64_t, 6> f = TieFields(row);
         detail::ForEachField<6>([&](auto k) {
             lo[k] = std::min(lo[k], f[k]);
             hi[k] = std::max(hi[k], f[k]);
         });
     }
-    abilityCopyAt_.assign(abilityCategories_.size(), nullptr);
     OrderRows(lo, hi);
+}
+
+void CardSortIndex::GatherAbilities() const {
+    if (abilitiesGathered_) return;
+    const std::vector<ClientUserCardPtr>& cards = *cards_;
+    const size_t n = cards.size();
+    abilitySpans_.resize(n);
+    abilityCategories_.clear();
+    abilityCategories_.reserve(2 * n);
+    for (size_t p = 0; p < n; ++p) {
+        // The views' ability fields ahead, and (their lines come by then) their abilities' list.
+        if (p + kViewsAhead < n) FetchAbilityFields(*cards[p + kViewsAhead]);
+        if (p + kViewsAhead / 2 < n) __builtin_prefetch(cards[p + kViewsAhead / 2]->abilities.data());
+        AppendAbilities(*cards[p], abilitySpans_[p]);
+    }
+    abilityCopyAt_.assign(abilityCategories_.size(), nullptr);
+    abilitiesGathered_ = true;
+}
+
+void CardSortIndex::AppendAbilities(const ClientUserCard& card, AbilitySpan& span) const {
+    span = {static_cast<uint32_t>(abilityCategories_.size()), static_cast<uint32_t>(card.abilities.size()), card.sortDataIndex};
+    for (const auto& ability : card.abilities) abilityCategories_.push_back(ability->CategoryId);
 }
 
 namespace {
@@ -879,17 +895,21 @@ bool CardSortIndex::KeepFrom(CardSortIndex& from) {
     for (size_t p = 0; p < m; ++p) {
         if (changes.placeNow[p] == kGone) changes.removed.push_back(RowOf(*keptCards[p], static_cast<uint32_t>(p)));
     }
-    abilityCategories_ = std::move(from.abilityCategories_);
-    abilityCopyAt_ = std::move(from.abilityCopyAt_);
     changes.added.resize(fresh.size());
-    for (size_t f = 0; f < fresh.size(); ++f) {
-        const ClientUserCard& card = *cards[fresh[f]];
-        Row& row = changes.added[f] = RowOf(card, fresh[f]);
-        row.abilityBegin = static_cast<uint32_t>(abilityCategories_.size());
-        row.abilityCount = static_cast<uint32_t>(card.abilities.size());
-        for (const auto& ability : card.abilities) abilityCategories_.push_back(ability->CategoryId);
+    for (size_t f = 0; f < fresh.size(); ++f) changes.added[f] = RowOf(*cards[fresh[f]], fresh[f]);
+    // The abilities, when the kept index had gathered them: the kept cards' spans under their
+    // new places, the new cards' categories after the others.
+    if (from.abilitiesGathered_) {
+        abilityCategories_ = std::move(from.abilityCategories_);
+        abilityCopyAt_ = std::move(from.abilityCopyAt_);
+        abilitySpans_.resize(n);
+        for (size_t p = 0; p < m; ++p) {
+            if (changes.placeNow[p] != kGone) abilitySpans_[changes.placeNow[p]] = from.abilitySpans_[p];
+        }
+        for (const uint32_t f : fresh) AppendAbilities(*cards[f], abilitySpans_[f]);
+        abilityCopyAt_.resize(abilityCategories_.size(), nullptr);
+        abilitiesGathered_ = true;
     }
-    abilityCopyAt_.resize(abilityCategories_.size(), nullptr);
     rows_ = std::move(from.rows_);
     if (!KeepOrder(rows_, changes, TieBefore)) return false;
     // The field and event orders the kept index had made, kept the same way; one that does not
@@ -1023,16 +1043,25 @@ size_t TakeRows(const CardSortIndex::Rows& rows, const ClientUserCardPtr* cards,
 }
 
 // The Ability sort's key of a card: the category of the ability it stands for, 0 without any.
-[[gnu::always_inline]] inline uint64_t OwnAbilityKey(const CardSortIndex::Row& row, const uint32_t* category) {
-    const auto own = static_cast<uint32_t>(row.sortDataIndex);
-    return SortBits(row.sortDataIndex < 0 || own >= row.abilityCount ? 0u : category[own]);
+[[gnu::always_inline]] inline uint64_t OwnAbilityKey(const CardSortIndex::AbilitySpan& span, const uint32_t* category) {
+    const auto own = static_cast<uint32_t>(span.own);
+    return SortBits(span.own < 0 || own >= span.count ? 0u : category[own]);
 }
+
+// What the Ability sort reads of the index: the cards' spans by place, their abilities'
+// categories, and where each ability's copy of its card is noted.
+struct AbilityData {
+    const CardSortIndex::AbilitySpan* spans;
+    const uint32_t* categories;
+    size_t categoryCount;
+    const ClientUserCardPtr** copyAt;
+};
 
 // Where a card's Ability copies are, by its abilities' places (the first has none), noted from
 // the card the first time a sort asks.
-const ClientUserCardPtr** AbilityCopiesAt(const CardSortIndex::Row& row, const ClientUserCard& card,
+const ClientUserCardPtr** AbilityCopiesAt(const CardSortIndex::AbilitySpan& span, const ClientUserCard& card,
                                           const ClientUserCardPtr** copyAt) {
-    const ClientUserCardPtr** at = copyAt + row.abilityBegin;
+    const ClientUserCardPtr** at = copyAt + span.begin;
     if (!at[1]) {
         const auto& copies = AbilityCopiesOf(card);
         for (size_t k = 0; k < copies.size(); ++k) at[k + 1] = &copies[k];
@@ -1044,25 +1073,25 @@ const ClientUserCardPtr** AbilityCopiesAt(const CardSortIndex::Row& row, const C
 // category of the ability it stands for (0 without any), then its copies, one per further
 // ability; the card is written whether kept or not and the count moves on for a kept one.
 // The count of cards kept.
-int32_t TakeRowsWithCopies(const CardSortIndex::Rows& rows, const std::vector<uint32_t>& abilityCategories,
-                           const ClientUserCardPtr* cards, const ClientUserCardPtr** copyAt, const RowTest keeps,
-                           std::vector<const ClientUserCardPtr*>& entries, std::vector<uint64_t>& keys) {
-    const size_t copyCount = abilityCategories.size();  // at least the rows' further abilities
+int32_t TakeRowsWithCopies(const CardSortIndex::Rows& rows, const AbilityData& abilities, const ClientUserCardPtr* cards,
+                           const RowTest keeps, std::vector<const ClientUserCardPtr*>& entries, std::vector<uint64_t>& keys) {
+    const size_t copyCount = abilities.categoryCount;  // at least the rows' further abilities
     entries.resize(rows.size() + copyCount);
     keys.resize(rows.size() + copyCount);
     const ClientUserCardPtr** const entryAt = entries.data();
     uint64_t* const keyAt = keys.data();
     size_t n = 0, kept = 0;
     for (const CardSortIndex::Row& row : rows) {
-        const uint32_t* category = abilityCategories.data() + row.abilityBegin;
+        const CardSortIndex::AbilitySpan& span = abilities.spans[row.place];
+        const uint32_t* category = abilities.categories + span.begin;
         entryAt[n] = cards + row.place;
-        keyAt[n] = OwnAbilityKey(row, category);
+        keyAt[n] = OwnAbilityKey(span, category);
         const bool keep = keeps.Passes(row);
         n += keep;
         kept += keep;
-        if (!keep || row.abilityCount < 2) continue;
-        const ClientUserCardPtr** copy = AbilityCopiesAt(row, *cards[row.place], copyAt);
-        for (uint32_t k = 1; k < row.abilityCount; ++k, ++n) {
+        if (!keep || span.count < 2) continue;
+        const ClientUserCardPtr** copy = AbilityCopiesAt(span, *cards[row.place], abilities.copyAt);
+        for (uint32_t k = 1; k < span.count; ++k, ++n) {
             entryAt[n] = copy[k];
             keyAt[n] = SortBits(category[k]);
         }
@@ -1073,12 +1102,10 @@ int32_t TakeRowsWithCopies(const CardSortIndex::Rows& rows, const std::vector<ui
 }
 
 // The same for any filter, reading the card for what the row does not hold; the count of cards
-// kept.
-int32_t TakeEntries(const CardSortIndex::Rows& rows, const std::vector<uint32_t>& abilityCategories,
-                    const std::vector<ClientUserCardPtr>& cards, const ClientUserCardPtr** copyAt,
-                    const CardFilter& keeps, bool ability, const BonusRates& rates,
-                    ClientUserCardListSortType type, std::vector<const ClientUserCardPtr*>& entries,
-                    std::vector<uint64_t>& keys) {
+// kept. Without an Ability sort, abilities is not read.
+int32_t TakeEntries(const CardSortIndex::Rows& rows, const AbilityData& abilities, const std::vector<ClientUserCardPtr>& cards,
+                    const CardFilter& keeps, bool ability, const BonusRates& rates, ClientUserCardListSortType type,
+                    std::vector<const ClientUserCardPtr*>& entries, std::vector<uint64_t>& keys) {
     entries.reserve(cards.size());
     keys.reserve(cards.size());
     int32_t kept = 0;
@@ -1094,11 +1121,12 @@ int32_t TakeEntries(const CardSortIndex::Rows& rows, const std::vector<uint32_t>
         // The card stands for its first ability (0 without any) and copy k for ability k; the
         // categories and the copies' places are the index's, so a card is read only the first
         // time its copies are asked for.
-        const uint32_t* category = abilityCategories.data() + row.abilityBegin;
-        keys.push_back(OwnAbilityKey(row, category));
-        if (row.abilityCount < 2) continue;
-        const ClientUserCardPtr** copy = AbilityCopiesAt(row, *card, copyAt);
-        for (uint32_t k = 1; k < row.abilityCount; ++k) {
+        const CardSortIndex::AbilitySpan& span = abilities.spans[row.place];
+        const uint32_t* category = abilities.categories + span.begin;
+        keys.push_back(OwnAbilityKey(span, category));
+        if (span.count < 2) continue;
+        const ClientUserCardPtr** copy = AbilityCopiesAt(span, *card, abilities.copyAt);
+        for (uint32_t k = 1; k < span.count; ++k) {
             entries.push_back(copy[k]);
             keys.push_back(SortBits(category[k]));
         }
@@ -1129,10 +1157,11 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex&
         auto keyOf = [&](const CardSortIndex::Row& r) { return RowKey(r, type, rates); };
         kept = static_cast<int32_t>(TakeRows(rows, cards.data(), keeps.RowOnly(), keyOf, entries, keys));
     } else {
-        const ClientUserCardPtr** copyAt = index.abilityCopyAt_.data();
-        kept = ability && keeps.ReadsRowOnly()
-                   ? TakeRowsWithCopies(rows, index.abilityCategories(), cards.data(), copyAt, keeps.RowOnly(), entries, keys)
-                   : TakeEntries(rows, index.abilityCategories(), cards, copyAt, keeps, ability, rates, type, entries, keys);
+        if (ability) index.GatherAbilities();
+        const AbilityData abilities{index.abilitySpans_.data(), index.abilityCategories_.data(), index.abilityCategories_.size(),
+                                    index.abilityCopyAt_.data()};
+        kept = ability && keeps.ReadsRowOnly() ? TakeRowsWithCopies(rows, abilities, cards.data(), keeps.RowOnly(), entries, keys)
+                                               : TakeEntries(rows, abilities, cards, keeps, ability, rates, type, entries, keys);
     }
     const bool descending = setting.SortSetting.SortOrder == ListSortOrder::Descending;
     DisplayClientUserCardList out;

@@ -383,7 +383,8 @@ TEST(CardSortOrder, AKeptIndexFollowsChangedAddedRemovedAndMovedCards) {
 // An index handed from list to list through many seeded rounds of changes gives, for every sort
 // type and order, the lists an index made afresh gives. Each round changes, adds or removes a few
 // cards at random places (now and then many, or two cards swapped: the afresh path), and the get
-// and event orders the sorts made are carried on; now and then the event rates change. A copy
+// and event orders the sorts made are carried on (and the abilities, once an Ability sort read
+// them); now and then the event rates change. A copy
 // taken before a round still sorts its own cards as it did.
 TEST(CardSortOrder, AHandedIndexSortsAsAFreshOneOverSeededChanges) {
     using Cards = std::vector<ClientUserCardPtr>;
@@ -442,7 +443,9 @@ TEST(CardSortOrder, AHandedIndexSortsAsAFreshOneOverSeededChanges) {
             index = CardSortIndex(std::make_shared<const Cards>(cards), std::move(index));
             ASSERT_EQ(index.cards(), cards);
             const CardSortIndex fresh(cards);
-            for (int32_t t = 0; t < 13; ++t) {
+            // Every fourth round makes no Ability sort, so the next round's index is handed on
+            // before it has read the abilities.
+            for (int32_t t = round % 4 == 1 ? 1 : 0; t < 13; ++t) {
                 for (bool descending : {true, false}) {
                     SCOPED_TRACE("sort " + std::to_string(t) + (descending ? " descending" : " ascending"));
                     ClientUserCardListFilterSortSetting setting;
