@@ -187,12 +187,39 @@ struct RowTest {
         }
         return passes;
     }
-    // The same test of a walk entry, given FlagPasses().
-    [[gnu::always_inline]] bool Passes(const CardSortIndex::WalkEntry& e, uint32_t flagPasses) const {
-        return attributes.Holds(e.attribute) & rarities.Holds(e.rarity) & static_cast<bool>(flagPasses >> (e.flags & 7) & 1) &
-               ((series == 0) | (series == e.seriesId));
-    }
 };
+
+// A pass over an order's walk entries that tests only the conditions the filter sets (kTests:
+// 1 attributes, 2 rarities, 4 the flags, 8 the series), so that a filter of few conditions costs
+// few instructions an entry: each entry is noted and the count moves on for a kept one. The
+// count after the pass.
+template <uint32_t kTests>
+size_t TakeWalked(const CardSortIndex::WalkEntry* walk, uint32_t from, uint32_t to, const ClientUserCardPtr* cards,
+                  const ClientUserCardPtr** kept, size_t at, const RowTest test, uint32_t flagPasses) {
+    // A set that tests something holds its members below 64 only.
+    auto holds = [](const NarrowSet& set, uint8_t value) { return (value < 64) & static_cast<bool>(set.mask >> (value & 63) & 1); };
+    for (uint32_t j = from; j < to; ++j) {
+        const CardSortIndex::WalkEntry& e = walk[j];
+        kept[at] = cards + e.place;
+        bool pass = true;
+        if constexpr ((kTests & 1) != 0) pass &= holds(test.attributes, e.attribute);
+        if constexpr ((kTests & 2) != 0) pass &= holds(test.rarities, e.rarity);
+        if constexpr ((kTests & 4) != 0) pass &= static_cast<bool>(flagPasses >> (e.flags & 7) & 1);
+        if constexpr ((kTests & 8) != 0) pass &= test.series == e.seriesId;
+        at += pass;
+    }
+    return at;
+}
+using WalkTaker = size_t (*)(const CardSortIndex::WalkEntry*, uint32_t, uint32_t, const ClientUserCardPtr*,
+                             const ClientUserCardPtr**, size_t, RowTest, uint32_t);
+// The pass for the conditions a filter sets.
+WalkTaker WalkTakerFor(const RowTest& test, uint32_t flagPasses) {
+    static constexpr auto kTakers = []<uint32_t... T>(std::integer_sequence<uint32_t, T...>) {
+        return std::array<WalkTaker, sizeof...(T)>{&TakeWalked<T>...};
+    }(std::make_integer_sequence<uint32_t, 16>{});
+    const uint32_t tests = (test.attributes.any ? 0 : 1) | (test.rarities.any ? 0 : 2) | (flagPasses == 0xFF ? 0 : 4) | (test.series == 0 ? 0 : 8);
+    return kTakers[tests];
+}
 
 inline const ClientUserCard& ViewOf(const ClientUserCard& card) { return card; }
 inline const ClientUserCard& ViewOf(const ClientUserCardPtr& card) { return *card; }
@@ -288,7 +315,7 @@ void CopyEntries(size_t n, At at, std::vector<ClientUserCardPtr>& out) {
 
 // How many cards ahead a pass that reads the views themselves asks for their lines: the views
 // lie apart on the heap, in no order a prefetcher follows, and a pass reads little of each.
-constexpr size_t kViewsAhead = 8;
+constexpr size_t kViewsAhead = 16;
 
 // Asks for the lines of a view's sort fields (the numbers), which lie side by side at its front.
 [[gnu::always_inline]] inline void FetchSortFields(const ClientUserCard& card) {
@@ -686,12 +713,6 @@ void CardSortIndex::DropStorage(void* at, size_t bytes, bool keep) noexcept {
         --kept.count;
     }
     kept.buffers[kept.count++] = {at, bytes};
-}
-
-CardSortIndex::Row CardSortIndex::RowOf(const ClientUserCard& c, uint32_t place) {
-    const uint32_t flags = (c.Grade >= c.MaxGrade ? kAtMaxGrade : 0) | (c.CharmSlotCount > 0 ? kCharmSlot : 0) | (c.IsProtected ? kProtected : 0);
-    return {c.Sequence, c.CardID,   c.SeriesId, c.Rarity,     c.Level,     c.Grade, c.Attack,
-            c.Hp,       c.BallTime, c.Bonus,    c.SkillLevel, c.Attribute, place,   flags};
 }
 
 CardSortIndex::CardSortIndex(std::vector<ClientUserCardPtr> cards)
@@ -1202,14 +1223,11 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSortInOrder(const CardSor
     const bool rowOnly = keeps.ReadsRowOnly();
     const RowTest rowTest = keeps.RowOnly();
     const uint32_t flagPasses = rowTest.FlagPasses();
+    const WalkTaker takeWalked = WalkTakerFor(rowTest, flagPasses);
     auto take = [&](uint32_t from, uint32_t to) {
         size_t at = n;
         if (rowOnly) {
-            for (uint32_t j = from; j < to; ++j) {
-                const CardSortIndex::WalkEntry& e = walk[j];
-                keptAt[at] = cardAt + e.place;
-                at += rowTest.Passes(e, flagPasses);
-            }
+            at = takeWalked(walk, from, to, cardAt, keptAt, at, rowTest, flagPasses);
         } else {
             for (uint32_t j = from; j < to; ++j) {
                 const CardSortIndex::Row& row = inOrder[j];

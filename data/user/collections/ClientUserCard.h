@@ -134,7 +134,11 @@ public:
         uint32_t place;  // of the card in cards()
         uint32_t flags;  // kAtMaxGrade, kCharmSlot, kProtected
     };
-    static Row RowOf(const ClientUserCard& card, uint32_t place);
+    static Row RowOf(const ClientUserCard& c, uint32_t place) {
+        const uint32_t flags = (c.Grade >= c.MaxGrade ? kAtMaxGrade : 0) | (c.CharmSlotCount > 0 ? kCharmSlot : 0) | (c.IsProtected ? kProtected : 0);
+        return {c.Sequence, c.CardID,   c.SeriesId, c.Rarity,     c.Level,     c.Grade, c.Attack,
+                c.Hp,       c.BallTime, c.Bonus,    c.SkillLevel, c.Attribute, place,   flags};
+    }
     // What a pass over an order reads of a row for a filter that the numbers alone decide: the
     // card's place, series, attribute and rarity (at most 64: a set of small numbers holds
     // nothing there), and the flags below.
