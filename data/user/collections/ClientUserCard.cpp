@@ -1171,8 +1171,14 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex&
     const CardFilter keeps(setting.FilterSetting, rates);
     // Taken in tie-break order, the kept cards need one stable sort by their key.
     const bool ability = type == ClientUserCardListSortType::Ability;
-    std::vector<const ClientUserCardPtr*> entries;
-    std::vector<uint64_t> keys;
+    // The pass's working lists are kept on the thread for its next sort: dropped after each, they
+    // would leave the heap's top free past the allocator's trim threshold once the list goes, and
+    // each sort would then fault the same pages in again.
+    thread_local std::vector<const ClientUserCardPtr*> entries;
+    thread_local std::vector<uint64_t> keys;
+    thread_local std::vector<uint32_t> order;
+    entries.clear();
+    keys.clear();
     int32_t kept = 0;
     if (!ability && keeps.ReadsRowOnly()) {
         auto keyOf = [&](const CardSortIndex::Row& r) { return RowKey(r, type, rates); };
@@ -1188,7 +1194,7 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex&
     DisplayClientUserCardList out;
     out.uniqueCount_ = kept;
     // The entries are copied once, in their sorted order.
-    const std::vector<uint32_t> order = StableOrder(keys, descending);
+    StableOrder(keys, descending, order);
     CopyEntries(order.size(), [&](size_t j) -> const ClientUserCardPtr& { return *entries[order[j]]; }, out.cards_);
     return out;
 }
