@@ -191,16 +191,20 @@ struct RowTest {
 
 // A pass over an order's walk entries that tests only the conditions the filter sets (kTests:
 // 1 attributes, 2 rarities, 4 the flags, 8 the series), so that a filter of few conditions costs
-// few instructions an entry: each entry is noted and the count moves on for a kept one. The
-// count after the pass.
-template <uint32_t kTests>
-size_t TakeWalked(const CardSortIndex::WalkEntry* walk, uint32_t from, uint32_t to, const ClientUserCardPtr* cards,
-                  const ClientUserCardPtr** kept, size_t at, const RowTest test, uint32_t flagPasses) {
+// few instructions an entry: each entry is noted (kListed: as the order lists it, else as the
+// card at its place) and the count moves on for a kept one. The count after the pass.
+template <uint32_t kTests, bool kListed>
+size_t TakeWalked(const CardSortIndex::WalkEntry* walk, const ClientUserCardPtr* const* listed, uint32_t from, uint32_t to,
+                  const ClientUserCardPtr* cards, const ClientUserCardPtr** kept, size_t at, const RowTest test, uint32_t flagPasses) {
     // A set that tests something holds its members below 64 only.
     auto holds = [](const NarrowSet& set, uint8_t value) { return (value < 64) & static_cast<bool>(set.mask >> (value & 63) & 1); };
     for (uint32_t j = from; j < to; ++j) {
         const CardSortIndex::WalkEntry& e = walk[j];
-        kept[at] = cards + e.place;
+        if constexpr (kListed) {
+            kept[at] = listed[j];
+        } else {
+            kept[at] = cards + e.place;
+        }
         bool pass = true;
         if constexpr ((kTests & 1) != 0) pass &= holds(test.attributes, e.attribute);
         if constexpr ((kTests & 2) != 0) pass &= holds(test.rarities, e.rarity);
@@ -210,15 +214,15 @@ size_t TakeWalked(const CardSortIndex::WalkEntry* walk, uint32_t from, uint32_t 
     }
     return at;
 }
-using WalkTaker = size_t (*)(const CardSortIndex::WalkEntry*, uint32_t, uint32_t, const ClientUserCardPtr*,
-                             const ClientUserCardPtr**, size_t, RowTest, uint32_t);
+using WalkTaker = size_t (*)(const CardSortIndex::WalkEntry*, const ClientUserCardPtr* const*, uint32_t, uint32_t,
+                             const ClientUserCardPtr*, const ClientUserCardPtr**, size_t, RowTest, uint32_t);
 // The pass for the conditions a filter sets.
-WalkTaker WalkTakerFor(const RowTest& test, uint32_t flagPasses) {
+WalkTaker WalkTakerFor(const RowTest& test, uint32_t flagPasses, bool listed) {
     static constexpr auto kTakers = []<uint32_t... T>(std::integer_sequence<uint32_t, T...>) {
-        return std::array<WalkTaker, sizeof...(T)>{&TakeWalked<T>...};
+        return std::array<WalkTaker, 2 * sizeof...(T)>{&TakeWalked<T, false>..., &TakeWalked<T, true>...};
     }(std::make_integer_sequence<uint32_t, 16>{});
     const uint32_t tests = (test.attributes.any ? 0 : 1) | (test.rarities.any ? 0 : 2) | (flagPasses == 0xFF ? 0 : 4) | (test.series == 0 ? 0 : 8);
-    return kTakers[tests];
+    return kTakers[tests + (listed ? 16 : 0)];
 }
 
 inline const ClientUserCard& ViewOf(const ClientUserCard& card) { return card; }
@@ -577,6 +581,18 @@ struct CardSortIndex::FixedOrder {
     void MakeWalk(KeyOf keyOf);
 };
 
+namespace {
+
+// A row's walk entry; first: the first of the order's entries with its key.
+CardSortIndex::WalkEntry WalkOf(const CardSortIndex::Row& row, bool first) {
+    // A narrow set holds nothing at 64 or past it.
+    return {row.place, row.seriesId, static_cast<uint8_t>(std::min<uint32_t>(static_cast<uint32_t>(row.attribute), 64)),
+            static_cast<uint8_t>(std::min<uint32_t>(row.rarity, 64)),
+            static_cast<uint8_t>(row.flags | (first ? CardSortIndex::kFirstOfKey : 0))};
+}
+
+}  // namespace
+
 template <class KeyOf>
 void CardSortIndex::FixedOrder::MakeWalk(KeyOf keyOf) {
     const size_t n = rows.size();
@@ -587,10 +603,7 @@ void CardSortIndex::FixedOrder::MakeWalk(KeyOf keyOf) {
         const uint64_t key = keyOf(row);
         const bool first = j == 0 || key != keyBefore;
         keyBefore = key;
-        // A narrow set holds nothing at 64 or past it.
-        walk[j] = {row.place, row.seriesId, static_cast<uint8_t>(std::min<uint32_t>(static_cast<uint32_t>(row.attribute), 64)),
-                   static_cast<uint8_t>(std::min<uint32_t>(row.rarity, 64)),
-                   static_cast<uint8_t>(row.flags | (first ? kFirstOfKey : 0))};
+        walk[j] = WalkOf(row, first);
     }
 }
 
@@ -1069,15 +1082,6 @@ size_t TakeRows(const CardSortIndex::Rows& rows, const ClientUserCardPtr* cards,
     return SortBits(span.own < 0 || own >= span.count ? 0u : category[own]);
 }
 
-// What the Ability sort reads of the index: the cards' spans by place, their abilities'
-// categories, and where each ability's copy of its card is noted.
-struct AbilityData {
-    const CardSortIndex::AbilitySpan* spans;
-    const uint32_t* categories;
-    size_t categoryCount;
-    const ClientUserCardPtr** copyAt;
-};
-
 // Where a card's Ability copies are, by its abilities' places (the first has none), noted from
 // the card the first time a sort asks.
 const ClientUserCardPtr** AbilityCopiesAt(const CardSortIndex::AbilitySpan& span, const ClientUserCard& card,
@@ -1090,43 +1094,11 @@ const ClientUserCardPtr** AbilityCopiesAt(const CardSortIndex::AbilitySpan& span
     return at;
 }
 
-// The Ability sort's entries and keys for a filter that reads rows alone: each card, its key the
-// category of the ability it stands for (0 without any), then its copies, one per further
-// ability; the card is written whether kept or not and the count moves on for a kept one.
-// The count of cards kept.
-int32_t TakeRowsWithCopies(const CardSortIndex::Rows& rows, const AbilityData& abilities, const ClientUserCardPtr* cards,
-                           const RowTest keeps, std::vector<const ClientUserCardPtr*>& entries, std::vector<uint64_t>& keys) {
-    const size_t copyCount = abilities.categoryCount;  // at least the rows' further abilities
-    entries.resize(rows.size() + copyCount);
-    keys.resize(rows.size() + copyCount);
-    const ClientUserCardPtr** const entryAt = entries.data();
-    uint64_t* const keyAt = keys.data();
-    size_t n = 0, kept = 0;
-    for (const CardSortIndex::Row& row : rows) {
-        const CardSortIndex::AbilitySpan& span = abilities.spans[row.place];
-        const uint32_t* category = abilities.categories + span.begin;
-        entryAt[n] = cards + row.place;
-        keyAt[n] = OwnAbilityKey(span, category);
-        const bool keep = keeps.Passes(row);
-        n += keep;
-        kept += keep;
-        if (!keep || span.count < 2) continue;
-        const ClientUserCardPtr** copy = AbilityCopiesAt(span, *cards[row.place], abilities.copyAt);
-        for (uint32_t k = 1; k < span.count; ++k, ++n) {
-            entryAt[n] = copy[k];
-            keyAt[n] = SortBits(category[k]);
-        }
-    }
-    entries.resize(n);
-    keys.resize(n);
-    return static_cast<int32_t>(kept);
-}
-
 // The same for any filter, reading the card for what the row does not hold; the count of cards
-// kept. Without an Ability sort, abilities is not read.
-int32_t TakeEntries(const CardSortIndex::Rows& rows, const AbilityData& abilities, const std::vector<ClientUserCardPtr>& cards,
-                    const CardFilter& keeps, bool ability, const BonusRates& rates, ClientUserCardListSortType type,
-                    std::vector<const ClientUserCardPtr*>& entries, std::vector<uint64_t>& keys) {
+// kept.
+int32_t TakeEntries(const CardSortIndex::Rows& rows, const std::vector<ClientUserCardPtr>& cards, const CardFilter& keeps,
+                    const BonusRates& rates, ClientUserCardListSortType type, std::vector<const ClientUserCardPtr*>& entries,
+                    std::vector<uint64_t>& keys) {
     entries.reserve(cards.size());
     keys.reserve(cards.size());
     int32_t kept = 0;
@@ -1135,27 +1107,65 @@ int32_t TakeEntries(const CardSortIndex::Rows& rows, const AbilityData& abilitie
         if (!keeps.Keeps(row, card)) continue;
         ++kept;
         entries.push_back(&card);
-        if (!ability) {
-            keys.push_back(RowKey(row, type, rates));
-            continue;
-        }
-        // The card stands for its first ability (0 without any) and copy k for ability k; the
-        // categories and the copies' places are the index's, so a card is read only the first
-        // time its copies are asked for.
-        const CardSortIndex::AbilitySpan& span = abilities.spans[row.place];
-        const uint32_t* category = abilities.categories + span.begin;
-        keys.push_back(OwnAbilityKey(span, category));
-        if (span.count < 2) continue;
-        const ClientUserCardPtr** copy = AbilityCopiesAt(span, *card, abilities.copyAt);
-        for (uint32_t k = 1; k < span.count; ++k) {
-            entries.push_back(copy[k]);
-            keys.push_back(SortBits(category[k]));
-        }
+        keys.push_back(RowKey(row, type, rates));
     }
     return kept;
 }
 
 }  // namespace
+
+// The entries of an Ability sort over all the cards (each card for the ability it stands for,
+// then its copies, one per further ability), by key descending and, among equal keys, in
+// tie-break order with each card's copies after it: a filter keeps a card's copies with it, so
+// the entries a filter keeps are in the order a sort of them alone would give.
+struct CardSortIndex::AbilityOrder {
+    std::vector<const ClientUserCardPtr*> entries;
+    std::vector<uint32_t> rowAt;  // the entry's card's row in rows()
+    std::vector<WalkEntry> walk;
+};
+
+const CardSortIndex::AbilityOrder& CardSortIndex::AbilityOrderOf() const {
+    if (abilityOrder_) return *abilityOrder_;
+    GatherAbilities();
+    const std::vector<ClientUserCardPtr>& cards = *cards_;
+    const size_t bound = rows_.size() + abilityCategories_.size();
+    std::vector<const ClientUserCardPtr*> entries;
+    std::vector<uint32_t> rowAt;
+    std::vector<uint64_t> keys;
+    entries.reserve(bound);
+    rowAt.reserve(bound);
+    keys.reserve(bound);
+    for (uint32_t r = 0; r < rows_.size(); ++r) {
+        const Row& row = rows_[r];
+        const AbilitySpan& span = abilitySpans_[row.place];
+        const uint32_t* category = abilityCategories_.data() + span.begin;
+        entries.push_back(&cards[row.place]);
+        rowAt.push_back(r);
+        keys.push_back(OwnAbilityKey(span, category));
+        if (span.count < 2) continue;
+        const ClientUserCardPtr** copy = AbilityCopiesAt(span, *cards[row.place], abilityCopyAt_.data());
+        for (uint32_t k = 1; k < span.count; ++k) {
+            entries.push_back(copy[k]);
+            rowAt.push_back(r);
+            keys.push_back(SortBits(category[k]));
+        }
+    }
+    std::vector<uint64_t> sortKeys = keys;  // rewritten by the sort
+    const std::vector<uint32_t> byKey = StableOrder(sortKeys, true);
+    const size_t m = byKey.size();
+    auto order = std::make_shared<AbilityOrder>();
+    order->entries.resize(m);
+    order->rowAt.resize(m);
+    order->walk.resize(m);
+    for (size_t j = 0; j < m; ++j) {
+        const uint32_t e = byKey[j];
+        order->entries[j] = entries[e];
+        order->rowAt[j] = rowAt[e];
+        order->walk[j] = WalkOf(rows_[rowAt[e]], j == 0 || keys[e] != keys[byKey[j - 1]]);
+    }
+    abilityOrder_ = std::move(order);
+    return *abilityOrder_;
+}
 
 DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex& index,
                                                             ClientUserCardListFilterSortSetting& setting,
@@ -1163,14 +1173,14 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex&
     const auto type = EffectiveSortType(setting.SortSetting, events);
     const auto& cards = index.cards();
     const auto& rows = index.rows();
-    if (type == ClientUserCardListSortType::Event || CardSortIndex::HasFieldOrder(type))
+    if (type == ClientUserCardListSortType::Ability || type == ClientUserCardListSortType::Event || CardSortIndex::HasFieldOrder(type))
         return FilterAndSortInOrder(index, setting, events);
     // The event rates are gathered only when the filter reads them.
     static const EventBonusInfo kNoEvent;
     const BonusRates rates(FlagTest(setting.FilterSetting.FilterCardEventFlag).TestsNothing() ? kNoEvent : events);
     const CardFilter keeps(setting.FilterSetting, rates);
-    // Taken in tie-break order, the kept cards need one stable sort by their key.
-    const bool ability = type == ClientUserCardListSortType::Ability;
+    // A number that names no sort: taken in tie-break order, the kept cards need one stable sort
+    // by their key (the same for all).
     // The pass's working lists are kept on the thread for its next sort: dropped after each, they
     // would leave the heap's top free past the allocator's trim threshold once the list goes, and
     // each sort would then fault the same pages in again.
@@ -1179,17 +1189,10 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex&
     thread_local std::vector<uint32_t> order;
     entries.clear();
     keys.clear();
-    int32_t kept = 0;
-    if (!ability && keeps.ReadsRowOnly()) {
-        auto keyOf = [&](const CardSortIndex::Row& r) { return RowKey(r, type, rates); };
-        kept = static_cast<int32_t>(TakeRows(rows, cards.data(), keeps.RowOnly(), keyOf, entries, keys));
-    } else {
-        if (ability) index.GatherAbilities();
-        const AbilityData abilities{index.abilitySpans_.data(), index.abilityCategories_.data(), index.abilityCategories_.size(),
-                                    index.abilityCopyAt_.data()};
-        kept = ability && keeps.ReadsRowOnly() ? TakeRowsWithCopies(rows, abilities, cards.data(), keeps.RowOnly(), entries, keys)
-                                               : TakeEntries(rows, abilities, cards, keeps, ability, rates, type, entries, keys);
-    }
+    const int32_t kept = keeps.ReadsRowOnly()
+                             ? static_cast<int32_t>(TakeRows(rows, cards.data(), keeps.RowOnly(),
+                                                             [&](const CardSortIndex::Row& r) { return RowKey(r, type, rates); }, entries, keys))
+                             : TakeEntries(rows, cards, keeps, rates, type, entries, keys);
     const bool descending = setting.SortSetting.SortOrder == ListSortOrder::Descending;
     DisplayClientUserCardList out;
     out.uniqueCount_ = kept;
@@ -1209,19 +1212,27 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSortInOrder(const CardSor
     // The cards taken in the order the index keeps (for the event sort, the one for these
     // rates), filtered on the way. The kept ones are noted first and copied after: a copy's
     // count increment would hold up the filter's reads.
-    // A field order's filter reads the rates only when it tests them.
+    // A field or Ability order's filter reads the rates only when it tests them.
     static const EventBonusInfo kNoEvent;
-    const bool byField = type != ClientUserCardListSortType::Event;
+    const bool byEvent = type == ClientUserCardListSortType::Event;
+    const bool byAbility = type == ClientUserCardListSortType::Ability;
     std::optional<BonusRates> fieldRates;
-    if (byField) fieldRates.emplace(FlagTest(setting.FilterSetting.FilterCardEventFlag).TestsNothing() ? kNoEvent : events);
-    const CardSortIndex::FixedOrder& order = byField ? index.FieldOrder(type) : index.EventOrderFor(events);
-    const BonusRates& rates = byField ? *fieldRates : *static_cast<const CardSortIndex::EventOrder&>(order).rates;
+    if (!byEvent) fieldRates.emplace(FlagTest(setting.FilterSetting.FilterCardEventFlag).TestsNothing() ? kNoEvent : events);
+    const CardSortIndex::FixedOrder* fixed = byAbility ? nullptr : byEvent ? &index.EventOrderFor(events) : &index.FieldOrder(type);
+    const CardSortIndex::AbilityOrder* abilityOrder = byAbility ? &index.AbilityOrderOf() : nullptr;
+    const BonusRates& rates = byEvent ? *static_cast<const CardSortIndex::EventOrder*>(fixed)->rates : *fieldRates;
     const CardFilter keeps(setting.FilterSetting, rates);
-    std::vector<const ClientUserCardPtr*> kept(cards.size());
+    const auto count = static_cast<uint32_t>(byAbility ? abilityOrder->walk.size() : fixed->rows.size());
+    std::vector<const ClientUserCardPtr*> kept(count);
     size_t n = 0;
-    // Through plain pointers, which the stores to kept cannot be taken to change.
-    const CardSortIndex::Row* const inOrder = order.rows.data();
-    const CardSortIndex::WalkEntry* const walk = order.walk.data();
+    // Through plain pointers, which the stores to kept cannot be taken to change. The Ability
+    // order lists its entries (cards and copies) and the rows of their cards; the others hold
+    // the rows, and their cards are at the rows' places.
+    const CardSortIndex::Row* const inOrder = byAbility ? nullptr : fixed->rows.data();
+    const CardSortIndex::WalkEntry* const walk = byAbility ? abilityOrder->walk.data() : fixed->walk.data();
+    const ClientUserCardPtr* const* const listed = byAbility ? abilityOrder->entries.data() : nullptr;
+    const uint32_t* const rowAt = byAbility ? abilityOrder->rowAt.data() : nullptr;
+    const CardSortIndex::Row* const rows = index.rows().data();
     const ClientUserCardPtr* const cardAt = cards.data();
     const ClientUserCardPtr** const keptAt = kept.data();
     // A filter that the numbers alone decide reads the walk entries, without a branch; any
@@ -1229,26 +1240,26 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSortInOrder(const CardSor
     const bool rowOnly = keeps.ReadsRowOnly();
     const RowTest rowTest = keeps.RowOnly();
     const uint32_t flagPasses = rowTest.FlagPasses();
-    const WalkTaker takeWalked = WalkTakerFor(rowTest, flagPasses);
+    const WalkTaker takeWalked = WalkTakerFor(rowTest, flagPasses, byAbility);
     auto take = [&](uint32_t from, uint32_t to) {
         size_t at = n;
         if (rowOnly) {
-            at = takeWalked(walk, from, to, cardAt, keptAt, at, rowTest, flagPasses);
+            at = takeWalked(walk, listed, from, to, cardAt, keptAt, at, rowTest, flagPasses);
         } else {
             for (uint32_t j = from; j < to; ++j) {
-                const CardSortIndex::Row& row = inOrder[j];
+                const CardSortIndex::Row& row = byAbility ? rows[rowAt[j]] : inOrder[j];
                 const ClientUserCardPtr& card = cardAt[row.place];
-                keptAt[at] = &card;
+                keptAt[at] = byAbility ? listed[j] : &card;
                 at += keeps.Keeps(row, card);
             }
         }
         n = at;
     };
     if (descending) {
-        take(0, static_cast<uint32_t>(order.rows.size()));
+        take(0, count);
     } else {
         // The runs of one key from the last, each in its own order.
-        for (auto end = static_cast<uint32_t>(order.rows.size()); end > 0;) {
+        for (uint32_t end = count; end > 0;) {
             uint32_t begin = end - 1;
             while (!(walk[begin].flags & CardSortIndex::kFirstOfKey)) --begin;
             take(begin, end);
@@ -1256,7 +1267,15 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSortInOrder(const CardSor
         }
     }
     CopyEntries(n, [&](size_t j) -> const ClientUserCardPtr& { return *kept[j]; }, out.cards_);
-    out.uniqueCount_ = static_cast<int32_t>(n);
+    // The cards among the entries (an Ability copy is not one of them).
+    size_t unique = n;
+    if (byAbility) {
+        unique = 0;
+        const auto first = reinterpret_cast<uintptr_t>(cardAt);
+        const size_t bytes = cards.size() * sizeof(ClientUserCardPtr);
+        for (size_t j = 0; j < n; ++j) unique += reinterpret_cast<uintptr_t>(kept[j]) - first < bytes;
+    }
+    out.uniqueCount_ = static_cast<int32_t>(unique);
     return out;
 }
 

@@ -218,6 +218,10 @@ private:
     // list asks for it: each later list by that sort only filters.
     struct FixedOrder;
     static bool HasFieldOrder(ClientUserCardListSortType type);
+    // The Ability sort's entries over all the cards in its order, made the first time an Ability
+    // sort asks: each later one only filters.
+    struct AbilityOrder;
+    const AbilityOrder& AbilityOrderOf() const;
     const FixedOrder& FieldOrder(ClientUserCardListSortType type) const;
     // In tie-break order.
     const Rows& rows() const { return rows_; }
@@ -248,6 +252,8 @@ private:
     mutable std::shared_ptr<EventOrder> eventOrder_;
     static constexpr size_t kSortTypes = 13;
     mutable std::array<std::shared_ptr<FixedOrder>, kSortTypes> fieldOrders_;  // by sort type
+    // Made again by each index (it is cheap beside the sorts it saves).
+    mutable std::shared_ptr<const AbilityOrder> abilityOrder_;
     // By the places of abilityCategories_: the Ability sort's copy of the card for that ability
     // (none for a card's first), taken from the card the first time a sort needs it and kept
     // with the categories from index to index (views never change), so that later sorts read
