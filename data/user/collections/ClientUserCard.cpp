@@ -578,13 +578,18 @@ struct CardSortIndex::FixedOrder {
     std::vector<WalkEntry, RowAllocator<WalkEntry, true>> walk;
     // The walk entries made again from the rows, given the order's key of a row.
     template <class KeyOf>
-    void MakeWalk(KeyOf keyOf);
+    void MakeWalk(KeyOf keyOf) {
+        Fill(rows.size(), [this](size_t j) -> const Row& { return rows[j]; }, keyOf, false);
+    }
+    // The n rows rowAt(j) (written to rows when asked) and their walk entries, in one pass.
+    template <class RowAt, class KeyOf>
+    void Fill(size_t n, RowAt rowAt, KeyOf keyOf, bool writeRows);
 };
 
 namespace {
 
 // A row's walk entry; first: the first of the order's entries with its key.
-CardSortIndex::WalkEntry WalkOf(const CardSortIndex::Row& row, bool first) {
+[[gnu::always_inline]] inline CardSortIndex::WalkEntry WalkOf(const CardSortIndex::Row& row, bool first) {
     // A narrow set holds nothing at 64 or past it.
     return {row.place, row.seriesId, static_cast<uint8_t>(std::min<uint32_t>(static_cast<uint32_t>(row.attribute), 64)),
             static_cast<uint8_t>(std::min<uint32_t>(row.rarity, 64)),
@@ -593,13 +598,14 @@ CardSortIndex::WalkEntry WalkOf(const CardSortIndex::Row& row, bool first) {
 
 }  // namespace
 
-template <class KeyOf>
-void CardSortIndex::FixedOrder::MakeWalk(KeyOf keyOf) {
-    const size_t n = rows.size();
+template <class RowAt, class KeyOf>
+void CardSortIndex::FixedOrder::Fill(size_t n, RowAt rowAt, KeyOf keyOf, bool writeRows) {
+    if (writeRows) rows.resize(n);
     walk.resize(n);
     uint64_t keyBefore = 0;
     for (size_t j = 0; j < n; ++j) {
-        const Row& row = rows[j];
+        const Row& row = rowAt(j);
+        if (writeRows) rows[j] = row;
         const uint64_t key = keyOf(row);
         const bool first = j == 0 || key != keyBefore;
         keyBefore = key;
@@ -636,9 +642,7 @@ const CardSortIndex::FixedOrder& CardSortIndex::FieldOrder(ClientUserCardListSor
     std::vector<uint64_t> keys(n);
     for (size_t r = 0; r < n; ++r) keys[r] = FieldKey(rows_[r], type);
     const std::vector<uint32_t> byKey = StableOrder(keys, true);
-    order->rows.resize(n);
-    for (size_t j = 0; j < n; ++j) order->rows[j] = rows_[byKey[j]];
-    order->MakeWalk([type](const Row& row) { return FieldKey(row, type); });
+    order->Fill(n, [&](size_t j) -> const Row& { return rows_[byKey[j]]; }, [type](const Row& row) { return FieldKey(row, type); }, true);
     slot = std::move(order);
     return *slot;
 }
@@ -648,15 +652,18 @@ const CardSortIndex::EventOrder& CardSortIndex::EventOrderFor(const EventBonusIn
     auto order = std::make_shared<EventOrder>();
     order->rates = std::make_shared<const BonusRates>(events, BonusRates::Keep::Yes);
     const size_t n = rows_.size();
+    // Each card's row and rate by its place, in one pass over the rows in turn.
     std::vector<uint32_t> rowAtPlace(n);
-    for (size_t r = 0; r < n; ++r) rowAtPlace[rows_[r].place] = static_cast<uint32_t>(r);
     std::vector<uint64_t> keys(n);
-    for (size_t p = 0; p < n; ++p) keys[p] = order->rates->RateOf(rows_[rowAtPlace[p]].cardId);
+    for (size_t r = 0; r < n; ++r) {
+        const Row& row = rows_[r];
+        rowAtPlace[row.place] = static_cast<uint32_t>(r);
+        keys[row.place] = order->rates->RateOf(row.cardId);
+    }
     const std::vector<uint32_t> byRate = StableOrder(keys, true);
-    order->rows.resize(n);
-    for (size_t j = 0; j < n; ++j) order->rows[j] = rows_[rowAtPlace[byRate[j]]];
     const BonusRates& rates = *order->rates;
-    order->MakeWalk([&rates](const Row& row) { return rates.RateOf(row.cardId); });
+    order->Fill(n, [&](size_t j) -> const Row& { return rows_[rowAtPlace[byRate[j]]]; },
+                [&rates](const Row& row) { return rates.RateOf(row.cardId); }, true);
     eventOrder_ = std::move(order);
     return *eventOrder_;
 }
