@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -171,10 +173,57 @@ struct RowTest {
     uint32_t series;  // 0: any
     [[gnu::always_inline]] bool Passes(const CardSortIndex::Row& row) const {
         return attributes.Holds(static_cast<uint32_t>(row.attribute)) & rarities.Holds(row.rarity) &
-               grade.Passes(row.grade >= row.maxGrade) & charm.Passes(row.charmSlots > 0) &
-               ((series == 0) | (series == row.seriesId)) & lock.Passes(row.isProtected);
+               grade.Passes((row.flags & CardSortIndex::kAtMaxGrade) != 0) & charm.Passes((row.flags & CardSortIndex::kCharmSlot) != 0) &
+               ((series == 0) | (series == row.seriesId)) & lock.Passes((row.flags & CardSortIndex::kProtected) != 0);
+    }
+    // The three flag tests as one bit per combination of a walk entry's flags.
+    uint32_t FlagPasses() const {
+        uint32_t passes = 0;
+        for (uint32_t f = 0; f < 8; ++f) {
+            const bool pass = grade.Passes((f & CardSortIndex::kAtMaxGrade) != 0) &&
+                              charm.Passes((f & CardSortIndex::kCharmSlot) != 0) &&
+                              lock.Passes((f & CardSortIndex::kProtected) != 0);
+            passes |= static_cast<uint32_t>(pass) << f;
+        }
+        return passes;
     }
 };
+
+// A pass over an order's walk entries that tests only the conditions the filter sets (kTests:
+// 1 attributes, 2 rarities, 4 the flags, 8 the series), so that a filter of few conditions costs
+// few instructions an entry: each entry is noted (kListed: as the order lists it, else as the
+// card at its place) and the count moves on for a kept one. The count after the pass.
+template <uint32_t kTests, bool kListed>
+size_t TakeWalked(const CardSortIndex::WalkEntry* walk, const ClientUserCardPtr* const* listed, uint32_t from, uint32_t to,
+                  const ClientUserCardPtr* cards, const ClientUserCardPtr** kept, size_t at, const RowTest test, uint32_t flagPasses) {
+    // A set that tests something holds its members below 64 only.
+    auto holds = [](const NarrowSet& set, uint8_t value) { return (value < 64) & static_cast<bool>(set.mask >> (value & 63) & 1); };
+    for (uint32_t j = from; j < to; ++j) {
+        const CardSortIndex::WalkEntry& e = walk[j];
+        if constexpr (kListed) {
+            kept[at] = listed[j];
+        } else {
+            kept[at] = cards + e.place;
+        }
+        bool pass = true;
+        if constexpr ((kTests & 1) != 0) pass &= holds(test.attributes, e.attribute);
+        if constexpr ((kTests & 2) != 0) pass &= holds(test.rarities, e.rarity);
+        if constexpr ((kTests & 4) != 0) pass &= static_cast<bool>(flagPasses >> (e.flags & 7) & 1);
+        if constexpr ((kTests & 8) != 0) pass &= test.series == e.seriesId;
+        at += pass;
+    }
+    return at;
+}
+using WalkTaker = size_t (*)(const CardSortIndex::WalkEntry*, const ClientUserCardPtr* const*, uint32_t, uint32_t,
+                             const ClientUserCardPtr*, const ClientUserCardPtr**, size_t, RowTest, uint32_t);
+// The pass for the conditions a filter sets.
+WalkTaker WalkTakerFor(const RowTest& test, uint32_t flagPasses, bool listed) {
+    static constexpr auto kTakers = []<uint32_t... T>(std::integer_sequence<uint32_t, T...>) {
+        return std::array<WalkTaker, 2 * sizeof...(T)>{&TakeWalked<T, false>..., &TakeWalked<T, true>...};
+    }(std::make_integer_sequence<uint32_t, 16>{});
+    const uint32_t tests = (test.attributes.any ? 0 : 1) | (test.rarities.any ? 0 : 2) | (flagPasses == 0xFF ? 0 : 4) | (test.series == 0 ? 0 : 8);
+    return kTakers[tests + (listed ? 16 : 0)];
+}
 
 inline const ClientUserCard& ViewOf(const ClientUserCard& card) { return card; }
 inline const ClientUserCard& ViewOf(const ClientUserCardPtr& card) { return *card; }
@@ -195,7 +244,8 @@ public:
     template <class Card>
     [[gnu::always_inline]] bool Passes(const CardSortIndex::Row& row, const Card& card) const {
         if (!attributes_.Holds(static_cast<uint32_t>(row.attribute)) || !rarities_.Holds(row.rarity)) return false;
-        if (!grade_.Passes(row.grade >= row.maxGrade) || !charm_.Passes(row.charmSlots > 0)) return false;
+        if (!grade_.Passes((row.flags & CardSortIndex::kAtMaxGrade) != 0) || !charm_.Passes((row.flags & CardSortIndex::kCharmSlot) != 0))
+            return false;
         if (filter_.FilterCardSeriesId != 0 && filter_.FilterCardSeriesId != row.seriesId) return false;
         for (uint32_t id : filter_.FilterCardAbilityIds) {
             if (!ViewOf(card).HasAbilityFilterCategory(id)) return false;
@@ -235,17 +285,51 @@ constexpr size_t kCountsAhead = 8;
     __builtin_prefetch(reinterpret_cast<const char*>(card.get()) - sizeof(void*), 1);
 }
 
+// Fills a display list with the entries at(0) ... at(n-1), made in one go: a vector grown one
+// entry at a time stores and reloads its end around each count increment, which holds up the
+// next copy. The counts are fetched a few entries ahead.
+template <class At>
+struct EntrySource {
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = ClientUserCardPtr;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const ClientUserCardPtr*;
+    using reference = const ClientUserCardPtr&;
+    size_t j, n;
+    const At* at;
+    reference operator*() const {
+        if (j + kCountsAhead < n) FetchCounts((*at)(j + kCountsAhead));
+        return (*at)(j);
+    }
+    EntrySource& operator++() {
+        ++j;
+        return *this;
+    }
+    EntrySource operator++(int) {
+        EntrySource before = *this;
+        ++j;
+        return before;
+    }
+    bool operator==(const EntrySource& other) const { return j == other.j; }
+};
+template <class At>
+void CopyEntries(size_t n, At at, std::vector<ClientUserCardPtr>& out) {
+    out.assign(EntrySource<At>{0, n, &at}, EntrySource<At>{n, n, &at});
+}
+
 // How many cards ahead a pass that reads the views themselves asks for their lines: the views
 // lie apart on the heap, in no order a prefetcher follows, and a pass reads little of each.
-constexpr size_t kViewsAhead = 8;
+constexpr size_t kViewsAhead = 16;
 
-// Asks for the lines of a view's sort fields (the numbers, the entry's ability and the
-// abilities' list), which lie side by side at its front.
+// Asks for the lines of a view's sort fields (the numbers), which lie side by side at its front.
 [[gnu::always_inline]] inline void FetchSortFields(const ClientUserCard& card) {
-    const char* front = reinterpret_cast<const char*>(&card);
-    const char* back = reinterpret_cast<const char*>(&card.abilities + 1) - 1;
-    __builtin_prefetch(front);
-    __builtin_prefetch(back);
+    __builtin_prefetch(&card);
+    __builtin_prefetch(&card.IsProtected);
+}
+// And for those of the entry's ability and the abilities' list, just after.
+[[gnu::always_inline]] inline void FetchAbilityFields(const ClientUserCard& card) {
+    __builtin_prefetch(&card.sortDataIndex);
+    __builtin_prefetch(reinterpret_cast<const char*>(&card.abilities + 1) - 1);
 }
 
 }  // namespace
@@ -423,7 +507,7 @@ public:
     template <class Card>
     [[gnu::always_inline]] bool Keeps(const CardSortIndex::Row& row, const Card& card) const {
         if (!extra_.empty() && extra_.count(ViewOf(card).UserCardId) != 0) return true;
-        if (!conditions_.Passes(row, card) || !lock_.Passes(row.isProtected)) return false;
+        if (!conditions_.Passes(row, card) || !lock_.Passes((row.flags & CardSortIndex::kProtected) != 0)) return false;
         // The event lookup is made only when the flag tests something.
         if (!event_.TestsNothing() && !event_.Passes(events_.Has(row.cardId))) return false;
         if (keyword_.empty()) return true;
@@ -490,7 +574,44 @@ struct CardSortIndex::FixedOrder {
     // copies, so that a pass reads them in turn. The ascending order takes the runs of one key
     // from the last.
     std::vector<Row, RowAllocator<Row, true>> rows;
+    // The same in walk entries, for the filters that the numbers alone decide.
+    std::vector<WalkEntry, RowAllocator<WalkEntry, true>> walk;
+    // The walk entries made again from the rows, given the order's key of a row.
+    template <class KeyOf>
+    void MakeWalk(KeyOf keyOf) {
+        Fill(rows.size(), [this](size_t j) -> const Row& { return rows[j]; }, keyOf, false);
+    }
+    // The n rows rowAt(j) (written to rows when asked) and their walk entries, in one pass.
+    template <class RowAt, class KeyOf>
+    void Fill(size_t n, RowAt rowAt, KeyOf keyOf, bool writeRows);
 };
+
+namespace {
+
+// A row's walk entry; first: the first of the order's entries with its key.
+[[gnu::always_inline]] inline CardSortIndex::WalkEntry WalkOf(const CardSortIndex::Row& row, bool first) {
+    // A narrow set holds nothing at 64 or past it.
+    return {row.place, row.seriesId, static_cast<uint8_t>(std::min<uint32_t>(static_cast<uint32_t>(row.attribute), 64)),
+            static_cast<uint8_t>(std::min<uint32_t>(row.rarity, 64)),
+            static_cast<uint8_t>(row.flags | (first ? CardSortIndex::kFirstOfKey : 0))};
+}
+
+}  // namespace
+
+template <class RowAt, class KeyOf>
+void CardSortIndex::FixedOrder::Fill(size_t n, RowAt rowAt, KeyOf keyOf, bool writeRows) {
+    if (writeRows) rows.resize(n);
+    walk.resize(n);
+    uint64_t keyBefore = 0;
+    for (size_t j = 0; j < n; ++j) {
+        const Row& row = rowAt(j);
+        if (writeRows) rows[j] = row;
+        const uint64_t key = keyOf(row);
+        const bool first = j == 0 || key != keyBefore;
+        keyBefore = key;
+        walk[j] = WalkOf(row, first);
+    }
+}
 
 struct CardSortIndex::EventOrder : FixedOrder {
     // Shared by the orders kept from this one across changes of the cards.
@@ -521,8 +642,7 @@ const CardSortIndex::FixedOrder& CardSortIndex::FieldOrder(ClientUserCardListSor
     std::vector<uint64_t> keys(n);
     for (size_t r = 0; r < n; ++r) keys[r] = FieldKey(rows_[r], type);
     const std::vector<uint32_t> byKey = StableOrder(keys, true);
-    order->rows.resize(n);
-    for (size_t j = 0; j < n; ++j) order->rows[j] = rows_[byKey[j]];
+    order->Fill(n, [&](size_t j) -> const Row& { return rows_[byKey[j]]; }, [type](const Row& row) { return FieldKey(row, type); }, true);
     slot = std::move(order);
     return *slot;
 }
@@ -532,13 +652,18 @@ const CardSortIndex::EventOrder& CardSortIndex::EventOrderFor(const EventBonusIn
     auto order = std::make_shared<EventOrder>();
     order->rates = std::make_shared<const BonusRates>(events, BonusRates::Keep::Yes);
     const size_t n = rows_.size();
+    // Each card's row and rate by its place, in one pass over the rows in turn.
     std::vector<uint32_t> rowAtPlace(n);
-    for (size_t r = 0; r < n; ++r) rowAtPlace[rows_[r].place] = static_cast<uint32_t>(r);
     std::vector<uint64_t> keys(n);
-    for (size_t p = 0; p < n; ++p) keys[p] = order->rates->RateOf(rows_[rowAtPlace[p]].cardId);
+    for (size_t r = 0; r < n; ++r) {
+        const Row& row = rows_[r];
+        rowAtPlace[row.place] = static_cast<uint32_t>(r);
+        keys[row.place] = order->rates->RateOf(row.cardId);
+    }
     const std::vector<uint32_t> byRate = StableOrder(keys, true);
-    order->rows.resize(n);
-    for (size_t j = 0; j < n; ++j) order->rows[j] = rows_[rowAtPlace[byRate[j]]];
+    const BonusRates& rates = *order->rates;
+    order->Fill(n, [&](size_t j) -> const Row& { return rows_[rowAtPlace[byRate[j]]]; },
+                [&rates](const Row& row) { return rates.RateOf(row.cardId); }, true);
     eventOrder_ = std::move(order);
     return *eventOrder_;
 }
@@ -610,42 +735,50 @@ void CardSortIndex::DropStorage(void* at, size_t bytes, bool keep) noexcept {
     kept.buffers[kept.count++] = {at, bytes};
 }
 
-CardSortIndex::Row CardSortIndex::RowOf(const ClientUserCard& c, uint32_t place) {
-    return {c.Sequence, c.CardID, c.SeriesId,  c.Rarity,    c.Level, c.Grade, c.MaxGrade, c.CharmSlotCount, c.Attack,
-            c.Hp,       c.BallTime, c.Bonus,   c.SkillLevel, c.Attribute, place, 0,    0,          c.sortDataIndex,
-            c.IsProtected};
-}
-
 CardSortIndex::CardSortIndex(std::vector<ClientUserCardPtr> cards)
     : CardSortIndex(std::make_shared<const std::vector<ClientUserCardPtr>>(std::move(cards))) {}
 
 CardSortIndex::CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr>> shared) : cards_(std::move(shared)) {
     const std::vector<ClientUserCardPtr>& cards = *cards_;
     const size_t n = cards.size();
-    // One read of each card: its row in the given order and its abilities' categories; and,
-    // while the pass waits for the cards, the spread of the tie-break fields.
+    // One read of each card: its row in the given order; and, while the pass waits for the
+    // cards, the spread of the tie-break fields.
     rows_.resize(n);
-    abilityCategories_.reserve(2 * n);
     std::array<uint64_t, 6> lo, hi;
     lo.fill(UINT64_MAX);
     hi.fill(0);
     for (size_t i = 0; i < n; ++i) {
-        // The fields of the views ahead, and (their lines come by then) their abilities' list.
         if (i + kViewsAhead < n) FetchSortFields(*cards[i + kViewsAhead]);
-        if (i + kViewsAhead / 2 < n) __builtin_prefetch(cards[i + kViewsAhead / 2]->abilities.data());
-        const ClientUserCard& card = *cards[i];
-        Row& row = rows_[i] = RowOf(card, static_cast<uint32_t>(i));
-        row.abilityBegin = static_cast<uint32_t>(abilityCategories_.size());
-        row.abilityCount = static_cast<uint32_t>(card.abilities.size());
-        for (const auto& ability : card.abilities) abilityCategories_.push_back(ability->CategoryId);
+        const Row& row = rows_[i] = RowOf(*cards[i], static_cast<uint32_t>(i));
         const std::array<uint64_t, 6> f = TieFields(row);
         detail::ForEachField<6>([&](auto k) {
             lo[k] = std::min(lo[k], f[k]);
             hi[k] = std::max(hi[k], f[k]);
         });
     }
-    abilityCopyAt_.assign(abilityCategories_.size(), nullptr);
     OrderRows(lo, hi);
+}
+
+void CardSortIndex::GatherAbilities() const {
+    if (abilitiesGathered_) return;
+    const std::vector<ClientUserCardPtr>& cards = *cards_;
+    const size_t n = cards.size();
+    abilitySpans_.resize(n);
+    abilityCategories_.clear();
+    abilityCategories_.reserve(2 * n);
+    for (size_t p = 0; p < n; ++p) {
+        // The views' ability fields ahead, and (their lines come by then) their abilities' list.
+        if (p + kViewsAhead < n) FetchAbilityFields(*cards[p + kViewsAhead]);
+        if (p + kViewsAhead / 2 < n) __builtin_prefetch(cards[p + kViewsAhead / 2]->abilities.data());
+        AppendAbilities(*cards[p], abilitySpans_[p]);
+    }
+    abilityCopyAt_.assign(abilityCategories_.size(), nullptr);
+    abilitiesGathered_ = true;
+}
+
+void CardSortIndex::AppendAbilities(const ClientUserCard& card, AbilitySpan& span) const {
+    span = {static_cast<uint32_t>(abilityCategories_.size()), static_cast<uint32_t>(card.abilities.size()), card.sortDataIndex};
+    for (const auto& ability : card.abilities) abilityCategories_.push_back(ability->CategoryId);
 }
 
 namespace {
@@ -803,17 +936,21 @@ bool CardSortIndex::KeepFrom(CardSortIndex& from) {
     for (size_t p = 0; p < m; ++p) {
         if (changes.placeNow[p] == kGone) changes.removed.push_back(RowOf(*keptCards[p], static_cast<uint32_t>(p)));
     }
-    abilityCategories_ = std::move(from.abilityCategories_);
-    abilityCopyAt_ = std::move(from.abilityCopyAt_);
     changes.added.resize(fresh.size());
-    for (size_t f = 0; f < fresh.size(); ++f) {
-        const ClientUserCard& card = *cards[fresh[f]];
-        Row& row = changes.added[f] = RowOf(card, fresh[f]);
-        row.abilityBegin = static_cast<uint32_t>(abilityCategories_.size());
-        row.abilityCount = static_cast<uint32_t>(card.abilities.size());
-        for (const auto& ability : card.abilities) abilityCategories_.push_back(ability->CategoryId);
+    for (size_t f = 0; f < fresh.size(); ++f) changes.added[f] = RowOf(*cards[fresh[f]], fresh[f]);
+    // The abilities, when the kept index had gathered them: the kept cards' spans under their
+    // new places, the new cards' categories after the others.
+    if (from.abilitiesGathered_) {
+        abilityCategories_ = std::move(from.abilityCategories_);
+        abilityCopyAt_ = std::move(from.abilityCopyAt_);
+        abilitySpans_.resize(n);
+        for (size_t p = 0; p < m; ++p) {
+            if (changes.placeNow[p] != kGone) abilitySpans_[changes.placeNow[p]] = from.abilitySpans_[p];
+        }
+        for (const uint32_t f : fresh) AppendAbilities(*cards[f], abilitySpans_[f]);
+        abilityCopyAt_.resize(abilityCategories_.size(), nullptr);
+        abilitiesGathered_ = true;
     }
-    abilityCopyAt_.resize(abilityCategories_.size(), nullptr);
     rows_ = std::move(from.rows_);
     if (!KeepOrder(rows_, changes, TieBefore)) return false;
     // The field and event orders the kept index had made, kept the same way; one that does not
@@ -826,7 +963,9 @@ bool CardSortIndex::KeepFrom(CardSortIndex& from) {
             const uint64_t ka = FieldKey(a, type), kb = FieldKey(b, type);
             return ka != kb ? ka > kb : TieBefore(a, b);
         };
-        if (KeepOrder(order->rows, changes, before)) fieldOrders_[t] = std::move(order);
+        if (!KeepOrder(order->rows, changes, before)) continue;
+        order->MakeWalk([type](const Row& row) { return FieldKey(row, type); });
+        fieldOrders_[t] = std::move(order);
     }
     if (from.eventOrder_) {
         auto order = Owned(std::move(from.eventOrder_));
@@ -835,7 +974,10 @@ bool CardSortIndex::KeepFrom(CardSortIndex& from) {
             const uint32_t ra = rates.RateOf(a.cardId), rb = rates.RateOf(b.cardId);
             return ra != rb ? ra > rb : a.place < b.place;
         };
-        if (KeepOrder(order->rows, changes, before)) eventOrder_ = std::move(order);
+        if (KeepOrder(order->rows, changes, before)) {
+            order->MakeWalk([&rates](const Row& row) { return rates.RateOf(row.cardId); });
+            eventOrder_ = std::move(order);
+        }
     }
     return true;
 }
@@ -942,16 +1084,16 @@ size_t TakeRows(const CardSortIndex::Rows& rows, const ClientUserCardPtr* cards,
 }
 
 // The Ability sort's key of a card: the category of the ability it stands for, 0 without any.
-[[gnu::always_inline]] inline uint64_t OwnAbilityKey(const CardSortIndex::Row& row, const uint32_t* category) {
-    const auto own = static_cast<uint32_t>(row.sortDataIndex);
-    return SortBits(row.sortDataIndex < 0 || own >= row.abilityCount ? 0u : category[own]);
+[[gnu::always_inline]] inline uint64_t OwnAbilityKey(const CardSortIndex::AbilitySpan& span, const uint32_t* category) {
+    const auto own = static_cast<uint32_t>(span.own);
+    return SortBits(span.own < 0 || own >= span.count ? 0u : category[own]);
 }
 
 // Where a card's Ability copies are, by its abilities' places (the first has none), noted from
 // the card the first time a sort asks.
-const ClientUserCardPtr** AbilityCopiesAt(const CardSortIndex::Row& row, const ClientUserCard& card,
+const ClientUserCardPtr** AbilityCopiesAt(const CardSortIndex::AbilitySpan& span, const ClientUserCard& card,
                                           const ClientUserCardPtr** copyAt) {
-    const ClientUserCardPtr** at = copyAt + row.abilityBegin;
+    const ClientUserCardPtr** at = copyAt + span.begin;
     if (!at[1]) {
         const auto& copies = AbilityCopiesOf(card);
         for (size_t k = 0; k < copies.size(); ++k) at[k + 1] = &copies[k];
@@ -959,44 +1101,10 @@ const ClientUserCardPtr** AbilityCopiesAt(const CardSortIndex::Row& row, const C
     return at;
 }
 
-// The Ability sort's entries and keys for a filter that reads rows alone: each card, its key the
-// category of the ability it stands for (0 without any), then its copies, one per further
-// ability; the card is written whether kept or not and the count moves on for a kept one.
-// The count of cards kept.
-int32_t TakeRowsWithCopies(const CardSortIndex::Rows& rows, const std::vector<uint32_t>& abilityCategories,
-                           const ClientUserCardPtr* cards, const ClientUserCardPtr** copyAt, const RowTest keeps,
-                           std::vector<const ClientUserCardPtr*>& entries, std::vector<uint64_t>& keys) {
-    const size_t copyCount = abilityCategories.size();  // at least the rows' further abilities
-    entries.resize(rows.size() + copyCount);
-    keys.resize(rows.size() + copyCount);
-    const ClientUserCardPtr** const entryAt = entries.data();
-    uint64_t* const keyAt = keys.data();
-    size_t n = 0, kept = 0;
-    for (const CardSortIndex::Row& row : rows) {
-        const uint32_t* category = abilityCategories.data() + row.abilityBegin;
-        entryAt[n] = cards + row.place;
-        keyAt[n] = OwnAbilityKey(row, category);
-        const bool keep = keeps.Passes(row);
-        n += keep;
-        kept += keep;
-        if (!keep || row.abilityCount < 2) continue;
-        const ClientUserCardPtr** copy = AbilityCopiesAt(row, *cards[row.place], copyAt);
-        for (uint32_t k = 1; k < row.abilityCount; ++k, ++n) {
-            entryAt[n] = copy[k];
-            keyAt[n] = SortBits(category[k]);
-        }
-    }
-    entries.resize(n);
-    keys.resize(n);
-    return static_cast<int32_t>(kept);
-}
-
 // The same for any filter, reading the card for what the row does not hold; the count of cards
 // kept.
-int32_t TakeEntries(const CardSortIndex::Rows& rows, const std::vector<uint32_t>& abilityCategories,
-                    const std::vector<ClientUserCardPtr>& cards, const ClientUserCardPtr** copyAt,
-                    const CardFilter& keeps, bool ability, const BonusRates& rates,
-                    ClientUserCardListSortType type, std::vector<const ClientUserCardPtr*>& entries,
+int32_t TakeEntries(const CardSortIndex::Rows& rows, const std::vector<ClientUserCardPtr>& cards, const CardFilter& keeps,
+                    const BonusRates& rates, ClientUserCardListSortType type, std::vector<const ClientUserCardPtr*>& entries,
                     std::vector<uint64_t>& keys) {
     entries.reserve(cards.size());
     keys.reserve(cards.size());
@@ -1006,26 +1114,65 @@ int32_t TakeEntries(const CardSortIndex::Rows& rows, const std::vector<uint32_t>
         if (!keeps.Keeps(row, card)) continue;
         ++kept;
         entries.push_back(&card);
-        if (!ability) {
-            keys.push_back(RowKey(row, type, rates));
-            continue;
-        }
-        // The card stands for its first ability (0 without any) and copy k for ability k; the
-        // categories and the copies' places are the index's, so a card is read only the first
-        // time its copies are asked for.
-        const uint32_t* category = abilityCategories.data() + row.abilityBegin;
-        keys.push_back(OwnAbilityKey(row, category));
-        if (row.abilityCount < 2) continue;
-        const ClientUserCardPtr** copy = AbilityCopiesAt(row, *card, copyAt);
-        for (uint32_t k = 1; k < row.abilityCount; ++k) {
-            entries.push_back(copy[k]);
-            keys.push_back(SortBits(category[k]));
-        }
+        keys.push_back(RowKey(row, type, rates));
     }
     return kept;
 }
 
 }  // namespace
+
+// The entries of an Ability sort over all the cards (each card for the ability it stands for,
+// then its copies, one per further ability), by key descending and, among equal keys, in
+// tie-break order with each card's copies after it: a filter keeps a card's copies with it, so
+// the entries a filter keeps are in the order a sort of them alone would give.
+struct CardSortIndex::AbilityOrder {
+    std::vector<const ClientUserCardPtr*> entries;
+    std::vector<uint32_t> rowAt;  // the entry's card's row in rows()
+    std::vector<WalkEntry> walk;
+};
+
+const CardSortIndex::AbilityOrder& CardSortIndex::AbilityOrderOf() const {
+    if (abilityOrder_) return *abilityOrder_;
+    GatherAbilities();
+    const std::vector<ClientUserCardPtr>& cards = *cards_;
+    const size_t bound = rows_.size() + abilityCategories_.size();
+    std::vector<const ClientUserCardPtr*> entries;
+    std::vector<uint32_t> rowAt;
+    std::vector<uint64_t> keys;
+    entries.reserve(bound);
+    rowAt.reserve(bound);
+    keys.reserve(bound);
+    for (uint32_t r = 0; r < rows_.size(); ++r) {
+        const Row& row = rows_[r];
+        const AbilitySpan& span = abilitySpans_[row.place];
+        const uint32_t* category = abilityCategories_.data() + span.begin;
+        entries.push_back(&cards[row.place]);
+        rowAt.push_back(r);
+        keys.push_back(OwnAbilityKey(span, category));
+        if (span.count < 2) continue;
+        const ClientUserCardPtr** copy = AbilityCopiesAt(span, *cards[row.place], abilityCopyAt_.data());
+        for (uint32_t k = 1; k < span.count; ++k) {
+            entries.push_back(copy[k]);
+            rowAt.push_back(r);
+            keys.push_back(SortBits(category[k]));
+        }
+    }
+    std::vector<uint64_t> sortKeys = keys;  // rewritten by the sort
+    const std::vector<uint32_t> byKey = StableOrder(sortKeys, true);
+    const size_t m = byKey.size();
+    auto order = std::make_shared<AbilityOrder>();
+    order->entries.resize(m);
+    order->rowAt.resize(m);
+    order->walk.resize(m);
+    for (size_t j = 0; j < m; ++j) {
+        const uint32_t e = byKey[j];
+        order->entries[j] = entries[e];
+        order->rowAt[j] = rowAt[e];
+        order->walk[j] = WalkOf(rows_[rowAt[e]], j == 0 || keys[e] != keys[byKey[j - 1]]);
+    }
+    abilityOrder_ = std::move(order);
+    return *abilityOrder_;
+}
 
 DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex& index,
                                                             ClientUserCardListFilterSortSetting& setting,
@@ -1033,37 +1180,32 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex&
     const auto type = EffectiveSortType(setting.SortSetting, events);
     const auto& cards = index.cards();
     const auto& rows = index.rows();
-    if (type == ClientUserCardListSortType::Event || CardSortIndex::HasFieldOrder(type))
+    if (type == ClientUserCardListSortType::Ability || type == ClientUserCardListSortType::Event || CardSortIndex::HasFieldOrder(type))
         return FilterAndSortInOrder(index, setting, events);
     // The event rates are gathered only when the filter reads them.
     static const EventBonusInfo kNoEvent;
     const BonusRates rates(FlagTest(setting.FilterSetting.FilterCardEventFlag).TestsNothing() ? kNoEvent : events);
     const CardFilter keeps(setting.FilterSetting, rates);
-    // Taken in tie-break order, the kept cards need one stable sort by their key.
-    const bool ability = type == ClientUserCardListSortType::Ability;
-    std::vector<const ClientUserCardPtr*> entries;
-    std::vector<uint64_t> keys;
-    int32_t kept = 0;
-    if (!ability && keeps.ReadsRowOnly()) {
-        auto keyOf = [&](const CardSortIndex::Row& r) { return RowKey(r, type, rates); };
-        kept = static_cast<int32_t>(TakeRows(rows, cards.data(), keeps.RowOnly(), keyOf, entries, keys));
-    } else {
-        const ClientUserCardPtr** copyAt = index.abilityCopyAt_.data();
-        kept = ability && keeps.ReadsRowOnly()
-                   ? TakeRowsWithCopies(rows, index.abilityCategories(), cards.data(), copyAt, keeps.RowOnly(), entries, keys)
-                   : TakeEntries(rows, index.abilityCategories(), cards, copyAt, keeps, ability, rates, type, entries, keys);
-    }
+    // A number that names no sort: taken in tie-break order, the kept cards need one stable sort
+    // by their key (the same for all).
+    // The pass's working lists are kept on the thread for its next sort: dropped after each, they
+    // would leave the heap's top free past the allocator's trim threshold once the list goes, and
+    // each sort would then fault the same pages in again.
+    thread_local std::vector<const ClientUserCardPtr*> entries;
+    thread_local std::vector<uint64_t> keys;
+    thread_local std::vector<uint32_t> order;
+    entries.clear();
+    keys.clear();
+    const int32_t kept = keeps.ReadsRowOnly()
+                             ? static_cast<int32_t>(TakeRows(rows, cards.data(), keeps.RowOnly(),
+                                                             [&](const CardSortIndex::Row& r) { return RowKey(r, type, rates); }, entries, keys))
+                             : TakeEntries(rows, cards, keeps, rates, type, entries, keys);
     const bool descending = setting.SortSetting.SortOrder == ListSortOrder::Descending;
     DisplayClientUserCardList out;
     out.uniqueCount_ = kept;
     // The entries are copied once, in their sorted order.
-    const std::vector<uint32_t> order = StableOrder(keys, descending);
-    const size_t count = order.size();
-    out.cards_.reserve(count);
-    for (size_t j = 0; j < count; ++j) {
-        if (j + kCountsAhead < count) FetchCounts(*entries[order[j + kCountsAhead]]);
-        out.cards_.push_back(*entries[order[j]]);
-    }
+    StableOrder(keys, descending, order);
+    CopyEntries(order.size(), [&](size_t j) -> const ClientUserCardPtr& { return *entries[order[j]]; }, out.cards_);
     return out;
 }
 
@@ -1077,61 +1219,70 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSortInOrder(const CardSor
     // The cards taken in the order the index keeps (for the event sort, the one for these
     // rates), filtered on the way. The kept ones are noted first and copied after: a copy's
     // count increment would hold up the filter's reads.
-    // A field order's filter reads the rates only when it tests them.
+    // A field or Ability order's filter reads the rates only when it tests them.
     static const EventBonusInfo kNoEvent;
-    const bool byField = type != ClientUserCardListSortType::Event;
+    const bool byEvent = type == ClientUserCardListSortType::Event;
+    const bool byAbility = type == ClientUserCardListSortType::Ability;
     std::optional<BonusRates> fieldRates;
-    if (byField) fieldRates.emplace(FlagTest(setting.FilterSetting.FilterCardEventFlag).TestsNothing() ? kNoEvent : events);
-    const CardSortIndex::FixedOrder& order = byField ? index.FieldOrder(type) : index.EventOrderFor(events);
-    const BonusRates& rates = byField ? *fieldRates : *static_cast<const CardSortIndex::EventOrder&>(order).rates;
+    if (!byEvent) fieldRates.emplace(FlagTest(setting.FilterSetting.FilterCardEventFlag).TestsNothing() ? kNoEvent : events);
+    const CardSortIndex::FixedOrder* fixed = byAbility ? nullptr : byEvent ? &index.EventOrderFor(events) : &index.FieldOrder(type);
+    const CardSortIndex::AbilityOrder* abilityOrder = byAbility ? &index.AbilityOrderOf() : nullptr;
+    const BonusRates& rates = byEvent ? *static_cast<const CardSortIndex::EventOrder*>(fixed)->rates : *fieldRates;
     const CardFilter keeps(setting.FilterSetting, rates);
-    std::vector<const ClientUserCardPtr*> kept(cards.size());
+    const auto count = static_cast<uint32_t>(byAbility ? abilityOrder->walk.size() : fixed->rows.size());
+    std::vector<const ClientUserCardPtr*> kept(count);
     size_t n = 0;
-    // Through plain pointers, which the stores to kept cannot be taken to change.
-    const CardSortIndex::Row* const inOrder = order.rows.data();
+    // Through plain pointers, which the stores to kept cannot be taken to change. The Ability
+    // order lists its entries (cards and copies) and the rows of their cards; the others hold
+    // the rows, and their cards are at the rows' places.
+    const CardSortIndex::Row* const inOrder = byAbility ? nullptr : fixed->rows.data();
+    const CardSortIndex::WalkEntry* const walk = byAbility ? abilityOrder->walk.data() : fixed->walk.data();
+    const ClientUserCardPtr* const* const listed = byAbility ? abilityOrder->entries.data() : nullptr;
+    const uint32_t* const rowAt = byAbility ? abilityOrder->rowAt.data() : nullptr;
+    const CardSortIndex::Row* const rows = index.rows().data();
     const ClientUserCardPtr* const cardAt = cards.data();
     const ClientUserCardPtr** const keptAt = kept.data();
-    auto takeWith = [&](uint32_t from, uint32_t to, auto passes) {
+    // A filter that the numbers alone decide reads the walk entries, without a branch; any
+    // other reads the rows and the cards.
+    const bool rowOnly = keeps.ReadsRowOnly();
+    const RowTest rowTest = keeps.RowOnly();
+    const uint32_t flagPasses = rowTest.FlagPasses();
+    const WalkTaker takeWalked = WalkTakerFor(rowTest, flagPasses, byAbility);
+    auto take = [&](uint32_t from, uint32_t to) {
         size_t at = n;
-        for (uint32_t j = from; j < to; ++j) {
-            const CardSortIndex::Row& row = inOrder[j];
-            const ClientUserCardPtr& card = cardAt[row.place];
-            keptAt[at] = &card;
-            at += passes(row, card);
+        if (rowOnly) {
+            at = takeWalked(walk, listed, from, to, cardAt, keptAt, at, rowTest, flagPasses);
+        } else {
+            for (uint32_t j = from; j < to; ++j) {
+                const CardSortIndex::Row& row = byAbility ? rows[rowAt[j]] : inOrder[j];
+                const ClientUserCardPtr& card = cardAt[row.place];
+                keptAt[at] = byAbility ? listed[j] : &card;
+                at += keeps.Keeps(row, card);
+            }
         }
         n = at;
     };
-    // A filter that the row alone decides is tested without a branch.
-    const bool rowOnly = keeps.ReadsRowOnly();
-    const RowTest rowTest = keeps.RowOnly();
-    auto take = [&](uint32_t from, uint32_t to) {
-        if (rowOnly) {
-            takeWith(from, to, [rowTest](const CardSortIndex::Row& row, const ClientUserCardPtr&) { return rowTest.Passes(row); });
-        } else {
-            takeWith(from, to, [&keeps](const CardSortIndex::Row& row, const ClientUserCardPtr& card) { return keeps.Keeps(row, card); });
-        }
-    };
     if (descending) {
-        take(0, static_cast<uint32_t>(order.rows.size()));
+        take(0, count);
     } else {
         // The runs of one key from the last, each in its own order.
-        auto keyOf = [&](const CardSortIndex::Row& row) { return RowKey(row, type, rates); };
-        for (auto end = static_cast<uint32_t>(order.rows.size()); end > 0;) {
+        for (uint32_t end = count; end > 0;) {
             uint32_t begin = end - 1;
-            const uint64_t key = keyOf(inOrder[begin]);
-            while (begin > 0 && keyOf(inOrder[begin - 1]) == key) --begin;
+            while (!(walk[begin].flags & CardSortIndex::kFirstOfKey)) --begin;
             take(begin, end);
             end = begin;
         }
     }
-    out.cards_.reserve(n);
-    // emplace_back, not push_back: a second caller of push_back here makes the compiler stop
-    // inlining it, and its call per card then costs the other sorts as much as this one.
-    for (size_t j = 0; j < n; ++j) {
-        if (j + kCountsAhead < n) FetchCounts(*kept[j + kCountsAhead]);
-        out.cards_.emplace_back(*kept[j]);
+    CopyEntries(n, [&](size_t j) -> const ClientUserCardPtr& { return *kept[j]; }, out.cards_);
+    // The cards among the entries (an Ability copy is not one of them).
+    size_t unique = n;
+    if (byAbility) {
+        unique = 0;
+        const auto first = reinterpret_cast<uintptr_t>(cardAt);
+        const size_t bytes = cards.size() * sizeof(ClientUserCardPtr);
+        for (size_t j = 0; j < n; ++j) unique += reinterpret_cast<uintptr_t>(kept[j]) - first < bytes;
     }
-    out.uniqueCount_ = static_cast<int32_t>(n);
+    out.uniqueCount_ = static_cast<int32_t>(unique);
     return out;
 }
 

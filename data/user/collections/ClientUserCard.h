@@ -128,17 +128,33 @@ class CardSortIndex {
 public:
     struct Row {
         uint64_t sequence;
-        uint32_t cardId, seriesId, rarity, level, grade, maxGrade, charmSlots;
+        uint32_t cardId, seriesId, rarity, level, grade;
         uint32_t attack, hp, ballTime, bonus, skillLevel;
         Master::CardAttribute attribute;
         uint32_t place;  // of the card in cards()
-        // The category ids of the card's abilities: abilityCategories()[abilityBegin ...], and
-        // the one the card stands for (its sortDataIndex).
-        uint32_t abilityBegin, abilityCount;
-        int32_t sortDataIndex;
-        bool isProtected;
+        uint32_t flags;  // kAtMaxGrade, kCharmSlot, kProtected
     };
-    static Row RowOf(const ClientUserCard& card, uint32_t place);
+    static Row RowOf(const ClientUserCard& c, uint32_t place) {
+        const uint32_t flags = (c.Grade >= c.MaxGrade ? kAtMaxGrade : 0) | (c.CharmSlotCount > 0 ? kCharmSlot : 0) | (c.IsProtected ? kProtected : 0);
+        return {c.Sequence, c.CardID,   c.SeriesId, c.Rarity,     c.Level,     c.Grade, c.Attack,
+                c.Hp,       c.BallTime, c.Bonus,    c.SkillLevel, c.Attribute, place,   flags};
+    }
+    // What a pass over an order reads of a row for a filter that the numbers alone decide: the
+    // card's place, series, attribute and rarity (at most 64: a set of small numbers holds
+    // nothing there), and the flags below.
+    struct WalkEntry {
+        uint32_t place, seriesId;
+        uint8_t attribute, rarity, flags;
+    };
+    // A row's and a walk entry's flags: the grade at its maximum, a charm slot open, protected.
+    static constexpr uint8_t kAtMaxGrade = 1, kCharmSlot = 2, kProtected = 4;
+    static constexpr uint8_t kFirstOfKey = 8;  // a walk entry's: the first of the order's entries with its key
+    // What the Ability sort reads of a card, by its place in cards(): its abilities' category ids
+    // (the index's categories from begin) and the ability it stands for (its sortDataIndex).
+    struct AbilitySpan {
+        uint32_t begin, count;
+        int32_t own;
+    };
     // The storage of the rows of an index and of its orders. An order's buffer, once dropped,
     // is kept (a few on each thread) for the next index or order made there, so that lists made
     // again and again over fresh indexes do not hand their pages back to the system and fault
@@ -202,10 +218,18 @@ private:
     // list asks for it: each later list by that sort only filters.
     struct FixedOrder;
     static bool HasFieldOrder(ClientUserCardListSortType type);
+    // The Ability sort's entries over all the cards in its order, made the first time an Ability
+    // sort asks: each later one only filters.
+    struct AbilityOrder;
+    const AbilityOrder& AbilityOrderOf() const;
     const FixedOrder& FieldOrder(ClientUserCardListSortType type) const;
     // In tie-break order.
     const Rows& rows() const { return rows_; }
-    const std::vector<uint32_t>& abilityCategories() const { return abilityCategories_; }
+    // Gathered from the cards the first time an Ability sort asks (the other sorts never read
+    // them), and kept from index to index after.
+    void GatherAbilities() const;
+    // A card's span, its categories put after the others.
+    void AppendAbilities(const ClientUserCard& card, AbilitySpan& span) const;
     // Orders the rows by their tie-breaks (the place last), with one packed word per row where
     // the fields fit, given the least and the greatest value of each tie-break field among them.
     void OrderRows(const std::array<uint64_t, 6>& lo, const std::array<uint64_t, 6>& hi);
@@ -219,12 +243,17 @@ private:
 
     std::shared_ptr<const std::vector<ClientUserCardPtr>> cards_ = std::make_shared<const std::vector<ClientUserCardPtr>>();
     Rows rows_;
-    std::vector<uint32_t> abilityCategories_;
+    // Like the views' ability copies, gathered and kept by one thread's sorts at a time.
+    mutable bool abilitiesGathered_ = false;
+    mutable std::vector<AbilitySpan> abilitySpans_;  // by place
+    mutable std::vector<uint32_t> abilityCategories_;
     // Shared by copies of the index; changed in place only by an index made from the one that
     // holds it alone.
     mutable std::shared_ptr<EventOrder> eventOrder_;
     static constexpr size_t kSortTypes = 13;
     mutable std::array<std::shared_ptr<FixedOrder>, kSortTypes> fieldOrders_;  // by sort type
+    // Made again by each index (it is cheap beside the sorts it saves).
+    mutable std::shared_ptr<const AbilityOrder> abilityOrder_;
     // By the places of abilityCategories_: the Ability sort's copy of the card for that ability
     // (none for a card's first), taken from the card the first time a sort needs it and kept
     // with the categories from index to index (views never change), so that later sorts read

@@ -7,18 +7,24 @@
 namespace Ovani::Utility {
 
 std::vector<uint32_t> StableOrder(std::vector<uint64_t>& keys, bool descending) {
+    std::vector<uint32_t> order;
+    StableOrder(keys, descending, order);
+    return order;
+}
+
+void StableOrder(std::vector<uint64_t>& keys, bool descending, std::vector<uint32_t>& order) {
     const size_t n = keys.size();
-    std::vector<uint32_t> order(n);
+    order.resize(n);
     if (n < 2) {
         if (n == 1) order[0] = 0;
-        return order;
+        return;
     }
     const auto [lowest, highest] = std::minmax_element(keys.begin(), keys.end());
     const uint64_t lo = *lowest, hi = *highest;
     const int bits = std::bit_width(hi - lo);
     if (bits == 0) {
         for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
-        return order;
+        return;
     }
     // Offsets from the first key of the order: ascending from the lowest, descending from the
     // highest. Least significant digit first, each pass stable, so the last pass leaves equal
@@ -77,7 +83,7 @@ std::vector<uint32_t> StableOrder(std::vector<uint64_t>& keys, bool descending) 
             order[atD] = static_cast<uint32_t>(i + 3);
         }
         for (size_t i = quads; i < n; ++i) order[low[keys[i]]++] = static_cast<uint32_t>(i);
-        return order;
+        return;
     }
     // Wider keys: passes of their own, least significant digit first, every digit counted in
     // the one read of the keys that makes them offsets.
@@ -106,7 +112,7 @@ std::vector<uint32_t> StableOrder(std::vector<uint64_t>& keys, bool descending) 
                 words.swap(keys);
             }
         }
-        return order;
+        return;
     }
     std::vector<uint64_t> keysOut(n);
     std::vector<uint32_t> orderOut(n);
@@ -128,7 +134,6 @@ std::vector<uint32_t> StableOrder(std::vector<uint64_t>& keys, bool descending) 
         }
     }
     order.swap(orderOut);
-    return order;
 }
 
 }  // namespace Ovani::Utility

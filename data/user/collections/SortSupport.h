@@ -32,6 +32,8 @@ constexpr uint64_t SortBits(V value) {
 // compares nothing, so its cost is a few passes over the keys whatever their distribution. The
 // keys are rewritten.
 std::vector<uint32_t> StableOrder(std::vector<uint64_t>& keys, bool descending);
+// The same into a list the caller keeps (its earlier contents are dropped).
+void StableOrder(std::vector<uint64_t>& keys, bool descending, std::vector<uint32_t>& order);
 
 // Puts the entries in that order (a permutation from StableOrder).
 template <class T, class A>

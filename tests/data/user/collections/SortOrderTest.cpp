@@ -202,45 +202,51 @@ TEST(CardSortOrder, FilteredCardsKeepTheRuleAndTheirCount) {
 // Filters that the numbers alone decide (small sets of attributes and rarities, the grade,
 // charm and lock flags, one series) take a pass without branches; each table row must keep the
 // cards the plain filter keeps, in the rule's order, under every sort type and order; a row
-// with a picked card or a keyword reads the cards and must agree the same way.
+// with a picked card or a keyword reads the cards and must agree the same way. The far-apart
+// set holds attributes and rarities of 2^31 and more, whose low bits are those of the small
+// values the filters name.
 TEST(CardSortOrder, FiltersOnTheNumbersAloneKeepTheRuleUnderEverySort) {
-    const CardSet set = MakeCards(91, Spread::Narrow, 700);
-    const CardSortIndex index(set.cards);
-    struct Case {
-        const char* name;
-        std::function<void(ClientUserCardListFilterSetting&)> set;
-    };
-    const Case cases[] = {
-        {"rarities", [](auto& f) { f.FilterCardRarities = {0, 2}; }},
-        {"attributes and lock", [](auto& f) {
-             f.FilterCardAttributes = {CardAttribute(3), CardAttribute(5)};
-             f.FilterCardLockFlag = ListFilterFlag::False;
-         }},
-        {"grade at its maximum", [](auto& f) { f.FilterCardGradeFlag = ListFilterFlag::True; }},
-        {"no open charm slot, locked", [](auto& f) {
-             f.FilterCardCharmFlag = ListFilterFlag::False;
-             f.FilterCardLockFlag = ListFilterFlag::True;
-         }},
-        {"one series", [](auto& f) { f.FilterCardSeriesId = 2; }},
-        {"everything dropped", [](auto& f) { f.FilterCardRarities = {63}; }},
-        {"a picked card beside a series", [](auto& f) {
-             f.FilterCardSeriesId = 1;
-             f.ExtraSelectUserCardIds = std::vector<std::string>{"u4", "u9"};
-         }},
-    };
-    for (const Case& c : cases) {
-        ClientUserCardListFilterSortSetting setting;
-        c.set(setting.FilterSetting);
-        const auto kept = ClientUserCardList::Filter(set.cards, setting.FilterSetting, set.events).CardList();
-        for (int32_t t = 0; t <= 13; ++t) {
-            for (bool descending : {false, true}) {
-                SCOPED_TRACE(std::string(c.name) + ", sort " + std::to_string(t) + (descending ? " descending" : " ascending"));
-                auto run = setting;
-                run.SortSetting.SortType = static_cast<Sort>(t);
-                run.SortSetting.SortOrder = descending ? ListSortOrder::Descending : ListSortOrder::Ascending;
-                const auto shown = ClientUserCardList::FilterAndSort(index, run, set.events);
-                EXPECT_EQ(Names(shown.CardList()), Names(Reference(kept, static_cast<Sort>(t), descending, set.events)));
-                EXPECT_EQ(shown.UniqueCount(), static_cast<int32_t>(kept.size()));
+    for (const Spread spread : {Spread::Narrow, Spread::Extreme}) {
+        const CardSet set = MakeCards(91, spread, 700);
+        const CardSortIndex index(set.cards);
+        struct Case {
+            const char* name;
+            std::function<void(ClientUserCardListFilterSetting&)> set;
+        };
+        const Case cases[] = {
+            {"rarities", [](auto& f) { f.FilterCardRarities = {0, 2}; }},
+            {"attributes and lock", [](auto& f) {
+                 f.FilterCardAttributes = {CardAttribute(3), CardAttribute(5)};
+                 f.FilterCardLockFlag = ListFilterFlag::False;
+             }},
+            {"grade at its maximum", [](auto& f) { f.FilterCardGradeFlag = ListFilterFlag::True; }},
+            {"no open charm slot, locked", [](auto& f) {
+                 f.FilterCardCharmFlag = ListFilterFlag::False;
+                 f.FilterCardLockFlag = ListFilterFlag::True;
+             }},
+            {"attribute 0 or 1", [](auto& f) { f.FilterCardAttributes = {CardAttribute(0), CardAttribute(1)}; }},
+            {"one series", [](auto& f) { f.FilterCardSeriesId = 2; }},
+            {"everything dropped", [](auto& f) { f.FilterCardRarities = {63}; }},
+            {"a picked card beside a series", [](auto& f) {
+                 f.FilterCardSeriesId = 1;
+                 f.ExtraSelectUserCardIds = std::vector<std::string>{"u4", "u9"};
+             }},
+        };
+        for (const Case& c : cases) {
+            ClientUserCardListFilterSortSetting setting;
+            c.set(setting.FilterSetting);
+            const auto kept = ClientUserCardList::Filter(set.cards, setting.FilterSetting, set.events).CardList();
+            for (int32_t t = 0; t <= 13; ++t) {
+                for (bool descending : {false, true}) {
+                    SCOPED_TRACE(std::string(spread == Spread::Extreme ? "far apart, " : "") + c.name + ", sort " + std::to_string(t) +
+                                 (descending ? " descending" : " ascending"));
+                    auto run = setting;
+                    run.SortSetting.SortType = static_cast<Sort>(t);
+                    run.SortSetting.SortOrder = descending ? ListSortOrder::Descending : ListSortOrder::Ascending;
+                    const auto shown = ClientUserCardList::FilterAndSort(index, run, set.events);
+                    EXPECT_EQ(Names(shown.CardList()), Names(Reference(kept, static_cast<Sort>(t), descending, set.events)));
+                    EXPECT_EQ(shown.UniqueCount(), static_cast<int32_t>(kept.size()));
+                }
             }
         }
     }
@@ -377,7 +383,8 @@ TEST(CardSortOrder, AKeptIndexFollowsChangedAddedRemovedAndMovedCards) {
 // An index handed from list to list through many seeded rounds of changes gives, for every sort
 // type and order, the lists an index made afresh gives. Each round changes, adds or removes a few
 // cards at random places (now and then many, or two cards swapped: the afresh path), and the get
-// and event orders the sorts made are carried on; now and then the event rates change. A copy
+// and event orders the sorts made are carried on (and the abilities, once an Ability sort read
+// them); now and then the event rates change. A copy
 // taken before a round still sorts its own cards as it did.
 TEST(CardSortOrder, AHandedIndexSortsAsAFreshOneOverSeededChanges) {
     using Cards = std::vector<ClientUserCardPtr>;
@@ -436,7 +443,9 @@ TEST(CardSortOrder, AHandedIndexSortsAsAFreshOneOverSeededChanges) {
             index = CardSortIndex(std::make_shared<const Cards>(cards), std::move(index));
             ASSERT_EQ(index.cards(), cards);
             const CardSortIndex fresh(cards);
-            for (int32_t t = 0; t < 13; ++t) {
+            // Every fourth round makes no Ability sort, so the next round's index is handed on
+            // before it has read the abilities.
+            for (int32_t t = round % 4 == 1 ? 1 : 0; t < 13; ++t) {
                 for (bool descending : {true, false}) {
                     SCOPED_TRACE("sort " + std::to_string(t) + (descending ? " descending" : " ascending"));
                     ClientUserCardListFilterSortSetting setting;
