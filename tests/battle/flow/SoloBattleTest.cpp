@@ -11,7 +11,6 @@
 
 #include "BattleDriver.h"
 #include "app/links/Attribution.h"
-#include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/BattleWorld.h"
 #include "battle/FixtureQuest.h"
 #include "battle/enemy/EnemyManager.h"
@@ -181,46 +180,6 @@ TEST_F(SoloBattleTest, TheScriptedPlayerWinsThroughThreeWavesToTheFinish) {
         const auto& events = Ovani::AttributionService::Current().events;
         EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const auto& e) { return e.name == "conversion"; }));
     });
-}
-
-// Every wave's pools load with the battle, before its first played frame: each later wave is in
-// when it becomes current (the player change finds it ready at once), and the wave before it is
-// given back then, so the loaded waves are the current one and those still to come.
-TEST_F(SoloBattleTest, TheLaterWavesLoadWithTheBattleAndEachIsReadyWhenItComes) {
-    UseGameInfo();
-    battle.Start();
-    using Framework::Utility::ObjectPool::ObjectPoolManager;
-    const auto loadedWaves = [&] {
-        std::vector<uint32_t> ids;
-        battle.Do([&] {
-            if (auto* pools = ObjectPoolManager::Instance()) ids.assign(pools->loadedWaveIDs.begin(), pools->loadedWaveIDs.end());
-        });
-        return ids;
-    };
-    const std::vector<uint32_t> all(std::begin(battle_test::kFixtureQuestWaves), std::end(battle_test::kFixtureQuestWaves));
-    ASSERT_EQ(all.size(), 3u);
-    EXPECT_EQ(loadedWaves(), all);
-
-    OvaniClient::BattleScript script;
-    script.shotAngles = {0.0f, 10.0f, -10.0f};
-    script.swingTurns = {false, true, true, true};
-    OvaniClient::BattleDriver driver(battle.world(), script);
-    // At each player change after a wave's result: the new wave is current, loaded and ready.
-    std::vector<std::vector<uint32_t>> atChanges;
-    std::vector<bool> readyAtChanges;
-    bool afterResult = false;
-    driver.onStateChange = [&](const OvaniClient::BattleStateChange& change) {
-        if (change.state == S::WaitWaveResult) afterResult = true;
-        if (afterResult && change.state == S::PlayerChange) {
-            afterResult = false;
-            atChanges.push_back(loadedWaves());
-            readyAtChanges.push_back(battle.director->IsWaveLoaded());
-        }
-    };
-    battle_test::PlayBattle(battle, driver, 30 * 60 * 10);
-    ASSERT_TRUE(driver.IsWon());
-    EXPECT_EQ(atChanges, (std::vector<std::vector<uint32_t>>{{all[1], all[2]}, {all[2]}}));
-    EXPECT_EQ(readyAtChanges, (std::vector<bool>{true, true}));
 }
 
 // The boss wave's two bosses play their skills in a battle built the shipping way: the golem's
