@@ -1,12 +1,8 @@
-// The pools of each wave: the first wave's with the battle's resources, and with them the later
-// waves' of the quest's route, so that no wave's load (nor the making of its instances) falls in
-// the played frames; a later wave not loaded so (a resumed battle's, or one the route comes back
-// to) loads as it becomes current. The wave before a new current one is given back once the new
-// one is in. The resumed wave's pools load before its objects are made again. The player change
-// holds the next wave's start until its pools are in (a wave loaded ahead is in at once); in a
-// room every client waits for its own load and the change's barrier then lines the clients up
-// again, so how long a load takes never reaches the battle's state.
-#include <algorithm>
+// The pools of each wave: the first wave's with the battle's resources, each later wave's as it
+// becomes current (the wave before it is given back once it has loaded), and the resumed wave's
+// before its objects are made again. The player change holds the next wave's start until its
+// pools are in; in a room every client waits for its own load and the change's barrier then
+// lines the clients up again, so how long a load takes never reaches the battle's state.
 #include <memory>
 #include <utility>
 #include <vector>
@@ -21,7 +17,6 @@
 #include "data/master/MasterDataManager.h"
 #include "framework/extensions/OptionalList.h"
 #include "engine/core/Cancellation.h"
-#include "net/ports/BattlePorts.h"
 #include "net/room/tables/WaveTables.h"
 
 namespace Ovani {
@@ -30,65 +25,33 @@ using Framework::Utility::ObjectPool::ObjectPoolManager;
 
 namespace {
 
-// Instances of each kind, in the order the kinds were first counted.
-using KindCounts = std::vector<std::pair<ObjectID, int32_t>>;
-
-int32_t CountOf(const KindCounts& counts, ObjectID id) {
-    for (const auto& [kind, count] : counts) {
-        if (kind == id) return count;
-    }
-    return 0;
-}
-
 // A wave record as the pools read it. The lists are taken when the load starts, in the battle's
 // world, since the load itself may go on after other worlds have run.
 class PoolWaveItem final : public IWaveItem {
 public:
-    // `madeBefore`: the instances that the waves loaded before this one in the same go made of
-    // each kind. What a wave took is not back in its stacks when the next wave appears, so a
-    // kind two waves share is made for each of them, as it was when each wave loaded in its
-    // own time.
-    explicit PoolWaveItem(const Table::WaveItem& wave, KindCounts madeBefore = {})
+    explicit PoolWaveItem(const Table::WaveItem& wave)
         : enemies_(wave.GetEnemyObjectIDList()),
           obstacles_(wave.GetEnemyObstacleObjectIDList()),
           placements_(wave.GetPlacementObjectIDList()),
           skills_(wave.GetEnemySkillIDList()),
-          enemyCounts_(EnemyCounts(wave)),
-          madeBefore_(std::move(madeBefore)) {}
+          enemyCounts_(EnemyCounts(wave)) {}
 
     std::vector<ObjectID> GetEnemyObjectIDList() const override { return enemies_; }
     std::vector<ObjectID> GetEnemyObstacleObjectIDList() const override { return obstacles_; }
     std::vector<ObjectID> GetPlacementObjectIDList() const override { return placements_; }
     std::vector<EnemySkillID> GetEnemySkillIDList() const override { return skills_; }
-    int32_t InstanceCountOf(ObjectID id) const override { return OwnCountOf(id) + CountOf(madeBefore_, id); }
-
-    // The counts made before with this wave's own added: what the next wave of the go starts from.
-    KindCounts MadeWithThis() const {
-        KindCounts made = madeBefore_;
-        std::vector<ObjectID> kinds;
-        for (const std::vector<ObjectID>* list : {&enemies_, &obstacles_, &placements_}) {
-            for (ObjectID id : *list) {
-                // The pools load an id that two lists name once.
-                if (std::find(kinds.begin(), kinds.end(), id) != kinds.end()) continue;
-                kinds.push_back(id);
-                const auto at = std::find_if(made.begin(), made.end(), [id](const auto& e) { return e.first == id; });
-                if (at == made.end()) {
-                    made.emplace_back(id, OwnCountOf(id));
-                } else {
-                    at->second += OwnCountOf(id);
-                }
-            }
+    int32_t InstanceCountOf(ObjectID id) const override {
+        for (const auto& [kind, count] : enemyCounts_) {
+            if (kind == id) return count;
         }
-        return made;
+        return 1;
     }
 
 private:
-    // The wave's own need of a kind: the positions that bring one, at least one.
-    int32_t OwnCountOf(ObjectID id) const { return std::max(1, CountOf(enemyCounts_, id)); }
     // Each enemy kind with the number of the wave's positions that bring one (a child or
     // grandchild comes with each position of its root), in table order.
-    static KindCounts EnemyCounts(const Table::WaveItem& wave) {
-        KindCounts counts;
+    static std::vector<std::pair<ObjectID, int32_t>> EnemyCounts(const Table::WaveItem& wave) {
+        std::vector<std::pair<ObjectID, int32_t>> counts;
         const Master::MasterDataManager* master = Master::MasterDataManager::Instance();
         if (!master || !wave.EnemyPositionTable) return counts;
         const auto add = [&](uint32_t parameterId, int32_t n) {
@@ -120,8 +83,7 @@ private:
 
     std::vector<ObjectID> enemies_, obstacles_, placements_;
     std::vector<EnemySkillID> skills_;
-    KindCounts enemyCounts_;
-    KindCounts madeBefore_;
+    std::vector<std::pair<ObjectID, int32_t>> enemyCounts_;
 };
 
 // The enemies' common extra data stays for the whole battle.
@@ -168,38 +130,6 @@ Engine::Task<void> GameManager::LoadFirstWavePools() {
     };
     Engine::Task<void> load = LoadWavePools(CurrentWaveId(waves), CurrentWave(waves), true, std::move(loaded));
     co_await load;
-    if (!self.get()) co_return;
-    // The later waves in the route's order, the same on every client, each once: a route that
-    // comes back to a wave listed already ends the list there (that wave loads when it becomes
-    // current, after the one before it was given back).
-    waves = gameWaveController.get();
-    const auto* quest = sceneObject()->world().Find<Network::Ports::IQuestData>();
-    if (!waves || !quest || !waves->CurrentWaveItem()) co_return;
-    const std::vector<uint32_t> ids = quest->QuestWaveIds();
-    const auto first = static_cast<size_t>(waves->WaveIndex);
-    if (waves->WaveIndex < 0 || first >= ids.size() || ids[first] != waves->CurrentWaveID) co_return;
-    KindCounts made = PoolWaveItem(*waves->CurrentWaveItem()).MadeWithThis();
-    for (size_t i = first + 1; i < ids.size(); ++i) {
-        const auto listed = ids.begin() + static_cast<std::ptrdiff_t>(i);
-        if (std::find(ids.begin() + static_cast<std::ptrdiff_t>(first), listed, ids[i]) != listed) break;
-        waves = gameWaveController.get();
-        auto* pools = ObjectPoolManager::Instance();
-        if (!waves || !pools) co_return;
-        // A wave whose record is missing or broken is logged here and fails the battle when it
-        // becomes current, as it did before.
-        const std::optional<Table::WaveItem> wave = waves->LoadWaveItem(ids[i]);
-        if (!wave) break;
-        auto item = std::make_shared<PoolWaveItem>(*wave, std::move(made));
-        made = item->MadeWithThis();
-        const uint32_t waveId = ids[i];
-        std::shared_ptr<IWaveItem> loading = std::move(item);
-        std::optional<std::vector<ObjectID>> noResidents;
-        std::function<void()> noCallback;
-        Engine::Task<void> ahead =
-            pools->LoadWave(waveId, std::move(loading), !isTutorialPlay_, std::move(noResidents), std::move(noCallback));
-        co_await ahead;
-        if (!self.get()) co_return;
-    }
 }
 
 Engine::Task<void> GameManager::ResumeWaveLoad() {
@@ -216,18 +146,7 @@ Engine::Task<void> GameManager::ResumeWaveLoad() {
 }
 
 void GameManager::NotifyStartLoadWave(uint32_t waveId, const Table::WaveItem& waveItem) {
-    auto* pools = ObjectPoolManager::Instance();
-    if (!pools) return;
-    if (pools->IsLoadedWave(waveId)) {
-        // Loaded ahead with the battle's resources: its pools are in, and the wave before it,
-        // the oldest loaded, goes back now. (A wave that is the oldest itself gives back none.)
-        if (pools->loadedWaveIDs.front() != waveId) {
-            NotifyCompleteLoadWave();
-        } else {
-            isWaveLoaded_ = true;
-        }
-        return;
-    }
+    if (!ObjectPoolManager::Instance()) return;
     isWaveLoaded_ = false;
     // Not awaited: the battle goes on (the wave result, the player change) while the wave loads.
     LoadNextWavePools(waveId, waveItem).Forget("[Battle] wave pools");
