@@ -413,22 +413,16 @@ void PhysicsWorld::Detect() {
         const Live& b = live_[j];
         if (a.owner == b.owner) continue;  // one body's colliders never meet
         if (a.group != 0 && a.group == b.group) continue;  // nor do one group's
-        Contact contact;
-        // Two shapes that have not changed since a step in which they overlapped overlap as
-        // they did (the test is a function of the two shapes alone): walls and other fixed
-        // shapes are not tested again at every step.
-        const Pair* before = nullptr;
         if (a.still && b.still) {
+            // Two shapes that have not changed since a step in which they overlapped overlap as
+            // they did (the test is a function of the two shapes alone): walls and other fixed
+            // shapes are not tested again at every step.
             while (kept < pairs_.size() && KeyLess(pairs_[kept].orderA, pairs_[kept].orderB, a.order, b.order)) ++kept;
-            if (kept < pairs_.size() && pairs_[kept].orderA == a.order && pairs_[kept].orderB == b.order)
-                before = &pairs_[kept];
-        }
-        if (before) {
-            found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, true, before->contact});
-            continue;
-        }
-        // Nor do two such shapes that were tested at the last step and did not overlap.
-        if (a.still && b.still) {
+            if (kept < pairs_.size() && pairs_[kept].orderA == a.order && pairs_[kept].orderB == b.order) {
+                found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, true, pairs_[kept].contact});
+                continue;
+            }
+            // Nor do two such shapes that were tested at the last step and did not overlap.
             while (apart < missed_.size() && KeyLess(missed_[apart].orderA, missed_[apart].orderB, a.order, b.order))
                 ++apart;
             if (apart < missed_.size() && missed_[apart].orderA == a.order && missed_[apart].orderB == b.order) {
@@ -436,6 +430,7 @@ void PhysicsWorld::Detect() {
                 continue;
             }
         }
+        Contact contact;
         if (!PhysicsGeometry::Overlap(slotShapes_[a.slot], slotShapes_[b.slot], &contact)) {
             nextMissed_.push_back({a.order, b.order});
             continue;
