@@ -227,11 +227,19 @@ void GridBroadPhase::PairsOfChanged(std::span<const Prism> shapes, std::span<con
     }
 }
 
+void GridBroadPhase::FullPassInOrder(std::span<const Prism> shapes, std::span<const uint32_t> groups,
+                                     std::span<const uint8_t> off, std::vector<uint64_t>& pairs) {
+    const auto first = static_cast<std::ptrdiff_t>(pairs.size());
+    FindPairs(shapes, groups, off, pairs);
+    std::sort(pairs.begin() + first, pairs.end());
+}
+
 void GridBroadPhase::FindPairsChanged(std::span<const Prism> shapes, std::span<const uint32_t> groups,
                                       std::span<const uint8_t> off, std::span<const uint32_t> changed,
                                       std::vector<uint64_t>& pairs) {
     const size_t n = shapes.size();
-    if (!haveBase_ || n != baseCount_ || (!off.empty() && off.size() != n)) return FindPairs(shapes, groups, off, pairs);
+    if (!haveBase_ || n != baseCount_ || (!off.empty() && off.size() != n))
+        return FullPassInOrder(shapes, groups, off, pairs);
     // What changed at this call: the shapes listed, and those in no cell that are on now for the
     // first time since the full pass.
     nowList_.clear();
@@ -255,7 +263,7 @@ void GridBroadPhase::FindPairsChanged(std::span<const Prism> shapes, std::span<c
     for (const uint32_t c : nowList_) k += stale_[c] ? 0 : 1;
     if (d * (k + large_.size() + 16) > 32 * n) {
         for (const uint32_t c : nowList_) now_[c] = 0;
-        return FindPairs(shapes, groups, off, pairs);
+        return FullPassInOrder(shapes, groups, off, pairs);
     }
     if (d != 0) {
         // The kept pairs of the shapes that changed now go; theirs are found again, against the

@@ -38,6 +38,8 @@ public:
         (void)changed;
         FindPairs(shapes, groups, off, pairs);
     }
+    // Whether FindPairsChanged gives its pairs in (i, j) order, so that they need no sorting.
+    virtual bool ChangedInOrder() const { return false; }
 };
 
 // Whether shapes i and j are of one non-zero group.
@@ -53,6 +55,7 @@ public:
     using BroadPhase::FindPairs;
     void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
                    std::span<const uint8_t> off, std::vector<uint64_t>& pairs) override;
+    bool ChangedInOrder() const override { return true; }
 };
 
 // Square cells of `cellSize` on XZ. A shape spanning more than a few dozen cells (a floor, a
@@ -73,9 +76,13 @@ public:
     void FindPairsChanged(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
                           std::span<const uint8_t> off, std::span<const uint32_t> changed,
                           std::vector<uint64_t>& pairs) override;
+    bool ChangedInOrder() const override { return true; }
     float cellSize() const { return cellSize_; }
 
 private:
+    // A full pass for FindPairsChanged, its pairs sorted as the kept ones are given.
+    void FullPassInOrder(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
+                         std::span<const uint8_t> off, std::vector<uint64_t>& pairs);
     struct Entry {
         uint64_t cell;
         uint32_t index;
@@ -152,6 +159,7 @@ public:
         if (shapes.size() < kGridFrom) all_.Changed(shapes, groups, off, changed, pairs);
         else grid_.FindPairsChanged(shapes, groups, off, changed, pairs);
     }
+    bool ChangedInOrder() const override { return true; }
 
 private:
     KeptPairs all_;

@@ -392,8 +392,10 @@ void PhysicsWorld::Detect() {
     found_.clear();
     // With the registry of the last step, the broad phase is told which shapes (or groups)
     // changed since, and may keep the pairs of the others.
+    bool inOrder = false;
     if (sameSlots_ && pairedBefore_) {
         broadPhase_->FindPairsChanged(slotShapes_, slotGroups_, slotOff_, changed_, candidates_);
+        inOrder = broadPhase_->ChangedInOrder();
     } else {
         broadPhase_->FindPairs(slotShapes_, slotGroups_, slotOff_, candidates_);
     }
@@ -402,7 +404,7 @@ void PhysicsWorld::Detect() {
     // sort as its live indices and its creation orders do: in slot order the pairs found come
     // out in the order of pairs_, which is walked alongside for the pairs kept from the last
     // step instead of being searched.
-    if (!std::is_sorted(candidates_.begin(), candidates_.end())) std::sort(candidates_.begin(), candidates_.end());
+    if (!inOrder && !std::is_sorted(candidates_.begin(), candidates_.end())) std::sort(candidates_.begin(), candidates_.end());
     size_t kept = 0;  // pairs_ before it are of lower keys than every candidate from here on
     size_t apart = 0;  // the same in missed_
     nextMissed_.clear();

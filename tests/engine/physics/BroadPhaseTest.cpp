@@ -87,13 +87,14 @@ TEST(BroadPhase, AGridThatKeepsItsPairsFindsWhatEveryPairFindsAtEveryCall) {
             expected.clear();
             brute.FindPairs(shapes, groups, flags, expected);
             expected = Sorted(expected);
+            // In order as well: the world does not sort what these give.
             pairs.clear();
             grid.FindPairsChanged(shapes, groups, flags, changed, pairs);
-            ASSERT_EQ(Sorted(pairs), expected) << "seed " << seed << ", call " << step << ", " << changed.size()
-                                               << " of " << shapes.size() << " changed";
+            ASSERT_EQ(pairs, expected) << "seed " << seed << ", call " << step << ", " << changed.size() << " of "
+                                       << shapes.size() << " changed";
             pairs.clear();
             adaptive.FindPairsChanged(shapes, groups, flags, changed, pairs);
-            ASSERT_EQ(Sorted(pairs), expected) << "adaptive, seed " << seed << ", call " << step;
+            ASSERT_EQ(pairs, expected) << "adaptive, seed " << seed << ", call " << step;
             // Up to a row of bits it keeps its pairs, beyond that it finds them all again, and
             // either way in the order a full pass gives.
             pairs.clear();
