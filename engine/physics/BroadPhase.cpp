@@ -1,6 +1,7 @@
 #include "engine/physics/BroadPhase.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -19,6 +20,71 @@ void BruteForceBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<co
             if (BoundsOverlap(a, shapes[j]) && !OneGroup(groups, i, j) && !IsOff(off, j)) pairs.push_back(PackPair(i, j));
         }
     }
+}
+
+uint64_t KeptPairs::Row(Shapes shapes, std::span<const uint32_t> groups, uint32_t i) {
+    const auto n = static_cast<uint32_t>(shapes.size());
+    const Prism& a = shapes[i];
+    uint64_t row = 0;
+    for (uint32_t j = i + 1; j < n; ++j) {
+        if (BoundsOverlap(a, shapes[j]) && !OneGroup(groups, i, j)) row |= uint64_t{1} << j;
+    }
+    return row;
+}
+
+void KeptPairs::Emit(std::span<const uint8_t> off, std::vector<uint64_t>& pairs) const {
+    uint64_t on = count_ == kMaxShapes ? ~uint64_t{0} : (uint64_t{1} << count_) - 1;
+    if (!off.empty()) {
+        for (uint32_t i = 0; i < count_; ++i) {
+            if (off[i] != 0) on &= ~(uint64_t{1} << i);
+        }
+    }
+    for (uint64_t rest = on; rest != 0; rest &= rest - 1) {
+        const auto i = static_cast<uint32_t>(std::countr_zero(rest));
+        for (uint64_t row = rows_[i] & on; row != 0; row &= row - 1)
+            pairs.push_back(PackPair(i, static_cast<uint32_t>(std::countr_zero(row))));
+    }
+}
+
+void KeptPairs::All(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint8_t> off,
+                    std::vector<uint64_t>& pairs) {
+    if (shapes.size() > kMaxShapes) {
+        // Beyond a row of bits: every pair, kept nowhere.
+        filled_ = false;
+        BruteForceBroadPhase().FindPairs(shapes, groups, off, pairs);
+        return;
+    }
+    count_ = shapes.size();
+    for (uint32_t i = 0; i < count_; ++i) rows_[i] = Row(shapes, groups, i);
+    filled_ = true;
+    Emit(off, pairs);
+}
+
+void KeptPairs::Changed(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint8_t> off,
+                        std::span<const uint32_t> changed, std::vector<uint64_t>& pairs) {
+    if (!filled_ || shapes.size() != count_) {
+        All(shapes, groups, off, pairs);
+        return;
+    }
+    uint64_t moved = 0;
+    for (const uint32_t c : changed) moved |= uint64_t{1} << c;
+    if (moved != 0) {
+        for (uint32_t i = 0; i < count_; ++i) {
+            if (moved >> i & 1) {
+                rows_[i] = Row(shapes, groups, i);
+                continue;
+            }
+            // The same test as a full pass: the lower index first.
+            const Prism& a = shapes[i];
+            for (uint64_t later = moved & ~((uint64_t{2} << i) - 1); later != 0; later &= later - 1) {
+                const auto j = static_cast<uint32_t>(std::countr_zero(later));
+                const uint64_t bit = uint64_t{1} << j;
+                if (BoundsOverlap(a, shapes[j]) && !OneGroup(groups, i, j)) rows_[i] |= bit;
+                else rows_[i] &= ~bit;
+            }
+        }
+    }
+    Emit(off, pairs);
 }
 
 namespace {
@@ -161,11 +227,19 @@ void GridBroadPhase::PairsOfChanged(std::span<const Prism> shapes, std::span<con
     }
 }
 
+void GridBroadPhase::FullPassInOrder(std::span<const Prism> shapes, std::span<const uint32_t> groups,
+                                     std::span<const uint8_t> off, std::vector<uint64_t>& pairs) {
+    const auto first = static_cast<std::ptrdiff_t>(pairs.size());
+    FindPairs(shapes, groups, off, pairs);
+    std::sort(pairs.begin() + first, pairs.end());
+}
+
 void GridBroadPhase::FindPairsChanged(std::span<const Prism> shapes, std::span<const uint32_t> groups,
                                       std::span<const uint8_t> off, std::span<const uint32_t> changed,
                                       std::vector<uint64_t>& pairs) {
     const size_t n = shapes.size();
-    if (!haveBase_ || n != baseCount_ || (!off.empty() && off.size() != n)) return FindPairs(shapes, groups, off, pairs);
+    if (!haveBase_ || n != baseCount_ || (!off.empty() && off.size() != n))
+        return FullPassInOrder(shapes, groups, off, pairs);
     // What changed at this call: the shapes listed, and those in no cell that are on now for the
     // first time since the full pass.
     nowList_.clear();
@@ -189,7 +263,7 @@ void GridBroadPhase::FindPairsChanged(std::span<const Prism> shapes, std::span<c
     for (const uint32_t c : nowList_) k += stale_[c] ? 0 : 1;
     if (d * (k + large_.size() + 16) > 32 * n) {
         for (const uint32_t c : nowList_) now_[c] = 0;
-        return FindPairs(shapes, groups, off, pairs);
+        return FullPassInOrder(shapes, groups, off, pairs);
     }
     if (d != 0) {
         // The kept pairs of the shapes that changed now go; theirs are found again, against the

@@ -38,6 +38,8 @@ public:
         (void)changed;
         FindPairs(shapes, groups, off, pairs);
     }
+    // Whether FindPairsChanged gives its pairs in (i, j) order, so that they need no sorting.
+    virtual bool ChangedInOrder() const { return false; }
 };
 
 // Whether shapes i and j are of one non-zero group.
@@ -53,6 +55,7 @@ public:
     using BroadPhase::FindPairs;
     void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
                    std::span<const uint8_t> off, std::vector<uint64_t>& pairs) override;
+    bool ChangedInOrder() const override { return true; }
 };
 
 // Square cells of `cellSize` on XZ. A shape spanning more than a few dozen cells (a floor, a
@@ -73,9 +76,13 @@ public:
     void FindPairsChanged(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
                           std::span<const uint8_t> off, std::span<const uint32_t> changed,
                           std::vector<uint64_t>& pairs) override;
+    bool ChangedInOrder() const override { return true; }
     float cellSize() const { return cellSize_; }
 
 private:
+    // A full pass for FindPairsChanged, its pairs sorted as the kept ones are given.
+    void FullPassInOrder(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
+                         std::span<const uint8_t> off, std::vector<uint64_t>& pairs);
     struct Entry {
         uint64_t cell;
         uint32_t index;
@@ -110,26 +117,52 @@ private:
     std::vector<uint32_t> restStale_;  // the shapes changed since the full pass but not at this call
 };
 
+// Every pair tested, for at most 64 shapes, with what it found kept as a row of bits a shape
+// (the shapes after it whose bounds meet its own, in another group or none, on or off): a call
+// that names the shapes changed tests only their pairs again. Pairs come out in (i, j) order,
+// as BroadPhase's FindPairs and FindPairsChanged find them; beyond 64 shapes, every pair at
+// every call.
+class KeptPairs {
+public:
+    static constexpr size_t kMaxShapes = 64;
+    using Shapes = std::span<const PhysicsGeometry::Prism>;
+    void All(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint8_t> off,
+             std::vector<uint64_t>& pairs);
+    void Changed(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint8_t> off,
+                 std::span<const uint32_t> changed, std::vector<uint64_t>& pairs);
+
+private:
+    // Row i again: the shapes after it that it meets.
+    static uint64_t Row(Shapes shapes, std::span<const uint32_t> groups, uint32_t i);
+    void Emit(std::span<const uint8_t> off, std::vector<uint64_t>& pairs) const;
+    uint64_t rows_[kMaxShapes] = {};
+    size_t count_ = 0;
+    bool filled_ = false;
+};
+
 // Filling the grid costs more than testing every pair until there are some fifty shapes of the
 // grid's cell size (bench/PhysicsBench.cpp), and a battle field holds a dozen or two.
 class AdaptiveBroadPhase final : public BroadPhase {
 public:
     static constexpr size_t kGridFrom = 32;
+    static_assert(kGridFrom <= KeptPairs::kMaxShapes);
     using BroadPhase::FindPairs;
     void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
                    std::span<const uint8_t> off, std::vector<uint64_t>& pairs) override {
-        if (shapes.size() < kGridFrom) all_.FindPairs(shapes, groups, off, pairs);
+        if (shapes.size() < kGridFrom) all_.All(shapes, groups, off, pairs);
         else grid_.FindPairs(shapes, groups, off, pairs);
     }
+    // The count is the last call's, so the last call went the same way.
     void FindPairsChanged(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
                           std::span<const uint8_t> off, std::span<const uint32_t> changed,
                           std::vector<uint64_t>& pairs) override {
-        if (shapes.size() < kGridFrom) all_.FindPairs(shapes, groups, off, pairs);
+        if (shapes.size() < kGridFrom) all_.Changed(shapes, groups, off, changed, pairs);
         else grid_.FindPairsChanged(shapes, groups, off, changed, pairs);
     }
+    bool ChangedInOrder() const override { return true; }
 
 private:
-    BruteForceBroadPhase all_;
+    KeptPairs all_;
     GridBroadPhase grid_;
 };
 

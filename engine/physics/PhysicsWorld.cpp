@@ -392,8 +392,10 @@ void PhysicsWorld::Detect() {
     found_.clear();
     // With the registry of the last step, the broad phase is told which shapes (or groups)
     // changed since, and may keep the pairs of the others.
+    bool inOrder = false;
     if (sameSlots_ && pairedBefore_) {
         broadPhase_->FindPairsChanged(slotShapes_, slotGroups_, slotOff_, changed_, candidates_);
+        inOrder = broadPhase_->ChangedInOrder();
     } else {
         broadPhase_->FindPairs(slotShapes_, slotGroups_, slotOff_, candidates_);
     }
@@ -402,7 +404,7 @@ void PhysicsWorld::Detect() {
     // sort as its live indices and its creation orders do: in slot order the pairs found come
     // out in the order of pairs_, which is walked alongside for the pairs kept from the last
     // step instead of being searched.
-    if (!std::is_sorted(candidates_.begin(), candidates_.end())) std::sort(candidates_.begin(), candidates_.end());
+    if (!inOrder && !std::is_sorted(candidates_.begin(), candidates_.end())) std::sort(candidates_.begin(), candidates_.end());
     size_t kept = 0;  // pairs_ before it are of lower keys than every candidate from here on
     size_t apart = 0;  // the same in missed_
     nextMissed_.clear();
@@ -413,22 +415,16 @@ void PhysicsWorld::Detect() {
         const Live& b = live_[j];
         if (a.owner == b.owner) continue;  // one body's colliders never meet
         if (a.group != 0 && a.group == b.group) continue;  // nor do one group's
-        Contact contact;
-        // Two shapes that have not changed since a step in which they overlapped overlap as
-        // they did (the test is a function of the two shapes alone): walls and other fixed
-        // shapes are not tested again at every step.
-        const Pair* before = nullptr;
         if (a.still && b.still) {
+            // Two shapes that have not changed since a step in which they overlapped overlap as
+            // they did (the test is a function of the two shapes alone): walls and other fixed
+            // shapes are not tested again at every step.
             while (kept < pairs_.size() && KeyLess(pairs_[kept].orderA, pairs_[kept].orderB, a.order, b.order)) ++kept;
-            if (kept < pairs_.size() && pairs_[kept].orderA == a.order && pairs_[kept].orderB == b.order)
-                before = &pairs_[kept];
-        }
-        if (before) {
-            found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, true, before->contact});
-            continue;
-        }
-        // Nor do two such shapes that were tested at the last step and did not overlap.
-        if (a.still && b.still) {
+            if (kept < pairs_.size() && pairs_[kept].orderA == a.order && pairs_[kept].orderB == b.order) {
+                found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, true, pairs_[kept].contact});
+                continue;
+            }
+            // Nor do two such shapes that were tested at the last step and did not overlap.
             while (apart < missed_.size() && KeyLess(missed_[apart].orderA, missed_[apart].orderB, a.order, b.order))
                 ++apart;
             if (apart < missed_.size() && missed_[apart].orderA == a.order && missed_[apart].orderB == b.order) {
@@ -436,6 +432,7 @@ void PhysicsWorld::Detect() {
                 continue;
             }
         }
+        Contact contact;
         if (!PhysicsGeometry::Overlap(slotShapes_[a.slot], slotShapes_[b.slot], &contact)) {
             nextMissed_.push_back({a.order, b.order});
             continue;

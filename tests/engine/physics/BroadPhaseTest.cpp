@@ -52,10 +52,12 @@ TEST(BroadPhase, AGridThatKeepsItsPairsFindsWhatEveryPairFindsAtEveryCall) {
         }
         Engine::GridBroadPhase grid(rng.Range(1.0f, 6.0f));
         Engine::AdaptiveBroadPhase adaptive;
+        Engine::KeptPairs kept;
         Engine::BruteForceBroadPhase brute;
         std::vector<uint64_t> pairs, expected;
         grid.FindPairs(shapes, groups, off, pairs);
         adaptive.FindPairs(shapes, groups, off, pairs);
+        kept.All(shapes, groups, off, pairs);
         std::vector<uint32_t> changed;
         for (int step = 0; step < 40 && !HasFailure(); ++step) {
             // Most calls change a few shapes, some none, some most of them.
@@ -85,13 +87,19 @@ TEST(BroadPhase, AGridThatKeepsItsPairsFindsWhatEveryPairFindsAtEveryCall) {
             expected.clear();
             brute.FindPairs(shapes, groups, flags, expected);
             expected = Sorted(expected);
+            // In order as well: the world does not sort what these give.
             pairs.clear();
             grid.FindPairsChanged(shapes, groups, flags, changed, pairs);
-            ASSERT_EQ(Sorted(pairs), expected) << "seed " << seed << ", call " << step << ", " << changed.size()
-                                               << " of " << shapes.size() << " changed";
+            ASSERT_EQ(pairs, expected) << "seed " << seed << ", call " << step << ", " << changed.size() << " of "
+                                       << shapes.size() << " changed";
             pairs.clear();
             adaptive.FindPairsChanged(shapes, groups, flags, changed, pairs);
-            ASSERT_EQ(Sorted(pairs), expected) << "adaptive, seed " << seed << ", call " << step;
+            ASSERT_EQ(pairs, expected) << "adaptive, seed " << seed << ", call " << step;
+            // Up to a row of bits it keeps its pairs, beyond that it finds them all again, and
+            // either way in the order a full pass gives.
+            pairs.clear();
+            kept.Changed(shapes, groups, flags, changed, pairs);
+            ASSERT_EQ(pairs, expected) << "kept pairs, seed " << seed << ", call " << step;
             ++calls;
             found += expected.size();
             withChanges += !changed.empty();
