@@ -46,10 +46,15 @@ void Matrix4x4::SetRow(int i, const Vector4& r) {
 }
 
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
+    // Every index here is in range, so the elements are read straight, not through the checked
+    // accessors: a camera's view matrix is one of these for every sound that pans by position.
+    // Each element sums its four products in the same order as always, so results are unchanged.
+    const auto at = [](const Matrix4x4& m, int row, int col) { return m.*kElements[row + col * 4]; };
     Matrix4x4 r;
     for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 4; ++col) {
-            r(row, col) = a(row, 0) * b(0, col) + a(row, 1) * b(1, col) + a(row, 2) * b(2, col) + a(row, 3) * b(3, col);
+            r.*kElements[row + col * 4] =
+                at(a, row, 0) * at(b, 0, col) + at(a, row, 1) * at(b, 1, col) + at(a, row, 2) * at(b, 2, col) + at(a, row, 3) * at(b, 3, col);
         }
     }
     return r;

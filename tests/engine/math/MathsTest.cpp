@@ -153,6 +153,36 @@ TEST(MathsTest, NormalizedLerpAndSlerp) {
     EXPECT_NEAR(Quaternion::Angle(Quaternion::Slerp(a, negB, 0.5f), Quaternion::Euler(0, 45, 0)), 0.0f, 1e-2f);
 }
 
+// The product is row by column, each element summing its four products left to right, bit for
+// bit (a camera's view matrix and every pan made from it depend on it), with the sign of a zero
+// that those sums give.
+TEST(MathsTest, MatrixProductIsRowByColumnSummedInOrder) {
+    Matrix4x4 a, b;
+    for (int i = 0; i < 16; ++i) {
+        a[i] = 0.1f * static_cast<float>(i + 1) - 0.7f;
+        b[i] = 1.0f / static_cast<float>(i + 3) * (i % 3 == 0 ? -1.0f : 1.0f);
+    }
+    const Matrix4x4 ab = a * b;
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            const float want = a(row, 0) * b(0, col) + a(row, 1) * b(1, col) + a(row, 2) * b(2, col) + a(row, 3) * b(3, col);
+            const float got = ab(row, col);
+            EXPECT_EQ(std::memcmp(&got, &want, sizeof(float)), 0) << row << "," << col;
+        }
+    }
+    EXPECT_FALSE(ab == b * a);
+    // Which operand is on the left: a translation applied after a scale moves the point by the
+    // translation unscaled.
+    const Vector3 moved = (Matrix4x4::Translate(Vector3(1, 2, 3)) * Matrix4x4::Scale(Vector3(2, 2, 2))).MultiplyPoint3x4(Vector3(1, 1, 1));
+    ExpectNear(moved, Vector3(3, 4, 5), 0.0f, "translate after scale");
+    // A negative zero summed with the zero products of a scale comes out positive.
+    Matrix4x4 m = Matrix4x4::identity();
+    m.m01 = -0.0f;
+    const Matrix4x4 flipped = Matrix4x4::Scale(Vector3(1, 1, -1)) * m;
+    EXPECT_FALSE(std::signbit(flipped.m01));
+    EXPECT_EQ(flipped.m22, -1.0f);
+}
+
 TEST(MathsTest, RotationsAndMatricesAgree) {
     const Vector3 pos(1, -2, 3), scale(2, 0.5f, -1), v(0.3f, 4, -5);
     const Quaternion rotations[] = {Quaternion::identity(), Quaternion::Euler(10, 20, 30),
