@@ -380,6 +380,12 @@ void PhysicsWorld::Collect() {
     sameSlots_ = sameSlots;
 }
 
+void PhysicsWorld::SetWatchPoses(bool on) {
+    watchPoses_ = on;
+    if (on) return;
+    for (Registered& r : colliders_) r.watched = 0;  // each looks at its inputs from the next step
+}
+
 PhysicsWorld::Collected PhysicsWorld::LastCollected() const {
     Collected out;
     out.live.reserve(live_.size());

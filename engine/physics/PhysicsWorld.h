@@ -100,7 +100,7 @@ public:
     // shape, body owner and standing without a look up its objects (the default); switched off,
     // every collider compares its inputs level by level at every step, as one under a rect does.
     // Both give the same steps; the switch is there for the checks that show it.
-    void SetWatchPoses(bool on) { watchPoses_ = on; }
+    void SetWatchPoses(bool on);
     // What the last step took from its colliders and gave the broad phase, for those checks.
     struct Collected {
         struct Entry {
