@@ -19,8 +19,10 @@ namespace {
 
 Vector3 Magnitudes(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
-// The collider's centre, its transform's rotation and lossy scale in one walk up the hierarchy
-// (the same arithmetic as Transform's TransformPoint, rotation and lossyScale).
+// The collider's centre, its transform's rotation and lossy scale, as the transform derives them
+// (TransformPoint, rotation, lossyScale): the walk up the parents to the bit, but with the
+// identity levels left out and a rotation or scale that did not change since it was last
+// derived (an object that only moves) kept rather than composed again.
 struct Pose {
     Vector3 centre;
     Quaternion rotation = Quaternion::identity();
@@ -30,16 +32,10 @@ struct Pose {
 Pose PoseOf(const Transform* t, const Vector3& center) {
     Pose p;
     p.centre = center;
-    bool first = true;
-    for (; t; t = t->parent()) {
-        const Quaternion r = t->localRotation();
-        const Vector3 s = t->localScale();
-        p.centre = r * Vector3::Scale(s, p.centre) + t->localPosition();
-        p.rotation = first ? r : r * p.rotation;
-        p.scale = first ? s : Vector3::Scale(s, p.scale);
-        first = false;
-    }
-    p.scale = Magnitudes(p.scale);
+    if (!t) return p;
+    p.centre = t->TransformPoint(center);
+    p.rotation = t->rotation();
+    p.scale = Magnitudes(t->lossyScale());
     return p;
 }
 

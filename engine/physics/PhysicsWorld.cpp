@@ -239,30 +239,30 @@ inline uint32_t PoseDiffers(const Transform* t, const float stored[10]) {
 
 }  // namespace
 
-bool PhysicsWorld::Stays(const Registered& r, const Collider* c, bool& same, SceneObject*& owner) const {
-    // The collider's own fields first (OwnInputs' order): they are at hand, and a moved
-    // collider needs no more.
-    same = false;
-    if (r.inputs.depth > 0) {
-        const float* own = r.inputs.own;
-        uint32_t differs =
-            BitsDiffer(c->center.x, own[0]) | BitsDiffer(c->center.y, own[1]) | BitsDiffer(c->center.z, own[2]);
-        switch (r.kind) {
-            case ShapeKind::Sphere: differs |= BitsDiffer(static_cast<const SphereCollider*>(c)->radius, own[3]); break;
-            case ShapeKind::Capsule: {
-                const auto* capsule = static_cast<const CapsuleCollider*>(c);
-                differs |= BitsDiffer(capsule->radius, own[3]) | BitsDiffer(capsule->height, own[4]);
-                break;
-            }
-            case ShapeKind::Box: {
-                const Vector3& size = static_cast<const BoxCollider*>(c)->size;
-                differs |= BitsDiffer(size.x, own[3]) | BitsDiffer(size.y, own[4]) | BitsDiffer(size.z, own[5]);
-                break;
-            }
-            case ShapeKind::Other: differs = 1; break;
+// OwnInputs' order.
+inline bool PhysicsWorld::OwnDiffers(const Registered& r, const Collider* c) {
+    const float* own = r.inputs.own;
+    uint32_t differs = BitsDiffer(c->center.x, own[0]) | BitsDiffer(c->center.y, own[1]) | BitsDiffer(c->center.z, own[2]);
+    switch (r.kind) {
+        case ShapeKind::Sphere: differs |= BitsDiffer(static_cast<const SphereCollider*>(c)->radius, own[3]); break;
+        case ShapeKind::Capsule: {
+            const auto* capsule = static_cast<const CapsuleCollider*>(c);
+            differs |= BitsDiffer(capsule->radius, own[3]) | BitsDiffer(capsule->height, own[4]);
+            break;
         }
-        same = differs == 0;
+        case ShapeKind::Box: {
+            const Vector3& size = static_cast<const BoxCollider*>(c)->size;
+            differs |= BitsDiffer(size.x, own[3]) | BitsDiffer(size.y, own[4]) | BitsDiffer(size.z, own[5]);
+            break;
+        }
+        case ShapeKind::Other: differs = 1; break;
     }
+    return differs != 0;
+}
+
+bool PhysicsWorld::Stays(const Registered& r, const Collider* c, bool& same, SceneObject*& owner) const {
+    // The collider's own fields first: they are at hand, and a moved collider needs no more.
+    same = r.inputs.depth > 0 && !OwnDiffers(r, c);
     int depth = 0;
     owner = nullptr;
     for (SceneObject* o = c->sceneObject(); o; o = o->parent()) {
@@ -307,25 +307,48 @@ bool PhysicsWorld::IsBodyObject(const SceneObject* object) const {
     const bool wasLive = r.live;
     r.live = false;
     if (!c->isActiveAndEnabled() || c->isDestroying()) return false;
-    bool same = false;
-    SceneObject* owner = nullptr;
-    if (!Stays(r, c, same, owner)) return false;
+    SceneObject* o = c->sceneObject();
+    const Transform* t = o->transform();
     bool still = false;
-    if (same) {
-        still = wasLive;  // built from these very inputs: the same shape
+    SceneObject* owner = nullptr;
+    // No local pose from its own up to the root changed, nor any parent, nor did an object
+    // above it go, since it was last looked at (poseWatch), and the bodies are those of then:
+    // the shape is the one built from these very inputs and the owner is the one found then.
+    if (r.watched != 0 && r.bodyEpoch == bodyEpoch_ && r.watched == t->poseWatch() && !OwnDiffers(r, c)) {
+        still = wasLive;
+        owner = r.owner;
     } else {
-        Prism built;
-        c->BuildPrism(built);
-        const bool unchanged = SameShape(r.shape, built);
-        still = wasLive && unchanged;
-        if (!unchanged) r.reshaped = true;
-        r.shape = built;
-        r.finite = built.finite();
-        if (!ReadInputs(r, r.inputs)) r.inputs.depth = 0;
+        const uint32_t watch = (watchPoses_ && r.kind != ShapeKind::Other) ? t->poseWatch() : 0;
+        bool same = false;
+        if (!Stays(r, c, same, owner)) {
+            r.watched = 0;
+            return false;
+        }
+        if (same) {
+            still = wasLive;  // built from these very inputs: the same shape
+        } else {
+            Prism built;
+            c->BuildPrism(built);
+            const bool unchanged = SameShape(r.shape, built);
+            still = wasLive && unchanged;
+            if (!unchanged) r.reshaped = true;
+            r.shape = built;
+            r.finite = built.finite();
+            // A watched collider keeps only its own inputs: its watch tells when to build again,
+            // and a moving one would compare and read its levels at every step for nothing.
+            if (watch != 0) {
+                OwnInputs(r, r.inputs.own);
+                r.inputs.depth = 0;
+            } else if (!ReadInputs(r, r.inputs)) {
+                r.inputs.depth = 0;
+            }
+        }
+        r.owner = owner;
+        r.bodyEpoch = bodyEpoch_;
+        r.watched = watch;
     }
     if (!r.finite) return false;
     r.live = true;
-    SceneObject* o = c->sceneObject();
     live_.push_back({c, r.order, o, owner ? owner : o, owner, c->isTrigger, still, c->contactGroup, slot});
     return true;
 }
@@ -337,6 +360,12 @@ void PhysicsWorld::Collect() {
         if (!b->isDestroying()) bodyObjects_.push_back(b->sceneObject());
     }
     std::sort(bodyObjects_.begin(), bodyObjects_.end(), std::less<const SceneObject*>());
+    // An owner found at an earlier step holds while the same objects have bodies: a collider
+    // whose objects are the same (no parent changed) has the same nearest one among them.
+    if (bodyObjects_ != lastBodyObjects_) {
+        lastBodyObjects_ = bodyObjects_;
+        bodyEpoch_ = bodyEpoch_ == UINT32_MAX ? 1u : bodyEpoch_ + 1u;
+    }
 
     // The broad phase sees every registered collider, each in its place of the registry: one
     // that takes no part in this step is switched off there, where it was last seen, so that a
@@ -385,6 +414,24 @@ void PhysicsWorld::Collect() {
     slotOff_.resize(kept);
     slotToLive_.resize(kept);
     sameSlots_ = sameSlots;
+}
+
+void PhysicsWorld::SetWatchPoses(bool on) {
+    watchPoses_ = on;
+    if (on) return;
+    for (Registered& r : colliders_) r.watched = 0;  // each looks at its inputs from the next step
+}
+
+PhysicsWorld::Collected PhysicsWorld::LastCollected() const {
+    Collected out;
+    out.live.reserve(live_.size());
+    for (const Live& l : live_) out.live.push_back({l.collider, l.owner, l.body, l.trigger, l.still, l.group, l.slot});
+    out.slotShapes = slotShapes_;
+    out.slotGroups = slotGroups_;
+    out.slotOff = slotOff_;
+    out.changed = changed_;
+    out.sameSlots = sameSlots_;
+    return out;
 }
 
 void PhysicsWorld::Detect() {

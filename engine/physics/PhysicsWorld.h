@@ -96,6 +96,31 @@ public:
     void Register(Collider* collider);
     void Register(Rigidbody* body);
 
+    // A collider whose transform's poseWatch() and own fields are as at its last step keeps its
+    // shape, body owner and standing without a look up its objects (the default); switched off,
+    // every collider compares its inputs level by level at every step, as one under a rect does.
+    // Both give the same steps; the switch is there for the checks that show it.
+    void SetWatchPoses(bool on);
+    // What the last step took from its colliders and gave the broad phase, for those checks.
+    struct Collected {
+        struct Entry {
+            const Collider* collider;
+            const SceneObject* owner;
+            const SceneObject* body;
+            bool trigger;
+            bool still;
+            uint32_t group;
+            uint32_t slot;
+        };
+        std::vector<Entry> live;
+        std::vector<PhysicsGeometry::Prism> slotShapes;
+        std::vector<uint32_t> slotGroups;
+        std::vector<uint8_t> slotOff;
+        std::vector<uint32_t> changed;
+        bool sameSlots = false;
+    };
+    Collected LastCollected() const;
+
 private:
     struct Handler {
         Ref<Component> component;
@@ -186,8 +211,10 @@ private:
     // What a collider's shape is built from: its own fields (centre and sizes) and the local
     // pose (position, rotation, scale) of each transform from its own up to the root. The shape
     // is a function of these alone, so a collider whose inputs are the same to the bit as when
-    // its shape was last built keeps that shape and is not built again: a collider that did not
-    // move costs a comparison. Deeper hierarchies than this are built at every step.
+    // its shape was last built keeps that shape and is not built again. Mostly its transform's
+    // pose watch (Registered::watched) tells that no pose changed, and a collider that did not
+    // move costs its own fields' comparison; where it cannot (a first look, a change, under a
+    // rect) the poses are compared level by level, and deeper hierarchies than this are built.
     // Comparing bits, not values, a -0 for a 0 or any NaN only builds the shape again.
     static constexpr int kCachedDepth = 4;
     struct ShapeInputs {
@@ -205,12 +232,19 @@ private:
         PhysicsGeometry::Prism shape;  // this one,
         ShapeInputs inputs;            // from these (when their depth is not 0)
         bool reshaped = true;  // built anew to other bits since the broad phase was given it
+        // Its transform's poseWatch() at the last full look that found it standing (0: look
+        // again), with the body owner found then and the bodies' epoch: kept while both hold.
+        uint32_t watched = 0;
+        uint32_t bodyEpoch = 0;
+        SceneObject* owner = nullptr;
     };
     // Whether the collider, in registry slot `slot`, takes part in this step; if so, appends
     // it to live_.
     bool TakePart(Registered& r, Collider* c, uint32_t slot);
     // The collider's own inputs; false for a kind of collider not cached.
     static bool OwnInputs(const Registered& r, float out[6]);
+    // Whether its own inputs differ, to the bit, from those its shape was last built from.
+    static bool OwnDiffers(const Registered& r, const Collider* c);
     // Reads the collider's inputs into `out`; false when they cannot be cached.
     static bool ReadInputs(const Registered& r, ShapeInputs& out);
     // One walk up the collider's objects: false when it or an object above it is marked for the
@@ -235,6 +269,9 @@ private:
     bool pairedBefore_ = false;      // the broad phase has paired the last step's shapes
     std::vector<uint32_t> changed_;  // slots whose shape or group changed since the last step
     std::vector<SceneObject*> bodyObjects_;  // sorted
+    std::vector<SceneObject*> lastBodyObjects_;  // the last step's, to tell when owners may change
+    uint32_t bodyEpoch_ = 1;  // moved on at each step whose bodies' objects differ from the last
+    bool watchPoses_ = true;
     std::vector<uint64_t> candidates_;
     std::vector<Found> found_;
     // The pairs (orderA, orderB) whose shapes were tested at the last step and did not overlap,

@@ -48,7 +48,11 @@ void SceneManager::Destroy(Object* obj, float seconds) {
     // Without a delay it goes in the next destroy pass whatever the clock reads (inside a fixed
     // step the clock reads fixed time, which may run a hair ahead of the frame's time).
     const bool now = seconds <= 0.0f;
-    if (now) obj->destroying_ = true;
+    if (now) {
+        obj->destroying_ = true;
+        // What watches the poses below (poseWatch) sees the subtree going as it sees a change.
+        if (auto* o = dynamic_cast<SceneObject*>(obj)) o->transform_->ForgetWorldPose();
+    }
     destroyQueue_.push_back(DestroyRequest{Ref<Object>(obj), now ? -1.0 : scaledTime() + seconds});
 }
 

@@ -137,6 +137,7 @@ void Transform::Link() const {
 void Transform::ForgetSubtree() {
     const bool childrenLinked = !(pose_.flags & kChildrenForgotten);
     pose_.flags = 0;
+    pose_.Changed();
     SceneObject* o = sceneObject();
     if (!o || !childrenLinked) return;
     for (const auto& child : o->children_) child->transform_->ForgetWorldPose();
@@ -144,6 +145,7 @@ void Transform::ForgetSubtree() {
 
 void Transform::OwnPoseChangedLinked(uint8_t value) {
     pose_.flags &= static_cast<uint8_t>(~value);
+    pose_.Changed();
     // Whether this level is an identity may have changed; the parents have not.
     const Transform* p = parent();
     pose_.solid = IdentityLevel() ? (p ? p->pose_.solid : nullptr) : this;

@@ -126,6 +126,18 @@ public:
     bool hasChanged() const { return hasChanged_; }
     void set_hasChanged(bool value) { hasChanged_ = value; }
 
+    // For one that keeps what it made from this transform's world pose and would rather not
+    // compare every level's local pose again (the collision world's shapes): a count that moves
+    // on, from the moment it is read here, whenever this transform's local pose, an ancestor's
+    // or its place in the hierarchy changes, or it or an object above it is marked for the
+    // destroy pass. Reading it links the transform, so that the next change reaches it; the
+    // same count read again means none of those happened since. 0 under a rect transform, whose
+    // local position follows its parent's rectangle untold: there the values must be compared.
+    uint32_t poseWatch() const {
+        if (!(pose_.flags & kLinked)) Link();
+        return (pose_.flags & kUnderRect) ? 0u : pose_.changes;
+    }
+
     std::unique_ptr<Component> Clone(CloneContext& ctx) const override;
 
 protected:
@@ -155,11 +167,14 @@ private:
         Vector3 written{};
         Vector3 writtenLocal{};
         uint8_t flags = 0;
+        uint32_t changes = 1;  // poseWatch(): moved on as the kept pose is forgotten, never 0
+        void Changed() { changes = changes == UINT32_MAX ? 1u : changes + 1u; }
         PoseCache() = default;
         PoseCache(const PoseCache&) noexcept {}
         PoseCache& operator=(const PoseCache&) noexcept {
             solid = nullptr;
             flags = 0;
+            Changed();
             return *this;
         }
     };

@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/ObjectFixture.h"
@@ -200,4 +201,78 @@ TEST_F(WorldPoseCacheTest, SwapsCopiesAndRectsDeriveAfresh) {
     // Out of the canvas, the same node keeps what it derives again.
     mark->SetParent(leaf, true);
     ExpectAsWalked(mark->transform(), {0, 1, 0}, "out of the canvas");
+}
+
+// The pose watch: a count read again the same means no local pose from the node up to the root
+// and no parent changed since it was read, through random changes with reads (which relink)
+// and reads of the count itself at random in between; marked for the destroy pass, a subtree
+// moves its counts on too. Under a rect the count is 0: there nothing tells a change.
+TEST_F(WorldPoseCacheTest, AWatchCountHeldMeansNothingAboveChanged) {
+    struct Level {
+        const Transform* t;
+        std::array<uint32_t, 3> position, scale;
+        std::array<uint32_t, 4> rotation;
+        bool operator==(const Level&) const = default;
+    };
+    auto chainOf = [](const Transform* t) {
+        std::vector<Level> chain;
+        for (; t; t = t->parent()) chain.push_back({t, Bits(t->localPosition()), Bits(t->localScale()), Bits(t->localRotation())});
+        return chain;
+    };
+    std::mt19937 rng(20261231u);
+    auto chance = [&rng](int percent) { return std::uniform_int_distribution<int>(0, 99)(rng) < percent; };
+    const std::vector<Vector3> positions = {{0, 0, 0}, {-0.0f, 0, 0}, {1, 2, 3}, {0.5f, 0, -1}};
+    std::vector<SceneObject*> nodes;
+    for (int i = 0; i < 8; ++i) {
+        SceneObject* parent = i > 0 && chance(80) ? nodes[std::uniform_int_distribution<size_t>(0, nodes.size() - 1)(rng)] : nullptr;
+        nodes.push_back(parent ? parent->CreateChild("n" + std::to_string(i)) : SceneObject::Create("n" + std::to_string(i)));
+    }
+    auto anyNode = [&] { return nodes[std::uniform_int_distribution<size_t>(0, nodes.size() - 1)(rng)]; };
+    std::vector<uint32_t> watched(nodes.size(), 0);
+    std::vector<std::vector<Level>> seen(nodes.size());
+    for (int step = 0; step < 4000; ++step) {
+        SceneObject* o = anyNode();
+        Transform* t = o->transform();
+        switch (std::uniform_int_distribution<int>(0, 5)(rng)) {
+            case 0: t->set_localPosition(positions[std::uniform_int_distribution<size_t>(0, positions.size() - 1)(rng)]); break;
+            case 1: t->set_localRotation(chance(50) ? Quaternion::identity() : Quaternion::Euler(0, 30, 0)); break;
+            case 2: t->set_localScale(chance(50) ? Vector3::one() : Vector3(2, 2, 2)); break;
+            case 3: {
+                SceneObject* to = chance(20) ? nullptr : anyNode();
+                if (to && (to == o || to->transform()->IsChildOf(t))) break;
+                o->SetParent(to, chance(50));
+                break;
+            }
+            case 4: (void)t->position(); break;
+            default: t->set_position(t->position()); break;  // the same place again
+        }
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            if (!chance(30)) continue;
+            const uint32_t now = nodes[i]->transform()->poseWatch();
+            ASSERT_NE(now, 0u);
+            if (now == watched[i]) {
+                ASSERT_EQ(chainOf(nodes[i]->transform()), seen[i]) << "step " << step << " node " << i;
+            }
+            watched[i] = now;
+            seen[i] = chainOf(nodes[i]->transform());
+        }
+    }
+    // Marked for the destroy pass: every count below moves on.
+    SceneObject* top = nodes[0];
+    std::vector<std::pair<const Transform*, uint32_t>> below;
+    top->Walk(
+        [&](SceneObject& x) {
+            below.emplace_back(x.transform(), x.transform()->poseWatch());
+            return true;
+        },
+        true);
+    Destroy(top);
+    for (const auto& [t, count] : below) EXPECT_NE(t->poseWatch(), count) << t->sceneObject()->name();
+
+    Scene& scene = scenes().GetActiveScene();
+    SceneObject* canvas = SceneObject::CreateUI(scene, "canvas");
+    SceneObject* plain = SceneObject::Create("plain");
+    plain->SetParent(canvas, false);
+    EXPECT_EQ(canvas->transform()->poseWatch(), 0u);
+    EXPECT_EQ(plain->transform()->poseWatch(), 0u);
 }
