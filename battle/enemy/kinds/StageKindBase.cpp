@@ -10,9 +10,11 @@
 #include "battle/field/ObjectManager.h"
 #include "data/master/EnemyRecords.h"
 #include "engine/anim/SimpleAnimator.h"
+#include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "net/ports/BattlePorts.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
@@ -137,7 +139,13 @@ bool StageKindBase::IsBallPlayFrame() {
 }
 
 bool StageKindBase::IsStepDecidingFrameOf(const EnemyBaseController& enemy) {
-    if (!enemy.sceneObject() || !AppNetworkManager::Of(enemy.sceneObject()->world()).IsMyTurn()) return false;
+    if (!enemy.sceneObject()) return false;
+    Engine::World& world = enemy.sceneObject()->world();
+    // The step belongs to the turn whose play the ball is: once the turn has passed, the last ball
+    // may still be using up its life on a client that is behind, and the new turn player must not
+    // decide on those frames, or its copy runs a step the others took no part in.
+    const auto* director = world.Find<Network::Ports::IBattleDirector>();
+    if (!director || !director->isPlay() || !AppNetworkManager::Of(world).IsMyTurn()) return false;
     BallManager* balls = BallManager::Instance();
     const BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr;
     return ball && ball->IsLifeDuringConsumption() && !ball->IsFinish();
