@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/math/SameBits.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 
@@ -94,13 +95,8 @@ bool IsPlainIdentity(const Quaternion& q) {
            std::bit_cast<uint32_t>(q.z) == x;
 }
 
-bool KeptByIdentity(float f) { return std::isfinite(f) && std::bit_cast<uint32_t>(f) != 0x80000000u; }
-bool KeptByIdentity(const Vector3& v) { return KeptByIdentity(v.x) && KeptByIdentity(v.y) && KeptByIdentity(v.z); }
-// A plain identity times q gives q back on the same terms: each component of the product is the
-// component times 1 plus three signed zeros.
-bool KeptByIdentity(const Quaternion& q) {
-    return KeptByIdentity(q.x) && KeptByIdentity(q.y) && KeptByIdentity(q.z) && KeptByIdentity(q.w);
-}
+// A plain identity times q gives q back where KeptByIdentity (engine/math/SameBits.h) holds for
+// it: each component of the product is the component times 1 plus three signed zeros.
 
 inline Vector3 Rotated(const Quaternion& q, const Vector3& v) {
     if (IsPlainIdentity(q) && KeptByIdentity(v)) return v;

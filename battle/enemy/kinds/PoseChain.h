@@ -5,11 +5,11 @@
 // chain that rarely moves keeps the result and derives it again only when `Unchanged` says the
 // chain moved. Compared bit for bit, so a kept result is the very one the engine would give.
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
+#include "engine/math/SameBits.h"
 #include "engine/math/Vector.h"
 
 namespace Engine {
@@ -19,14 +19,7 @@ class Transform;
 namespace Ovani::Battle {
 
 // Equal bit for bit (a -0 is not a +0): what decides whether the engine would derive the same.
-inline bool SameBits(const Engine::Vector3& a, const Engine::Vector3& b) {
-    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) && std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
-}
-inline bool SameBits(const Engine::Quaternion& a, const Engine::Quaternion& b) {
-    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) && std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z) && std::bit_cast<uint32_t>(a.w) == std::bit_cast<uint32_t>(b.w);
-}
+using Engine::SameBits;
 
 // One transform's local pose.
 struct PoseLink {
@@ -54,9 +47,7 @@ public:
     bool UnrotatedAboveFirst() const;
     // An unrotated link's product gives each component back plus signed zeros: itself, unless
     // it is not finite (0 times infinity) or is -0 (which the zeros may turn into +0).
-    static bool KeptByUnrotated(const Engine::Quaternion& q) {
-        return KeptFloat(q.x) && KeptFloat(q.y) && KeptFloat(q.z) && KeptFloat(q.w);
-    }
+    static bool KeptByUnrotated(const Engine::Quaternion& q) { return Engine::KeptByIdentity(q); }
     // w 1 and x, y and z zeros of either sign. Such a rotation times one that `KeptByUnrotated`
     // holds for is that one, bit for bit: each of the product's terms but one is a signed zero
     // (a zero times a finite float), and the one left is the kept component times 1.
@@ -69,7 +60,6 @@ public:
     }
 
 private:
-    static bool KeptFloat(float f) { return std::isfinite(f) && std::bit_cast<uint32_t>(f) != 0x80000000u; }
     std::vector<PoseLink> links_;
 };
 
