@@ -11,6 +11,7 @@
 #include "engine/loop/PlayerLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Templates.h"
 #include "engine/core/World.h"
 #include "framework/SingletonComponent.h"
 
@@ -156,6 +157,51 @@ TEST_F(SingletonComponentTest, OnlyInactiveObjectsMeanNullAndSearchRepeats) {
     auto* found = ColourManager::Instance();
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->sceneObject(), o);
+}
+
+// A manager of a kind derived from another: the base's reads find it too.
+class TintManager : public ColourManager {};
+
+// An empty slot is filled by a search only where an object of the type exists; every way an
+// object comes to exist must count, or a read would answer null beside a live one.
+TEST_F(SingletonComponentTest, EmptySlotFindsCopiesDerivedKindsAndNothingElsewhere) {
+    using Framework::SingletonTesting::LampManager;
+    LogCapture capture;
+    // A copy registers itself over the original; destroying the original empties the slot and
+    // the read finds the copy.
+    SceneObject* original = SceneObject::Create("Original");
+    original->AddComponent<LampManager>();
+    SceneObject* copy = Instantiate(original);
+    auto* copied = copy->GetComponent<LampManager>();
+    ASSERT_NE(copied, nullptr);
+    Destroy(original);
+    Step();
+    EXPECT_EQ(LampManager::Instance(), copied);
+    Destroy(copy);
+    Step();
+    EXPECT_EQ(LampManager::Instance(), nullptr);
+    EXPECT_EQ(LampManager::Instance(), nullptr);
+
+    // A derived kind with the slot emptied by a destroyed sibling (its own hook leaves the slot
+    // alone, so an emptied slot needs the base one: TintManager's is ColourManager's).
+    SceneObject* tint = SceneObject::Create("Tint");
+    tint->SetActive(false);
+    auto* tinted = tint->AddComponent<TintManager>();
+    EXPECT_EQ(ColourManager::Instance(), nullptr);  // inactive: exists, but not found
+    tint->SetActive(true);
+    EXPECT_EQ(ColourManager::Instance(), tinted);
+
+    // Objects of another world exist but are never this world's answer.
+    World other;
+    {
+        World::Scope s(other);
+        SceneObject::Create("Elsewhere")->AddComponent<LampManager>();
+    }
+    EXPECT_EQ(LampManager::Instance(), nullptr);
+    {
+        World::Scope s(other);
+        EXPECT_NE(LampManager::Instance(), nullptr);
+    }
 }
 
 TEST_F(SingletonComponentTest, DestroyedObjectCountsAsEmptyWithoutTheBaseStep) {

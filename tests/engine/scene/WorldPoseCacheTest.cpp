@@ -276,3 +276,33 @@ TEST_F(WorldPoseCacheTest, AWatchCountHeldMeansNothingAboveChanged) {
     EXPECT_EQ(canvas->transform()->poseWatch(), 0u);
     EXPECT_EQ(plain->transform()->poseWatch(), 0u);
 }
+
+// The same world position written again after each move in the hierarchy: the local value the
+// last write gave belongs to the parents it was written under, never to the new ones.
+TEST_F(WorldPoseCacheTest, TheSameWorldWriteAfterAMoveWalksUnderTheNewParents) {
+    SceneObject* left = SceneObject::Create("left");
+    left->transform()->set_localPosition({3, 0, 0});
+    left->transform()->set_localRotation(Quaternion::Euler(0, 30, 0));
+    SceneObject* right = SceneObject::Create("right");
+    right->transform()->set_localPosition({-1, 2, 0});
+    right->transform()->set_localScale({2, 2, 2});
+    SceneObject* ball = left->CreateChild("ball");
+    Transform* t = ball->transform();
+    const Vector3 at{0.1f, 0.2f, 0.3f};
+
+    struct Move {
+        const char* name;
+        SceneObject* to;
+    };
+    for (const Move& m : {Move{"under left", left}, Move{"to the root", nullptr}, Move{"under right", right},
+                          Move{"back under left", left}}) {
+        SCOPED_TRACE(m.name);
+        if (t->parent() != (m.to ? m.to->transform() : nullptr)) ball->SetParent(m.to, false);
+        t->set_position(at);
+        const Vector3 first = t->localPosition();
+        t->set_position(at);  // the same again, under the same parents
+        EXPECT_EQ(Bits(t->localPosition()), Bits(first));
+        EXPECT_EQ(Bits(first), Bits(t->parent() ? RefInversePoint(t->parent(), at) : at));
+        ExpectAsWalked(t, at, m.name);
+    }
+}
