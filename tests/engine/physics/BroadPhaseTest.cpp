@@ -16,7 +16,7 @@ namespace {
 using Engine::PhysicsGeometry::Flat;
 using Engine::PhysicsGeometry::Prism;
 
-Prism RandomShape(Engine::Random& rng, float spread) {
+Prism RandomFieldShape(Engine::Random& rng, float spread) {
     const float x = rng.Range(-spread, spread);
     const float z = rng.Range(-spread, spread);
     const float y = rng.Range(-1.0f, 1.0f);
@@ -46,7 +46,7 @@ TEST(BroadPhase, AGridThatKeepsItsPairsFindsWhatEveryPairFindsAtEveryCall) {
         std::vector<uint32_t> groups;
         std::vector<uint8_t> off;
         for (int i = 0; i < count; ++i) {
-            shapes.push_back(RandomShape(rng, spread));
+            shapes.push_back(RandomFieldShape(rng, spread));
             groups.push_back(rng.Range(0, 4) == 0 ? static_cast<uint32_t>(rng.Range(1, 3)) : 0u);
             off.push_back(rng.Range(0, 5) == 0 ? 1 : 0);
         }
@@ -66,7 +66,7 @@ TEST(BroadPhase, AGridThatKeepsItsPairsFindsWhatEveryPairFindsAtEveryCall) {
             changed.clear();
             for (uint32_t i = 0; i < shapes.size(); ++i) {
                 if (moveOne != 0 && rng.Range(0, moveOne) == 0) {
-                    if (rng.Range(0, 3) == 0) shapes[i] = RandomShape(rng, spread);
+                    if (rng.Range(0, 3) == 0) shapes[i] = RandomFieldShape(rng, spread);
                     else {
                         const Flat by{rng.Range(-1.5f, 1.5f), rng.Range(-1.5f, 1.5f)};
                         Prism& p = shapes[i];
