@@ -50,12 +50,12 @@ void EnemySeparateShieldParts::Hit() {
     }
 }
 
-void EnemySeparateShieldParts::Step(float deltaTime) {
-    if (!isHit) return;
+bool EnemySeparateShieldParts::Step(float deltaTime) {
+    if (!isHit) return false;
     hitTimer.Update(deltaTime);
     const Engine::Vector3 rest(0.0f, offset, 0.0f);
     if (!hitTimer.finished) {
-        if (!root) return;
+        if (!root) return true;
         // The shake is the barrier's look only: the local source, never the battle's.
         auto& random = Engine::LocalRandom::Current();
         const Engine::Vector3 target = rest + Engine::Vector3(random.Range(-kShakeReach, kShakeReach),
@@ -63,12 +63,13 @@ void EnemySeparateShieldParts::Step(float deltaTime) {
                                                               random.Range(-kShakeReach, kShakeReach));
         root->transform()->set_localPosition(
             Engine::Vector3::MoveTowards(root->transform()->localPosition(), target, kShakeSpeed * deltaTime));
-        return;
+        return true;
     }
     isHit = false;
     if (root) root->transform()->set_localPosition(rest);
     if (hitObj) Engine::Destroy(hitObj);
     hitObj = nullptr;
+    return false;
 }
 
 // --- the barrier
@@ -131,7 +132,10 @@ void EnemySeparateShieldController::Hit(const Engine::Vector3& position) {
             best = d;
         }
     }
-    if (nearest) nearest->Hit();
+    if (nearest) {
+        nearest->Hit();
+        shaking_ = true;
+    }
 }
 
 const Engine::Quaternion& EnemySeparateShieldController::KeptTurn::operator()(float yaw) {
@@ -156,9 +160,12 @@ void EnemySeparateShieldController::Step(float deltaTime) {
         pendingStart->Update(deltaTime);
         if (pendingStart->finished) SetState(ShieldState::Loop);
     }
+    if (!shaking_) return;
+    bool shaking = false;
     for (auto& parts : shieldPartsList) {
-        if (parts) parts->Step(deltaTime);
+        if (parts && parts->Step(deltaTime)) shaking = true;
     }
+    shaking_ = shaking;
 }
 
 }  // namespace Ovani::Battle

@@ -35,8 +35,8 @@ public:
     void Setup(float restHeight);
     void SetState(ShieldState state);
     void Hit();
-    // One frame of the shake (engine frame time).
-    void Step(float deltaTime);
+    // One frame of the shake (engine frame time); whether the segment shakes on after it.
+    bool Step(float deltaTime);
     OVANI_REFS(EnemySeparateShieldParts, root, startObj, loopObj, endObj)
 };
 
@@ -71,6 +71,9 @@ private:
         const Engine::Quaternion& operator()(float yaw);
     };
     KeptTurn turns_[2];  // the middle ring's way, the outer rings' way
+    // Whether a segment may be shaking: the segments are stepped only then (a hit starts the
+    // shake, and the step after the last one ends finds them all still).
+    bool shaking_ = false;
 };
 
 }  // namespace Ovani::Battle
