@@ -9,6 +9,7 @@
 //     class TouchManager : public Framework::SingletonComponent<TouchManager> {
 //         void Awake() override { SingletonComponent::Awake(); DontDestroyOnLoad(sceneObject()); }
 //     };
+#include <atomic>
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -25,6 +26,21 @@ template <class T>
 struct SingletonComponentSlot {
     Engine::Ref<T> instance;
 };
+
+// How many objects of type T (or derived from it) exist, in every world: each is counted from
+// its construction, by any constructor, to its destruction. None means a search cannot find one.
+template <class T>
+class SingletonComponentLive {
+public:
+    SingletonComponentLive() noexcept { count_.fetch_add(1, std::memory_order_relaxed); }
+    SingletonComponentLive(const SingletonComponentLive&) noexcept : SingletonComponentLive() {}
+    SingletonComponentLive& operator=(const SingletonComponentLive&) noexcept { return *this; }
+    ~SingletonComponentLive() { count_.fetch_sub(1, std::memory_order_relaxed); }
+    static bool None() noexcept { return count_.load(std::memory_order_relaxed) == 0; }
+
+private:
+    static inline std::atomic<long> count_{0};
+};
 }  // namespace detail
 
 template <class T>
@@ -37,7 +53,8 @@ public:
     static T* Instance() {
         auto& slot = Engine::World::Current().Get<detail::SingletonComponentSlot<T>>();
         if (T* t = slot.instance.get()) return t;
-        T* found = Engine::SceneObject::FindFirstObjectOfType<T>();
+        // With no object of type T in existence the search could only come back empty.
+        T* found = detail::SingletonComponentLive<T>::None() ? nullptr : Engine::SceneObject::FindFirstObjectOfType<T>();
         slot.instance = Engine::Ref<T>(found);
         return found;
     }
@@ -57,6 +74,8 @@ public:
     void OnDestroy() override { world().template Get<detail::SingletonComponentSlot<T>>().instance.reset(); }
 
 private:
+    [[no_unique_address]] detail::SingletonComponentLive<T> live_;
+
     Engine::World& world() const {
         Engine::SceneObject* o = sceneObject();
         return o ? o->world() : Engine::World::Current();

@@ -140,6 +140,9 @@ public:
     // --- contacts, buffered until the next physics step
     std::vector<Collision> collisionEnterBuffer, collisionStayBuffer, collisionExitBuffer;
     std::vector<Collision> triggerEnterBuffer, triggerStayBuffer, triggerExitBuffer;
+    // Set by every contact buffered, cleared as the step takes the buffers: false means all six
+    // are empty (true may still find them empty, after a release emptied one).
+    bool contactsBuffered = false;
 
     // --- IFieldObject
     Engine::Guid guid() const override { return guid_; }

@@ -187,26 +187,44 @@ bool JudgesStayingHit(const Ports::IBullet* bullet) {
 // --- the callbacks: buffer, unless paused -----------------------------------------------------
 
 void ObjectBaseController::OnCollisionEnter(const Collision& c) {
-    if (!isPaused && CollisionEnterActs(c, *this)) collisionEnterBuffer.push_back(c);
+    if (!isPaused && CollisionEnterActs(c, *this)) {
+        collisionEnterBuffer.push_back(c);
+        contactsBuffered = true;
+    }
 }
 bool ObjectBaseController::TakesStays(const std::string& otherTag, bool trigger) {
     return trigger ? TriggerStayActs(otherTag, AsBall() != nullptr) : CollisionStayActs(otherTag, *this);
 }
 
 void ObjectBaseController::OnCollisionStay(const Collision& c) {
-    if (!isPaused && CollisionStayActs(c.tag(), *this)) collisionStayBuffer.push_back(c);
+    if (!isPaused && CollisionStayActs(c.tag(), *this)) {
+        collisionStayBuffer.push_back(c);
+        contactsBuffered = true;
+    }
 }
 void ObjectBaseController::OnCollisionExit(const Collision& c) {
-    if (!isPaused && CollisionExitActs(c.tag(), AsBall() != nullptr)) collisionExitBuffer.push_back(c);
+    if (!isPaused && CollisionExitActs(c.tag(), AsBall() != nullptr)) {
+        collisionExitBuffer.push_back(c);
+        contactsBuffered = true;
+    }
 }
 void ObjectBaseController::OnTriggerEnter(const Collision& c) {
-    if (!isPaused && TriggerActs(c, AsBall() != nullptr, false)) triggerEnterBuffer.push_back(c);
+    if (!isPaused && TriggerActs(c, AsBall() != nullptr, false)) {
+        triggerEnterBuffer.push_back(c);
+        contactsBuffered = true;
+    }
 }
 void ObjectBaseController::OnTriggerStay(const Collision& c) {
-    if (!isPaused && TriggerStayActs(c.tag(), AsBall() != nullptr)) triggerStayBuffer.push_back(c);
+    if (!isPaused && TriggerStayActs(c.tag(), AsBall() != nullptr)) {
+        triggerStayBuffer.push_back(c);
+        contactsBuffered = true;
+    }
 }
 void ObjectBaseController::OnTriggerExit(const Collision& c) {
-    if (!isPaused && TriggerActs(c, AsBall() != nullptr, true)) triggerExitBuffer.push_back(c);
+    if (!isPaused && TriggerActs(c, AsBall() != nullptr, true)) {
+        triggerExitBuffer.push_back(c);
+        contactsBuffered = true;
+    }
 }
 
 bool ObjectBaseController::IsCheckCollision() const { return JudgesCollisionsHere(GameManager()); }
@@ -246,8 +264,7 @@ void ObjectBaseController::FixedUpdateObject(float deltaTime) {
     beforePosition = place->position();
     // With no contact buffered and the collider left alone, nothing runs between here and the
     // move, so the position the move starts from is the one just read (the same bits).
-    const bool buffered = !(triggerEnterBuffer.empty() && triggerStayBuffer.empty() && triggerExitBuffer.empty() &&
-                            collisionEnterBuffer.empty() && collisionStayBuffer.empty() && collisionExitBuffer.empty());
+    const bool buffered = contactsBuffered;
     bool untouched = !buffered;
     if (multistageHitInterval > 0.0f && objectTypeID == ObjectTypeID::Bullet) {
         // The bullet's collider goes off and on every other step, so that resting inside an enemy
@@ -259,6 +276,8 @@ void ObjectBaseController::FixedUpdateObject(float deltaTime) {
     // Most objects buffer nothing in most steps, and a handler never buffers a contact: the six
     // passes are skipped together rather than entered six times to find each buffer empty.
     if (buffered) {
+        // Cleared before the passes, so a contact that came in during them would set it again.
+        contactsBuffered = false;
         ProcessBuffer(triggerEnterBuffer, kTriggerEnter);
         ProcessBuffer(triggerStayBuffer, kTriggerStay);
         ProcessBuffer(triggerExitBuffer, kTriggerExit);

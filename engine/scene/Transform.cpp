@@ -274,15 +274,12 @@ Vector3 Transform::DerivePosition() const {
     return pose_.position;
 }
 
-void Transform::set_position(const Vector3& pos) {
+// The write set_position could not answer from the last one: a root takes the value as its
+// local position, anything else walks it into the parent's space.
+void Transform::SetPositionWalked(const Vector3& pos) {
     const Transform* p = parent();
     if (!p) {
         set_localPosition(pos);
-        return;
-    }
-    // Most writes put back the position last written, under parents that stood still.
-    if ((pose_.flags & (kLinked | kUnderRect | kWritten)) == (kLinked | kWritten) && SameBits(pose_.written, pos)) {
-        set_localPosition(pose_.writtenLocal);
         return;
     }
     Walks::Write(*this, p, pos);

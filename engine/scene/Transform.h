@@ -23,6 +23,7 @@
 #include "engine/math/MathsGeometry.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/SameBits.h"
 #include "engine/math/Vector.h"
 
 namespace Engine {
@@ -64,7 +65,16 @@ public:
 
     // --- world pose ---
     Vector3 position() const { return (pose_.flags & kPosition) ? pose_.position : DerivePosition(); }
-    void set_position(const Vector3& p);
+    // Most writes put back the world position last written, under parents that stood still
+    // (linked and written only hold under the present parents): that local value goes back
+    // without the call out; every other write takes the walk.
+    void set_position(const Vector3& p) {
+        if ((pose_.flags & (kLinked | kUnderRect | kWritten)) == (kLinked | kWritten) && SameBits(pose_.written, p)) {
+            set_localPosition(pose_.writtenLocal);
+            return;
+        }
+        SetPositionWalked(p);
+    }
     Quaternion rotation() const { return (pose_.flags & kRotation) ? pose_.rotation : DeriveRotation(); }
     void set_rotation(const Quaternion& q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -188,17 +198,6 @@ private:
         kChildrenForgotten = 64,
     };
 
-    static bool SameBits(const Vector3& a, const Vector3& b) {
-        return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
-               std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-               std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
-    }
-    static bool SameBits(const Quaternion& a, const Quaternion& b) {
-        return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
-               std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-               std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z) &&
-               std::bit_cast<uint32_t>(a.w) == std::bit_cast<uint32_t>(b.w);
-    }
     // Marks this transform's subtree as to be derived again (its hierarchy or a pose above changed).
     void ForgetWorldPose() {
         if (pose_.flags & kLinked) ForgetSubtree();
@@ -213,6 +212,7 @@ private:
     void Link() const;
     bool IdentityLevel() const;
     Vector3 DerivePosition() const;
+    void SetPositionWalked(const Vector3& p);
     Quaternion DeriveRotation() const;
     Vector3 DeriveScale() const;
     struct Walks;
