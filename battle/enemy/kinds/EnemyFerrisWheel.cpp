@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-static const int kHack = std::getenv("WHEEL_HACK") ? std::atoi(std::getenv("WHEEL_HACK")) : 0;
 
 #include "battle/enemy/EnemyKindRecords.h"
 #include "battle/enemy/EnemyManager.h"
@@ -19,6 +17,7 @@ static const int kHack = std::getenv("WHEEL_HACK") ? std::atoi(std::getenv("WHEE
 #include "engine/math/EulerParts.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
+#include "engine/math/SameBits.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -109,15 +108,16 @@ Engine::Vector3 EnemyFerrisWheelAnimationController::RiderPosition(const Foundat
     if (!t) return;
     const Engine::Vector3 at = gondola ? (arm ? gondola->position() : gondola->localPosition()) - PositionOffSet : Engine::Vector3();
     t->set_position(at);
-    Engine::EulerXY own;
-    if (kHack == 4) own = {0.0f, 180.0f};
-    else if (kHack == 6) { volatile float sink = t->rotation().x; (void)sink; own = {0.0f, 180.0f}; }
-    else if (kHack == 7) own = Engine::EulerAnglesXY(t->localRotation());
-    else if (kHack == 8) { own = Engine::EulerAnglesXY(t->rotation()); own.x = 0.0f; }
-    else own = Engine::EulerAnglesXY(t->rotation());
-    const Engine::Quaternion lean = f.lean(own.x, own.y, Engine::EulerHalf::OfNegated(z, half));
     Engine::Transform* parent = t->parent();
-    t->set_localRotation(parent ? PoseChain::Times(Engine::Quaternion::Inverse(parent->rotation()), lean) : lean);
+    const Engine::Quaternion parentRotation = parent ? parent->rotation() : Engine::Quaternion::identity();
+    Foundation::LeanWritten& written = f.leanWritten;
+    const bool untouched = written.rider == t && written.parent == parent && Engine::SameBits(t->localRotation(), written.local) &&
+                           (!parent || Engine::SameBits(parentRotation, written.parentRotation));
+    const Engine::EulerXY own = untouched ? written.leanedBy : Engine::EulerAnglesXY(t->rotation());
+    const Engine::Quaternion lean = f.lean(own.x, own.y, Engine::EulerHalf::OfNegated(z, half));
+    const Engine::Quaternion local = parent ? PoseChain::Times(Engine::Quaternion::Inverse(parentRotation), lean) : lean;
+    t->set_localRotation(local);
+    written = {t, parent, t->localRotation(), parentRotation, own};
 }
 
 bool EnemyFerrisWheelAnimationController::RiderAlive(int32_t seat) const {
@@ -199,6 +199,7 @@ Engine::Vector3 EnemyFerrisWheelAnimationController::SetEnemyAndGetFoundationPos
     if (index < 0 || index >= static_cast<int32_t>(foundationList.size())) return enemy ? enemy->position() : Engine::Vector3();
     Foundation& f = foundationList[static_cast<size_t>(index)];
     f.foundaitonOnEnemy = enemy;
+    f.leanWritten = {};
     return RiderPosition(f);
 }
 

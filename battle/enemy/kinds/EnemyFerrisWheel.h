@@ -69,9 +69,19 @@ struct Foundation {
     Engine::Ref<Engine::Renderer> meshRenderer;
     Engine::Ref<EnemyBaseController> foundaitonOnEnemy;
     float rotationValue = 0.0f, rotationWeight = 1.0f, rotationTimer = 0.0f, startRotationZ = 0.0f;
-    // The rider's lean keeps the halves of its read-back x and y, which come again frame after
-    // frame.
+    // The rider's lean keeps the halves of its x and y, which come again frame after frame.
     Engine::EulerKeptXY lean;
+    // What the lean wrote last. While the rider's local rotation and its parent's rotation are
+    // still those, nothing else has turned the rider, and the next lean takes the x and y it
+    // leaned by instead of reading them back from the rider's rotation (a read-back costs more
+    // than the rest of the lean and gives the same angles but for rounding). Any other write of
+    // the rotation (an animation, a death, a reset) makes the next lean read it back.
+    struct LeanWritten {
+        const Engine::Transform* rider = nullptr;  // nullptr: nothing written since seated
+        const Engine::Transform* parent = nullptr;
+        Engine::Quaternion local, parentRotation;
+        Engine::EulerXY leanedBy;
+    } leanWritten;
 };
 
 class EnemyFerrisWheelAnimationController final : public Engine::Component {

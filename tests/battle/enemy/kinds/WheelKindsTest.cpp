@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -151,6 +152,34 @@ TEST_F(WheelKinds, ThreeSeatsTakeTheNextGroupsAndTheWheelDiesWithItsLastRider) {
     }
     EXPECT_TRUE(Until([&] { return wheel->IsDown(); }));
     for (EnemyBaseController* r : riders) EXPECT_TRUE(r->IsLifeZero());
+}
+
+// A rider leans with its gondola's swing about its own x and y, which the lean keeps while only it
+// turns the rider. A rotation written by anything else (an animation, a reset) is read back by the
+// next lean, which then keeps that one.
+TEST_F(WheelKinds, ARidersLeanTakesUpARotationWrittenByAnother) {
+    auto* wheel = Make<EnemyFerrisWheelController>(0, 100, kWheelParameter);
+    ASSERT_NE(wheel, nullptr);
+    EnemyBaseController* rider = Rider(0);
+    ASSERT_EQ(SeatOf(wheel, 0), rider);
+    const auto angles = [&] { return battle.Do([&] { return rider->transformCache()->eulerAngles(); }); };
+    const auto xyNear = [](const Vector3& e, float x, float y) {
+        return std::abs(e.x - x) < 1e-3f && std::abs(std::remainder(e.y - y, 360.0f)) < 1e-3f;
+    };
+    battle.ForcePlay();
+    battle.Frames(40);
+    const Vector3 before = angles();
+    EXPECT_TRUE(xyNear(before, 0.0f, 180.0f)) << before.x << " " << before.y;
+    EXPECT_NE(before.z, 0.0f) << "the rider does not swing";
+    battle.Do([&] { rider->transformCache()->set_eulerAngles(Vector3(20.0f, 150.0f, 0.0f)); });
+    std::vector<float> swings;
+    for (int frame = 0; frame < 20; ++frame) {
+        battle.Frames(1);
+        const Vector3 now = angles();
+        EXPECT_TRUE(xyNear(now, 20.0f, 150.0f)) << frame << ": " << now.x << " " << now.y;
+        swings.push_back(now.z);
+    }
+    EXPECT_NE(swings.front(), swings.back()) << "the rider no longer swings";
 }
 
 // Alone, the player holds every turn: the interval's turn comes after Param1 (2 s) of waiting, as
