@@ -82,6 +82,9 @@ bool ScriptedPlayer::TapNamed(const char* name, const std::string& screen) {
 
 // A system dialog that has finished opening: its text is read, its OK tapped.
 bool ScriptedPlayer::SystemDialogs() {
+    // Only a shown dialog is answered: with none shown anywhere, the search through every object
+    // of the loaded scenes (each frame, the costliest part of the player's step) finds nothing.
+    if (Ovani::SystemOneButtonDialogController::ShownCount() == 0) return false;
     for (auto* dialog : Engine::SceneObject::FindObjectsOfType<Ovani::SystemOneButtonDialogController>()) {
         if (!dialog->IsShow() || !dialog->canvasGroup || !dialog->canvasGroup->blocksRaycasts()) continue;
         const std::string title = dialog->titleText ? dialog->titleText->text() : "";

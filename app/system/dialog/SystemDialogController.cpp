@@ -20,7 +20,13 @@ SystemOneButtonDialogController::SystemOneButtonDialogController(const SystemOne
       messageText(other.messageText),
       okButton(other.okButton) {}
 
-SystemOneButtonDialogController::~SystemOneButtonDialogController() = default;
+SystemOneButtonDialogController::~SystemOneButtonDialogController() { SetShow(false); }
+
+void SystemOneButtonDialogController::SetShow(bool show) noexcept {
+    if (show == isShow_) return;
+    isShow_ = show;
+    shownCount_.fetch_add(show ? 1 : -1, std::memory_order_relaxed);
+}
 
 UICommonButton* SystemOneButtonDialogController::OKButton() const { return okButton.get(); }
 UICommonButton* SystemTwoButtonDialogController::CancelButton() const { return cancelButton.get(); }
@@ -54,7 +60,7 @@ void SystemOneButtonDialogController::Initialize() {
         group->set_blocksRaycasts(false);
     }
     if (Engine::Animation* animation = contentsAnimation.get()) animation->Stop();
-    isShow_ = false;
+    SetShow(false);
     CancelRunning();
     if (BackKeyActionManager* backKey = BackKey()) backKey->RemoveOverrideAction(BackKeyOverride());
 }
@@ -66,13 +72,13 @@ void SystemOneButtonDialogController::SetText(const std::string& title, const st
 
 void SystemOneButtonDialogController::Show() {
     if (isShow_) return;
-    isShow_ = true;
+    SetShow(true);
     RunAnimation(Phase::Opening, Renew()).Forget("SystemDialog Show: ");
 }
 
 Engine::Task<void> SystemOneButtonDialogController::Hide() {
     if (!isShow_) return Engine::CompletedTask();
-    isShow_ = false;
+    SetShow(false);
     return RunAnimation(Phase::Closing, Renew());
 }
 

@@ -4,6 +4,7 @@
 // back key only shows its hint, and while it is open the back key presses its OK (one button) or
 // Cancel (two buttons). The system dialog service hands them out; the back key's own
 // confirmations use them directly.
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,9 @@ public:
     Engine::Ref<UICommonButton> okButton;
 
     bool IsShow() const { return isShow_; }
+    // How many dialogs of either kind are shown (opening, open, or asked to show), in every
+    // world. None means no dialog can be open, and a search for an open one can be skipped.
+    static long ShownCount() noexcept { return shownCount_.load(std::memory_order_relaxed); }
     UICommonButton* OKButton() const;
 
     // Hidden at once: no alpha, no touches, clips stopped, a running open or close cut short and
@@ -64,7 +68,11 @@ private:
     Engine::Task<void> RunAnimation(Phase phase, Engine::CancellationToken token);
     bool AnimationPlaying() const;
 
+    // Every change of isShow_ goes through it, so that the shown count follows.
+    void SetShow(bool show) noexcept;
+
     bool isShow_ = false;
+    static inline std::atomic<long> shownCount_{0};
     std::unique_ptr<Engine::CancellationTokenSource> cancellationTokenSource_;
     // Whether the running open or close still holds its back-key disable. One that is cut short
     // gives it back at once, not when its wait next looks: by then a new screen policy and a
