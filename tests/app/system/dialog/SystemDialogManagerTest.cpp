@@ -152,6 +152,26 @@ TEST_F(SystemDialogManagerTest, ReloadRebuildsEverythingAndForgetsOpenDialogs) {
     EXPECT_EQ(backKey->invalidCount(), 0) << "the open dialog destroyed by the reload gave its disable back";
 }
 
+// The count of shown dialogs, which a search for an open one may skip on when it is 0, counts
+// both kinds from Show to the start of their close, and a shown dialog that is destroyed.
+TEST_F(SystemDialogManagerTest, TheShownCountFollowsShowHideAndDestruction) {
+    const long before = SystemOneButtonDialogController::ShownCount();
+    auto* ok = dialogs->CreateOkDialog("t", "m", nullptr);
+    EXPECT_EQ(SystemOneButtonDialogController::ShownCount(), before + 1);
+    auto* two = dialogs->CreateOkCancelDialog("t", "m", nullptr, nullptr);
+    EXPECT_EQ(SystemOneButtonDialogController::ShownCount(), before + 2);
+    ASSERT_TRUE(UntilOpen(ok));
+    ok->Show();
+    EXPECT_EQ(SystemOneButtonDialogController::ShownCount(), before + 2) << "a second Show of a shown dialog counts once";
+    dialogs->HideDialog(ok, true).Forget();
+    EXPECT_EQ(SystemOneButtonDialogController::ShownCount(), before + 1) << "a closing dialog is no longer shown";
+    ASSERT_TRUE(UntilOpen(two));
+    Engine::Ref<SystemOneButtonDialogController> gone(two);
+    dialogs->Reload();
+    ASSERT_TRUE(StepUntil([&] { return dialogs->IsInitialized() && gone.get() == nullptr; }));
+    ASSERT_TRUE(StepUntil([&] { return SystemOneButtonDialogController::ShownCount() == before; }));
+}
+
 TEST_F(SystemDialogManagerTest, RetryDialogsAnswerOnceAndCanBeTakenDownAtOnce) {
     Ovani::SystemConnectionDialogs connection;
     int ok = 0, cancel = 0;
