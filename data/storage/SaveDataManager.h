@@ -11,9 +11,9 @@
 // Saves are serialised: a save asked for while one is writing is not refused but waits, and all
 // such waiters are served by one follow-up write of the state as it is when the running write
 // ends. The record is copied on the main thread (so it cannot tear while the game changes it)
-// and packed, sealed and written on the thread pool; a write that only saves nobody waits for
-// asked for (see Unawaited) goes to a writer thread of the manager's own instead, since work on
-// the shared pool is what a headless frame waits for.
+// and packed, sealed and written on the thread pool; a write that serves only saves nobody waits
+// for (see Unawaited) goes to a writer thread of the manager's own instead, since work on the
+// shared pool is what a headless frame waits for.
 #include <array>
 #include <cstdint>
 #include <memory>
