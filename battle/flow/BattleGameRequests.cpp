@@ -5,7 +5,6 @@
 
 #include "app/ports/BattleResume.h"
 #include "battle/flow/InGameDataManager.h"
-#include "data/storage/SaveDataManager.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -122,9 +121,6 @@ bool BattleGameRequests::Busy() {
 void BattleGameRequests::MarkGameStarted() {
     auto& user = UserDataManager::Instance();
     if (user.GameID().empty() || user.IsGameStarted()) return;
-    // The mark is for the next start (a game begun is resumed, not restarted): the battle goes on
-    // while it is written, and its end is looked at only when the battle leaves.
-    const Utility::SaveDataManager::Unawaited unawaited(Utility::SaveDataManager::Instance());
     saves_->push_back(user.SetAndSaveIsGameStarted(true));
 }
 

@@ -48,7 +48,6 @@
 #include "battle/ports/DeckHpPorts.h"
 #include "battle/ports/QuestWavePorts.h"
 #include "battle/ports/EnemyTurnPorts.h"
-#include "data/storage/SaveDataManager.h"
 #include "data/user/UserDataManager.h"
 #include "framework/input/TouchManager.h"
 #include "engine/core/Coverage.h"
@@ -854,7 +853,6 @@ void GameManager::ContinueYes(bool isResume) {
     // saved in the background: the battle goes on whatever the save does.
     if (!isResume) {
         auto& user = Utility::UserDataManager::Instance();
-        const Utility::SaveDataManager::Unawaited unawaited(Utility::SaveDataManager::Instance());
         user.SetAndSaveContinueCount(user.ContinueCount() + 1, false).Forget("[Battle] continue count");
     }
     ChangeState(GameStateID::ContinueYes);

@@ -8,8 +8,6 @@
 #include "data/storage/FileUtil.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
-#include "engine/loop/MainThreadQueue.h"
-#include "engine/loop/SerialQueue.h"
 #include "serialization/Packer.h"
 
 namespace Ovani::Utility {
@@ -171,15 +169,12 @@ Engine::Task<bool> SaveDataManager::SaveAsync(SaveMode mode) {
     }
     if (mode == SaveMode::CheckDirty && !userData_->Dirty) return Engine::FromResult(true);
     Engine::TaskCompletionSource<bool> done;
-    const bool awaited = unawaitedDepth_ == 0;
     if (writing_) {
         Engine::Debug::LogWarning(std::string(kLog) + kOverlapWarning);
         next_.push_back(done);
-        nextAwaited_ = nextAwaited_ || awaited;
         return done.task();
     }
     current_.push_back(done);
-    currentAwaited_ = awaited;
     writing_ = true;
     RunWriter().Forget(kLog);
     return done.task();
@@ -193,23 +188,6 @@ bool SaveDataManager::WriteSlot(SaveData snapshot, const SlotWrite& job) {
         Engine::Debug::LogError(std::string(kLog) + "the save record could not be written: " + e.what());
         return false;
     }
-}
-
-SaveDataManager::~SaveDataManager() = default;
-
-Engine::Task<bool> SaveDataManager::WriteAside(SaveData snapshot, SlotWrite job) {
-    if (!writer_) writer_ = std::make_unique<Engine::SerialQueue>(Engine::SerialQueue::OwnThread{});
-    Engine::World* world = &Engine::World::Current();
-    std::shared_ptr<Engine::MainThreadChannel> channel = world->Get<Engine::MainThreadQueue>().channel();
-    Engine::TaskCompletionSource<bool> written;
-    auto work = std::make_shared<std::pair<SaveData, SlotWrite>>(std::move(snapshot), std::move(job));
-    // The writer goes with the manager, and the manager with its world: the world outlives the work.
-    writer_->Post([world, channel, written, work]() mutable {
-        const Engine::World::Scope scope(*world);
-        const bool ok = WriteSlot(std::move(work->first), work->second);
-        channel->Post([written, ok]() mutable { written.TrySetResult(ok); });
-    });
-    return written.task();
 }
 
 Engine::Task<void> SaveDataManager::RunWriter() {
@@ -227,14 +205,9 @@ Engine::Task<void> SaveDataManager::RunWriter() {
                                                    kSlotNames[static_cast<size_t>(target)]),
                             &Framework::Packer::Instance(), key_, iv_};
 
-        bool ok = false;
-        if (currentAwaited_) {
-            co_await Engine::SwitchToThreadPool();
-            ok = WriteSlot(std::move(snapshot), job);
-            co_await Engine::SwitchToMainThread();
-        } else {
-            ok = co_await WriteAside(std::move(snapshot), job);
-        }
+        co_await Engine::SwitchToThreadPool();
+        bool ok = WriteSlot(std::move(snapshot), job);
+        co_await Engine::SwitchToMainThread();
 
         if (ok) {
             generation_ = generation;
@@ -247,8 +220,6 @@ Engine::Task<void> SaveDataManager::RunWriter() {
         if (next_.empty()) break;
         current_ = std::move(next_);
         next_.clear();
-        currentAwaited_ = nextAwaited_;
-        nextAwaited_ = false;
     }
     writing_ = false;
 }

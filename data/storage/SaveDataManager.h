@@ -11,19 +11,15 @@
 // Saves are serialised: a save asked for while one is writing is not refused but waits, and all
 // such waiters are served by one follow-up write of the state as it is when the running write
 // ends. The record is copied on the main thread (so it cannot tear while the game changes it)
-// and packed, sealed and written on the thread pool; a write that serves only saves nobody waits
-// for (see Unawaited) goes to a writer thread of the manager's own instead, since work on the
-// shared pool is what a headless frame waits for.
+// and packed, sealed and written on the thread pool.
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/storage/FileBackend.h"
 #include "data/storage/UserDataSerializedObject.h"
-#include "engine/loop/SerialQueue.h"
 #include "engine/loop/Task.h"
 #include "framework/Singleton.h"
 #include "serialization/Record.h"
@@ -77,22 +73,6 @@ public:
     // write failed (the record is then dirty again). Main thread only.
     Engine::Task<bool> SaveAsync(SaveMode mode);
 
-    // While one stands, the saves asked for are ones whose end nothing waits for (the caller
-    // keeps the task to look at later, or lets it go): a write serving only such saves is
-    // sealed and written on the manager's own writer thread, so the game's frames go on while
-    // the disk syncs. Order, the slots' turns and the results are as for any save.
-    class Unawaited {
-    public:
-        explicit Unawaited(SaveDataManager& manager) : manager_(manager) { ++manager_.unawaitedDepth_; }
-        ~Unawaited() { --manager_.unawaitedDepth_; }
-        Unawaited(const Unawaited&) = delete;
-        Unawaited& operator=(const Unawaited&) = delete;
-
-    private:
-        SaveDataManager& manager_;
-    };
-    ~SaveDataManager();
-
     bool IsSaving() const { return writing_; }
     uint64_t Generation() const { return generation_; }
     // Index (0, 1) of the slot holding the newest good state; -1 when none.
@@ -115,8 +95,6 @@ private:
     Engine::Task<void> RunWriter();
     struct SlotWrite;
     static bool WriteSlot(SaveData snapshot, const SlotWrite& job);
-    // The write on the own writer thread, its result handed back on the main thread.
-    Engine::Task<bool> WriteAside(SaveData snapshot, SlotWrite job);
 
     UserDataSerializedObject* userData_ = nullptr;
     Bytes key_, iv_;
@@ -125,11 +103,6 @@ private:
     bool writing_ = false;
     std::vector<Engine::TaskCompletionSource<bool>> current_;
     std::vector<Engine::TaskCompletionSource<bool>> next_;
-    // Whether a save of the batch is waited for: the batch's write then goes to the shared pool.
-    bool currentAwaited_ = false, nextAwaited_ = false;
-    int unawaitedDepth_ = 0;
-    // Made at the first write that goes aside; it writes what is queued before it goes.
-    std::unique_ptr<Engine::SerialQueue> writer_;
     std::array<SlotReport, 2> report_{};
     bool lostDamagedSave_ = false;
 };

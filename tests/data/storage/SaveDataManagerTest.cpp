@@ -14,7 +14,6 @@
 #include "StorageFixture.h"
 #include "data/storage/FileUtil.h"
 #include "engine/core/Debug.h"
-#include "engine/loop/ThreadPool.h"
 #include "serialization/ExternalTool.h"
 #include "serialization/Packer.h"
 
@@ -36,14 +35,12 @@ public:
     explicit KillingBackend(int killAfter) : killAfter_(killAfter) {}
     int operations() const { return done_; }
     std::thread::id writerThread;
-    bool writerOnPool = false;
 
     bool CreateDirectories(const std::filesystem::path& d, mode_t m, std::string& e) override {
         return Step(e) && real_.CreateDirectories(d, m, e);
     }
     int OpenForWrite(const std::filesystem::path& f, mode_t m, std::string& e) override {
         writerThread = std::this_thread::get_id();
-        writerOnPool = Engine::ThreadPool::IsPoolThread();
         return Step(e) ? real_.OpenForWrite(f, m, e) : -1;
     }
     bool Write(int fd, std::span<const uint8_t> b, std::string& e) override {
@@ -339,66 +336,6 @@ TEST_F(SaveDataManagerTest, TheRecordIsCopiedWhenAskedAndWrittenOffTheMainThread
     }
     Session next(root_);
     EXPECT_EQ(next.data, State(1));
-}
-
-// A save nobody waits for is written on the manager's own thread, not on the shared pool that a
-// headless frame waits for; a save asked for meanwhile that is waited for follows it, in order,
-// on the pool. A failed one still completes false and leaves the record dirty.
-TEST_F(SaveDataManagerTest, ASaveNobodyWaitsForIsWrittenOffThePoolInOrder) {
-    KillingBackend watching(-1);
-    {
-        Session s(root_, &watching);
-        Engine::LogCapture log;
-        s.data = State(1);
-        Engine::Task<bool> unawaited;
-        {
-            const SaveDataManager::Unawaited aside(s.manager);
-            unawaited = s.manager.SaveAsync(SaveMode::ForceSave);
-        }
-        s.data = State(2);
-        auto awaited = s.manager.SaveAsync(SaveMode::ForceSave);
-        ASSERT_TRUE(s.client.StepUntil([&] { return unawaited.IsCompleted(); }));
-        EXPECT_TRUE(unawaited.Result());
-        EXPECT_EQ(s.manager.Generation(), 1u);
-        ASSERT_TRUE(s.client.StepUntil([&] { return awaited.IsCompleted(); }));
-        EXPECT_TRUE(awaited.Result());
-        EXPECT_EQ(s.manager.Generation(), 2u);
-        EXPECT_TRUE(watching.writerOnPool) << "the awaited follow-up is written on the pool";
-        EXPECT_EQ(log.Count(Engine::LogType::Error), 0u);
-    }
-    {
-        Session next(root_);
-        EXPECT_EQ(next.data, State(2));
-        EXPECT_EQ(next.manager.Generation(), 2u);
-    }
-    KillingBackend aside(-1);
-    {
-        Session s(root_, &aside);
-        s.data = State(3);
-        const SaveDataManager::Unawaited unawaited(s.manager);
-        auto save = s.manager.SaveAsync(SaveMode::ForceSave);
-        ASSERT_TRUE(s.client.StepUntil([&] { return save.IsCompleted(); }));
-        EXPECT_TRUE(save.Result());
-        EXPECT_NE(aside.writerThread, std::this_thread::get_id());
-        EXPECT_FALSE(aside.writerOnPool);
-        EXPECT_EQ(s.manager.CurrentSlot(), 0) << "generation 3 takes its turn in slot 0";
-    }
-    Session s(root_);
-    EXPECT_EQ(s.data, State(3));
-    KillingBackend broken(0);
-    FileUtil::SetBackend(&broken);
-    Engine::LogCapture quiet;
-    s.data = State(4);
-    Engine::Task<bool> failed;
-    {
-        const SaveDataManager::Unawaited unawaited(s.manager);
-        failed = s.manager.SaveAsync(SaveMode::ForceSave);
-    }
-    ASSERT_TRUE(s.client.StepUntil([&] { return failed.IsCompleted(); }));
-    EXPECT_FALSE(failed.Result());
-    EXPECT_TRUE(s.data.Dirty);
-    FileUtil::SetBackend(nullptr);
-    EXPECT_EQ(s.manager.Generation(), 3u) << "the newest good slot is kept";
 }
 
 TEST_F(SaveDataManagerTest, AFailedWriteIsFalseAndLeavesTheRecordDirty) {
