@@ -22,6 +22,8 @@
 #include "app/AppSoundManager.h"
 #include "app/boot/RoomAppPorts.h"
 #include "app/boot/RootSceneBuilder.h"
+#include "app/scene/SceneID.h"
+#include "app/scene/TransitionManager.h"
 #include "app/sound/SoundAssetManager.h"
 #include "app/system/SystemUiTemplates.h"
 #include "app/system/dialog/SystemDialogController.h"
@@ -32,20 +34,25 @@
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameSceneLoading.h"
 #include "battle/flow/GameStatesContinue.h"
+#include "battle/setup/BattleCardAssetsProvider.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/standin/BattleStandIns.h"
 #include "battle/ui/InGameUIStampListController.h"
 #include "data/master/MasterDataManager.h"
+#include "data/storage/FileUtil.h"
+#include "data/storage/SaveDataManager.h"
 #include "data/user/UserDataManager.h"
 #include "engine/assets/AssetPackage.h"
 #include "engine/assets/Catalogue.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Guid.h"
 #include "engine/core/World.h"
+#include "engine/device/Application.h"
 #include "engine/loop/MainThreadQueue.h"
 #include "engine/loop/PlayerLoop.h"
 #include "engine/loop/ThreadPool.h"
 #include "engine/net/WebSocket.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
@@ -101,10 +108,9 @@ void StartSeatSound(Engine::World& world) {
 }
 
 // The seat's system dialogs as the root scene has them: the dialog templates of the client's
-// packaged content beside the battle's, and the dialog manager over which the room's dialogs
-// (SystemRoomDialogs, installed with the application's room ports) and the battle's error dialog
-// open. Joined once the seat's asset service has read the battle's packaged catalogue, so that a
-// key both catalogues name stays the battle's.
+// packaged content (the seat's own, beside which the battle's joins), and the dialog manager over
+// which the room's dialogs (SystemRoomDialogs, installed with the application's room ports) and
+// the battle's error dialog open. Made once the seat's asset service has read its catalogue.
 class SeatDialogs {
 public:
     // Frames a dialog stays up, once it has opened, before the player taps its OK.
@@ -148,12 +154,6 @@ private:
         auto* assets = Ovani::AssetSystem::AssetManager::Instance();
         if (!assets || !assets->IsInitialized()) return;
         started_ = true;
-        const std::filesystem::path catalogue = std::filesystem::path(OVANI_FIXTURES_DIR) / "client/packaged/catalog.json";
-        std::ifstream in(catalogue, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        world.Get<Engine::AssetPackage>().AddResourceLocator(
-            Engine::ResourceLocationMap::Parse(text, catalogue.parent_path().string() + "/", true, "client"));
-        assets->ResetService();
         Ovani::SystemUiTemplates::Register(Engine::Templates::Current());
         Ovani::SystemUiTemplates::CreateSystemDialogManager(world.Get<Engine::SceneManager>().GetActiveScene());
         ui_ = std::make_unique<Engine::UiDriver>(world);
@@ -164,29 +164,53 @@ private:
     int frames_ = 0;
 };
 
-// The change into the battle scene: the first enters the room's battle; each later one (the
-// lost room's restart, once its dialog is answered) asks for the battle to be loaded again. The
-// change to the out-game (a battle that cannot go on, once its error dialog is answered) leaves
-// the room as the application's does; the run then ends the client's battle.
-class RunTransition final : public Ports::ISceneTransition {
-public:
-    bool entered = false;
-    int restarts = 0;
-    bool toOutGame = false;
-    Ovani::AppNetworkManager* room = nullptr;
-    bool TransitionInGameScene() override {
-        if (toOutGame) return false;
-        if (entered) ++restarts;
-        entered = true;
-        return true;
-    }
-    bool TransitionOutGameScene() override {
-        if (toOutGame) return false;
-        toOutGame = true;
-        if (room) room->Disconnect();
-        return true;
-    }
+// What a seat's scene changes came to, as its scene manager saw them: the application's scene
+// switcher (TransitionManager, which the room's scene change goes through) enters the battle's
+// root scene when the room's game starts and again when a lost room's restart is answered, and
+// the out-game when a battle that cannot go on is left.
+struct SeatScenes {
+    int battleEntries = 0;  // the battle's root scene entered
+    bool outGame = false;   // the out-game entered
 };
+
+// The seat's world as the application's root scene leaves a client's: its own device folder with
+// its save, the client's packaged content under its asset service, the scene switcher with the
+// room connection and the battle's card services that it drives, and the two scenes a room's
+// client changes to, the battle's root scene (in which the run sets the seat's battle up once it
+// is entered) and the out-game (which this seat has no screens of: the run ends the seat's part
+// there). Returns the seat's device folder.
+std::filesystem::path SetUpSeatWorld(Engine::World& world, SeatScenes& seen) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ovani-seat-XXXXXX").string();
+    Ovani::Battle::RequireSetUp(mkdtemp(pattern.data()) != nullptr, "the seat's device folder is made");
+    world.Get<Engine::ApplicationState>().SetRoot(pattern);
+    world.Get<Engine::AssetPackage>().SetPackagedCatalogue(std::filesystem::path(OVANI_FIXTURES_DIR) /
+                                                           "client/packaged/catalog.json");
+    Ovani::Utility::FileUtil::Initialize();
+    Ovani::Utility::SaveDataManager::Instance().Initialize(Ovani::Utility::UserDataManager::Instance().SavedData());
+    Ovani::Utility::SaveDataManager::Instance().Load();
+    auto& scenes = world.Get<Engine::SceneManager>();
+    Engine::SceneObject* assets = Engine::SceneObject::Create("AssetManager");
+    assets->AddComponent<Ovani::AssetSystem::AssetManager>();
+    Engine::DontDestroyOnLoad(assets);
+    Ovani::TransitionManager::Create(scenes.GetActiveScene());
+    Ovani::InstallRoomConnection(world);
+    Ovani::Battle::InstallBattleCardAssets(world);
+    scenes.RegisterScene(std::string(Ovani::SceneName(Ovani::SceneID::GameSceneRoot)), [](Engine::Scene&) {});
+    scenes.RegisterScene(std::string(Ovani::SceneName(Ovani::SceneID::OutGameUIScene)), [](Engine::Scene&) {});
+    scenes.AddActiveSceneChanged([&seen](Engine::Scene*, Engine::Scene& next) {
+        if (next.name() == Ovani::SceneName(Ovani::SceneID::GameSceneRoot)) ++seen.battleEntries;
+        if (next.name() == Ovani::SceneName(Ovani::SceneID::OutGameUIScene)) seen.outGame = true;
+    });
+    return pattern;
+}
+
+// A scene change of the seat has been accepted and not yet ended: the battle it leaves is being
+// taken down, and nothing may step its driver any more.
+bool SeatChangingScene(Engine::World& world) {
+    Engine::World::Scope scope(world);
+    const auto* transitions = Ovani::TransitionManager::Instance();
+    return transitions && transitions->During();
+}
 
 class RunOrder final : public Ports::IBattleOrder {
 public:
@@ -206,9 +230,10 @@ struct RunClient {
     RunClient(int index, const std::string& realtimeUrl, const std::string& caFile, uint32_t questId)
         : index(index), client([&](Engine::World& w) {
               SignInSeat(index, realtimeUrl);
-              w.Provide<Ports::ISceneTransition>(transition);
+              deviceFolder = SetUpSeatWorld(w, scenes);
               w.Provide<Ports::IBattleOrder>(order);
-              // The application's own for the rest: the attribution event and the room's facts.
+              // The application's own for the rest: the scene change, the attribution event and
+              // the room's facts.
               Ovani::InstallRoomAppPorts(w);
               // The run is a reproducible one: the guids each seat gives the objects it makes come
               // from a source seeded by the seat, so two runs of the room (in one process or in
@@ -216,8 +241,7 @@ struct RunClient {
               w.Get<Engine::GuidSource>().Seed(static_cast<uint64_t>(index) + 1);
               room = &Ovani::AppNetworkManager::Of(w);
               room->socketManager().SetTrustedCaFile(caFile);
-              transition->room = room;
-          }, nullptr, questId) {
+          }, nullptr, questId, true) {
         client.Do([&] {
             StartSeatSound(client.world);
             auto& recorder = Ovani::Battle::BattleDigestRecorder::Install(client.world);
@@ -229,11 +253,15 @@ struct RunClient {
         });
     }
     ~RunClient() {
-        Engine::World::Scope scope(client.world);
-        client.driver.reset();
-        room->Disconnect();
-        client.EndBattle();
-        client.world.Reset<Ovani::AppNetworkManager>();
+        {
+            Engine::World::Scope scope(client.world);
+            client.driver.reset();
+            room->Disconnect();
+            client.EndBattle();
+            client.world.Reset<Ovani::AppNetworkManager>();
+        }
+        std::error_code ec;
+        if (!deviceFolder.empty()) std::filesystem::remove_all(deviceFolder, ec);
     }
 
     template <class F>
@@ -249,9 +277,10 @@ struct RunClient {
     int index;
     std::string userId = kUsers[index][1];
     SeatDialogs dialogs;
-    std::shared_ptr<RunTransition> transition = std::make_shared<RunTransition>();
     std::shared_ptr<RunOrder> order = std::make_shared<RunOrder>();
     Ovani::AppNetworkManager* room = nullptr;
+    SeatScenes scenes;
+    std::filesystem::path deviceFolder;
     StandInBattleClient client;
     std::vector<RoomDigestLine> digests;
     std::function<void(const RoomDigestLine&)> print;
@@ -296,17 +325,26 @@ RoomClientOutcome OutcomeOf(RunClient& c) {
 // left (the error dialog, which its player reads and answers); once the answer has taken it to
 // the out-game and out of the room, its battle ends and the others play on without it.
 void LeaveIfCannotGoOn(RunClient& c) {
-    if (c.left || !c.client.battle || !c.client.driver) return;
+    if (c.left || !c.client.battle) return;
     if (c.leaving.empty()) {
+        if (!c.client.driver) return;
         c.leaving = BattleCannotGoOn(*c.client.battle);
         if (!c.leaving.empty()) c.Do([&] { Ovani::Battle::LeaveFailedBattle(c.leaving); });
         return;
     }
-    if (!c.transition->toOutGame) return;
-    c.outcome = OutcomeOf(c);
+    if (!c.scenes.outGame) return;
     c.outcome.left = c.leaving;
     c.left = true;
     c.client.EndBattle();
+}
+
+// Once a scene change of the client has been accepted, its battle is being taken down with the
+// scene it leaves: the driver stops at once (a client leaving for the out-game keeps its battle as
+// it stood), and the battle is set up again, or ended, once the change has landed.
+void StopAtSceneChange(RunClient& c) {
+    if (!c.client.driver || !SeatChangingScene(c.client.world)) return;
+    if (!c.leaving.empty()) c.outcome = OutcomeOf(c);
+    c.client.driver.reset();
 }
 
 // The card slots' owners of the room's game, as the game API's game info gives them.
@@ -470,7 +508,9 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     auto round = [&] {
         for (auto& c : clients) {
             c->Step();
+            StopAtSceneChange(*c);
             c->Do([&] { c->dialogs.Step(c->client.world); });
+            StopAtSceneChange(*c);
             if (inBattle) LeaveIfCannotGoOn(*c);
             if (oneSeat && inBattle && !held && !options.holdAt.empty() && ArrivedAt(*c->room, options.holdAt)) {
                 held = true;
@@ -533,7 +573,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     if (hosting) hostClient.Do([&] { hostClient.room->SetPlayerState(Ovani::PlayerGameState::GameStart); });
     if (!until([&] {
             for (auto& c : clients) {
-                if (!c->transition->entered) return false;
+                if (c->scenes.battleEntries == 0 || SeatChangingScene(c->client.world)) return false;
             }
             return true;
         }, lobbyRounds)) {
@@ -547,7 +587,9 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     for (auto& c : clients) {
         if (c->GameId() != hostClient.GameId()) return fail(c->userId + " was told another game");
         c->order->slots = *slots;
-        c->Do([&] { c->room->OnLoadingBegin(); });
+        // The room's scene change has entered the battle's root scene, and told the room that
+        // loading began: the battle is set up in it.
+        c->client.EnterBattle();
     }
     inBattle = true;
     auto all = [&](const std::function<bool(RunClient&)>& holds) {
@@ -582,20 +624,19 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         if (quest.returnShots) script.returnShotWhenCharged = true;
     }
     for (auto& c : clients) c->client.StartDriver(script);
-    // A client whose room was lost and whose player answered the dialog enters the battle scene
-    // again: its battle is set up afresh in its world and plays from its opening without a room,
-    // while the others step on.
+    // A client whose room was lost and whose player answered the dialog enters the battle's root
+    // scene again through the room's scene change: its battle is set up afresh in it and plays
+    // from its opening without a room, while the others step on.
     std::string restartError;
     auto restartLost = [&] {
         for (auto& c : clients) {
-            if (c->left || c->transition->restarts <= c->restarts) continue;
-            c->restarts = c->transition->restarts;
+            if (c->left || c->scenes.battleEntries <= c->restarts + 1 || SeatChangingScene(c->client.world)) continue;
+            c->restarts = c->scenes.battleEntries - 1;
             c->solo = true;
             try {
                 loading = true;
-                c->client.RestartBattle();
+                c->client.EnterBattle();
                 if (options.defeat) c->client.LoadWaves(kDefeatWaveAsset);
-                c->Do([&] { c->room->OnLoadingBegin(); });
                 c->client.Load(round);
                 loading = false;
             } catch (const std::exception& e) {
