@@ -34,6 +34,8 @@
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameSceneLoading.h"
 #include "battle/flow/GameStatesContinue.h"
+#include "battle/flow/InGameDataManager.h"
+#include "battle/flow/QuestDataOrder.h"
 #include "battle/setup/BattleCardAssetsProvider.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/standin/BattleStandIns.h"
@@ -67,8 +69,6 @@
 namespace OvaniClient {
 
 namespace {
-
-namespace Ports = Ovani::Network::Ports;
 
 // The fixture quest's room.
 constexpr const char* kRoomId = "room-run";
@@ -212,26 +212,13 @@ bool SeatChangingScene(Engine::World& world) {
     return transitions && transitions->During();
 }
 
-class RunOrder final : public Ports::IBattleOrder {
-public:
-    std::vector<Ovani::Api::Game::PlayerInfo> slots;
-    std::vector<Ovani::Api::Game::PlayerInfo>& OrderList() override { return slots; }
-    int PlayerIdOf(const std::string& userId) const override {
-        for (size_t i = 0; i < slots.size(); ++i) {
-            if (slots[i].UserId == userId) return static_cast<int>(i);
-        }
-        return -1;
-    }
-};
-
 // One client: its world with the fixture quest's battle on the stand-ins, the room's ports
 // (provided before the battle is set up) and its digests of the room's barriers.
 struct RunClient {
     RunClient(int index, const std::string& realtimeUrl, const std::string& caFile, uint32_t questId)
         : index(index), client([&](Engine::World& w) {
               SignInSeat(index, realtimeUrl);
-              deviceFolder = SetUpSeatWorld(w, scenes);
-              w.Provide<Ports::IBattleOrder>(order);
+              deviceFolder.path = SetUpSeatWorld(w, scenes);
               // The application's own for the rest: the scene change, the attribution event and
               // the room's facts.
               Ovani::InstallRoomAppPorts(w);
@@ -253,15 +240,11 @@ struct RunClient {
         });
     }
     ~RunClient() {
-        {
-            Engine::World::Scope scope(client.world);
-            client.driver.reset();
-            room->Disconnect();
-            client.EndBattle();
-            client.world.Reset<Ovani::AppNetworkManager>();
-        }
-        std::error_code ec;
-        if (!deviceFolder.empty()) std::filesystem::remove_all(deviceFolder, ec);
+        Engine::World::Scope scope(client.world);
+        client.driver.reset();
+        room->Disconnect();
+        client.EndBattle();
+        client.world.Reset<Ovani::AppNetworkManager>();
     }
 
     template <class F>
@@ -277,10 +260,16 @@ struct RunClient {
     int index;
     std::string userId = kUsers[index][1];
     SeatDialogs dialogs;
-    std::shared_ptr<RunOrder> order = std::make_shared<RunOrder>();
     Ovani::AppNetworkManager* room = nullptr;
     SeatScenes scenes;
-    std::filesystem::path deviceFolder;
+    // The seat's device folder goes once its world has (a member before the world's).
+    struct DeviceFolder {
+        std::filesystem::path path;
+        ~DeviceFolder() {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+    } deviceFolder;
     StandInBattleClient client;
     std::vector<RoomDigestLine> digests;
     std::function<void(const RoomDigestLine&)> print;
@@ -347,42 +336,83 @@ void StopAtSceneChange(RunClient& c) {
     c.client.driver.reset();
 }
 
-// The card slots' owners of the room's game, as the game API's game info gives them.
-std::optional<std::vector<Ovani::Api::Game::PlayerInfo>> SlotOwners(OvaniTest::EmbeddedStandIns& standIns,
-                                                                    const std::string& gameId) {
-    const auto game = standIns.realtime().Game(gameId);
-    if (!game) return std::nullopt;
-    const auto data = OvaniTest::RoomGameInfo(*game, standIns.api().FixtureData("/game/game_info"));
-    if (!data) return std::nullopt;
+// A game info data item (MessagePack) as the game API answers it; null when it holds no game.
+std::shared_ptr<const Ovani::Api::Game::UserGameInfo> DecodeGameInfo(const std::optional<std::vector<uint8_t>>& data) {
+    if (!data) return nullptr;
     Ovani::Api::Game::GameInfoResponse reply;
     try {
         Framework::MsgPackReader reader(*data);
         reply.Unpack(reader);
     } catch (const std::exception&) {
-        return std::nullopt;
+        return nullptr;
     }
-    if (!reply.UserGameInfo || !reply.UserGameInfo->GameInfo) return std::nullopt;
-    const auto& info = *reply.UserGameInfo->GameInfo;
-    std::vector<Ovani::Api::Game::PlayerInfo> slots;
-    for (const auto& card : info.CardInfos) {
-        Ovani::Api::Game::PlayerInfo owner;
-        owner.UserId = card.UserId;
-        for (const auto& p : info.PlayerInfos) {
-            if (p.UserId == card.UserId) owner.UserName = p.UserName;
-        }
-        slots.push_back(owner);
-    }
-    return slots;
+    if (!reply.UserGameInfo || !reply.UserGameInfo->GameInfo) return nullptr;
+    return reply.UserGameInfo;
 }
 
-// The card slots' owners as the room itself announced them when the game started (its members
-// and deck order then): what a client in a process of its own knows without the game API's
-// stand-in beside it. Not the room's order as it is now: the server deals that afresh when a
-// member leaves, and a client that heard of a departure before it read the order would play other
-// slots than the rest of the room.
-std::optional<std::vector<Ovani::Api::Game::PlayerInfo>> SlotOwners(const Ovani::AppNetworkManager& room) {
-    if (room.GameStartSlots().empty()) return std::nullopt;
-    return room.GameStartSlots();
+// The room's game info as the game API's stand-in beside the clients answers it.
+std::shared_ptr<const Ovani::Api::Game::UserGameInfo> RoomGameInfoOf(OvaniTest::EmbeddedStandIns& standIns,
+                                                                     const std::string& gameId) {
+    const auto game = standIns.realtime().Game(gameId);
+    if (!game) return nullptr;
+    return DecodeGameInfo(OvaniTest::RoomGameInfo(*game, standIns.api().FixtureData("/game/game_info")));
+}
+
+// The room's game info as a client in a process of its own knows it without the game API's
+// stand-in beside it: the stand-in's game info with the card slots' owners as the room announced
+// them when the game started (its members and deck order then). Not the room's order as it is
+// now: the server deals that afresh when a member leaves, and a client that heard of a departure
+// before it read the order would play other slots than the rest of the room.
+std::shared_ptr<const Ovani::Api::Game::UserGameInfo> RoomGameInfoOf(const Ovani::AppNetworkManager& room,
+                                                                     const std::string& gameId, uint32_t questId) {
+    OvaniTest::RealtimeGame game;
+    game.gameId = gameId;
+    game.questId = questId;
+    for (const auto& owner : room.GameStartSlots()) {
+        auto seat = std::find_if(game.seats.begin(), game.seats.end(), [&](const auto& s) { return s.userId == owner.UserId; });
+        if (seat == game.seats.end()) {
+            OvaniTest::RealtimeGame::Seat added;
+            added.seat = static_cast<int32_t>(game.seats.size());
+            added.userId = owner.UserId;
+            added.name = owner.UserName;
+            game.seats.push_back(std::move(added));
+            seat = std::prev(game.seats.end());
+        }
+        game.deckOrder.push_back(static_cast<uint32_t>(seat->seat));
+    }
+    if (game.deckOrder.empty()) return nullptr;
+    return DecodeGameInfo(OvaniTest::RoomGameInfo(game, OvaniTest::FixtureReplyData("/game/game_info")));
+}
+
+// The quest schedule a seat's sign-in reads from the game API (its stand-in's answer, with the
+// gallery quests), in which the room's quest is found.
+std::optional<Ovani::Master::QuestDailyScheduleResponse> SeatQuestSchedule(OvaniTest::EmbeddedStandIns* standIns) {
+    const std::vector<uint8_t> data =
+        standIns ? standIns->api().FixtureData("/quest/daily_schedule")
+                 : OvaniTest::ScheduleWithGalleryQuests(OvaniTest::FixtureReplyData("/quest/daily_schedule"),
+                                                        OvaniTest::LoadGalleryQuests());
+    Ovani::Master::QuestDailyScheduleResponse reply;
+    try {
+        Framework::MsgPackReader reader(data);
+        reply.Unpack(reader);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return reply;
+}
+
+// The seat's quest data set up from the room's game info, as the battle's root scene sets it up
+// once entered: the quest schedule its sign-in read, then the game info. The battle's order of
+// players is the quest data's from then on (the card slots' owners as the game info names them,
+// as the room rewrites a lost member's). Returns why it could not be set up ("" when it was).
+std::string UseRoomGameInfo(RunClient& c, const Ovani::Master::QuestDailyScheduleResponse& schedule,
+                            const std::shared_ptr<const Ovani::Api::Game::UserGameInfo>& info) {
+    return c.Do([&] {
+        Ovani::Utility::UserDataManager::Instance().ApplyQuestDailySchedule(schedule);
+        std::string why = Ovani::Battle::InGameDataManager::Instance().SetUserGameInfo(info);
+        if (why.empty()) Ovani::Battle::ProvideQuestDataOrder(c.client.world);
+        return why;
+    });
 }
 
 // How long a seat holds at its --hold-at barrier: long enough for the harm to be done to it (its
@@ -532,6 +562,13 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     auto collectPorts = [&] {
         for (auto& c : clients) {
             AddMissingPorts(result.missingPorts, c->client.world.MissingPorts());
+            const Engine::World& w = c->client.world;
+            AddPortProvider<Ovani::Network::Ports::IRoomDialogs>(result.roomPortProviders, w);
+            AddPortProvider<Ovani::Network::Ports::ISceneTransition>(result.roomPortProviders, w);
+            AddPortProvider<Ovani::Network::Ports::IAttribution>(result.roomPortProviders, w);
+            AddPortProvider<Ovani::Network::Ports::IBattleOrder>(result.roomPortProviders, w);
+            AddPortProvider<Ovani::Network::Ports::IBattleScreen>(result.roomPortProviders, w);
+            AddPortProvider<Ovani::IRoomConnection>(result.roomPortProviders, w);
             result.coverage.Add(c->client.world.Get<Engine::Coverage>().Snapshot());
         }
     };
@@ -580,16 +617,23 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         return fail("the game did not start on every client");
     }
     lobby("game started");
-    // The card slots' owners of the game: as its game info names them where the stand-ins run
-    // here, else as the room announced them.
-    const auto slots = oneSeat ? SlotOwners(*hostClient.room) : SlotOwners(*standIns, hostClient.GameId());
-    if (!slots || slots->size() != 4) return fail("the game " + hostClient.GameId() + " has no four card slots");
+    // The game's info: as the game API's stand-in answers it where the stand-ins run here, else
+    // with the card slots' owners as the room announced them.
+    const auto gameInfo = oneSeat ? RoomGameInfoOf(*hostClient.room, hostClient.GameId(), options.questId)
+                                  : RoomGameInfoOf(*standIns, hostClient.GameId());
+    if (!gameInfo || gameInfo->GameInfo->CardInfos.size() != 4) {
+        return fail("the game " + hostClient.GameId() + " has no four card slots");
+    }
+    const auto schedule = SeatQuestSchedule(standIns ? &*standIns : nullptr);
+    if (!schedule) return fail("the quest schedule does not read");
     for (auto& c : clients) {
         if (c->GameId() != hostClient.GameId()) return fail(c->userId + " was told another game");
-        c->order->slots = *slots;
         // The room's scene change has entered the battle's root scene, and told the room that
-        // loading began: the battle is set up in it.
+        // loading began: the battle is set up in it, from the game's info.
         c->client.EnterBattle();
+        if (std::string why = UseRoomGameInfo(*c, *schedule, gameInfo); !why.empty()) {
+            return fail(c->userId + ": the game's info does not set the battle up: " + why);
+        }
     }
     inBattle = true;
     auto all = [&](const std::function<bool(RunClient&)>& holds) {

@@ -10,7 +10,8 @@
 // master tables; the wave assets through the content server's catalogue into the session's
 // bundle cache), every other battle the fixture folders (FixtureQuestData.h). The battle itself
 // is the shipping set-up (battle/setup/BattleSetup.h): the main job's battle loads through the
-// battle's own scenes (LoadScenes); the room run loads the battle directly (Load).
+// battle's own scenes (LoadScenes); the room run's clients enter the battle's root scene by the
+// room's scene change and load the battle directly in it (EnterBattle, then Load).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
