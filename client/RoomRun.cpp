@@ -281,12 +281,15 @@ struct RunClient {
     // (`outcome`: the battle as it was then).
     std::string leaving;
     bool left = false;
+    // The battle had ended (won or lost) when the client went on to the out-game, as a lost
+    // battle does once its game-over has shown: its battle is over as `outcome` has it.
+    bool overAndOut = false;
     RoomClientOutcome outcome;
 };
 
 // The client's battle as it stands (or stood, for a client that left it).
 RoomClientOutcome OutcomeOf(RunClient& c) {
-    if (c.left) return c.outcome;
+    if (c.left || c.overAndOut) return c.outcome;
     const Ovani::GameManager& director = c.client.director();
     RoomClientOutcome outcome;
     outcome.user = c.userId;
@@ -315,6 +318,10 @@ RoomClientOutcome OutcomeOf(RunClient& c) {
 // the out-game and out of the room, its battle ends and the others play on without it.
 void LeaveIfCannotGoOn(RunClient& c) {
     if (c.left || !c.client.battle) return;
+    if (c.overAndOut) {
+        if (c.scenes.outGame) c.client.EndBattle();
+        return;
+    }
     if (c.leaving.empty()) {
         if (!c.client.driver) return;
         c.leaving = BattleCannotGoOn(*c.client.battle);
@@ -328,11 +335,12 @@ void LeaveIfCannotGoOn(RunClient& c) {
 }
 
 // Once a scene change of the client has been accepted, its battle is being taken down with the
-// scene it leaves: the driver stops at once (a client leaving for the out-game keeps its battle as
-// it stood), and the battle is set up again, or ended, once the change has landed.
+// scene it leaves: the driver stops at once, the battle kept as it stood (a client leaving for
+// the out-game ends with it), and the battle is set up again, or ended, once the change has landed.
 void StopAtSceneChange(RunClient& c) {
     if (!c.client.driver || !SeatChangingScene(c.client.world)) return;
-    if (!c.leaving.empty()) c.outcome = OutcomeOf(c);
+    c.outcome = OutcomeOf(c);
+    if (c.leaving.empty() && c.client.driver->IsOver()) c.overAndOut = true;
     c.client.driver.reset();
 }
 
@@ -440,7 +448,8 @@ bool WaitsAtBarrier(const Ovani::AppNetworkManager& room) {
 // The client's own request at its battle's end has gone out and been answered: a won battle's
 // finish, a lost one's retire (which the battle does not wait for).
 bool EndRequestDone(RunClient& c) {
-    if (c.left) return true;
+    // A battle's request is sent as it ends, before any way out of its scene.
+    if (c.left || c.overAndOut) return true;
     const Ovani::GameManager& director = c.client.director();
     if (c.client.driver->IsWon()) return c.client.finishRequests > 0;
     auto* gameover = dynamic_cast<const Ovani::GameStateGameover*>(
@@ -529,7 +538,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         }
         RunClient* waiting = nullptr;
         for (auto& c : clients) {
-            if (c->left || (c->client.driver && c->client.driver->IsOver())) continue;
+            if (c->left || c->overAndOut || (c->client.driver && c->client.driver->IsOver())) continue;
             if (!WaitsAtBarrier(*c->room)) return;
             waiting = c.get();
         }
@@ -674,7 +683,9 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     std::string restartError;
     auto restartLost = [&] {
         for (auto& c : clients) {
-            if (c->left || c->scenes.battleEntries <= c->restarts + 1 || SeatChangingScene(c->client.world)) continue;
+            if (c->left || c->overAndOut || c->scenes.battleEntries <= c->restarts + 1 || SeatChangingScene(c->client.world)) {
+                continue;
+            }
             c->restarts = c->scenes.battleEntries - 1;
             c->solo = true;
             try {
@@ -697,7 +708,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     // button and list, as soon as the button shows; every client pops it up.
     bool stampSent = false;
     auto sendStamp = [&] {
-        if (stampSent || clients.empty() || clients.front()->solo || clients.front()->left) return;
+        if (stampSent || clients.empty() || clients.front()->solo || clients.front()->left || clients.front()->overAndOut) return;
         RunClient& c = *clients.front();
         const auto& screen = c.client.world.Get<Ovani::Battle::BattleStampScreen>();
         if (!screen.list || !screen.button || screen.list->pages().empty()) return;
@@ -714,14 +725,15 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     result.finished = until([&] {
         sendStamp();
         if (!restartLost()) return true;
-        return all([](RunClient& c) { return c.left || (c.client.driver && c.client.driver->IsOver()); });
+        return all([](RunClient& c) { return c.left || c.overAndOut || (c.client.driver && c.client.driver->IsOver()); });
     }, options.maxFrames) && restartError.empty();
     if (!restartError.empty()) return fail(restartError);
     // A client of its own process leaves the room only once every member's battle is over: the
     // turn player leaving any earlier takes the others' battles solo. Each marks its own end in
     // the room once its finish request is out, and waits for every member's mark.
     std::vector<size_t> dialogsBeforeEnd;
-    if (oneSeat && result.finished && !hostClient.solo && !hostClient.left) {
+    // One whose battle went on to the out-game has left the room on its way out already.
+    if (oneSeat && result.finished && !hostClient.solo && !hostClient.left && !hostClient.overAndOut) {
         RunClient& c = hostClient;
         // The battle's own request goes out first: a won battle's finish, a lost one's retire.
         until([&] { return EndRequestDone(c); }, lobbyRounds);
