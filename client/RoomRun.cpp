@@ -231,6 +231,11 @@ struct RunClient {
           }, nullptr, questId, true) {
         client.Do([&] {
             StartSeatSound(client.world);
+            // A lost battle's way out, once its game-over has shown, waits until every member's
+            // battle has ended (a member leaving the room any earlier would be a lost room to the
+            // others, who may not have reached their game-over yet); the run then takes it through
+            // the application's scene switcher.
+            client.world.Get<Ovani::BattleFlowServices>().transitionOutGame = [this] { outAfterEnd = true; };
             auto& recorder = Ovani::Battle::BattleDigestRecorder::Install(client.world);
             recorder.onDigest = [this](const Ovani::Battle::BattleDigest& d) {
                 RoomDigestLine line{this->index, userId, d.index, d.barrier, d.hex, d.state, client.frame};
@@ -284,6 +289,8 @@ struct RunClient {
     // The battle had ended (won or lost) when the client went on to the out-game, as a lost
     // battle does once its game-over has shown: its battle is over as `outcome` has it.
     bool overAndOut = false;
+    // The battle ended and asked for its way out to the out-game, still to be taken.
+    bool outAfterEnd = false;
     RoomClientOutcome outcome;
 };
 
@@ -732,13 +739,15 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     // turn player leaving any earlier takes the others' battles solo. Each marks its own end in
     // the room once its finish request is out, and waits for every member's mark.
     std::vector<size_t> dialogsBeforeEnd;
-    // One whose battle went on to the out-game has left the room on its way out already.
     if (oneSeat && result.finished && !hostClient.solo && !hostClient.left && !hostClient.overAndOut) {
         RunClient& c = hostClient;
         // The battle's own request goes out first: a won battle's finish, a lost one's retire.
         until([&] { return EndRequestDone(c); }, lobbyRounds);
         c.Do([&] { c.room->SetPlayerState(Ovani::PlayerGameState::GameFinished); });
+        // A lost battle's own way out (once its game-over has shown) leaves the room meanwhile:
+        // the seat's part ends there, its room's game being over already.
         const bool allOver = until([&] {
+            if (c.overAndOut) return true;
             const auto& players = c.room->Players();
             return std::all_of(players.begin(), players.end(),
                                [](const auto& p) { return p.State == Ovani::PlayerGameState::GameFinished; });
@@ -746,6 +755,14 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         if (!allOver) return fail("not every member's battle ended");
         // Once every member's battle is over, the others leaving is no lost room.
         dialogsBeforeEnd.push_back(c.dialogs.messages.size());
+    }
+    // Every member's battle has ended: a lost battle's way out is taken now.
+    for (auto& c : clients) {
+        if (!c->outAfterEnd || c->left || c->overAndOut) continue;
+        c->Do([] {
+            if (auto* transitions = Ovani::TransitionManager::Instance()) transitions->TransitionOutGameScene();
+        });
+        StopAtSceneChange(*c);
     }
     for (int i = 0; i < 30; ++i) round();
     // The retires' tasks end before the worlds go (the game data's reset after each saves off the

@@ -15,7 +15,6 @@
 #include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/flow/InGameDataManager.h"
-#include "battle/setup/BattleSceneExit.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/standin/QuestWavesStandIn.h"
 #include "data/master/MasterDataManager.h"
@@ -117,19 +116,6 @@ void StandInBattleClient::SetUpBattle() {
     } else {
         UseFixtureQuest(*battle);
     }
-}
-
-void StandInBattleClient::RestartBattle() {
-    Engine::World::Scope scope(world);
-    driver.reset();
-    const auto step = [&] {
-        world.Get<Engine::PlayerLoop>().Step();
-        WaitForOffThreadWork();
-    };
-    if (!Ovani::Battle::LeaveBattleScene(world, battle.get(), step, [&] { battle.reset(); })) {
-        throw std::runtime_error("the battle scene could not be entered again");
-    }
-    SetUpBattle();
 }
 
 void StandInBattleClient::EnterBattle() {

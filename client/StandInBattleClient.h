@@ -111,10 +111,6 @@ public:
     Ovani::GameManager& director() const;
     // Ends the driver and the battle (the world's other services stay).
     void EndBattle();
-    // Ends the battle and sets a fresh one up in the same world, ready to Load again from its
-    // opening, as the battle scene's reload does (a room's lost host restarts the battle solo).
-    // The finish and retire counts go on across the restart.
-    void RestartBattle();
     // For a client that entered the battle's root scene itself (`inEnteredScene`): sets the
     // battle up in the scene just entered, ready to Load. A battle still there (a scene change
     // has taken its objects) is dropped first; the finish and retire counts go on.
