@@ -22,6 +22,8 @@
 #include "app/AppSoundManager.h"
 #include "app/boot/RoomAppPorts.h"
 #include "app/boot/RootSceneBuilder.h"
+#include "app/scene/SceneID.h"
+#include "app/scene/TransitionManager.h"
 #include "app/sound/SoundAssetManager.h"
 #include "app/system/SystemUiTemplates.h"
 #include "app/system/dialog/SystemDialogController.h"
@@ -32,20 +34,27 @@
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameSceneLoading.h"
 #include "battle/flow/GameStatesContinue.h"
+#include "battle/flow/InGameDataManager.h"
+#include "battle/flow/QuestDataOrder.h"
+#include "battle/setup/BattleCardAssetsProvider.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/standin/BattleStandIns.h"
 #include "battle/ui/InGameUIStampListController.h"
 #include "data/master/MasterDataManager.h"
+#include "data/storage/FileUtil.h"
+#include "data/storage/SaveDataManager.h"
 #include "data/user/UserDataManager.h"
 #include "engine/assets/AssetPackage.h"
 #include "engine/assets/Catalogue.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Guid.h"
 #include "engine/core/World.h"
+#include "engine/device/Application.h"
 #include "engine/loop/MainThreadQueue.h"
 #include "engine/loop/PlayerLoop.h"
 #include "engine/loop/ThreadPool.h"
 #include "engine/net/WebSocket.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
@@ -60,8 +69,6 @@
 namespace OvaniClient {
 
 namespace {
-
-namespace Ports = Ovani::Network::Ports;
 
 // The fixture quest's room.
 constexpr const char* kRoomId = "room-run";
@@ -101,10 +108,9 @@ void StartSeatSound(Engine::World& world) {
 }
 
 // The seat's system dialogs as the root scene has them: the dialog templates of the client's
-// packaged content beside the battle's, and the dialog manager over which the room's dialogs
-// (SystemRoomDialogs, installed with the application's room ports) and the battle's error dialog
-// open. Joined once the seat's asset service has read the battle's packaged catalogue, so that a
-// key both catalogues name stays the battle's.
+// packaged content (the seat's own, beside which the battle's joins), and the dialog manager over
+// which the room's dialogs (SystemRoomDialogs, installed with the application's room ports) and
+// the battle's error dialog open. Made once the seat's asset service has read its catalogue.
 class SeatDialogs {
 public:
     // Frames a dialog stays up, once it has opened, before the player taps its OK.
@@ -148,12 +154,6 @@ private:
         auto* assets = Ovani::AssetSystem::AssetManager::Instance();
         if (!assets || !assets->IsInitialized()) return;
         started_ = true;
-        const std::filesystem::path catalogue = std::filesystem::path(OVANI_FIXTURES_DIR) / "client/packaged/catalog.json";
-        std::ifstream in(catalogue, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        world.Get<Engine::AssetPackage>().AddResourceLocator(
-            Engine::ResourceLocationMap::Parse(text, catalogue.parent_path().string() + "/", true, "client"));
-        assets->ResetService();
         Ovani::SystemUiTemplates::Register(Engine::Templates::Current());
         Ovani::SystemUiTemplates::CreateSystemDialogManager(world.Get<Engine::SceneManager>().GetActiveScene());
         ui_ = std::make_unique<Engine::UiDriver>(world);
@@ -164,41 +164,53 @@ private:
     int frames_ = 0;
 };
 
-// The change into the battle scene: the first enters the room's battle; each later one (the
-// lost room's restart, once its dialog is answered) asks for the battle to be loaded again. The
-// change to the out-game (a battle that cannot go on, once its error dialog is answered) leaves
-// the room as the application's does; the run then ends the client's battle.
-class RunTransition final : public Ports::ISceneTransition {
-public:
-    bool entered = false;
-    int restarts = 0;
-    bool toOutGame = false;
-    Ovani::AppNetworkManager* room = nullptr;
-    bool TransitionInGameScene() override {
-        if (toOutGame) return false;
-        if (entered) ++restarts;
-        entered = true;
-        return true;
-    }
-    bool TransitionOutGameScene() override {
-        if (toOutGame) return false;
-        toOutGame = true;
-        if (room) room->Disconnect();
-        return true;
-    }
+// What a seat's scene changes came to, as its scene manager saw them: the application's scene
+// switcher (TransitionManager, which the room's scene change goes through) enters the battle's
+// root scene when the room's game starts and again when a lost room's restart is answered, and
+// the out-game when a battle that cannot go on is left.
+struct SeatScenes {
+    int battleEntries = 0;  // the battle's root scene entered
+    bool outGame = false;   // the out-game entered
 };
 
-class RunOrder final : public Ports::IBattleOrder {
-public:
-    std::vector<Ovani::Api::Game::PlayerInfo> slots;
-    std::vector<Ovani::Api::Game::PlayerInfo>& OrderList() override { return slots; }
-    int PlayerIdOf(const std::string& userId) const override {
-        for (size_t i = 0; i < slots.size(); ++i) {
-            if (slots[i].UserId == userId) return static_cast<int>(i);
-        }
-        return -1;
-    }
-};
+// The seat's world as the application's root scene leaves a client's: its own device folder with
+// its save, the client's packaged content under its asset service, the scene switcher with the
+// room connection and the battle's card services that it drives, and the two scenes a room's
+// client changes to, the battle's root scene (in which the run sets the seat's battle up once it
+// is entered) and the out-game (which this seat has no screens of: the run ends the seat's part
+// there). Returns the seat's device folder.
+std::filesystem::path SetUpSeatWorld(Engine::World& world, SeatScenes& seen) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ovani-seat-XXXXXX").string();
+    Ovani::Battle::RequireSetUp(mkdtemp(pattern.data()) != nullptr, "the seat's device folder is made");
+    world.Get<Engine::ApplicationState>().SetRoot(pattern);
+    world.Get<Engine::AssetPackage>().SetPackagedCatalogue(std::filesystem::path(OVANI_FIXTURES_DIR) /
+                                                           "client/packaged/catalog.json");
+    Ovani::Utility::FileUtil::Initialize();
+    Ovani::Utility::SaveDataManager::Instance().Initialize(Ovani::Utility::UserDataManager::Instance().SavedData());
+    Ovani::Utility::SaveDataManager::Instance().Load();
+    auto& scenes = world.Get<Engine::SceneManager>();
+    Engine::SceneObject* assets = Engine::SceneObject::Create("AssetManager");
+    assets->AddComponent<Ovani::AssetSystem::AssetManager>();
+    Engine::DontDestroyOnLoad(assets);
+    Ovani::TransitionManager::Create(scenes.GetActiveScene());
+    Ovani::InstallRoomConnection(world);
+    Ovani::Battle::InstallBattleCardAssets(world);
+    scenes.RegisterScene(std::string(Ovani::SceneName(Ovani::SceneID::GameSceneRoot)), [](Engine::Scene&) {});
+    scenes.RegisterScene(std::string(Ovani::SceneName(Ovani::SceneID::OutGameUIScene)), [](Engine::Scene&) {});
+    scenes.AddActiveSceneChanged([&seen](Engine::Scene*, Engine::Scene& next) {
+        if (next.name() == Ovani::SceneName(Ovani::SceneID::GameSceneRoot)) ++seen.battleEntries;
+        if (next.name() == Ovani::SceneName(Ovani::SceneID::OutGameUIScene)) seen.outGame = true;
+    });
+    return pattern;
+}
+
+// A scene change of the seat has been accepted and not yet ended: the battle it leaves is being
+// taken down, and nothing may step its driver any more.
+bool SeatChangingScene(Engine::World& world) {
+    Engine::World::Scope scope(world);
+    const auto* transitions = Ovani::TransitionManager::Instance();
+    return transitions && transitions->During();
+}
 
 // One client: its world with the fixture quest's battle on the stand-ins, the room's ports
 // (provided before the battle is set up) and its digests of the room's barriers.
@@ -206,9 +218,9 @@ struct RunClient {
     RunClient(int index, const std::string& realtimeUrl, const std::string& caFile, uint32_t questId)
         : index(index), client([&](Engine::World& w) {
               SignInSeat(index, realtimeUrl);
-              w.Provide<Ports::ISceneTransition>(transition);
-              w.Provide<Ports::IBattleOrder>(order);
-              // The application's own for the rest: the attribution event and the room's facts.
+              deviceFolder.path = SetUpSeatWorld(w, scenes);
+              // The application's own for the rest: the scene change, the attribution event and
+              // the room's facts.
               Ovani::InstallRoomAppPorts(w);
               // The run is a reproducible one: the guids each seat gives the objects it makes come
               // from a source seeded by the seat, so two runs of the room (in one process or in
@@ -216,10 +228,14 @@ struct RunClient {
               w.Get<Engine::GuidSource>().Seed(static_cast<uint64_t>(index) + 1);
               room = &Ovani::AppNetworkManager::Of(w);
               room->socketManager().SetTrustedCaFile(caFile);
-              transition->room = room;
-          }, nullptr, questId) {
+          }, nullptr, questId, true) {
         client.Do([&] {
             StartSeatSound(client.world);
+            // A lost battle's way out, once its game-over has shown, waits until every member's
+            // battle has ended (a member leaving the room any earlier would be a lost room to the
+            // others, who may not have reached their game-over yet); the run then takes it through
+            // the application's scene switcher.
+            client.world.Get<Ovani::BattleFlowServices>().transitionOutGame = [this] { outAfterEnd = true; };
             auto& recorder = Ovani::Battle::BattleDigestRecorder::Install(client.world);
             recorder.onDigest = [this](const Ovani::Battle::BattleDigest& d) {
                 RoomDigestLine line{this->index, userId, d.index, d.barrier, d.hex, d.state, client.frame};
@@ -249,9 +265,16 @@ struct RunClient {
     int index;
     std::string userId = kUsers[index][1];
     SeatDialogs dialogs;
-    std::shared_ptr<RunTransition> transition = std::make_shared<RunTransition>();
-    std::shared_ptr<RunOrder> order = std::make_shared<RunOrder>();
     Ovani::AppNetworkManager* room = nullptr;
+    SeatScenes scenes;
+    // The seat's device folder goes once its world has (a member before the world's).
+    struct DeviceFolder {
+        std::filesystem::path path;
+        ~DeviceFolder() {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+    } deviceFolder;
     StandInBattleClient client;
     std::vector<RoomDigestLine> digests;
     std::function<void(const RoomDigestLine&)> print;
@@ -263,12 +286,17 @@ struct RunClient {
     // (`outcome`: the battle as it was then).
     std::string leaving;
     bool left = false;
+    // The battle had ended (won or lost) when the client went on to the out-game, as a lost
+    // battle does once its game-over has shown: its battle is over as `outcome` has it.
+    bool overAndOut = false;
+    // The battle ended and asked for its way out to the out-game, still to be taken.
+    bool outAfterEnd = false;
     RoomClientOutcome outcome;
 };
 
 // The client's battle as it stands (or stood, for a client that left it).
 RoomClientOutcome OutcomeOf(RunClient& c) {
-    if (c.left) return c.outcome;
+    if (c.left || c.overAndOut) return c.outcome;
     const Ovani::GameManager& director = c.client.director();
     RoomClientOutcome outcome;
     outcome.user = c.userId;
@@ -296,55 +324,110 @@ RoomClientOutcome OutcomeOf(RunClient& c) {
 // left (the error dialog, which its player reads and answers); once the answer has taken it to
 // the out-game and out of the room, its battle ends and the others play on without it.
 void LeaveIfCannotGoOn(RunClient& c) {
-    if (c.left || !c.client.battle || !c.client.driver) return;
+    if (c.left || !c.client.battle) return;
+    if (c.overAndOut) {
+        if (c.scenes.outGame) c.client.EndBattle();
+        return;
+    }
     if (c.leaving.empty()) {
+        if (!c.client.driver) return;
         c.leaving = BattleCannotGoOn(*c.client.battle);
         if (!c.leaving.empty()) c.Do([&] { Ovani::Battle::LeaveFailedBattle(c.leaving); });
         return;
     }
-    if (!c.transition->toOutGame) return;
-    c.outcome = OutcomeOf(c);
+    if (!c.scenes.outGame) return;
     c.outcome.left = c.leaving;
     c.left = true;
     c.client.EndBattle();
 }
 
-// The card slots' owners of the room's game, as the game API's game info gives them.
-std::optional<std::vector<Ovani::Api::Game::PlayerInfo>> SlotOwners(OvaniTest::EmbeddedStandIns& standIns,
-                                                                    const std::string& gameId) {
-    const auto game = standIns.realtime().Game(gameId);
-    if (!game) return std::nullopt;
-    const auto data = OvaniTest::RoomGameInfo(*game, standIns.api().FixtureData("/game/game_info"));
-    if (!data) return std::nullopt;
+// Once a scene change of the client has been accepted, its battle is being taken down with the
+// scene it leaves: the driver stops at once, the battle kept as it stood (a client leaving for
+// the out-game ends with it), and the battle is set up again, or ended, once the change has landed.
+void StopAtSceneChange(RunClient& c) {
+    if (!c.client.driver || !SeatChangingScene(c.client.world)) return;
+    c.outcome = OutcomeOf(c);
+    if (c.leaving.empty() && c.client.driver->IsOver()) c.overAndOut = true;
+    c.client.driver.reset();
+}
+
+// A game info data item (MessagePack) as the game API answers it; null when it holds no game.
+std::shared_ptr<const Ovani::Api::Game::UserGameInfo> DecodeGameInfo(const std::optional<std::vector<uint8_t>>& data) {
+    if (!data) return nullptr;
     Ovani::Api::Game::GameInfoResponse reply;
     try {
         Framework::MsgPackReader reader(*data);
         reply.Unpack(reader);
     } catch (const std::exception&) {
-        return std::nullopt;
+        return nullptr;
     }
-    if (!reply.UserGameInfo || !reply.UserGameInfo->GameInfo) return std::nullopt;
-    const auto& info = *reply.UserGameInfo->GameInfo;
-    std::vector<Ovani::Api::Game::PlayerInfo> slots;
-    for (const auto& card : info.CardInfos) {
-        Ovani::Api::Game::PlayerInfo owner;
-        owner.UserId = card.UserId;
-        for (const auto& p : info.PlayerInfos) {
-            if (p.UserId == card.UserId) owner.UserName = p.UserName;
-        }
-        slots.push_back(owner);
-    }
-    return slots;
+    if (!reply.UserGameInfo || !reply.UserGameInfo->GameInfo) return nullptr;
+    return reply.UserGameInfo;
 }
 
-// The card slots' owners as the room itself announced them when the game started (its members
-// and deck order then): what a client in a process of its own knows without the game API's
-// stand-in beside it. Not the room's order as it is now: the server deals that afresh when a
-// member leaves, and a client that heard of a departure before it read the order would play other
-// slots than the rest of the room.
-std::optional<std::vector<Ovani::Api::Game::PlayerInfo>> SlotOwners(const Ovani::AppNetworkManager& room) {
-    if (room.GameStartSlots().empty()) return std::nullopt;
-    return room.GameStartSlots();
+// The room's game info as the game API's stand-in beside the clients answers it.
+std::shared_ptr<const Ovani::Api::Game::UserGameInfo> RoomGameInfoOf(OvaniTest::EmbeddedStandIns& standIns,
+                                                                     const std::string& gameId) {
+    const auto game = standIns.realtime().Game(gameId);
+    if (!game) return nullptr;
+    return DecodeGameInfo(OvaniTest::RoomGameInfo(*game, standIns.api().FixtureData("/game/game_info")));
+}
+
+// The room's game info as a client in a process of its own knows it without the game API's
+// stand-in beside it: the stand-in's game info with the card slots' owners as the room announced
+// them when the game started (its members and deck order then). Not the room's order as it is
+// now: the server deals that afresh when a member leaves, and a client that heard of a departure
+// before it read the order would play other slots than the rest of the room.
+std::shared_ptr<const Ovani::Api::Game::UserGameInfo> RoomGameInfoOf(const Ovani::AppNetworkManager& room,
+                                                                     const std::string& gameId, uint32_t questId) {
+    OvaniTest::RealtimeGame game;
+    game.gameId = gameId;
+    game.questId = questId;
+    for (const auto& owner : room.GameStartSlots()) {
+        auto seat = std::find_if(game.seats.begin(), game.seats.end(), [&](const auto& s) { return s.userId == owner.UserId; });
+        if (seat == game.seats.end()) {
+            OvaniTest::RealtimeGame::Seat added;
+            added.seat = static_cast<int32_t>(game.seats.size());
+            added.userId = owner.UserId;
+            added.name = owner.UserName;
+            game.seats.push_back(std::move(added));
+            seat = std::prev(game.seats.end());
+        }
+        game.deckOrder.push_back(static_cast<uint32_t>(seat->seat));
+    }
+    if (game.deckOrder.empty()) return nullptr;
+    return DecodeGameInfo(OvaniTest::RoomGameInfo(game, OvaniTest::FixtureReplyData("/game/game_info")));
+}
+
+// The quest schedule a seat's sign-in reads from the game API (its stand-in's answer, with the
+// gallery quests), in which the room's quest is found.
+std::optional<Ovani::Master::QuestDailyScheduleResponse> SeatQuestSchedule(OvaniTest::EmbeddedStandIns* standIns) {
+    const std::vector<uint8_t> data =
+        standIns ? standIns->api().FixtureData("/quest/daily_schedule")
+                 : OvaniTest::ScheduleWithGalleryQuests(OvaniTest::FixtureReplyData("/quest/daily_schedule"),
+                                                        OvaniTest::LoadGalleryQuests());
+    Ovani::Master::QuestDailyScheduleResponse reply;
+    try {
+        Framework::MsgPackReader reader(data);
+        reply.Unpack(reader);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return reply;
+}
+
+// The seat's quest data set up from the room's game info, as the battle's root scene sets it up
+// once entered: the quest schedule its sign-in read, then the game info. The battle's order of
+// players is the quest data's from then on (the card slots' owners as the game info names them,
+// as the room rewrites a lost member's). Returns why it could not be set up ("" when it was).
+std::string UseRoomGameInfo(RunClient& c, const Ovani::Master::QuestDailyScheduleResponse& schedule,
+                            const std::shared_ptr<const Ovani::Api::Game::UserGameInfo>& info) {
+    return c.Do([&] {
+        Ovani::Utility::UserDataManager::Instance().ApplyQuestDailySchedule(schedule);
+        std::string why = Ovani::Battle::InGameDataManager::Instance().SetUserGameInfo(info);
+        if (why.empty()) Ovani::Battle::ProvideQuestDataOrder(c.client.world);
+        return why;
+    });
 }
 
 // How long a seat holds at its --hold-at barrier: long enough for the harm to be done to it (its
@@ -372,7 +455,8 @@ bool WaitsAtBarrier(const Ovani::AppNetworkManager& room) {
 // The client's own request at its battle's end has gone out and been answered: a won battle's
 // finish, a lost one's retire (which the battle does not wait for).
 bool EndRequestDone(RunClient& c) {
-    if (c.left) return true;
+    // A battle's request is sent as it ends, before any way out of its scene.
+    if (c.left || c.overAndOut) return true;
     const Ovani::GameManager& director = c.client.director();
     if (c.client.driver->IsWon()) return c.client.finishRequests > 0;
     auto* gameover = dynamic_cast<const Ovani::GameStateGameover*>(
@@ -461,7 +545,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         }
         RunClient* waiting = nullptr;
         for (auto& c : clients) {
-            if (c->left || (c->client.driver && c->client.driver->IsOver())) continue;
+            if (c->left || c->overAndOut || (c->client.driver && c->client.driver->IsOver())) continue;
             if (!WaitsAtBarrier(*c->room)) return;
             waiting = c.get();
         }
@@ -470,7 +554,9 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     auto round = [&] {
         for (auto& c : clients) {
             c->Step();
+            StopAtSceneChange(*c);
             c->Do([&] { c->dialogs.Step(c->client.world); });
+            StopAtSceneChange(*c);
             if (inBattle) LeaveIfCannotGoOn(*c);
             if (oneSeat && inBattle && !held && !options.holdAt.empty() && ArrivedAt(*c->room, options.holdAt)) {
                 held = true;
@@ -492,6 +578,13 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     auto collectPorts = [&] {
         for (auto& c : clients) {
             AddMissingPorts(result.missingPorts, c->client.world.MissingPorts());
+            const Engine::World& w = c->client.world;
+            AddPortProvider<Ovani::Network::Ports::IRoomDialogs>(result.roomPortProviders, w);
+            AddPortProvider<Ovani::Network::Ports::ISceneTransition>(result.roomPortProviders, w);
+            AddPortProvider<Ovani::Network::Ports::IAttribution>(result.roomPortProviders, w);
+            AddPortProvider<Ovani::Network::Ports::IBattleOrder>(result.roomPortProviders, w);
+            AddPortProvider<Ovani::Network::Ports::IBattleScreen>(result.roomPortProviders, w);
+            AddPortProvider<Ovani::IRoomConnection>(result.roomPortProviders, w);
             result.coverage.Add(c->client.world.Get<Engine::Coverage>().Snapshot());
         }
     };
@@ -533,21 +626,30 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     if (hosting) hostClient.Do([&] { hostClient.room->SetPlayerState(Ovani::PlayerGameState::GameStart); });
     if (!until([&] {
             for (auto& c : clients) {
-                if (!c->transition->entered) return false;
+                if (c->scenes.battleEntries == 0 || SeatChangingScene(c->client.world)) return false;
             }
             return true;
         }, lobbyRounds)) {
         return fail("the game did not start on every client");
     }
     lobby("game started");
-    // The card slots' owners of the game: as its game info names them where the stand-ins run
-    // here, else as the room announced them.
-    const auto slots = oneSeat ? SlotOwners(*hostClient.room) : SlotOwners(*standIns, hostClient.GameId());
-    if (!slots || slots->size() != 4) return fail("the game " + hostClient.GameId() + " has no four card slots");
+    // The game's info: as the game API's stand-in answers it where the stand-ins run here, else
+    // with the card slots' owners as the room announced them.
+    const auto gameInfo = oneSeat ? RoomGameInfoOf(*hostClient.room, hostClient.GameId(), options.questId)
+                                  : RoomGameInfoOf(*standIns, hostClient.GameId());
+    if (!gameInfo || gameInfo->GameInfo->CardInfos.size() != 4) {
+        return fail("the game " + hostClient.GameId() + " has no four card slots");
+    }
+    const auto schedule = SeatQuestSchedule(standIns ? &*standIns : nullptr);
+    if (!schedule) return fail("the quest schedule does not read");
     for (auto& c : clients) {
         if (c->GameId() != hostClient.GameId()) return fail(c->userId + " was told another game");
-        c->order->slots = *slots;
-        c->Do([&] { c->room->OnLoadingBegin(); });
+        // The room's scene change has entered the battle's root scene, and told the room that
+        // loading began: the battle is set up in it, from the game's info.
+        c->client.EnterBattle();
+        if (std::string why = UseRoomGameInfo(*c, *schedule, gameInfo); !why.empty()) {
+            return fail(c->userId + ": the game's info does not set the battle up: " + why);
+        }
     }
     inBattle = true;
     auto all = [&](const std::function<bool(RunClient&)>& holds) {
@@ -582,20 +684,21 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         if (quest.returnShots) script.returnShotWhenCharged = true;
     }
     for (auto& c : clients) c->client.StartDriver(script);
-    // A client whose room was lost and whose player answered the dialog enters the battle scene
-    // again: its battle is set up afresh in its world and plays from its opening without a room,
-    // while the others step on.
+    // A client whose room was lost and whose player answered the dialog enters the battle's root
+    // scene again through the room's scene change: its battle is set up afresh in it and plays
+    // from its opening without a room, while the others step on.
     std::string restartError;
     auto restartLost = [&] {
         for (auto& c : clients) {
-            if (c->left || c->transition->restarts <= c->restarts) continue;
-            c->restarts = c->transition->restarts;
+            if (c->left || c->overAndOut || c->scenes.battleEntries <= c->restarts + 1 || SeatChangingScene(c->client.world)) {
+                continue;
+            }
+            c->restarts = c->scenes.battleEntries - 1;
             c->solo = true;
             try {
                 loading = true;
-                c->client.RestartBattle();
+                c->client.EnterBattle();
                 if (options.defeat) c->client.LoadWaves(kDefeatWaveAsset);
-                c->Do([&] { c->room->OnLoadingBegin(); });
                 c->client.Load(round);
                 loading = false;
             } catch (const std::exception& e) {
@@ -612,7 +715,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     // button and list, as soon as the button shows; every client pops it up.
     bool stampSent = false;
     auto sendStamp = [&] {
-        if (stampSent || clients.empty() || clients.front()->solo || clients.front()->left) return;
+        if (stampSent || clients.empty() || clients.front()->solo || clients.front()->left || clients.front()->overAndOut) return;
         RunClient& c = *clients.front();
         const auto& screen = c.client.world.Get<Ovani::Battle::BattleStampScreen>();
         if (!screen.list || !screen.button || screen.list->pages().empty()) return;
@@ -629,19 +732,22 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     result.finished = until([&] {
         sendStamp();
         if (!restartLost()) return true;
-        return all([](RunClient& c) { return c.left || (c.client.driver && c.client.driver->IsOver()); });
+        return all([](RunClient& c) { return c.left || c.overAndOut || (c.client.driver && c.client.driver->IsOver()); });
     }, options.maxFrames) && restartError.empty();
     if (!restartError.empty()) return fail(restartError);
     // A client of its own process leaves the room only once every member's battle is over: the
     // turn player leaving any earlier takes the others' battles solo. Each marks its own end in
     // the room once its finish request is out, and waits for every member's mark.
     std::vector<size_t> dialogsBeforeEnd;
-    if (oneSeat && result.finished && !hostClient.solo && !hostClient.left) {
+    if (oneSeat && result.finished && !hostClient.solo && !hostClient.left && !hostClient.overAndOut) {
         RunClient& c = hostClient;
         // The battle's own request goes out first: a won battle's finish, a lost one's retire.
         until([&] { return EndRequestDone(c); }, lobbyRounds);
         c.Do([&] { c.room->SetPlayerState(Ovani::PlayerGameState::GameFinished); });
+        // A lost battle's own way out (once its game-over has shown) leaves the room meanwhile:
+        // the seat's part ends there, its room's game being over already.
         const bool allOver = until([&] {
+            if (c.overAndOut) return true;
             const auto& players = c.room->Players();
             return std::all_of(players.begin(), players.end(),
                                [](const auto& p) { return p.State == Ovani::PlayerGameState::GameFinished; });
@@ -649,6 +755,14 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         if (!allOver) return fail("not every member's battle ended");
         // Once every member's battle is over, the others leaving is no lost room.
         dialogsBeforeEnd.push_back(c.dialogs.messages.size());
+    }
+    // Every member's battle has ended: a lost battle's way out is taken now.
+    for (auto& c : clients) {
+        if (!c->outAfterEnd || c->left || c->overAndOut) continue;
+        c->Do([] {
+            if (auto* transitions = Ovani::TransitionManager::Instance()) transitions->TransitionOutGameScene();
+        });
+        StopAtSceneChange(*c);
     }
     for (int i = 0; i < 30; ++i) round();
     // The retires' tasks end before the worlds go (the game data's reset after each saves off the

@@ -3,7 +3,9 @@
 // with the fixture quest's battle on its stand-ins (the battle tests' set-up), in one room of the
 // embedded real-time stand-in over loopback WebSocket. The first client makes the room for the
 // fixture quest, the others join, the host starts the game, each client enters its battle when
-// the room announces the game, and each client's scripted driver plays its own turns. At every
+// the room announces the game (the room's own scene change into the battle's root scene, in which
+// the battle is set up with the quest data of the room's game info, whose card slots' owners are
+// the battle's order of players), and each client's scripted driver plays its own turns. At every
 // barrier the room passes each client records a digest of the shared battle state
 // (BattleDigestRecorder); the run prints each as it comes and ends by comparing them.
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "PortReport.h"
 #include "engine/core/Coverage.h"
 #include "engine/core/World.h"
 
@@ -100,6 +103,10 @@ struct RoomRunResult {
     std::vector<RoomClientOutcome> outcomes;
     // The ports the clients' worlds asked for while nothing provided them, summed over the clients.
     std::vector<Engine::World::MissingPort> missingPorts;
+    // What served the room's application and battle ports in the clients' worlds (its dialogs,
+    // scene change, attribution, battle order and screen, and the connection the scene changes
+    // drive): one entry per port where every client was served alike.
+    PortProviders roomPortProviders;
     // What the battle's worlds reached (states, save points, objects, room events, sounds).
     Engine::Coverage::Counts coverage;
 };

@@ -15,7 +15,6 @@
 #include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/flow/InGameDataManager.h"
-#include "battle/setup/BattleSceneExit.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/standin/QuestWavesStandIn.h"
 #include "data/master/MasterDataManager.h"
@@ -74,13 +73,13 @@ SessionContent SessionContent::Of(Engine::World& session) {
 }
 
 StandInBattleClient::StandInBattleClient(const std::function<void(Engine::World&)>& beforeBattle,
-                                         const SessionContent* session, uint32_t questId)
-    : questId_(questId) {
+                                         const SessionContent* session, uint32_t questId, bool inEnteredScene)
+    : inEnteredScene_(inEnteredScene), questId_(questId) {
     Engine::World::Scope scope(world);
     world.Get<Engine::PlayerLoop>().SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(Ovani::Battle::kBattleFrame));
     if (beforeBattle) beforeBattle(world);
     fromSession_ = session != nullptr;
-    SetUpBattle();
+    if (!inEnteredScene_) SetUpBattle();
     if (session) dataError = UseSessionContent(*session);
     world.Get<Ovani::BattleFinishService>().finishGame = [this](const Ovani::Api::Game::GameFinishBody& body)
         -> Engine::Task<std::shared_ptr<const Ovani::Api::Game::GameFinishResponse>> {
@@ -105,7 +104,7 @@ std::string BattleCannotGoOn(const Ovani::Battle::BattleSetup& battle) {
 StandInBattleClient::~StandInBattleClient() { EndBattle(); }
 
 void StandInBattleClient::SetUpBattle() {
-    battle = std::make_unique<Ovani::Battle::BattleSetup>(world, FixturePackagedCatalogue(), false);
+    battle = std::make_unique<Ovani::Battle::BattleSetup>(world, FixturePackagedCatalogue(), false, inEnteredScene_);
     // The device's save, in the battle's fresh device folder: the finish resets the game there.
     Ovani::Utility::FileUtil::Initialize();
     Ovani::Utility::SaveDataManager::Instance().Initialize(Ovani::Utility::UserDataManager::Instance().SavedData());
@@ -119,16 +118,10 @@ void StandInBattleClient::SetUpBattle() {
     }
 }
 
-void StandInBattleClient::RestartBattle() {
+void StandInBattleClient::EnterBattle() {
     Engine::World::Scope scope(world);
     driver.reset();
-    const auto step = [&] {
-        world.Get<Engine::PlayerLoop>().Step();
-        WaitForOffThreadWork();
-    };
-    if (!Ovani::Battle::LeaveBattleScene(world, battle.get(), step, [&] { battle.reset(); })) {
-        throw std::runtime_error("the battle scene could not be entered again");
-    }
+    battle.reset();
     SetUpBattle();
 }
 

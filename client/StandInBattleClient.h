@@ -10,7 +10,8 @@
 // master tables; the wave assets through the content server's catalogue into the session's
 // bundle cache), every other battle the fixture folders (FixtureQuestData.h). The battle itself
 // is the shipping set-up (battle/setup/BattleSetup.h): the main job's battle loads through the
-// battle's own scenes (LoadScenes); the room run loads the battle directly (Load).
+// battle's own scenes (LoadScenes); the room run's clients enter the battle's root scene by the
+// room's scene change and load the battle directly in it (EnterBattle, then Load).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -67,9 +68,13 @@ public:
     // `beforeBattle` runs with the world current before the battle is set up: the room run
     // provides its room's ports there. With `session` the quest's master rows and waves are the
     // session's downloads (`dataError` says why they could not be read), else the fixtures':
-    // those of quest `questId`, the fixture quest or a gallery quest.
+    // those of quest `questId`, the fixture quest or a gallery quest. With `inEnteredScene` the
+    // battle is not set up here: the world is a client's with its own device folder, save and
+    // asset service, which enters the battle's root scene by its own scene change and then sets
+    // the battle up in it (EnterBattle), as a room's client does once the room's game starts.
     explicit StandInBattleClient(const std::function<void(Engine::World&)>& beforeBattle = {},
-                                 const SessionContent* session = nullptr, uint32_t questId = 903);
+                                 const SessionContent* session = nullptr, uint32_t questId = 903,
+                                 bool inEnteredScene = false);
     ~StandInBattleClient();
     StandInBattleClient(const StandInBattleClient&) = delete;
     StandInBattleClient& operator=(const StandInBattleClient&) = delete;
@@ -106,10 +111,10 @@ public:
     Ovani::GameManager& director() const;
     // Ends the driver and the battle (the world's other services stay).
     void EndBattle();
-    // Ends the battle and sets a fresh one up in the same world, ready to Load again from its
-    // opening, as the battle scene's reload does (a room's lost host restarts the battle solo).
-    // The finish and retire counts go on across the restart.
-    void RestartBattle();
+    // For a client that entered the battle's root scene itself (`inEnteredScene`): sets the
+    // battle up in the scene just entered, ready to Load. A battle still there (a scene change
+    // has taken its objects) is dropped first; the finish and retire counts go on.
+    void EnterBattle();
 
     Engine::World world;
     std::unique_ptr<Ovani::Battle::BattleSetup> battle;
@@ -134,6 +139,7 @@ private:
     // Steps this world until `done` holds, at most `frames` frames; true when it held.
     bool StepUntil(const std::function<bool()>& done, int frames = 600);
     bool fromSession_ = false;
+    bool inEnteredScene_ = false;
     uint32_t questId_ = 903;
 };
 

@@ -625,7 +625,7 @@ Engine::Coverage::Counts RunCoverage() {
 // is a wiring fault: the run fails, and the list, its reason, comes last. `where` is the JSON
 // event's frame and scene ("" in a room run).
 int CloseWithPorts(const Options& options, const OvaniClient::MissingPorts& missing, const std::string& closing,
-                   int exitCode, const std::string& where) {
+                   int exitCode, const std::string& where, const OvaniClient::PortProviders& providers = {}) {
     const bool room = options.room != 0;
     if (options.json) {
         std::printf("{%s%s\n", where.c_str(), OvaniClient::CoverageJson(RunCoverage(), room).substr(1).c_str());
@@ -638,9 +638,18 @@ int CloseWithPorts(const Options& options, const OvaniClient::MissingPorts& miss
             list += (list.size() > 1 ? "," : "") + std::string("{\"port\":") + OvaniClient::JsonString(p.name) +
                     ",\"asked\":" + std::to_string(p.asked) + "}";
         }
-        std::printf("{%s\"event\":\"ports\",\"missing\":%s]}\n", where.c_str(), list.c_str());
+        std::string served;
+        for (const auto& p : providers) {
+            served += (served.empty() ? ",\"providers\":[" : ",") + std::string("{\"port\":") + OvaniClient::JsonString(p.port) +
+                      ",\"provider\":" + OvaniClient::JsonString(p.provider) + "}";
+        }
+        if (!served.empty()) served += "]";
+        std::printf("{%s\"event\":\"ports\",\"missing\":%s]%s}\n", where.c_str(), list.c_str(), served.c_str());
         std::fputs(closing.c_str(), stdout);
     } else if (missing.empty()) {
+        if (!providers.empty()) {
+            std::printf("ovani-client: the room's ports were served by: %s\n", OvaniClient::PortProvidersText(providers).c_str());
+        }
         std::printf("ovani-client: every port asked for was provided\n");
         std::fputs(closing.c_str(), stdout);
     } else {
@@ -780,7 +789,7 @@ int RunRoomMain(const Options& options) {
         return 1;
     }
     g_coverage.Add(result.coverage);
-    return CloseWithPorts(options, result.missingPorts, closing, passed ? 0 : 1, "");
+    return CloseWithPorts(options, result.missingPorts, closing, passed ? 0 : 1, "", result.roomPortProviders);
 }
 
 // After the out-game: the out-game starts the fixture quest (the game start, then the move into

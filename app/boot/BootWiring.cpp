@@ -82,18 +82,6 @@ public:
     }
 };
 
-// The room as the scene changes and the reboot drive it: only a world that made its room has one
-// to load or to close, and a reboot leaves no socket of it open.
-class RoomConnection : public IRoomConnection {
-public:
-    void BeginLoading() override {
-        if (auto* room = Engine::World::Current().Find<AppNetworkManager>()) room->OnLoadingBegin();
-    }
-    void Disconnect() override {
-        if (auto* room = Engine::World::Current().Find<AppNetworkManager>()) room->Disconnect();
-    }
-};
-
 // The crash-report SDK is a platform service this build does not have: the metadata the report
 // would carry is kept in memory.
 class CrashMetadataStandIn : public Api::System::ICrashReporter {
@@ -137,7 +125,7 @@ Wiring WireServices(Engine::World& world, const WiringOptions& options) {
     if (!world.FindOptional<Api::System::ICrashReporter>()) {
         world.Provide<Api::System::ICrashReporter>(std::make_shared<CrashMetadataStandIn>());
     }
-    if (!world.FindOptional<IRoomConnection>()) world.Provide<IRoomConnection>(std::make_shared<RoomConnection>());
+    InstallRoomConnection(world);
     InstallSystemDialogs(world);
     InstallRoomAppPorts(world);
 

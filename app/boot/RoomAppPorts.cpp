@@ -103,4 +103,16 @@ void InstallRoomAppPorts(Engine::World& world) {
     if (!world.FindOptional<IRoomFacts>()) world.Provide<IRoomFacts>(std::make_shared<RoomFactsOfWorld>(world));
 }
 
+void RoomConnectionOfWorld::BeginLoading() {
+    if (auto* room = Engine::World::Current().Find<AppNetworkManager>()) room->OnLoadingBegin();
+}
+
+void RoomConnectionOfWorld::Disconnect() {
+    if (auto* room = Engine::World::Current().Find<AppNetworkManager>()) room->Disconnect();
+}
+
+void InstallRoomConnection(Engine::World& world) {
+    if (!world.FindOptional<IRoomConnection>()) world.Provide<IRoomConnection>(std::make_shared<RoomConnectionOfWorld>());
+}
+
 }  // namespace Ovani

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "app/ports/RoomConnection.h"
 #include "app/ports/RoomFacts.h"
 #include "net/ports/AppPorts.h"
 
@@ -62,5 +63,16 @@ private:
 
 // Gives the world the four, each only where the world has none yet (a test's fake stays).
 void InstallRoomAppPorts(Engine::World& world);
+
+// The room as the scene changes and the reboot drive it: only a world that made its room has one
+// to load or to close, and a reboot leaves no socket of it open.
+class RoomConnectionOfWorld final : public IRoomConnection {
+public:
+    void BeginLoading() override;
+    void Disconnect() override;
+};
+
+// Gives the world the room connection, where it has none yet.
+void InstallRoomConnection(Engine::World& world);
 
 }  // namespace Ovani

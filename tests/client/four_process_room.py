@@ -8,7 +8,8 @@
 # the room's defeat (--defeat), prompt and held back alike: every seat goes through Continue,
 # ContinueYes, Turnover again and Gameover, with equal digests, sends one retire request and no
 # finish request, and leaves the room only once every member's battle has ended (an early leaver
-# would show the others the lost room's dialog, which fails the seat). The frames a client spends
+# would show the others the lost room's dialog, which fails the seat). Every seat's scene change
+# and battle order are the shipping ones, as each seat's port report names them. The frames a client spends
 # waiting on the sockets follow the wall clock, so the clients get a frame budget far beyond the battle's own length:
 # it only bounds a stuck run, as do the guards here. Nothing is left running.
 #   four_process_room.py <ovani-realtime-standin> <ovani-client>
@@ -36,6 +37,12 @@ def in_order(states, wanted):
     """Whether `wanted` occurs in `states` in that order (others may come between)."""
     it = iter(states)
     return all(any(s == w for s in it) for w in wanted)
+
+
+SHIPPING_PORTS = {
+    "Ovani::Network::Ports::ISceneTransition": "Ovani::TransitionRoomScene",
+    "Ovani::Network::Ports::IBattleOrder": "Ovani::Battle::QuestDataOrder",
+}
 
 
 def run(delay_ms, defeat=False):
@@ -110,6 +117,15 @@ def run(delay_ms, defeat=False):
             if not fine:
                 print("seat %d ends %s" % (seat, o[0]))
                 ok = False
+        # Each seat's scene change and battle order are the shipping ones (its battle order read
+        # from the quest data of the game info the room announced), never a stand-in of the run's.
+        for seat, ev in enumerate(per_seat):
+            ports = [e for e in ev if e.get("event") == "ports"]
+            served = {p["port"]: p["provider"] for p in (ports[0].get("providers", []) if len(ports) == 1 else [])}
+            for port, shipping in SHIPPING_PORTS.items():
+                if served.get(port) != shipping:
+                    print("seat %d: %s served by %s, not %s" % (seat, port, served.get(port, "nothing reported"), shipping))
+                    ok = False
         scores = {o[0]["score"] for o in outcomes if len(o) == 1}
         if len(scores) != 1:
             print("the scores differ: %s" % [o[0]["score"] for o in outcomes if o])

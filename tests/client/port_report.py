@@ -38,6 +38,23 @@ outcomes = [e for e in room if e.get("event") == "outcome"]
 if len(outcomes) != 2 or any(o.get("state") != "Finish" for o in outcomes):
     failures.append(f"room of two: not every client ends in Finish: {outcomes}")
 
+# The room's scene change and its battle order are the shipping ones in every seat: the room
+# scene change over the application's scene switcher, and the order the battle's quest data
+# gives (the card slots' owners of the room's game info). A run that put its own in their place
+# would be served by another type, or by more than one.
+SHIPPING = {
+    "Ovani::Network::Ports::ISceneTransition": "Ovani::TransitionRoomScene",
+    "Ovani::Network::Ports::IBattleOrder": "Ovani::Battle::QuestDataOrder",
+    "Ovani::Network::Ports::IRoomDialogs": "Ovani::SystemRoomDialogs",
+    "Ovani::IRoomConnection": "Ovani::RoomConnectionOfWorld",
+}
+reports = [e for e in room if e.get("event") == "ports"]
+providers = reports[0].get("providers", []) if len(reports) == 1 else []
+for port, shipping in SHIPPING.items():
+    served = sorted({p["provider"] for p in providers if p.get("port") == port})
+    if served != [shipping]:
+        failures.append(f"room of two: {port} served by {served or 'nothing reported'}, not {shipping}")
+
 for f in failures:
     print(f)
 print("port report:", "FAILED" if failures else "every port asked for was provided, solo and in a room of two")
