@@ -160,6 +160,9 @@ private:
         SceneObject* body;  // the owner when it is the object of a body, else null
         bool trigger;
         bool still;  // live at the last step too, with the very same shape
+        // Live at the last step too, with the same shape, objects and owner, found by its pose
+        // watch: the sides of a pair that stays name this step's owner and body already.
+        bool settled;
         uint32_t group;
         uint32_t slot;  // in the registry, and in what the broad phase is given
     };
