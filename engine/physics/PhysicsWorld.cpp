@@ -146,6 +146,38 @@ void PhysicsWorld::OwnColliders(const Rigidbody& body, std::vector<Collider*>& o
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), broadPhase_(MakeBroadPhase(broadPhaseKind_)) {
     handler_ = world.Get<PlayerLoop>().AddHandler(LoopPhase::Physics, [this] { Simulate(); });
+    // The pair lists and the step's scratch keep their room from step to step; they are given
+    // the room of a busy field here, and sides for its pairs, so that a battle's first contacts
+    // take none from the heap in its frames. A field that outgrows them grows them once.
+    pairs_.reserve(kPairRoom);
+    nextPairs_.reserve(kPairRoom);
+    ended_.reserve(kPairRoom);
+    spare_.reserve(2 * kPairRoom);
+    merged_.reserve(2 * kPairRoom);
+    found_.reserve(kPairRoom);
+    candidates_.reserve(2 * kPairRoom);
+    missed_.reserve(2 * kPairRoom);
+    nextMissed_.reserve(2 * kPairRoom);
+    events_.reserve(2 * kPairRoom);
+    stayList_.reserve(2 * kPairRoom);
+    sendGroups_.reserve(2 * kPairRoom);
+    sends_.reserve(2 * kPairRoom);
+    leftStays_.reserve(2 * kPairRoom);
+    groupTable_.reserve(8 * kPairRoom);
+    live_.reserve(kPairRoom);
+    changed_.reserve(kPairRoom);
+    slotShapes_.reserve(kPairRoom);
+    slotGroups_.reserve(kPairRoom);
+    slotOff_.reserve(kPairRoom);
+    slotToLive_.reserve(kPairRoom);
+    colliders_.reserve(kPairRoom / 2);
+    freeSides_.reserve(kFreeSidesMax);
+    for (size_t i = 0; i < kSidesMade; ++i) {
+        auto sides = std::make_unique<Sides>();
+        sides->a.handlers.reserve(kHandlerRoom);
+        sides->b.handlers.reserve(kHandlerRoom);
+        freeSides_.push_back(std::move(sides));
+    }
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -620,6 +652,8 @@ void PhysicsWorld::Merge() {
             p.orderB = f.orderB;
             if (freeSides_.empty()) {
                 p.sides = std::make_unique<Sides>();
+                p.sides->a.handlers.reserve(kHandlerRoom);
+                p.sides->b.handlers.reserve(kHandlerRoom);
             } else {
                 p.sides = std::move(freeSides_.back());
                 freeSides_.pop_back();
