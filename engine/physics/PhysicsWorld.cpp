@@ -31,7 +31,10 @@ namespace {
 // normal are those of the same sweep begun this far back.
 constexpr float kTouchBack = 1e-3f;
 
-bool KeyLess(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) { return a1 < a2 || (a1 == a2 && b1 < b2); }
+// (a1, b1) before (a2, b2), without a branch.
+inline bool KeyLess(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) {
+    return static_cast<bool>(static_cast<unsigned>(a1 < a2) | (static_cast<unsigned>(a1 == a2) & static_cast<unsigned>(b1 < b2)));
+}
 
 ContactPoint PointOf(PhysicsGeometry::Flat at, float y, PhysicsGeometry::Flat normal, float depth) {
     return {Vector3(at.x, y, at.z), Vector3(normal.x, 0.0f, normal.z), -depth};
@@ -510,15 +513,22 @@ void PhysicsWorld::Detect() {
             // Two shapes that have not changed since a step in which they overlapped overlap as
             // they did (the test is a function of the two shapes alone): walls and other fixed
             // shapes are not tested again at every step.
-            while (kept < pairCount && KeyLess(pairs[kept].orderA, pairs[kept].orderB, a.order, b.order)) ++kept;
-            if (kept < pairCount && pairs[kept].orderA == a.order && pairs[kept].orderB == b.order) {
+            // The candidates' keys rise, so the pair looked for is mostly the next one kept and
+            // is looked at first; one found is passed for the candidates after it.
+            const auto isKept = [&](size_t at) { return pairs[at].orderA == a.order && pairs[at].orderB == b.order; };
+            if (kept < pairCount && !isKept(kept)) {
+                while (kept < pairCount && KeyLess(pairs[kept].orderA, pairs[kept].orderB, a.order, b.order)) ++kept;
+            }
+            if (kept < pairCount && isKept(kept)) {
                 found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, true, pairs[kept].contact});
+                ++kept;
                 continue;
             }
             // Nor do two such shapes that were tested at the last step and did not overlap.
             while (apart < missedCount && KeyLess(missed[apart].orderA, missed[apart].orderB, a.order, b.order)) ++apart;
             if (apart < missedCount && missed[apart].orderA == a.order && missed[apart].orderB == b.order) {
                 nextMissed_.push_back({a.order, b.order});
+                ++apart;
                 continue;
             }
         }
