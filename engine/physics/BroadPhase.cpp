@@ -106,6 +106,25 @@ constexpr int64_t kMaxCellsPerShape = 64;
 
 }  // namespace
 
+GridBroadPhase::GridBroadPhase(float cellSize) : cellSize_(cellSize > 0.0f ? cellSize : 2.0f) {
+    constexpr size_t kShapes = 256, kEntries = 4 * kShapes, kPairs = 2 * kShapes;
+    entries_.reserve(kEntries);
+    byBucket_.reserve(kEntries);
+    starts_.reserve(kEntries + 1);
+    large_.reserve(kShapes);
+    isLarge_.reserve(kShapes);
+    absent_.reserve(kShapes);
+    absentList_.reserve(kShapes);
+    stale_.reserve(kShapes);
+    staleList_.reserve(kShapes);
+    kept_.reserve(kPairs);
+    now_.reserve(kShapes);
+    nowList_.reserve(kShapes);
+    fresh_.reserve(kPairs);
+    merged_.reserve(kPairs);
+    restStale_.reserve(kShapes);
+}
+
 void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<const uint32_t> groups,
                                std::span<const uint8_t> off, std::vector<uint64_t>& pairs) {
     const size_t first = pairs.size();

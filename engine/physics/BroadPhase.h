@@ -69,7 +69,8 @@ public:
 // the full pass is not in the cells, and counts as changed once it is on.
 class GridBroadPhase final : public BroadPhase {
 public:
-    explicit GridBroadPhase(float cellSize = 4.0f) : cellSize_(cellSize > 0.0f ? cellSize : 2.0f) {}
+    // Its lists start with the room of a busy field (they keep their room from call to call).
+    explicit GridBroadPhase(float cellSize = 4.0f);
     using BroadPhase::FindPairs;
     void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
                    std::span<const uint8_t> off, std::vector<uint64_t>& pairs) override;

@@ -31,7 +31,10 @@ namespace {
 // normal are those of the same sweep begun this far back.
 constexpr float kTouchBack = 1e-3f;
 
-bool KeyLess(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) { return a1 < a2 || (a1 == a2 && b1 < b2); }
+// (a1, b1) before (a2, b2), without a branch.
+inline bool KeyLess(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) {
+    return static_cast<bool>(static_cast<unsigned>(a1 < a2) | (static_cast<unsigned>(a1 == a2) & static_cast<unsigned>(b1 < b2)));
+}
 
 ContactPoint PointOf(PhysicsGeometry::Flat at, float y, PhysicsGeometry::Flat normal, float depth) {
     return {Vector3(at.x, y, at.z), Vector3(normal.x, 0.0f, normal.z), -depth};
@@ -95,11 +98,14 @@ template <class Word>
 }
 
 // The owner's components are those the handlers were found among: components are only ever
-// added at the end, so a change shows in the count or in the last one.
+// added at the end, so a change shows in the count or in the last one. The last one is told by
+// its life block, which no other object ever takes: the same block is the same component, alive
+// as it is on the owner, without reading through the block.
 template <class SideT>
 [[gnu::always_inline]] inline bool SameComponents(const SideT& side, const SceneObject& owner) {
     const size_t count = owner.componentCount();
-    return count != 0 && side.componentCount == count && side.lastComponent.get() == owner.GetComponentAt(count - 1);
+    return count != 0 && side.componentCount == count &&
+           side.lastComponent.lifeBlock().get() == owner.GetComponentAt(count - 1)->life().get();
 }
 
 bool SameShape(const Prism& a, const Prism& b) {
@@ -143,6 +149,38 @@ void PhysicsWorld::OwnColliders(const Rigidbody& body, std::vector<Collider*>& o
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), broadPhase_(MakeBroadPhase(broadPhaseKind_)) {
     handler_ = world.Get<PlayerLoop>().AddHandler(LoopPhase::Physics, [this] { Simulate(); });
+    // The pair lists and the step's scratch keep their room from step to step; they are given
+    // the room of a busy field here, and sides for its pairs, so that a battle's first contacts
+    // take none from the heap in its frames. A field that outgrows them grows them once.
+    pairs_.reserve(kPairRoom);
+    nextPairs_.reserve(kPairRoom);
+    ended_.reserve(kPairRoom);
+    spare_.reserve(2 * kPairRoom);
+    merged_.reserve(2 * kPairRoom);
+    found_.reserve(kPairRoom);
+    candidates_.reserve(2 * kPairRoom);
+    missed_.reserve(2 * kPairRoom);
+    nextMissed_.reserve(2 * kPairRoom);
+    events_.reserve(2 * kPairRoom);
+    stayList_.reserve(2 * kPairRoom);
+    sendGroups_.reserve(2 * kPairRoom);
+    sends_.reserve(2 * kPairRoom);
+    leftStays_.reserve(2 * kPairRoom);
+    groupTable_.reserve(8 * kPairRoom);
+    live_.reserve(kPairRoom);
+    changed_.reserve(kPairRoom);
+    slotShapes_.reserve(kPairRoom);
+    slotGroups_.reserve(kPairRoom);
+    slotOff_.reserve(kPairRoom);
+    slotToLive_.reserve(kPairRoom);
+    colliders_.reserve(kPairRoom / 2);
+    freeSides_.reserve(kFreeSidesMax);
+    for (size_t i = 0; i < kSidesMade; ++i) {
+        auto sides = std::make_unique<Sides>();
+        sides->a.handlers.reserve(kHandlerRoom);
+        sides->b.handlers.reserve(kHandlerRoom);
+        freeSides_.push_back(std::move(sides));
+    }
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -310,12 +348,14 @@ bool PhysicsWorld::IsBodyObject(const SceneObject* object) const {
     SceneObject* o = c->sceneObject();
     const Transform* t = o->transform();
     bool still = false;
+    bool settled = false;
     SceneObject* owner = nullptr;
     // No local pose from its own up to the root changed, nor any parent, nor did an object
     // above it go, since it was last looked at (poseWatch), and the bodies are those of then:
     // the shape is the one built from these very inputs and the owner is the one found then.
     if (r.watched != 0 && r.bodyEpoch == bodyEpoch_ && r.watched == t->poseWatch() && !OwnDiffers(r, c)) {
         still = wasLive;
+        settled = wasLive;
         owner = r.owner;
     } else {
         const uint32_t watch = (watchPoses_ && r.kind != ShapeKind::Other) ? t->poseWatch() : 0;
@@ -349,7 +389,7 @@ bool PhysicsWorld::IsBodyObject(const SceneObject* object) const {
     }
     if (!r.finite) return false;
     r.live = true;
-    live_.push_back({c, r.order, o, owner ? owner : o, owner, c->isTrigger, still, c->contactGroup, slot});
+    live_.push_back({c, r.order, o, owner ? owner : o, owner, c->isTrigger, still, settled, c->contactGroup, slot});
     return true;
 }
 
@@ -452,30 +492,43 @@ void PhysicsWorld::Detect() {
     // out in the order of pairs_, which is walked alongside for the pairs kept from the last
     // step instead of being searched.
     if (!inOrder && !std::is_sorted(candidates_.begin(), candidates_.end())) std::sort(candidates_.begin(), candidates_.end());
+    // The walk reads through pointers taken here.
+    const uint32_t* const toLive = slotToLive_.data();
+    const Live* const live = live_.data();
+    const Pair* const pairs = pairs_.data();
+    const size_t pairCount = pairs_.size();
+    const PairKey* const missed = missed_.data();
+    const size_t missedCount = missed_.size();
     size_t kept = 0;  // pairs_ before it are of lower keys than every candidate from here on
     size_t apart = 0;  // the same in missed_
     nextMissed_.clear();
     for (const uint64_t packed : candidates_) {
-        const uint32_t i = slotToLive_[packed >> 32];  // the broad phase finds no pair of a slot off
-        const uint32_t j = slotToLive_[packed & 0xFFFFFFFFu];
-        const Live& a = live_[i];
-        const Live& b = live_[j];
+        const uint32_t i = toLive[packed >> 32];  // the broad phase finds no pair of a slot off
+        const uint32_t j = toLive[packed & 0xFFFFFFFFu];
+        const Live& a = live[i];
+        const Live& b = live[j];
         if (a.owner == b.owner) continue;  // one body's colliders never meet
         if (a.group != 0 && a.group == b.group) continue;  // nor do one group's
         if (a.still && b.still) {
             // Two shapes that have not changed since a step in which they overlapped overlap as
             // they did (the test is a function of the two shapes alone): walls and other fixed
             // shapes are not tested again at every step.
-            while (kept < pairs_.size() && KeyLess(pairs_[kept].orderA, pairs_[kept].orderB, a.order, b.order)) ++kept;
-            if (kept < pairs_.size() && pairs_[kept].orderA == a.order && pairs_[kept].orderB == b.order) {
-                found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, true, pairs_[kept].contact});
+            // The candidates' keys rise, so the pair looked for is mostly the next one kept and
+            // is looked at first; one found is passed for the candidates after it.
+            const auto isKept = [&](size_t at) { return pairs[at].orderA == a.order && pairs[at].orderB == b.order; };
+            if (kept < pairCount && !isKept(kept)) {
+                while (kept < pairCount && KeyLess(pairs[kept].orderA, pairs[kept].orderB, a.order, b.order)) ++kept;
+            }
+            if (kept < pairCount && isKept(kept)) {
+                found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, true, pairs[kept].contact});
+                ++kept;
                 continue;
             }
             // Nor do two such shapes that were tested at the last step and did not overlap.
-            while (apart < missed_.size() && KeyLess(missed_[apart].orderA, missed_[apart].orderB, a.order, b.order))
-                ++apart;
-            if (apart < missed_.size() && missed_[apart].orderA == a.order && missed_[apart].orderB == b.order) {
+            while (apart < missedCount && KeyLess(missed[apart].orderA, missed[apart].orderB, a.order, b.order)) ++apart;
+            if (apart < missedCount && missed[apart].orderA == a.order && missed[apart].orderB == b.order) {
                 nextMissed_.push_back({a.order, b.order});
+                ++apart;
                 continue;
             }
         }
@@ -609,6 +662,8 @@ void PhysicsWorld::Merge() {
             p.orderB = f.orderB;
             if (freeSides_.empty()) {
                 p.sides = std::make_unique<Sides>();
+                p.sides->a.handlers.reserve(kHandlerRoom);
+                p.sides->b.handlers.reserve(kHandlerRoom);
             } else {
                 p.sides = std::move(freeSides_.back());
                 freeSides_.pop_back();
@@ -627,64 +682,92 @@ void PhysicsWorld::Merge() {
     };
     // A side that stays takes the step's owner, other body and tag, so that an exit, whenever it
     // comes, carries the last ones.
-    const auto relink = [&body](Side& s, const Live& self, const Live& other) __attribute__((always_inline)) {
-        body(s, other);
-        if (s.owner.unchecked() != self.owner || !s.owner) {
-            s.owner = Ref<SceneObject>(self.owner);
-            s.ownerId = self.owner->GetInstanceID();
-            s.stays = Side::Stays::Unknown;
-        }
+    const auto retag = [](Side& s, const Live& other) __attribute__((always_inline)) {
         const std::string& tag = other.object->tag();
         if (!SameText(s.view.tag_, tag)) {
             s.view.tag_ = tag;
             s.stays = Side::Stays::Unknown;
         }
     };
+    const auto relink = [&body, &retag](Side& s, const Live& self, const Live& other) __attribute__((always_inline)) {
+        body(s, other);
+        if (s.owner.unchecked() != self.owner || !s.owner) {
+            s.owner = Ref<SceneObject>(self.owner);
+            s.ownerId = self.owner->GetInstanceID();
+            s.stays = Side::Stays::Unknown;
+        }
+        retag(s, other);
+    };
     // A pair's contact taken over from the last step (two shapes that did not change) is the one
     // its sides' points were made from then: only the rest is refreshed.
-    const auto refresh = [&](Pair& pair, const Found& now) __attribute__((always_inline)) {
-        const Live& la = live_[now.a];
-        const Live& lb = live_[now.b];
+    const auto refresh = [&](Pair& pair, const Found& now, const Live& la, const Live& lb) __attribute__((always_inline)) {
         if (!now.reused) {
             pair.contact = now.contact;
             pair.sides->a.view.contact_ = pointForA(now);
             pair.sides->b.view.contact_ = pointForB(now);
         }
-        relink(pair.sides->a, la, lb);
-        relink(pair.sides->b, lb, la);
+        // Both colliders settled: the sides were linked at the last step to the owners and
+        // bodies they have now, and only the tags (which no watch covers) are looked at.
+        if (la.settled && lb.settled) {
+            retag(pair.sides->a, lb);
+            retag(pair.sides->b, la);
+        } else {
+            relink(pair.sides->a, la, lb);
+            relink(pair.sides->b, lb, la);
+        }
     };
 
-    // The usual step: the same pairs as the last one, each of the same kind. They stay where
-    // they are, refreshed; the walk below would move each into place unchanged.
-    const bool same = std::equal(found_.begin(), found_.end(), pairs_.begin(), pairs_.end(),
-                                 [](const Found& x, const Pair& y) {
-                                     return x.orderA == y.orderA && x.orderB == y.orderB && x.trigger == y.trigger;
-                                 });
-    edges_ = !same;
-    if (same) {
-        // Each side's stays as TakesStays would answer them now from what was last asked (the
-        // owner is the step's, alive): the sides whose stays are taken, and those to ask again,
-        // are listed for Combine; nothing runs in between that could change the answers.
-        stayList_.clear();
-        const auto note = [&](const Side& s, const SceneObject& owner, uint32_t seq) __attribute__((always_inline)) {
-            if (s.stays != Side::Stays::Unknown && s.stayEpoch == stayEpoch_ && SameComponents(s, owner)) {
-                if (s.stays == Side::Stays::Taken) stayList_.push_back(seq * 2);
-            } else {
-                stayList_.push_back(seq * 2 + 1);
-            }
-        };
-        for (size_t i = 0; i < found_.size(); ++i) {
-            Pair& pair = pairs_[i];
-            refresh(pair, found_[i]);
-            events_.push_back({EventKind::Stay, false, static_cast<uint32_t>(i)});
-            const auto seq = static_cast<uint32_t>(i * 2);
-            note(pair.sides->a, *live_[found_[i].a].owner, seq);
-            note(pair.sides->b, *live_[found_[i].b].owner, seq + 1);
+    // The usual step: the pairs of the last one found again, each of the same kind. The pairs
+    // at the front that are found again are refreshed where they are; the walk below goes on
+    // from the first that is not (the ones before it move into place unchanged), and on a step
+    // where every pair is, there is nothing to walk.
+    // For that step, each side's stays as TakesStays would answer them now from what was last
+    // asked (the owner is the step's, alive): the sides whose stays are taken, and those to ask
+    // again, are listed for Combine; nothing runs in between that could change the answers.
+    // The room for every entry is made first and the entries are written in place (a side whose
+    // stays no one takes writes one too, which the next overwrites).
+    const size_t foundCount = found_.size();
+    const size_t common = std::min(foundCount, pairs_.size());
+    events_.resize(common);
+    stayList_.resize(2 * common);
+    const Live* const live = live_.data();
+    const Found* const found = found_.data();
+    Pair* const pairs = pairs_.data();
+    Event* const events = events_.data();
+    uint32_t* const list = stayList_.data();
+    size_t listed = 0;
+    const uint32_t epoch = stayEpoch_;
+    const auto note = [&](const Side& s, const SceneObject& owner, uint32_t seq) __attribute__((always_inline)) {
+        if (s.stays != Side::Stays::Unknown && s.stayEpoch == epoch && SameComponents(s, owner)) {
+            list[listed] = seq * 2;
+            listed += s.stays == Side::Stays::Taken ? 1 : 0;
+        } else {
+            list[listed++] = seq * 2 + 1;
         }
+    };
+    size_t matched = 0;
+    for (; matched < common; ++matched) {
+        const Found& now = found[matched];
+        Pair& pair = pairs[matched];
+        if (now.orderA != pair.orderA || now.orderB != pair.orderB || now.trigger != pair.trigger) break;
+        const Live& la = live[now.a];
+        const Live& lb = live[now.b];
+        refresh(pair, now, la, lb);
+        events[matched] = {EventKind::Stay, false, static_cast<uint32_t>(matched)};
+        const auto seq = static_cast<uint32_t>(matched * 2);
+        note(pair.sides->a, *la.owner, seq);
+        note(pair.sides->b, *lb.owner, seq + 1);
+    }
+    if (matched == foundCount && matched == pairs_.size()) {
+        edges_ = false;
+        stayList_.resize(listed);
         return;
     }
+    edges_ = true;
+    events_.resize(matched);
+    for (size_t i = 0; i < matched; ++i) nextPairs_.push_back(std::move(pairs_[i]));
 
-    size_t p = 0, f = 0;
+    size_t p = matched, f = matched;
     while (p < pairs_.size() || f < found_.size()) {
         if (f == found_.size() ||
             (p < pairs_.size() && KeyLess(pairs_[p].orderA, pairs_[p].orderB, found_[f].orderA, found_[f].orderB))) {
@@ -697,7 +780,8 @@ void PhysicsWorld::Merge() {
             start(found_[f++]);
         } else {
             Pair& kept = pairs_[p++];
-            refresh(kept, found_[f++]);
+            const Found& now = found_[f++];
+            refresh(kept, now, live_[now.a], live_[now.b]);
             nextPairs_.push_back(std::move(kept));
             events_.push_back({EventKind::Stay, false, static_cast<uint32_t>(nextPairs_.size() - 1)});
         }

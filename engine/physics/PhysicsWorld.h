@@ -160,6 +160,9 @@ private:
         SceneObject* body;  // the owner when it is the object of a body, else null
         bool trigger;
         bool still;  // live at the last step too, with the very same shape
+        // Live at the last step too, with the same shape, objects and owner, found by its pose
+        // watch: the sides of a pair that stays name this step's owner and body already.
+        bool settled;
         uint32_t group;
         uint32_t slot;  // in the registry, and in what the broad phase is given
     };
@@ -293,6 +296,11 @@ private:
     // Sides let go, with their handler lists' room, for new pairs: as many as a battle's busiest
     // moments let go, so that a later one takes them instead of the heap.
     static constexpr size_t kFreeSidesMax = 512;
+    // The room made before the first step: pairs of a busy field, sides made for them, and
+    // handlers a side's owner has.
+    static constexpr size_t kPairRoom = 256;
+    static constexpr size_t kSidesMade = 128;
+    static constexpr size_t kHandlerRoom = 4;
     std::vector<std::unique_ptr<Sides>> freeSides_;
     std::vector<Event> events_;
     bool edges_ = false;  // an event of the step is an enter or an exit

@@ -389,6 +389,39 @@ TEST_F(ContactTest, AStayingPairTellsTheOtherObjectsTagAsItIsNow) {
     EXPECT_EQ(j[0].tag, "EnemyBalm");
 }
 
+// Two colliders that do not move keep their pair while a body comes above one of them and goes
+// again: the pair's sides follow at once, so each stay names the other's body as it is now and
+// goes to the collider's owner as it is now.
+TEST_F(ContactTest, AStillPairFollowsABodyThatComesAndGoes) {
+    SceneObject* a = Object("A", {});
+    physics_test::ContactLog* aLog = Log(a);
+    Sphere(a, 1.0f);
+    SceneObject* holder = Object("Holder", {1.5f, 0, 0});
+    Log(holder);
+    SceneObject* b = holder->CreateChild("B");
+    Log(b);
+    Sphere(b, 1.0f);
+    std::vector<std::string> bodies;
+    aLog->onContact = [&bodies](const std::string&, const Engine::Collision& c) {
+        bodies.push_back(c.bodyObject() ? c.bodyObject()->name() : "-");
+    };
+    Step(2);
+    Take();
+    bodies.clear();
+    auto* body = holder->AddComponent<Engine::Rigidbody>();
+    body->isKinematic = true;
+    Step();
+    EXPECT_EQ(Lines(Take()), (std::vector<std::string>{"A:CollisionStay(B)", "Holder:CollisionStay(A)"}));
+    EXPECT_EQ(bodies, (std::vector<std::string>{"Holder"}));
+    Step();
+    EXPECT_EQ(Lines(Take()), (std::vector<std::string>{"A:CollisionStay(B)", "Holder:CollisionStay(A)"}));
+    bodies.clear();
+    Engine::DestroyImmediate(body);
+    Step();
+    EXPECT_EQ(Lines(Take()), (std::vector<std::string>{"A:CollisionStay(B)", "B:CollisionStay(A)"}));
+    EXPECT_EQ(bodies, (std::vector<std::string>{"-"}));
+}
+
 // A handler asked whether it takes its stays may change what the others answer (and tell the
 // world so): the owners after it in the step are asked again, those before it are not, on a step
 // of stays alone as on any other.
