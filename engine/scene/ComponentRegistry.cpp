@@ -53,35 +53,6 @@ struct ComponentRegistry::Ops {
             if (w.c == c) w.c = nullptr;
     }
 
-    // Visits, lowest creation order first, the waiting components of a list that lie between
-    // the walk's place (`passed`: every order below it is behind the walk) and `before`; ones
-    // behind the walk wait for the next one. Leaves the list's floor at the lowest order still
-    // waiting ahead of the walk.
-    static void VisitWaking(ComponentRegistry& r, int list, uint64_t& passed, uint64_t before, Visit visit) {
-        for (;;) {
-            Waking* next = nullptr;
-            uint64_t floor = UINT64_MAX;
-            for (Waking& w : r.waking_) {
-                if (!w.c || w.visited[list] || !InList(w.c, list)) continue;
-                const uint64_t order = w.c->creationOrder_;
-                if (order < passed) {
-                    w.visited[list] = true;
-                } else if (order < before && (!next || order < next->c->creationOrder_)) {
-                    if (next) floor = std::min(floor, next->c->creationOrder_);
-                    next = &w;
-                } else {
-                    floor = std::min(floor, order);
-                }
-            }
-            r.wakeFloor_[list] = floor;
-            if (!next) return;
-            next->visited[list] = true;
-            Component* c = next->c;
-            passed = c->creationOrder_ + 1;
-            if (Steps(c)) visit(c);  // may wake more (and move `waking_`): `next` is not used after
-        }
-    }
-
     // Puts every waiting component back into its step lists at its place in creation order, in
     // one pass over each list's tail from the first place that changes.
     static void Merge(ComponentRegistry& r) {
@@ -165,21 +136,35 @@ void ComponentRegistry::Refresh(Component* c) {
     Ops::UnlistSteps(*this, c);
 }
 
-void ComponentRegistry::ForEachStepping(List list, Visit visit) {
+void ComponentRegistry::BeginWalk() {
     if (walking_ == 0 && !waking_.empty()) Ops::Merge(*this);
     ++walking_;
-    const std::vector<Component*>& items = lists_[list].items;
-    const size_t n = items.size();
-    uint64_t passed = 0;
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = items[i];
-        if (!c) continue;
-        if (wakeFloor_[list] < c->creationOrder_) Ops::VisitWaking(*this, list, passed, c->creationOrder_, visit);
+}
+
+// Leaves the list's floor at the lowest order still waiting ahead of the walk.
+void ComponentRegistry::VisitWaking(List list, uint64_t& passed, uint64_t before, VisitErased visit, void* context) {
+    for (;;) {
+        Waking* next = nullptr;
+        uint64_t floor = UINT64_MAX;
+        for (Waking& w : waking_) {
+            if (!w.c || w.visited[list] || !Ops::InList(w.c, list)) continue;
+            const uint64_t order = w.c->creationOrder_;
+            if (order < passed) {
+                w.visited[list] = true;
+            } else if (order < before && (!next || order < next->c->creationOrder_)) {
+                if (next) floor = std::min(floor, next->c->creationOrder_);
+                next = &w;
+            } else {
+                floor = std::min(floor, order);
+            }
+        }
+        wakeFloor_[list] = floor;
+        if (!next) return;
+        next->visited[list] = true;
+        Component* c = next->c;
         passed = c->creationOrder_ + 1;
-        if (Ops::Steps(c)) visit(c);
+        if (Ops::Steps(c)) visit(c, context);  // may wake more (and move `waking_`): `next` is not used after
     }
-    if (wakeFloor_[list] != UINT64_MAX) Ops::VisitWaking(*this, list, passed, UINT64_MAX, visit);
-    --walking_;
 }
 
 void ComponentRegistry::Compact() {

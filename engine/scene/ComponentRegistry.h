@@ -21,7 +21,6 @@ namespace Engine {
 class ComponentRegistry {
 public:
     enum List { kAll, kFixedUpdaters, kUpdaters, kLateUpdaters, kListCount };
-    using Visit = void (*)(Component*);
 
     void Add(Component* c);
     void Remove(Component* c);
@@ -35,11 +34,34 @@ public:
     size_t liveCount() const;
 
     // Visits the started live components of a list in creation order; ones added meanwhile
-    // wait for the next walk.
-    void ForEachStepping(List list, Visit visit);
+    // wait for the next walk. The loop is here so that the step each visit makes is inlined;
+    // what is rare (the waiting ones) is in the .cpp.
+    template <class Visit>
+    void ForEachStepping(List list, Visit visit) {
+        BeginWalk();
+        const std::vector<Component*>& items = lists_[list].items;  // nothing is added while walked
+        const size_t n = items.size();
+        uint64_t passed = 0;  // every creation order below it is behind the walk
+        const VisitErased erased = [](Component* c, void* v) { (*static_cast<Visit*>(v))(c); };
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = items[i];
+            if (!c) continue;
+            if (wakeFloor_[list] < c->creationOrder_) VisitWaking(list, passed, c->creationOrder_, erased, &visit);
+            passed = c->creationOrder_ + 1;
+            if (c->live_ && c->started_) visit(c);
+        }
+        if (wakeFloor_[list] != UINT64_MAX) VisitWaking(list, passed, UINT64_MAX, erased, &visit);
+        --walking_;
+    }
 
 private:
-    struct Ops;  // the walk's and the lists' upkeep, in ComponentRegistry.cpp
+    struct Ops;  // the lists' upkeep, in ComponentRegistry.cpp
+    using VisitErased = void (*)(Component*, void*);
+    // Merges the waiting components in when no walk is under way, and counts the walk.
+    void BeginWalk();
+    // Visits, lowest creation order first, the waiting components of a list that lie between
+    // the walk's place and `before`; ones behind the walk wait for the next one.
+    void VisitWaking(List list, uint64_t& passed, uint64_t before, VisitErased visit, void* context);
     struct Waking {
         Component* c = nullptr;
         bool visited[kListCount] = {};
