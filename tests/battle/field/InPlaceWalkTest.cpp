@@ -18,7 +18,7 @@ struct WalkedItem final : Engine::Object {
 };
 
 using WalkedList = std::vector<Engine::Ref<WalkedItem>>;
-using Walk = Ovani::InPlaceWalk<WalkedItem>;
+using WalkedItemWalk = Ovani::InPlaceWalk<WalkedItem>;
 
 struct InPlaceWalkRig {
     std::vector<std::unique_ptr<WalkedItem>> owned;
@@ -31,11 +31,11 @@ struct InPlaceWalkRig {
         return owned.back().get();
     }
     void Add(WalkedItem* item) {
-        Walk::BeforeChange(list, copy, walking);
+        WalkedItemWalk::BeforeChange(list, copy, walking);
         list.emplace_back(item);
     }
     void RemoveAt(size_t i) {
-        Walk::BeforeChange(list, copy, walking);
+        WalkedItemWalk::BeforeChange(list, copy, walking);
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     }
     void Kill(const std::string& name) {
@@ -44,7 +44,7 @@ struct InPlaceWalkRig {
     }
     // Walks once; `during` runs at the visit of the named object.
     void Run(const std::string& at, const std::function<void()>& during) {
-        Walk::Walk(list, copy, walking, [&](WalkedItem& item) {
+        WalkedItemWalk::Walk(list, copy, walking, [&](WalkedItem& item) {
             seen.push_back(item.name());
             if (item.name() == at && during) during();
         });
@@ -81,7 +81,7 @@ TEST(InPlaceWalkTest, VisitsTheListAsItBeganWhateverTheVisitsChange) {
          {"a", "b", "c"}, {"b", "c"}},
         {"a walk inside the walk", "b",
          [](InPlaceWalkRig& r) {
-             Walk::Walk(r.list, r.copy, r.walking, [&](WalkedItem& item) { r.seen.push_back("(" + item.name() + ")"); });
+             WalkedItemWalk::Walk(r.list, r.copy, r.walking, [&](WalkedItem& item) { r.seen.push_back("(" + item.name() + ")"); });
          },
          {"a", "b", "(a)", "(b)", "(c)", "(d)", "c", "d"}, {"a", "b", "c", "d"}},
     };
