@@ -34,10 +34,18 @@ struct InPlaceWalk {
         }
         walking = true;
         copy.clear();
-        for (size_t i = 0;; ++i) {
-            const std::vector<Engine::Ref<T>>& now = copy.empty() ? list : copy;
-            if (i >= now.size()) break;
-            if (T* object = now[i].get()) visit(*object);
+        // Until a visit changes the list, the list stands as it was and is read in place; from
+        // the first change on, the copy (made once, then left alone) is read at the same index.
+        const Engine::Ref<T>* items = list.data();
+        size_t count = list.size();
+        for (size_t i = 0; i < count; ++i) {
+            T* object = items[i].get();
+            if (!object) continue;
+            visit(*object);
+            if (!copy.empty() && items != copy.data()) {
+                items = copy.data();
+                count = copy.size();
+            }
         }
         walking = false;
         copy.clear();

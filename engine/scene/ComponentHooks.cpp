@@ -54,6 +54,7 @@ void SceneManager::WakeOrEnable(Component* c) {
 void SceneManager::MakeLive(Component* c) {
     if (c->live_ || !c->awakened_ || c->isTransform_ || c->owner_->dying_) return;
     c->live_ = true;
+    if (!tearingDown_) registry_.Refresh(c);
     if (!c->started_ && !c->startQueued_) {
         c->startQueued_ = true;
         startQueue_.emplace_back(c);
@@ -64,6 +65,7 @@ void SceneManager::MakeLive(Component* c) {
 void SceneManager::MakeNotLive(Component* c) {
     if (!c->live_) return;
     c->live_ = false;
+    if (!tearingDown_) registry_.Refresh(c);
     CallHook(c, &Component::OnDisable);
 }
 

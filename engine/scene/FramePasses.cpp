@@ -20,28 +20,24 @@ void SceneManager::RunStartPass() {
         // One disabled meanwhile is queued again when it is enabled.
         if (c->started_ || !c->live_) continue;
         c->started_ = true;
+        registry_.Refresh(c);
         CallHook(c, &Component::Start);
     }
 }
 
-namespace {
-// One step of a component, guarded like every hook.
-template <class Step>
-auto Guarded(Step step) {
-    return [step](Component* c) { HookGuard::Run(c, [c, &step] { step(c); }); };
-}
-}  // namespace
-
+// Each step runs guarded like every hook.
 void SceneManager::RunFixedUpdate() {
-    registry_.ForEachStepping(ComponentRegistry::kFixedUpdaters, Guarded([](Component* c) { c->FixedUpdate(); }));
+    registry_.ForEachStepping(ComponentRegistry::kFixedUpdaters,
+                              [](Component* c) { HookGuard::Run(c, [c] { c->FixedUpdate(); }); });
 }
 
 void SceneManager::RunUpdate() {
-    registry_.ForEachStepping(ComponentRegistry::kUpdaters, Guarded([](Component* c) { c->Update(); }));
+    registry_.ForEachStepping(ComponentRegistry::kUpdaters, [](Component* c) { HookGuard::Run(c, [c] { c->Update(); }); });
 }
 
 void SceneManager::RunLateUpdate() {
-    registry_.ForEachStepping(ComponentRegistry::kLateUpdaters, Guarded([](Component* c) { c->LateUpdate(); }));
+    registry_.ForEachStepping(ComponentRegistry::kLateUpdaters,
+                              [](Component* c) { HookGuard::Run(c, [c] { c->LateUpdate(); }); });
 }
 
 void SceneManager::RunFixedContinuations() { routines_->Run(RoutineScheduler::Pass::Fixed); }

@@ -87,6 +87,128 @@ TEST_F(StepSleepTest, OneWokenDuringAPassStepsThereOnlyIfThePassHasNotPassedIt) 
     EXPECT_EQ(Updates(), (Journal{"a", "b", "a", "b"}));
 }
 
+// A component that is not live (disabled, or on an inactive object) is out of the step lists
+// too, for a reason of its own: coming back puts it at its place in creation order, in the pass
+// under way if that has not gone by it, and never wakes one that asked to sleep.
+TEST_F(StepSleepTest, OneNotLiveLeavesThePassesAndComesBackAtItsPlace) {
+    Recorder* a = Make("a");
+    Recorder* b = Make("b");
+    Recorder* c = Make("c");
+    Recorder* d = Make("d");
+    Step();
+    Take();
+    const struct {
+        const char* what;
+        std::function<void()> during;  // run in b's Update
+        Journal thisFrame, nextFrame;
+    } cases[] = {
+        {"one ahead disabled", [&] { c->set_enabled(false); }, {"a", "b", "d"}, {"a", "b", "d"}},
+        {"one ahead enabled again", [&] { c->set_enabled(true); }, {"a", "b", "c", "d"}, {"a", "b", "c", "d"}},
+        {"one behind disabled and enabled", [&] { a->set_enabled(false), a->set_enabled(true); },
+         {"a", "b", "c", "d"}, {"a", "b", "c", "d"}},
+        {"one ahead disabled, enabled, disabled, enabled",
+         [&] { c->set_enabled(false), c->set_enabled(true), c->set_enabled(false), c->set_enabled(true); },
+         {"a", "b", "c", "d"}, {"a", "b", "c", "d"}},
+        {"itself disabled and enabled", [&] { b->set_enabled(false), b->set_enabled(true); },
+         {"a", "b", "c", "d"}, {"a", "b", "c", "d"}},
+        {"ones ahead, later first, deactivated and activated",
+         [&] {
+             d->sceneObject()->SetActive(false), c->sceneObject()->SetActive(false);
+             d->sceneObject()->SetActive(true), c->sceneObject()->SetActive(true);
+         },
+         {"a", "b", "c", "d"}, {"a", "b", "c", "d"}},
+        {"one behind deactivated", [&] { a->sceneObject()->SetActive(false); }, {"a", "b", "c", "d"}, {"b", "c", "d"}},
+        {"one behind activated", [&] { a->sceneObject()->SetActive(true); }, {"b", "c", "d"}, {"a", "b", "c", "d"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        b->onUpdate = [&](Recorder&) {
+            b->onUpdate = nullptr;
+            k.during();
+        };
+        Step();
+        EXPECT_EQ(Updates(), k.thisFrame);
+        Step();
+        EXPECT_EQ(Updates(), k.nextFrame);
+    }
+    // Asked to sleep, then disabled and enabled (between frames or in a pass): it stays asleep
+    // until woken, and then steps at its place.
+    c->SleepSteps();
+    c->set_enabled(false);
+    c->set_enabled(true);
+    b->onUpdate = [&](Recorder&) {
+        b->onUpdate = nullptr;
+        c->sceneObject()->SetActive(false);
+        c->sceneObject()->SetActive(true);
+    };
+    Step(2);
+    EXPECT_EQ(Updates(), (Journal{"a", "b", "d", "a", "b", "d"}));
+    EXPECT_TRUE(c->stepsAsleep());
+    c->set_enabled(false);
+    c->WakeSteps();
+    Step();
+    EXPECT_EQ(Updates(), (Journal{"a", "b", "d"})) << "woken while disabled: still not live";
+    c->set_enabled(true);
+    Step();
+    EXPECT_EQ(Updates(), (Journal{"a", "b", "c", "d"}));
+}
+
+// An object made under an inactive parent, and pooled objects taken and put back within one
+// frame (activated and deactivated, in a step and between frames): each steps at its place in
+// creation order, once, and only while it is active.
+TEST_F(StepSleepTest, ObjectsActivatedUnderAParentOrPooledStepInCreationOrder) {
+    Engine::SceneObject* pool = Engine::SceneObject::Create("pool");
+    pool->SetActive(false);
+    Recorder* a = Make("a");
+    Recorder* p1 = Make("p1");
+    Recorder* p2 = Make("p2");
+    p1->sceneObject()->SetParent(pool);
+    p2->sceneObject()->SetParent(pool);
+    Engine::SceneObject* late = Engine::SceneObject::Create("late");
+    late->SetParent(pool);
+    late->SetActive(false);
+    Recorder* z = Make("z");
+    Recorder* l = late->AddComponent<Recorder>(&journal_, "l");  // made after z, on an inactive object
+    Step();
+    EXPECT_EQ(Updates(), (Journal{"a", "z"}));
+
+    pool->SetActive(true);  // p1 and p2 wake; `late` stays inactive itself
+    Step();
+    EXPECT_EQ(Updates(), (Journal{"a", "p1", "p2", "z"})) << "started in this frame, then stepped";
+    late->SetActive(true);
+    Step();
+    EXPECT_EQ(Updates(), (Journal{"a", "p1", "p2", "z", "l"}));
+
+    // Taken and returned inside a's step: p1 ahead, never seen active by the pass.
+    pool->SetActive(false);
+    Step();
+    EXPECT_EQ(Updates(), (Journal{"a", "z"}));
+    a->onUpdate = [&](Recorder&) {
+        p1->sceneObject()->SetParent(nullptr);
+        p1->sceneObject()->SetParent(pool);
+        pool->SetActive(true);
+        pool->SetActive(false);
+    };
+    Step();
+    EXPECT_EQ(Updates(), (Journal{"a", "z"}));
+    // Returned and taken again inside z's step, between frames, and both: p1 and p2 behind z
+    // step from the next frame on.
+    a->onUpdate = nullptr;
+    pool->SetActive(true);
+    pool->SetActive(false);
+    pool->SetActive(true);
+    z->onUpdate = [&](Recorder&) {
+        pool->SetActive(false);
+        pool->SetActive(true);
+    };
+    Step();
+    EXPECT_EQ(Updates(), (Journal{"a", "p1", "p2", "z", "l"}));
+    z->onUpdate = nullptr;
+    Step();
+    EXPECT_EQ(Updates(), (Journal{"a", "p1", "p2", "z", "l"}));
+    EXPECT_EQ(l->id(), "l");
+}
+
 TEST_F(StepSleepTest, AFinishedAnimatorSleepsWithoutRewritingItsTracksAndWakesOnEachKindOfWrite) {
     auto controller = std::make_shared<Engine::RuntimeAnimatorController>();
     auto in = std::make_shared<Engine::AnimationClip>("In", 0.1f);
