@@ -1,0 +1,70 @@
+// Relays that stall and then come in a burst, as a loaded room's server delivers them: a client
+// hears the turn player's shot release together with what the turn player sent a second into its
+// play. The charging bosses start their charge as play begins and fire as their countdown ends,
+// so the late client must begin its play, and the charge with it, before it runs the shot; else
+// it never charges, and the boss stands otherwise on it after the shot (the tail-weakness boss
+// kept its charge's flag on the turn player's client only and faced about on the other, its
+// tail on the wrong side).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/GalleryQuest.h"
+#include "battle/enemy/kinds/EnemyTailWeaknessBodyController.h"
+
+namespace {
+
+using TailBody = Ovani::Battle::EnemyTailWeaknessBodyController;
+
+// The magus's quest: its second wave is the tail-weakness boss's.
+constexpr uint32_t kTailQuest = 9012;
+
+struct BurstPace {
+    int period;     // frames of one cycle
+    int stalled;    // frames of each cycle whose relays wait
+    int64_t delayMs;
+};
+
+struct TailRun {
+    battle_test::GalleryRun run;
+    // Per client: charges the boss began, seen by the flag its charge sets (it stays set past the
+    // shot, so a charge begun and fired within one frame still counts).
+    std::vector<int> charges = {0, 0};
+};
+
+TailRun PlayTailWave(const BurstPace& pace) {
+    TailRun r;
+    std::vector<bool> charging = {false, false};
+    const auto perFrame = [&](battle_test::BattleRoom& room, long long frame) {
+        room.rooms().SetRelayDelayMs(frame % pace.period < pace.stalled ? pace.delayMs : 0);
+        for (size_t i = 0; i < 2; ++i) {
+            bool now = false;
+            for (const TailBody* body : battle_test::EnemiesOf<TailBody>(room.client(i).world)) {
+                now = now || body->IsEnemyFlags(Ovani::Battle::EnemyFlags::RandaNoDamageMotion);
+            }
+            if (now && !charging[i]) ++r.charges[i];
+            charging[i] = now;
+        }
+    };
+    r.run = battle_test::PlayGalleryRoom(2, kTailQuest, {}, 30000, battle_test::GalleryScript(), perFrame, {});
+    return r;
+}
+
+class BurstRelayTailRoom : public testing::TestWithParam<BurstPace> {};
+
+TEST_P(BurstRelayTailRoom, TheLateClientChargesAsTheTurnPlayerDidAndTheBossStandsAlike) {
+    const TailRun r = PlayTailWave(GetParam());
+    ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(r.run, {.waves = 3}));
+    EXPECT_EQ(battle_test::FirstParting(r.run), "");
+    EXPECT_GT(r.charges[0], 0);
+    EXPECT_EQ(r.charges[1], r.charges[0]);
+}
+
+// Stalls of 1 s every 61 frames and of 2.5 s every 97: both bring the shot in the release's burst.
+INSTANTIATE_TEST_SUITE_P(Paces, BurstRelayTailRoom, testing::Values(BurstPace{61, 10, 1000}, BurstPace{97, 20, 2500}),
+                         [](const testing::TestParamInfo<BurstPace>& info) {
+                             return "stall" + std::to_string(info.param.delayMs) + "msEvery" + std::to_string(info.param.period);
+                         });
+
+}  // namespace
