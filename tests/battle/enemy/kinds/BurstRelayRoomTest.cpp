@@ -68,3 +68,19 @@ INSTANTIATE_TEST_SUITE_P(Paces, BurstRelayTailRoom, testing::Values(BurstPace{61
                          });
 
 }  // namespace
+
+namespace {
+
+// The movers' quest: two formation groups go in one play, and each client lists them as gone
+// by its own clock of their last deaths, so the order parts when the relays come in bursts (the
+// groups gone, 0 and 2, against 2 and 0). Which groups are gone is what the clients share.
+TEST(BurstRelayMoveRoom, TheGroupsGoneAreTheSameOnEveryClient) {
+    const auto stalls = [](battle_test::BattleRoom& room, long long frame) {
+        room.rooms().SetRelayDelayMs(frame % 97 < 20 ? 2500 : 0);
+    };
+    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, 9014, {}, 30000, battle_test::GalleryScript(), stalls, {});
+    ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run));
+    EXPECT_EQ(battle_test::FirstParting(run), "");
+}
+
+}  // namespace
