@@ -7,6 +7,7 @@
 // tail on the wrong side).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,25 @@ TEST(BurstRelayMoveRoom, TheGroupsGoneAreTheSameOnEveryClient) {
     };
     const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, 9014, {}, 30000, battle_test::GalleryScript(), stalls, {});
     ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run));
+    EXPECT_EQ(battle_test::FirstParting(run), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The blast quest under stalls of 6 s every 200 frames: an emptied bumpo's disappearance ends
+// on each client's own clock, and one client had marked it gone off the field at the enemy
+// attack's barrier while the other had not yet.
+TEST(BurstRelayBlastRoom, ADisappearingEnemyIsComparedAloneByWhatTheClientsShare) {
+    const auto stalls = [](battle_test::BattleRoom& room, long long frame) {
+        room.rooms().SetRelayDelayMs(frame % 200 < 60 ? 6000 : 0);
+    };
+    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, 9004, {}, 54000, battle_test::GalleryScript(), stalls, {});
+    // The stalls stretch the battle past the run's frames: what counts is every barrier up to
+    // and past the one that parted.
+    ASSERT_EQ(run.digests.size(), 2u);
+    EXPECT_GE(std::min(run.digests[0].size(), run.digests[1].size()), 107u);
     EXPECT_EQ(battle_test::FirstParting(run), "");
 }
 
