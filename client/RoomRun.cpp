@@ -75,6 +75,8 @@ constexpr const char* kRoomId = "room-run";
 // The real-time fixtures' users, in seat order.
 constexpr const char* kUsers[4][3] = {
     {"tokA", "uA", "Alice"}, {"tokB", "uB", "Bob"}, {"tokC", "uC", "Carol"}, {"tok+D/=", "uD", "Dave"}};
+// How long a client that goes waits at most for its save under way to come back.
+constexpr int kSaveSettleSeconds = 10;
 
 // The seat's player as the game API's sign-in would have left it in the user data, which the
 // room reads as any signed-in client's (its id, name, token and selected deck), and the real-time
@@ -249,7 +251,19 @@ struct RunClient {
         client.driver.reset();
         room->Disconnect();
         client.EndBattle();
+        SettleSave();
         client.world.Reset<Ovani::AppNetworkManager>();
+    }
+    // A save under way seals and writes its slot on a worker with this world's services (the
+    // client's Packer, its file backend): the world may go only once the write has come back to
+    // the main thread, or a run that ends just after a save would free them under the worker.
+    void SettleSave() {
+        auto& save = Ovani::Utility::SaveDataManager::Instance();
+        const auto& queue = client.world.Get<Engine::MainThreadQueue>().channel();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kSaveSettleSeconds);
+        while (save.IsSaving() && std::chrono::steady_clock::now() < until) {
+            if (queue->Drain() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
 
     template <class F>

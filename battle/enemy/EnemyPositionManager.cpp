@@ -404,8 +404,12 @@ std::string EnemyPositionManager::DigestText() const {
         out += group->DigestText();
     }
     if (!deadGroupIndexes.empty()) {
+        // Which groups are gone, as a set: the order they went in follows each client's own clock
+        // of their last deaths, and nothing reads it.
+        std::vector<int32_t> dead = deadGroupIndexes;
+        std::sort(dead.begin(), dead.end());
         out += " dead";
-        for (int32_t g : deadGroupIndexes) out += fmt::format(" {}", g);
+        for (int32_t g : dead) out += fmt::format(" {}", g);
     }
     return out;
 }

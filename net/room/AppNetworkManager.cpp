@@ -15,6 +15,7 @@
 #include "net/room/AppNetworkRaiseEvent.h"
 #include "net/room/AppNetworkSend.h"
 #include "net/room/CombinedEventsWire.h"
+#include "net/room/PlayStartHold.h"
 #include "net/room/RoomUserData.h"
 #include "net/room/events/TeamSkillGaugeMembers.h"
 #include "serialization/Lz4Block.h"
@@ -795,7 +796,20 @@ void AppNetworkManager::OnGameEventBinary(uint16_t eventCode, std::vector<uint8_
 }
 
 void AppNetworkManager::ProcessReceivedEvents() {
-    while (!mPendProcessingGameEventBinary && !mProcessingGameEventBinaries.empty()) {
+    // After another member's shot release, the rest waits for this battle's play to begin (a
+    // director that names no state of its own has no play to wait for).
+    PlayStartHold& playHold = world_.Get<PlayStartHold>();
+    if (playHold.framesLeft > 0) {
+        const auto* director = world_.Find<IBattleDirector>();
+        const bool waits = director && !director->IsPlayState() && director->CurrentGameState() != GameStateID{};
+        if (!waits || --playHold.framesLeft == 0) {
+            playHold.framesLeft = 0;
+        } else {
+            mPendProcessingGameEventBinary = false;
+            return;
+        }
+    }
+    while (!mPendProcessingGameEventBinary && playHold.framesLeft == 0 && !mProcessingGameEventBinaries.empty()) {
         GameEventBinary entry = std::move(mProcessingGameEventBinaries.front());
         mProcessingGameEventBinaries.pop_front();
         if (auto queued = mQueuedPerSender.find(entry.senderId); queued != mQueuedPerSender.end() && --queued->second == 0) {

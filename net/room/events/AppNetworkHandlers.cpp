@@ -38,6 +38,7 @@
 #include "net/ports/StagePorts.h"
 #include "net/room/AppNetworkManager.h"
 #include "net/room/AppNetworkRaiseEvent.h"
+#include "net/room/PlayStartHold.h"
 #include "net/room/events/EventChecks.h"
 #include "net/room/events/TeamSkillGaugeMembers.h"
 #include "net/room/events/WarpHeading.h"
@@ -1200,8 +1201,12 @@ protected:
         gm->set_shotPower(p.ShotPower);
         gm->set_ShotAngle(p.ShotAngle);
         if (p.SoundId != 0) c.PlaySE(static_cast<SoundID>(p.SoundId));
-        if (gm->isTutorialPlay()) gm->TutorialNextStep();
-        else gm->PlayWait();
+        if (gm->isTutorialPlay()) {
+            gm->TutorialNextStep();
+        } else {
+            gm->PlayWait();
+            if (c.received) c.world.Get<PlayStartHold>().framesLeft = PlayStartHold::kMaxFrames;
+        }
         if (auto* shot = c.Port<Ports::IGameShotController>()) {
             shot->StopSimulated();
             shot->CalcCameraFOV(0);

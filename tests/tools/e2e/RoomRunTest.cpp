@@ -4,17 +4,22 @@
 
 #include <sys/wait.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RoomRun.h"
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "engine/assets/AssetPackage.h"
+#include "data/storage/FileBackend.h"
+#include "data/storage/FileUtil.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -220,6 +225,62 @@ TEST(RoomRun, DigestsAgreeOnlyWhenEveryClientPassedTheSameBarriersAlike) {
         EXPECT_EQ(OvaniClient::CompareRoomDigests({alice, c.bob}, &common), c.says);
         EXPECT_EQ(common, c.common);
     }
+}
+
+// The real files, but each sync takes a while, and whether one is under way can be asked from
+// any thread.
+class RoomRunSlowSyncFiles final : public Ovani::Utility::IFileBackend {
+public:
+    std::atomic<bool> syncing{false};
+    std::atomic<int> syncs{0};
+    bool CreateDirectories(const std::filesystem::path& d, mode_t m, std::string& e) override { return Real().CreateDirectories(d, m, e); }
+    int OpenForWrite(const std::filesystem::path& f, mode_t m, std::string& e) override { return Real().OpenForWrite(f, m, e); }
+    bool Write(int fd, std::span<const uint8_t> b, std::string& e) override { return Real().Write(fd, b, e); }
+    bool Sync(int fd, std::string& e) override {
+        syncing = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        const bool ok = Real().Sync(fd, e);
+        ++syncs;
+        syncing = false;
+        return ok;
+    }
+    bool Close(int fd, std::string& e) override { return Real().Close(fd, e); }
+    bool Rename(const std::filesystem::path& a, const std::filesystem::path& b, std::string& e) override { return Real().Rename(a, b, e); }
+    bool SyncDirectory(const std::filesystem::path& d, std::string& e) override { return Real().SyncDirectory(d, e); }
+    bool Remove(const std::filesystem::path& f) override { return Real().Remove(f); }
+    std::optional<Ovani::Utility::Bytes> ReadAll(const std::filesystem::path& f) override { return Real().ReadAll(f); }
+
+private:
+    static Ovani::Utility::IFileBackend& Real() { return Ovani::Utility::PosixFileBackend::Shared(); }
+};
+
+// Counts a world that ends while its files are being synced.
+struct RoomRunWorldEndProbe {
+    RoomRunSlowSyncFiles* files = nullptr;
+    std::atomic<int>* endedWhileSyncing = nullptr;
+    ~RoomRunWorldEndProbe() {
+        if (files && endedWhileSyncing && files->syncing) ++*endedWhileSyncing;
+    }
+};
+
+// A client's saves seal and write on a worker with its world's services, so a room that ends
+// just after a save must keep each world until the write has come back: the worlds here end
+// with their last save's slow sync still under way unless the run waits for it.
+TEST(RoomRun, AClientsWorldGoesOnlyOnceItsSaveUnderWayIsWritten) {
+    static RoomRunSlowSyncFiles files[2];  // outlive the worlds
+    std::atomic<int> endedWhileSyncing{0};
+    OvaniClient::RoomRunOptions options;
+    options.clients = 2;
+    options.maxFrames = 54000;
+    options.onBattleLoaded = [&](int seat, Engine::World& world) {
+        Ovani::Utility::FileUtil::SetBackend(&files[seat]);
+        world.Get<RoomRunWorldEndProbe>() = RoomRunWorldEndProbe{&files[seat], &endedWhileSyncing};
+    };
+    const OvaniClient::RoomRunResult r = OvaniClient::RunRoom(options, {});
+    ASSERT_TRUE(r.started) << r.reason;
+    EXPECT_TRUE(r.agreed) << r.reason;
+    EXPECT_GT(files[0].syncs + files[1].syncs, 0) << "the battle saved nothing through the slow files";
+    EXPECT_EQ(endedWhileSyncing, 0);
 }
 
 }  // namespace
