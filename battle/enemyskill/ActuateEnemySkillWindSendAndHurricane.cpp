@@ -584,6 +584,7 @@ void ActuateEnemySkillWindSendAndHurricane::Exec(Engine::World& world, const Act
     Engine::Guid obstacleGuid;
     if (!Engine::Guid::TryParse(parts[2], obstacleGuid)) obstacleGuid = Engine::Guid::Empty();
     if (!boss->ActiveAttackCancellationTokenSource) {
+        boss->AwaitPlay();
         Engine::Task<void> later = StartInPlay(&world, bossGuid, routine, content.skillTableID, obstacleGuid);
         later.Forget(fmt::format("Enemy_Fuujin:{}: ", parts[0]));
         return;

@@ -62,9 +62,6 @@ void Boss::MakeSource() {
 }
 
 void Boss::NotifyGameStateInitPlay() {
-    // A step held for a play whose end this client never saw belongs to that play.
-    inPlay_ = false;
-    if (heldPlayEndStep_) ApplyStep(*std::exchange(heldPlayEndStep_, std::nullopt), Engine::Vector3());
     inPlay_ = true;
     MakeSource();
     WaitFromFirstPlay();
@@ -83,7 +80,7 @@ void Boss::Start() {
 void Boss::NotifyGameStateExitPlay() {
     if (ActiveAttackCancellationTokenSource) Engine::Debug::Log("Enemy_Fuujin:Cancel:ExitPlay");
     ChargeBoss::Cancel(ActiveAttackCancellationTokenSource);
-    inPlay_ = false;
+    inPlay_ = playAwaited_ = false;
     if (heldPlayEndStep_) ApplyStep(*std::exchange(heldPlayEndStep_, std::nullopt), Engine::Vector3());
     // A hurricane under way is settled by the play's end after this, and sends the step itself.
     if (!IsHurricaneLocked()) SendPlayEnd();
@@ -103,7 +100,7 @@ bool Boss::ApplyStep(int32_t step, const Engine::Vector3& /*position*/) {
     if (gauge > MaxWindGauge) return false;
     // The turn player's own client holds what it sent; a dead boss is off the field.
     if (ChargeBoss::IsMyTurn(*this) || IsState(ObjectState::Dead)) return true;
-    if (inPlay_) {
+    if (inPlay_ || playAwaited_) {
         heldPlayEndStep_ = step;
         return true;
     }

@@ -115,6 +115,9 @@ public:
     // The turn player's play-end step on another client: kept until this client's play ends,
     // taken at once when it has. False for a step that is no play end of this boss's.
     bool ApplyStep(int32_t step, const Engine::Vector3& position) override;
+    // A routine's message reached this client before its play began: a play-end step that comes
+    // before that play is kept for the play's end too.
+    void AwaitPlay() { playAwaited_ = true; }
 
     std::string DigestState() const override;
     void UpdateObject(float deltaTime) override;
@@ -134,8 +137,9 @@ protected:
 
 private:
     UpdateState updateState = UpdateState::Normal;
-    // Between this client's play's start and end, and the turn player's step held till that end.
-    bool inPlay_ = false;
+    // Between this client's play's start and end (or from a message of a play not yet begun),
+    // and the turn player's step held till that end.
+    bool inPlay_ = false, playAwaited_ = false;
     std::optional<int32_t> heldPlayEndStep_;
     void TakePlayEnd(int32_t gauge, UpdateState state);
     void MakeSource();
