@@ -62,26 +62,52 @@ void EnemyBaseController::EntryObstacle(uint32_t obstacleTableID, const Obstacle
                          Engine::JsonUtility::ToJson(ObstacleCreateChildParam{obstacleTableID, info}));
 }
 
-ObjectBaseController* EntryObstacleWithoutBroadcast(EnemyBaseController& enemy, uint32_t obstacleTableID, const Engine::Guid& guid,
-                                                    const std::optional<Engine::Vector3>& position,
-                                                    const std::optional<Engine::Vector3>& rotation) {
+namespace {
+
+// The row's object, or 0 when nothing is to be placed (each refusal logged); the checks both
+// entries make before anything is built.
+int32_t PlaceableObstacleObject(EnemyBaseController& enemy, uint32_t obstacleTableID, const Engine::Guid& guid, const char* caller) {
     const auto* master = Master::MasterDataManager::Instance();
     const auto row = master ? master->GetEnemyObstacle(obstacleTableID) : nullptr;
     if (!row) {
-        Engine::Debug::LogWarning(fmt::format("EntryObstacleWithoutBroadcast: ID：{} のEnemyObstacleTableIDは存在しません。処理をスキップします。", obstacleTableID));
-        return nullptr;
+        Engine::Debug::LogWarning(fmt::format("{}: ID：{} のEnemyObstacleTableIDは存在しません。処理をスキップします。", caller, obstacleTableID));
+        return 0;
     }
     ObjectManager* registry = ObjectManager::Instance();
-    if (row->ObjectId == 0 || !registry || !enemy.sceneObject()) return nullptr;
+    if (row->ObjectId == 0 || !registry || !enemy.sceneObject()) return 0;
     // The Guid comes in a room message: one that is empty or already names an object would make
     // two objects answer to it.
     if (guid == Engine::Guid::Empty() || registry->FindObject(guid)) {
-        Engine::Debug::LogError(fmt::format("EntryObstacleWithoutBroadcast: Guid {} は使えません。処理をスキップします。", guid.ToString()));
-        return nullptr;
+        Engine::Debug::LogError(fmt::format("{}: Guid {} は使えません。処理をスキップします。", caller, guid.ToString()));
+        return 0;
     }
-    return registry->BuildChild(enemy.guid(), guid, static_cast<ObjectID>(row->ObjectId), ObjectTypeID::Placement,
-                                position.value_or(enemy.position()), rotation.value_or(enemy.sceneObject()->transform()->rotation().eulerAngles()),
-                                Engine::JsonUtility::ToJson(ObstacleCreateChildParam{obstacleTableID, ObstacleInfoParam{}}));
+    return row->ObjectId;
+}
+
+}  // namespace
+
+ObjectBaseController* EntryObstacleWithoutBroadcast(EnemyBaseController& enemy, uint32_t obstacleTableID, const Engine::Guid& guid,
+                                                    const std::optional<Engine::Vector3>& position,
+                                                    const std::optional<Engine::Vector3>& rotation) {
+    const int32_t objectId = PlaceableObstacleObject(enemy, obstacleTableID, guid, "EntryObstacleWithoutBroadcast");
+    if (objectId == 0) return nullptr;
+    return ObjectManager::Instance()->BuildChild(
+        enemy.guid(), guid, static_cast<ObjectID>(objectId), ObjectTypeID::Placement, position.value_or(enemy.position()),
+        rotation.value_or(enemy.sceneObject()->transform()->rotation().eulerAngles()),
+        Engine::JsonUtility::ToJson(ObstacleCreateChildParam{obstacleTableID, ObstacleInfoParam{}}));
+}
+
+ObjectBaseController* EntryObstacleOfTurn(EnemyBaseController& enemy, uint32_t obstacleTableID, const Engine::Guid& guid,
+                                          const Engine::Vector3& position, const Engine::Vector3& rotation) {
+    if (!enemy.sceneObject()) return nullptr;
+    AppNetworkManager& room = AppNetworkManager::Of(enemy.sceneObject()->world());
+    if (!room.IsMultiplay()) return EntryObstacleWithoutBroadcast(enemy, obstacleTableID, guid, position, rotation);
+    const int32_t objectId = PlaceableObstacleObject(enemy, obstacleTableID, guid, "EntryObstacleOfTurn");
+    if (objectId == 0) return nullptr;
+    // The room's creation of a child runs here at once and on the others as it reaches them.
+    room.CreateChildObject(enemy.guid(), guid, objectId, static_cast<int32_t>(ObjectTypeID::Placement), position, rotation,
+                           Engine::JsonUtility::ToJson(ObstacleCreateChildParam{obstacleTableID, ObstacleInfoParam{}}));
+    return ObjectManager::Instance()->FindObject(guid);
 }
 
 void EnemyBaseController::AddObstacleTableID(uint32_t obstacleTableID, ObstacleObjectBaseController& obstacle) {

@@ -1,7 +1,8 @@
 #pragma once
 // An enemy's obstacle built on this client only. A skill whose message every client receives
-// (the thunder's, the hurricane's) builds the same obstacle child on each under the Guid the
-// message carries, so no creation event is sent.
+// (the thunder's) builds the same obstacle child on each under the Guid the message carries, so
+// no creation event is sent. One whose place only the turn player's client knows (the
+// hurricane's) is sent by that client as the room's creation of a child.
 #include <cstdint>
 #include <optional>
 
@@ -23,5 +24,11 @@ class EnemyBaseController;
 ObjectBaseController* EntryObstacleWithoutBroadcast(EnemyBaseController& enemy, uint32_t obstacleTableID, const Engine::Guid& guid,
                                                     const std::optional<Engine::Vector3>& position,
                                                     const std::optional<Engine::Vector3>& rotation);
+
+// The same obstacle, decided by the turn player's client: in a room it goes to every client as the
+// room's creation of a child (at the room's precision), built here at once and on the others as
+// the event reaches them; alone it is built as above. The new obstacle on this client, or null.
+ObjectBaseController* EntryObstacleOfTurn(EnemyBaseController& enemy, uint32_t obstacleTableID, const Engine::Guid& guid,
+                                          const Engine::Vector3& position, const Engine::Vector3& rotation);
 
 }  // namespace Ovani::Battle

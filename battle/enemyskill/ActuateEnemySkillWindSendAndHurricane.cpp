@@ -134,12 +134,11 @@ BezierCurveHigh HurricanePath(const Vector3& p0, const Vector3& p3, const Vector
     return curve;
 }
 
-// Where the hurricane takes the ball from, alike on every client. The turn player's ball stops
-// where it stands, and its client sends that spot, at the room's precision, as it pauses it. A
-// copy of the ball replays the turn player's path some way behind, at the pace its samples
-// arrive: when its own routine comes to read the ball's place it may still be short of the spot,
-// or not have heard of it yet. So the turn player's client takes its spot at the room's
-// precision, and the others the newest spot they have heard of, read again at the strike.
+// Where the hurricane takes the ball from. The turn player's ball stops where it stands, and its
+// client sends that spot, at the room's precision, as it pauses it; that spot is where the
+// obstacle is built for the room. A copy of the ball replays the turn player's path some way
+// behind, at the pace its samples arrive, and may not have heard of the spot yet: the others'
+// flight starts from the newest spot they have heard of, a look only.
 Vector3 SharedBallSpot(Engine::World& world, const BallBaseController& ball) {
     if (!AppNetworkManager::Of(world).IsMyTurn()) {
         if (const auto& samples = ball.interpolator.samples(); !samples.empty()) return samples.back().position;
@@ -181,23 +180,37 @@ void ReleaseLock(HurricaneRun& run) {
     run.lock = 0;
 }
 
-// The ball killed and the obstacle left where the ball was paused, once.
-void Strike(HurricaneRun& run) {
+// Whether this client settles the hurricane: the turn player's (every client alone). The others
+// show it and take what it left from the room: its obstacle as the room's creation of a child,
+// the gauge and update state as the boss's play-end step.
+bool Settles(const HurricaneRun& run) { return !run.world || AppNetworkManager::Of(*run.world).IsMyTurn(); }
+
+// The ball killed and the obstacle left where the ball was paused, once. On another client a
+// stocked hurricane struck in play lets its boss go back to sending there and then, as on the
+// turn player's; one struck as the play ends leaves that to the play-end step.
+void Strike(HurricaneRun& run, bool atPlayEnd = false) {
     if (run.struck) return;
     run.struck = true;
     Engine::Debug::Log("Enemy_Fuujin:Hurricane: Killing Ball and Putting Obstacle");
     for (BallBaseController* ball : BallManager::Instance() ? BallManager::Instance()->Balls() : std::vector<BallBaseController*>{}) {
         if (ball->guid() != run.ball) continue;
-        // The turn player's spot may have reached this client only during the ball's flight.
-        if (run.world && !AppNetworkManager::Of(*run.world).IsMyTurn()) run.pausedAt = SharedBallSpot(*run.world, *ball);
         ball->KillBall();
         ball->ChangeState(ObjectState::Dead);
+        // The copies die with it, before the obstacle reaches them, wherever their own hurricane is.
+        if (Settles(run) && run.world && AppNetworkManager::Of(*run.world).IsMultiplay()) {
+            AppNetworkManager::Of(*run.world).BallState(ball, ObjectState::Dead, false);
+        }
+    }
+    if (!Settles(run)) {
+        if (Boss* boss = FindBoss(run.boss); boss && run.fromStock && !atPlayEnd) boss->EndHurricaneOnlySuccessfully();
+        Engine::Debug::Log("Enemy_Fuujin:Hurricane End");
+        return;
     }
     if (Boss* boss = FindBoss(run.boss)) {
         // It stands as the ball is struck, not at its first update: a client that strikes as its
         // play ends meets the barrier after the play in that same frame.
         auto* obstacle = dynamic_cast<ObstacleObjectBaseController*>(
-            EntryObstacleWithoutBroadcast(*boss, boss->HurricaneEnemyObstacleTableID, run.obstacle, run.pausedAt, Vector3()));
+            EntryObstacleOfTurn(*boss, boss->HurricaneEnemyObstacleTableID, run.obstacle, run.pausedAt, Vector3()));
         if (obstacle) obstacle->StandAtOnce();
     }
     if (run.fromStock) {
@@ -245,17 +258,20 @@ Engine::Task<void> Hurricane(std::shared_ptr<HurricaneRun> run, CancellationToke
     });
     // The end of play cancels the routine, whose waits see it only at their next frame, while the
     // state that follows the play is compared between the clients as it begins, and each client's
-    // routine stands at a frame of its own. So the hurricane ends with the play, there and then:
-    // struck once the gauge was emptied for it (the turn player's client, which runs it first,
-    // has struck by now; a client that runs it later carries the strike out rather than stocking
-    // a hurricane already blown), stocked before.
+    // routine stands at a frame of its own. So the hurricane ends with the play, there and then.
+    // The turn player's client settles it: struck once the gauge was emptied for it, stocked
+    // before; then it sends what the play left. Another client, whose routine may stand before
+    // or after that point, only ends its show (its ball dies if its hurricane was under way) and
+    // takes the outcome from the room: the obstacle, and the boss's play-end step.
     if (EnemyManager* enemies = EnemyManager::Of(*world)) {
         run->onPlayEnd = Engine::Delegate<void()>([weak = std::weak_ptr<HurricaneRun>(run)] {
             auto r = weak.lock();
             if (!r || r->ended) return;
-            if (r->committed) Strike(*r);
-            else OnStopped(*r);
+            if (r->committed) Strike(*r, true);
+            if (!Settles(*r)) r->stopped = true;
+            else if (!r->committed) OnStopped(*r);
             EndRun(*r);
+            if (Boss* boss = FindBoss(r->boss)) boss->SendPlayEnd();
         });
         enemies->OnGameStateExitPlay += run->onPlayEnd;
     }
@@ -318,12 +334,12 @@ Engine::Task<void> Hurricane(std::shared_ptr<HurricaneRun> run, CancellationToke
             EnemySkill::CreateEffect(*world, kEffectThunderReady, aura);
         }
         // The ball is held still from here to its end, so its place now is where it was paused
-        // (on a copy, the place the turn player's client paused it at).
+        // (on a copy, the newest place it has heard the turn player's ball was at).
         if (BallBaseController* ball = BallManager::Instance() ? BallManager::Instance()->CurrentBallController() : nullptr) {
             run->ball = ball->guid();
             run->pausedAt = SharedBallSpot(*world, *ball);
         }
-        // From here the strike happens on every client, at the latest as the play ends.
+        // From here the turn player's client strikes, at the latest as the play ends.
         run->committed = true;
         auto call = EnemySkill::Wait(0.5, token);
         co_await call;
@@ -420,9 +436,9 @@ Engine::Task<void> Send(Engine::World* world, Engine::Guid bossGuid, Cancellatio
 
         Engine::Debug::Log("Enemy_Fuujin_Minion:Send: Sending Wind Power");
         EnemySkill::CreateEffect(*world, kEffectReceivePower, to);
-        // Each client adds the wind to its own gauge from its own run of this routine. Carrying
-        // the turn player's gauge instead would need a command on the wire, which the room does
-        // not have for the wind boss; the clients agree as long as each runs every send.
+        // Each client adds the wind to its own gauge from its own run of this routine; a send that
+        // the play's end cuts on one client may have landed on another, so in a room the turn
+        // player's gauge is taken by the others as the play ends (the boss's play-end step).
         if (Boss* b = FindBoss(bossGuid)) {
             const Follower* f = FindFollower(followerGuid);
             b->SendWindPower(f ? f->WindChargeAmount : 0);
@@ -568,6 +584,7 @@ void ActuateEnemySkillWindSendAndHurricane::Exec(Engine::World& world, const Act
     Engine::Guid obstacleGuid;
     if (!Engine::Guid::TryParse(parts[2], obstacleGuid)) obstacleGuid = Engine::Guid::Empty();
     if (!boss->ActiveAttackCancellationTokenSource) {
+        boss->AwaitPlay();
         Engine::Task<void> later = StartInPlay(&world, bossGuid, routine, content.skillTableID, obstacleGuid);
         later.Forget(fmt::format("Enemy_Fuujin:{}: ", parts[0]));
         return;

@@ -4,10 +4,12 @@
 // leaves an obstacle where it was paused. A hurricane that is cancelled or cannot start in time
 // is stocked by the boss and blown later on its own.
 //
-// Every client of the room runs the same routine from the same message and moves its own gauge
-// and update state; no command is sent. The message's text is "routine,boss,obstacle guid": the
-// routine is one of the boss's two names, the obstacle guid is the one every client gives the
-// hurricane's obstacle.
+// Every client of the room runs the same routine from the same message and shows it on its own
+// frames. The turn player's client settles it: it builds the hurricane's obstacle for the whole
+// room where its ball was struck, and its boss's play-end step gives the others the gauge and
+// update state the play left (see EnemyTheAeolus.h). The message's text is "routine,boss,
+// obstacle guid": the routine is one of the boss's two names, the obstacle guid is the one the
+// hurricane's obstacle is built under.
 #include <cstdint>
 
 #include "battle/actuator/ActuateSkillBase.h"

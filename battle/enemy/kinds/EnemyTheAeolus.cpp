@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "battle/enemy/EnemyManager.h"
+#include "battle/field/ObstacleObjectBase.h"
 #include "data/master/EnemyRecords.h"
 #include "engine/anim/SimpleAnimator.h"
 #include "engine/core/Debug.h"
@@ -60,6 +62,7 @@ void Boss::MakeSource() {
 }
 
 void Boss::NotifyGameStateInitPlay() {
+    inPlay_ = true;
     MakeSource();
     WaitFromFirstPlay();
 }
@@ -77,6 +80,44 @@ void Boss::Start() {
 void Boss::NotifyGameStateExitPlay() {
     if (ActiveAttackCancellationTokenSource) Engine::Debug::Log("Enemy_Fuujin:Cancel:ExitPlay");
     ChargeBoss::Cancel(ActiveAttackCancellationTokenSource);
+    inPlay_ = playAwaited_ = false;
+    if (heldPlayEndStep_) ApplyStep(*std::exchange(heldPlayEndStep_, std::nullopt), Engine::Vector3());
+    // A hurricane under way is settled by the play's end after this, and sends the step itself.
+    if (!IsHurricaneLocked()) SendPlayEnd();
+}
+
+void Boss::SendPlayEnd() {
+    if (!sceneObject() || IsState(ObjectState::Dead)) return;
+    AppNetworkManager& room = AppNetworkManager::Of(sceneObject()->world());
+    if (!room.IsMultiplay() || !room.IsMyTurn()) return;
+    room.StageKindStep(*this, PlayEndStepOf(currentWindGauge, updateState));
+}
+
+bool Boss::ApplyStep(int32_t step, const Engine::Vector3& /*position*/) {
+    if (step < kPlayEndStep) return false;
+    const int32_t gauge = (step - kPlayEndStep) / 2;
+    const auto state = static_cast<UpdateState>((step - kPlayEndStep) % 2);
+    if (gauge > MaxWindGauge) return false;
+    // The turn player's own client holds what it sent; a dead boss is off the field.
+    if (ChargeBoss::IsMyTurn(*this) || IsState(ObjectState::Dead)) return true;
+    if (inPlay_ || playAwaited_) {
+        heldPlayEndStep_ = step;
+        return true;
+    }
+    TakePlayEnd(gauge, state);
+    return true;
+}
+
+void Boss::TakePlayEnd(int32_t gauge, UpdateState state) {
+    if (state == UpdateState::HurricaneStocked && updateState != UpdateState::HurricaneStocked) ResetStockHurricaneTimer();
+    updateState = state;
+    currentWindGauge = gauge;
+    UpdateAuraEffect();
+    // The hurricane's obstacle reached this client as the room's creation of a child; it stands
+    // as it does on the turn player's, where it stood as the ball was struck.
+    for (const auto& child : childObjectLists) {
+        if (auto* obstacle = dynamic_cast<ObstacleObjectBaseController*>(child.get())) obstacle->StandAtOnce();
+    }
 }
 
 void Boss::NotifyGameStateExitWaitNextTurn() {

@@ -6,7 +6,11 @@
 // time of live play in a later shot.
 //
 // Unlike the thunder boss it keeps no command queue: every client moves its own gauge from its
-// own run of the send routine, which all clients start from the same turn action.
+// own run of the send routine, which all clients start from the same turn action. Those runs go
+// by each client's own frames, so in a room the turn player's client settles each play's end:
+// it builds the hurricane's obstacle for the room where its ball was struck, and, as its play
+// ends, sends the gauge and update state it was left with as the boss's play-end step, which the
+// other clients take as their play ends (or at once, when theirs has ended already).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,6 +20,7 @@
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/kinds/ChargeBossParts.h"
 #include "engine/core/Cancellation.h"
+#include "net/ports/EnemyKindPorts.h"
 
 namespace Ovani::Battle {
 
@@ -30,7 +35,7 @@ struct EnemyTheAeolusFollowerFlags : KindFlags<EnemyTheAeolusFollowerBits> {
     bool IsWindSending() const { return Is(EnemyTheAeolusFollowerBits::WindSending); }
 };
 
-class EnemyTheAeolusController final : public ChargeKindBase {
+class EnemyTheAeolusController final : public ChargeKindBase, public Network::Ports::IStageKindSteps {
 public:
     static constexpr int32_t kObjectId = 199;
     static constexpr const char* kTemplateAddress = "enemy/theaeolus";
@@ -99,6 +104,21 @@ public:
     void FireHurricane(uint32_t skillTableID);
     int32_t routineRequests = 0;
 
+    // ----- the play's end in a room
+    // The play-end step: kPlayEndStep + 2 × gauge + update state (0 normal, 1 stocked).
+    static constexpr int32_t kPlayEndStep = 16;
+    static constexpr int32_t PlayEndStepOf(int32_t gauge, UpdateState state) { return kPlayEndStep + 2 * gauge + static_cast<int32_t>(state); }
+    // The turn player's client, in a room, tells the others what its play left the boss with; a
+    // hurricane that the play's end settles sends it once settled (see the routine), so the boss
+    // waits for it while one holds the lock.
+    void SendPlayEnd();
+    // The turn player's play-end step on another client: kept until this client's play ends,
+    // taken at once when it has. False for a step that is no play end of this boss's.
+    bool ApplyStep(int32_t step, const Engine::Vector3& position) override;
+    // A routine's message reached this client before its play began: a play-end step that comes
+    // before that play is kept for the play's end too.
+    void AwaitPlay() { playAwaited_ = true; }
+
     std::string DigestState() const override;
     void UpdateObject(float deltaTime) override;
     int32_t GetDeadFinishAnimeNameHash(int32_t) const override { return anim_dead_finish; }
@@ -117,6 +137,11 @@ protected:
 
 private:
     UpdateState updateState = UpdateState::Normal;
+    // Between this client's play's start and end (or from a message of a play not yet begun),
+    // and the turn player's step held till that end.
+    bool inPlay_ = false, playAwaited_ = false;
+    std::optional<int32_t> heldPlayEndStep_;
+    void TakePlayEnd(int32_t gauge, UpdateState state);
     void MakeSource();
     void NotifyGameStateInitPlay();
     void NotifyGameStateExitPlay();

@@ -340,9 +340,14 @@ std::string RangeProblem(Code, const CreateParameter& p, const EventContext&) {
 std::string RangeProblem(Code, const CreateChildParameter& p, const EventContext&) {
     return InRange(p.ObjectType, 0, kObjectTypeIdMax) ? std::string() : fmt::format("ObjectType {} is not an object category", p.ObjectType);
 }
-// The stage kinds' steps run from 1 (a pillar's crumble, the boss's wait) to 4 (the boss's turn).
+// The stage kinds' steps run from 1 (a pillar's crumble, the boss's wait) to 4 (the boss's turn);
+// the wind boss's play-end step is 16 + 2 × its gauge + its update state, with a gauge of at most
+// kMaxWindPlayEndGauge (the boss refuses one above its own maximum).
+constexpr int32_t kWindPlayEndStep = 16;
+constexpr int32_t kMaxWindPlayEndGauge = 1000;
 std::string RangeProblem(Code, const StageKindStepParameter& p, const EventContext&) {
-    return InRange(p.Step, 1, 4) ? std::string() : fmt::format("step {} is no stage kind's step", p.Step);
+    const bool known = InRange(p.Step, 1, 4) || InRange(p.Step, kWindPlayEndStep, kWindPlayEndStep + 2 * kMaxWindPlayEndGauge + 1);
+    return known ? std::string() : fmt::format("step {} is no stage kind's step", p.Step);
 }
 // A push of at least one enemy turn, and a bounded one.
 std::string RangeProblem(Code, const EnemyTimeIncreaseParameter& p, const EventContext&) {

@@ -7,13 +7,20 @@
 // The bomb bumpo's quest runs through the same paces: its throw, too, goes by each client's frames.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <functional>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "battle/GalleryQuest.h"
 #include "battle/LateClientRoom.h"
+#include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
+#include "battle/flow/GameManager.h"
+#include "net/room/AppNetworkManager.h"
 
 namespace {
 
@@ -83,18 +90,89 @@ INSTANTIATE_TEST_SUITE_P(QuestsAndPaces, WindLateRoom,
 
 // Relays that stall for 2.5 s every 97 frames and then come in a burst, as a loaded process's
 // server thread delivers them when the rounds no longer sleep: a follower's wind send lands on
-// one client and is cut by the play's end on the other, and the boss's gauge parts (50 against
-// 0 at the turn's WaitItemNextPosition). Each client's send runs on its own frames from the turn
-// player's message; closing it needs the gauge on the wire or an event-ordered rule for a send
-// under way at the play's end, which is a decision on the game's rules. Off until then.
-TEST(WindBurstRoom, DISABLED_TheWindBossesGaugeAgreesWhenRelaysStallInBursts) {
+// one client and would be cut by the play's end on the other; the turn player's play-end step
+// leaves both with its gauge (50 against 0 at the turn's WaitItemNextPosition before it).
+TEST(WindBurstRoom, TheWindBossesGaugeAgreesWhenRelaysStallInBursts) {
     const auto stalls = [](battle_test::BattleRoom& room, long long frame) {
         room.rooms().SetRelayDelayMs(frame % 97 < 20 ? 2500 : 0);
     };
     const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, 9017, {}, 30000, battle_test::GalleryScript(), stalls, {});
+    battle_test::ExpectAllWonAlike(run);
     if (run.digests.size() == 2) {
         EXPECT_EQ(battle_test::FirstParting(run), "");
     }
 }
+
+// The world whose client holds the turn, or none.
+battle_test::BattleSetup* TurnWorldOfWindRoom(battle_test::BattleRoom& room) {
+    for (size_t i = 0; i < room.size(); ++i) {
+        if (Ovani::AppNetworkManager::Of(room.client(i).world).IsMyTurn()) return &room.battle(i);
+    }
+    return nullptr;
+}
+
+// What the turn player's world is doing now: in play, its ball held still (by the hurricane).
+struct WindMoment {
+    bool playing = false, ballHeld = false;
+};
+WindMoment WindMomentOf(battle_test::BattleSetup& s) {
+    WindMoment m;
+    m.playing = s.director->CurrentState() == Ovani::GameStateID::Play;
+    if (Ovani::BallBaseController* ball = s.balls->CurrentBallController()) m.ballHeld = m.playing && ball->isPaused;
+    return m;
+}
+
+// Relays held back for a few frames as something begins on the turn player's world, and let go
+// in one burst long after it (everything queued behind the held events waits with them). Held
+// as each play begins, the other client hears of the follower's send and of the play's end in
+// the same frame: its own routine stands before its hurricane has emptied the gauge, so it
+// would stock, or not start, what the turn player struck. Held as the hurricane holds the ball
+// still, the other client holds its copy of the ball before the turn player's pause spot has
+// reached it, and would leave the obstacle at a stale spot. Either way both must end each play
+// with the turn player's gauge, update state and obstacle.
+struct WindStall {
+    const char* name;
+    bool (*begins)(const WindMoment& before, const WindMoment& now);
+};
+
+class WindStallRoom : public testing::TestWithParam<WindStall> {};
+
+TEST_P(WindStallRoom, TheTurnPlayersHurricaneDecidesOnBothClients) {
+    const WindStall stall = GetParam();
+    // The hurricane's obstacles each world saw, by Guid, where each first stood.
+    std::vector<std::map<std::string, std::string>> obstacles(2);
+    WindMoment before;
+    long long holdUntil = 0;
+    int holds = 0;
+    const auto perFrame = [&](battle_test::BattleRoom& room, long long frame) {
+        battle_test::BattleSetup* turn = TurnWorldOfWindRoom(room);
+        const WindMoment now = turn ? WindMomentOf(*turn) : WindMoment{};
+        if (stall.begins(before, now)) {
+            holdUntil = frame + 6;
+            ++holds;
+        }
+        before = now;
+        room.rooms().SetRelayDelayMs(frame < holdUntil ? 8000 : 0);
+        for (size_t i = 0; i < 2; ++i) {
+            for (const auto& ref : room.battle(i).registry->lists()) {
+                if (!ref || ref->objectTypeID != Ovani::ObjectTypeID::Placement) continue;
+                const Engine::Vector3 at = ref->position();
+                obstacles[i].emplace(ref->guid().ToString(), fmt::format("{}/{}/{}", at.x, at.y, at.z));
+            }
+        }
+    };
+    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, 9017, {111001}, 30000, battle_test::GalleryScript(), perFrame, {});
+    ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run));
+    EXPECT_EQ(battle_test::FirstParting(run), "");
+    EXPECT_GT(holds, 0) << "the relays were never held";
+    EXPECT_FALSE(obstacles[0].empty());
+    EXPECT_EQ(obstacles[0], obstacles[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stalls, WindStallRoom,
+    testing::Values(WindStall{"AsEachPlayBegins", [](const WindMoment& b, const WindMoment& n) { return n.playing && !b.playing; }},
+                    WindStall{"AsTheHurricaneHoldsTheBall", [](const WindMoment& b, const WindMoment& n) { return n.ballHeld && !b.ballHeld; }}),
+    [](const testing::TestParamInfo<WindStall>& info) { return std::string(info.param.name); });
 
 }  // namespace
