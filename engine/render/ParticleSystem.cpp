@@ -36,6 +36,8 @@ void ParticleSystem::Stop(ParticleSystemStopBehavior behavior) {
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Spawn(int count) {
+    // Most frames of a steady emitter bear no particle: no need to read the world position then.
+    if (count <= 0) return;
     const Vector3 origin = sceneObject() ? transform()->position() : Vector3::zero();
     // Room for a burst at once, and for the next few, instead of doubling from one particle.
     const size_t wanted = std::min<size_t>(static_cast<size_t>(std::max(main.maxParticles, 0)),
@@ -56,13 +58,18 @@ void ParticleSystem::Emit(int count) { Spawn(count); }
 
 void ParticleSystem::Simulate(float dt) {
     if (paused_ || dt <= 0.0f) return;
+    // Most steps end no particle's life: the removal pass runs only when one ended.
+    bool anyEnded = false;
     for (Particle& p : particles_) {
         p.position += p.velocity * dt;
         p.remainingLifetime -= dt;
+        anyEnded |= p.remainingLifetime <= 0.0f;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                    [](const Particle& p) { return p.remainingLifetime <= 0.0f; }),
-                     particles_.end());
+    if (anyEnded) {
+        particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                        [](const Particle& p) { return p.remainingLifetime <= 0.0f; }),
+                         particles_.end());
+    }
     if (!playing_) return;
     if (delayLeft_ > 0.0f) {
         delayLeft_ -= dt;

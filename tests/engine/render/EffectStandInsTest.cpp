@@ -99,6 +99,34 @@ TEST_F(StandInTest, ParticleBufferReadAndWrittenBack) {
     EXPECT_EQ(ps->particleCount(), 4);  // never above the limit
 }
 
+// Each step moves every particle by its velocity and ends those whose lifetime ran out, wherever
+// they stand in the buffer; the others keep their order. A step that ends none keeps them all.
+TEST_F(StandInTest, ParticlesMoveAndEndByTheirOwnLifetimes) {
+    auto* obj = SceneObject::Create("Fx");
+    auto* ps = obj->AddComponent<ParticleSystem>();
+    ps->emission.enabled = false;
+    std::vector<Particle> buffer(4);
+    const float lifetimes[4] = {0.35f, 0.05f, 0.25f, 0.1f};
+    for (int i = 0; i < 4; ++i) {
+        buffer[i].velocity = {static_cast<float>(i + 1), 0, 0};
+        buffer[i].remainingLifetime = lifetimes[i];
+    }
+    ps->SetParticles(buffer);
+    Step();  // 0.1 s: the second and the fourth end
+    std::vector<Particle> back(8);
+    ASSERT_EQ(ps->GetParticles(back), 2);
+    EXPECT_FLOAT_EQ(back[0].position.x, 0.1f);
+    EXPECT_FLOAT_EQ(back[1].position.x, 0.3f);
+    EXPECT_FLOAT_EQ(back[0].remainingLifetime, 0.25f);
+    EXPECT_FLOAT_EQ(back[1].remainingLifetime, 0.15f);
+    Step();  // 0.2 s: none ends
+    ASSERT_EQ(ps->GetParticles(back), 2);
+    EXPECT_FLOAT_EQ(back[0].position.x, 0.2f);
+    EXPECT_FLOAT_EQ(back[1].position.x, 0.6f);
+    Step(2);  // 0.4 s: both have ended
+    EXPECT_EQ(ps->particleCount(), 0);
+}
+
 TEST_F(StandInTest, RendererMaterialIsOwnCopyAlsoForClones) {
     auto shared = std::make_shared<Material>("Fade", std::vector<std::string>{"_Transparency"});
     auto* obj = SceneObject::Create("Shape");
