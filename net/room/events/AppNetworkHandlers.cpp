@@ -15,9 +15,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -82,6 +84,32 @@ private:
     RoomLog& log_;
 };
 
+// `o` as T, as dynamic_cast gives it, without its search of the class graph on every event of a
+// kind already met: for one most-derived class and one place of `o` in it, T lies at one place
+// (or is absent), so the first cast's answer is kept for the next. The key is the class's type
+// information by address: a class known twice only takes one more first cast. Per thread, as
+// rooms may step their worlds apart.
+template <class T, class From>
+T* CachedPortCast(From* o) {
+    if (!o) return nullptr;
+    struct Known {
+        const std::type_info* type;
+        std::ptrdiff_t from;  // `o` from the object's start
+        std::ptrdiff_t to;    // T from the object's start
+        bool is;
+    };
+    thread_local std::vector<Known> known;
+    char* const top = static_cast<char*>(dynamic_cast<void*>(o));
+    const std::type_info* const type = &typeid(*o);
+    const std::ptrdiff_t from = reinterpret_cast<char*>(o) - top;
+    for (const Known& k : known) {
+        if (k.type == type && k.from == from) return k.is ? reinterpret_cast<T*>(top + k.to) : nullptr;
+    }
+    T* const t = dynamic_cast<T*>(o);
+    known.push_back({type, from, t ? reinterpret_cast<char*>(t) - top : 0, t != nullptr});
+    return t;
+}
+
 // What a handler runs with.
 struct EventContext {
     Engine::World& world;
@@ -119,7 +147,7 @@ struct EventContext {
             Drop(fmt::format("no object {}", guid.ToString()));
             return nullptr;
         }
-        T* t = dynamic_cast<T*>(o);
+        T* t = CachedPortCast<T>(o);
         if (!t) Drop(fmt::format("object {} is not a {}", guid.ToString(), what));
         return t;
     }
@@ -889,7 +917,7 @@ void ApplyDamageFlags(Ports::ICharacter& character, const EnemyDamageParameter& 
     character.set_attackedAttributeID(static_cast<AttributeID>(d.AttackAttributeId));
     character.set_IsCritical(d.IsCritical);
     character.set_isAddBulltetCount(d.IsAddBulletCount);
-    if (auto* enemy = dynamic_cast<Ports::IEnemy*>(&character)) enemy->set_damageEffectType(DamageEffectOf(d.DamageEffectType));
+    if (auto* enemy = CachedPortCast<Ports::IEnemy>(&character)) enemy->set_damageEffectType(DamageEffectOf(d.DamageEffectType));
     if (auto* abilities = c.Port<Ports::IAbilityManager>()) abilities->set_EnemyHitInfomation(d.EnemyHitInfomation);
 }
 
