@@ -121,10 +121,33 @@ struct AnimationGraphNodes {
         Ref<Animator> target;
         PlayableHandle source;
     };
+    // One entry of the advance plan: a node reached from an output, the entry of the node it is
+    // an input of (kNoParent for an output's source) and the entry after its subtree.
+    struct PlanStep {
+        uint32_t node;
+        uint32_t parent;
+        uint32_t end;
+    };
+    static constexpr uint32_t kNoParent = std::numeric_limits<uint32_t>::max();
+
     std::vector<Node> nodes;
     std::vector<Output> outputs;
     std::vector<uint32_t> freeSlots;
     uint64_t pass = 0;
+    // The nodes an Evaluate advances, in the order it reaches them, made again after the wiring
+    // changes (a connection, a node's death, an output's source). Only a graph in which each node
+    // is reached once (a tree) is advanced by plan; any other is walked.
+    std::vector<PlanStep> plan;
+    std::vector<double> planSteps;  // per entry: the time step the pass gives it
+    bool planValid = false;
+    bool planIsTree = false;
+    uint64_t planStamp = 0;
+    std::vector<uint64_t> planSeen;  // per node: the plan build that reached it
+    void WiringChanged() { planValid = false; }
+    void BuildPlan();
+    void AddToPlan(const PlayableHandle& h, uint32_t parent);
+    // Advances every node reached from the outputs by dt, as Advance from each output would.
+    void AdvanceAll(double dt);
 
     Node* Get(const PlayableHandle& h) {
         if (!h.graph || h.index >= nodes.size()) return nullptr;
