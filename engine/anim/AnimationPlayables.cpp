@@ -171,13 +171,13 @@ void AnimationGraphNodes::Kill(uint32_t index) {
 void AnimationGraphNodes::AddToPlan(const PlayableHandle& h, uint32_t parent) {
     Node* n = Get(h);
     if (!n) return;
-    if (planSeen[h.index] == planStamp) {
+    if (n->visited == pass) {
         planIsTree = false;  // reached twice (shared or in a cycle): walked instead
         return;
     }
-    planSeen[h.index] = planStamp;
+    n->visited = pass;
     const auto entry = static_cast<uint32_t>(plan.size());
-    plan.push_back({h.index, parent, 0});
+    plan.push_back({h.index, parent, 0, 0.0});
     // By index: the table does not change while the plan is made, but plan may grow.
     for (size_t i = 0; i < nodes[h.index].inputs.size() && planIsTree; ++i) AddToPlan(nodes[h.index].inputs[i], entry);
     plan[entry].end = static_cast<uint32_t>(plan.size());
@@ -185,13 +185,14 @@ void AnimationGraphNodes::AddToPlan(const PlayableHandle& h, uint32_t parent) {
 
 void AnimationGraphNodes::BuildPlan() {
     plan.clear();
-    planSeen.resize(nodes.size(), 0);
-    ++planStamp;
+    // At most one entry a node: grown with the node table, not entry by entry.
+    plan.reserve(nodes.capacity());
+    // A pass of its own marks the nodes reached; a walk after it starts a new pass.
+    ++pass;
     planIsTree = true;
     for (const Output& o : outputs) {
         if (o.alive && planIsTree) AddToPlan(o.source, kNoParent);
     }
-    planSteps.assign(plan.size(), 0.0);
     planValid = true;
 }
 
@@ -210,14 +211,14 @@ void AnimationGraphNodes::AdvanceAll(double dt) {
     // subtree; so the times are the walk's to the bit.
     const size_t count = plan.size();
     for (size_t k = 0; k < count;) {
-        const PlanStep& p = plan[k];
+        PlanStep& p = plan[k];
         Node& n = nodes[p.node];
         if (n.state != PlayState::Playing) {
             k = p.end;
             continue;
         }
-        const double step = (p.parent == kNoParent ? dt : planSteps[p.parent]) * n.speed;
-        planSteps[k] = step;
+        const double step = (p.parent == kNoParent ? dt : plan[p.parent].step) * n.speed;
+        p.step = step;
         n.time += step;
         if (n.time >= n.duration) n.done = true;
         ++k;

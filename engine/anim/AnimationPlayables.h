@@ -112,7 +112,7 @@ struct AnimationGraphNodes {
         std::vector<float> weights;
         std::vector<std::shared_ptr<AvatarMask>> masks;
         std::vector<bool> additive;
-        uint64_t visited = 0;  // the Evaluate pass that last advanced it
+        uint64_t visited = 0;  // the Evaluate pass (or plan build) that last reached it
     };
     struct Output {
         uint32_t generation = 1;
@@ -122,11 +122,13 @@ struct AnimationGraphNodes {
         PlayableHandle source;
     };
     // One entry of the advance plan: a node reached from an output, the entry of the node it is
-    // an input of (kNoParent for an output's source) and the entry after its subtree.
+    // an input of (kNoParent for an output's source), the entry after its subtree, and the time
+    // step the last pass gave it.
     struct PlanStep {
         uint32_t node;
         uint32_t parent;
         uint32_t end;
+        double step;
     };
     static constexpr uint32_t kNoParent = std::numeric_limits<uint32_t>::max();
 
@@ -138,11 +140,8 @@ struct AnimationGraphNodes {
     // changes (a connection, a node's death, an output's source). Only a graph in which each node
     // is reached once (a tree) is advanced by plan; any other is walked.
     std::vector<PlanStep> plan;
-    std::vector<double> planSteps;  // per entry: the time step the pass gives it
     bool planValid = false;
     bool planIsTree = false;
-    uint64_t planStamp = 0;
-    std::vector<uint64_t> planSeen;  // per node: the plan build that reached it
     void WiringChanged() { planValid = false; }
     void BuildPlan();
     void AddToPlan(const PlayableHandle& h, uint32_t parent);
