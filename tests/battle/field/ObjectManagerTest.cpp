@@ -2,8 +2,6 @@
 // the kinds' roots, leaving the battle, and the ground shadows.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include <memory>
 
 #include "battle/BattleWorld.h"
@@ -193,8 +191,8 @@ TEST_F(ObjectRegistry, GroundShadows) {
     EXPECT_EQ(shadows.size(), 2u);
 
     // A frame that would give the same shadows leaves the background alone (a mark put in its
-    // list stays); a moved object, a zero turned negative, or the shadows switched off and on
-    // again give it the whole list afresh.
+    // list stays); a moved object, a shadow's new size, or the shadows switched off and on again
+    // give it the whole list afresh.
     auto& background = *battle.standIns->background;
     auto marked = [&] {
         background.shadows.push_back({99.0f, 99.0f, 99.0f});
@@ -206,11 +204,10 @@ TEST_F(ObjectRegistry, GroundShadows) {
     EXPECT_FALSE(marked());
     ASSERT_EQ(shadows.size(), 2u);
     EXPECT_EQ(shadows[0].x, 1.5f);
-    battle.Do([&] { shown->sceneObject()->transform()->set_position({0.0f, 0, 1}); });
-    battle.Frames(1);
-    battle.Do([&] { shown->sceneObject()->transform()->set_position({-0.0f, 0, 1}); });
+    battle.Do([&] { shown->circleShadowScale = 3.0f; });
     EXPECT_FALSE(marked());
-    EXPECT_TRUE(std::signbit(shadows[0].x));
+    EXPECT_EQ(shadows[0].radius, 1.5f);
+    EXPECT_TRUE(marked());
     battle.Do([&] { background.circleShadows = false; });
     battle.Frames(1);
     battle.Do([&] { background.circleShadows = true; });
