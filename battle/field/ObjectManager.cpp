@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "assets/objectpool/ObjectPoolManager.h"
@@ -413,15 +414,28 @@ void ObjectManager::LateUpdateObject(float deltaTime) {
 
 void ObjectManager::RebuildCircleShadows() {
     auto* bg = sceneObject()->world().Find<Ports::IGameBackground>();
-    if (!bg || !bg->useCircleShadow()) return;
-    bg->ClearCircleShadow();
+    if (!bg || !bg->useCircleShadow()) {
+        shadowsGivenTo_ = nullptr;  // whatever it holds by the next time is not known here
+        return;
+    }
+    shadowsNow_.clear();
     for (const Ref& ref : lists_) {
         ObjectBaseController* o = ref.get();
         if (!o || !o->sceneObject() || !o->sceneObject()->activeInHierarchy() || o->circleShadowScale == 0.0f) continue;
         if (o->objectTypeID == ObjectTypeID::Enemy && o->IsDisAppeared()) continue;
         const Engine::Vector3 p = o->CircleShadowPosition();
-        bg->RegisterCircleShadow(p.x, p.z, o->circleShadowRadius * o->circleShadowScale);
+        shadowsNow_.push_back({p.x, p.z, o->circleShadowRadius * o->circleShadowScale});
     }
+    // Most frames nothing with a shadow moved: the background would be given the very same list
+    // again. Compared bit for bit, so that a change of sign or a NaN is given on as before.
+    const bool same = shadowsGivenTo_ == bg && shadowsNow_.size() == shadowsGiven_.size() &&
+                      (shadowsNow_.empty() ||
+                       std::memcmp(shadowsNow_.data(), shadowsGiven_.data(), shadowsNow_.size() * sizeof(GroundShadow)) == 0);
+    if (same) return;
+    bg->ClearCircleShadow();
+    for (const GroundShadow& s : shadowsNow_) bg->RegisterCircleShadow(s.x, s.z, s.radius);
+    shadowsGiven_.swap(shadowsNow_);
+    shadowsGivenTo_ = bg;
 }
 
 // --- the rest ----------------------------------------------------------------------------------

@@ -10,7 +10,7 @@
 //   to the object pool.
 // - It runs the update steps of the kinds' managers in one fixed order (players, event
 //   characters, balls, bullets, enemies, items, placement objects) and rebuilds the ground
-//   shadows once a frame.
+//   shadows once a frame (only when they differ from the frame before).
 //
 // A creator's parameter is outside input on every client but its own: it is read and checked
 // by the kind's manager before an instance is taken from the pool, and a set-up that fails
@@ -134,6 +134,14 @@ private:
     std::vector<Ref> removeLocalLists_;
     std::vector<std::pair<std::string, std::string>> interruptedRecords_;
     std::array<uint64_t, kObjectTypeIdMax + 1> entryCounts_{};
+    // The shadows last given to the background (before it merged equal ones), and to which one:
+    // a frame that would give the same ones, bit for bit, leaves it as it is.
+    struct GroundShadow {
+        float x, z, radius;
+    };
+    std::vector<GroundShadow> shadowsNow_;
+    std::vector<GroundShadow> shadowsGiven_;
+    const void* shadowsGivenTo_ = nullptr;
     void CountEntry(ObjectTypeID type) {
         if (const auto i = static_cast<size_t>(type); i < entryCounts_.size()) ++entryCounts_[i];
     }

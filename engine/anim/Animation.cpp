@@ -143,7 +143,7 @@ void Animation::Rewind() {
 
 void Animation::Sample() {
     for (auto& s : states_) {
-        if (!s->enabled || !s->clip()) continue;
+        if (!s->enabled || !s->clip() || s->weight == 0.0f) continue;
         float t = s->time;
         if (s->effectiveWrapMode(wrapMode) == WrapMode::Loop && s->length() > 0) t = std::fmod(t, s->length());
         s->clip()->SampleAnimation(sceneObject(), t);
@@ -151,14 +151,18 @@ void Animation::Sample() {
 }
 
 void Animation::Advance(float seconds) {
+    // Most players stand idle most frames: with no state playing there is nothing to step.
+    const auto first = std::find_if(states_.begin(), states_.end(), [](const auto& s) { return s->enabled; });
+    if (first == states_.end()) return;
     // States are stepped from a copy of the list: an event may play or stop another clip. The
     // copy sits on the stack while it is short (an object plays few clips at once), so a frame
     // of animation makes no allocation.
     constexpr size_t kOnStack = 8;
-    std::array<AnimationState*, kOnStack> few{};
+    std::array<AnimationState*, kOnStack> few;
     std::vector<AnimationState*> many;
     size_t count = 0;
-    for (auto& s : states_) {
+    for (auto it = first; it != states_.end(); ++it) {
+        const auto& s = *it;
         if (!s->enabled) continue;
         if (count < kOnStack) {
             few[count] = s.get();
@@ -195,9 +199,12 @@ void Animation::Advance(float seconds) {
                 }
             }
         }
+        // A state at no weight adds nothing to the pose: its time, events and end go on, but its
+        // tracks are not applied (they would overwrite the poses of the states that count).
+        const bool poses = s->clip() && s->weight != 0.0f;
         float sampleAt = s->time;
         if (!loops && mode != WrapMode::ClampForever && s->time >= len) {
-            if (s->clip()) s->clip()->SampleAnimation(sceneObject(), len);
+            if (poses) s->clip()->SampleAnimation(sceneObject(), len);
             StopState(*s);
             continue;
         }
@@ -207,7 +214,7 @@ void Animation::Advance(float seconds) {
             const float lap = std::fmod(s->time, 2 * len);
             sampleAt = lap <= len ? lap : 2 * len - lap;
         }
-        if (s->clip()) s->clip()->SampleAnimation(sceneObject(), sampleAt);
+        if (poses) s->clip()->SampleAnimation(sceneObject(), sampleAt);
     }
 }
 

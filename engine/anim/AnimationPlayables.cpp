@@ -77,6 +77,7 @@ std::shared_ptr<PlayableGraph> PlayableGraph::Create(std::string name) {
 }
 
 void PlayableGraph::Destroy() {
+    nodes_->WiringChanged();
     for (uint32_t i = 0; i < nodes_->nodes.size(); ++i) {
         if (nodes_->nodes[i].alive) nodes_->Kill(i);
     }
@@ -106,6 +107,7 @@ bool PlayableGraph::Connect(const PlayableHandle& source, int, const PlayableHan
     }
     if (nodes_->Get(dst->inputs[static_cast<size_t>(port)])) return false;  // the port is taken
     dst->inputs[static_cast<size_t>(port)] = source;
+    nodes_->WiringChanged();
     return true;
 }
 
@@ -113,6 +115,7 @@ void PlayableGraph::Disconnect(const PlayableHandle& destination, int port) {
     auto* dst = nodes_->Get(destination);
     if (!dst || port < 0 || static_cast<size_t>(port) >= dst->inputs.size()) return;
     dst->inputs[static_cast<size_t>(port)] = PlayableHandle::Null();
+    nodes_->WiringChanged();
 }
 
 void PlayableGraph::DestroyPlayable(const PlayableHandle& h) {
@@ -121,17 +124,14 @@ void PlayableGraph::DestroyPlayable(const PlayableHandle& h) {
 
 void PlayableGraph::Evaluate(float dt) {
     if (destroyed_) return;
-    ++nodes_->pass;
-    for (size_t i = 0; i < nodes_->outputs.size(); ++i) {
-        const auto& o = nodes_->outputs[i];
-        if (o.alive) nodes_->Advance(o.source, dt);
-    }
+    nodes_->AdvanceAll(dt);
 }
 
 // ---- nodes ----
 
 PlayableHandle AnimationGraphNodes::Add(PlayableGraph& graph, Kind kind, int inputs) {
     if (!graph.IsValid()) return {};
+    WiringChanged();
     uint32_t index;
     if (!freeSlots.empty()) {
         index = freeSlots.back();
@@ -156,6 +156,7 @@ PlayableHandle AnimationGraphNodes::Add(PlayableGraph& graph, Kind kind, int inp
 }
 
 void AnimationGraphNodes::Kill(uint32_t index) {
+    WiringChanged();
     Node& n = nodes[index];
     n.alive = false;
     ++n.generation;
@@ -165,6 +166,63 @@ void AnimationGraphNodes::Kill(uint32_t index) {
     n.additive.clear();
     n.clip.reset();
     freeSlots.push_back(index);
+}
+
+void AnimationGraphNodes::AddToPlan(const PlayableHandle& h, uint32_t parent) {
+    Node* n = Get(h);
+    if (!n) return;
+    if (n->visited == pass) {
+        planIsTree = false;  // reached twice (shared or in a cycle): walked instead
+        return;
+    }
+    n->visited = pass;
+    const auto entry = static_cast<uint32_t>(plan.size());
+    plan.push_back({h.index, parent, 0, 0.0});
+    // By index: the table does not change while the plan is made, but plan may grow.
+    for (size_t i = 0; i < nodes[h.index].inputs.size() && planIsTree; ++i) AddToPlan(nodes[h.index].inputs[i], entry);
+    plan[entry].end = static_cast<uint32_t>(plan.size());
+}
+
+void AnimationGraphNodes::BuildPlan() {
+    plan.clear();
+    // At most one entry a node: grown with the node table, not entry by entry.
+    plan.reserve(nodes.capacity());
+    // A pass of its own marks the nodes reached; a walk after it starts a new pass.
+    ++pass;
+    planIsTree = true;
+    for (const Output& o : outputs) {
+        if (o.alive && planIsTree) AddToPlan(o.source, kNoParent);
+    }
+    planValid = true;
+}
+
+void AnimationGraphNodes::AdvanceAll(double dt) {
+    if (!planValid) BuildPlan();
+    if (!planIsTree) {
+        ++pass;
+        for (size_t i = 0; i < outputs.size(); ++i) {
+            const Output& o = outputs[i];
+            if (o.alive) Advance(o.source, dt);
+        }
+        return;
+    }
+    // Each node's step is its parent's times its own speed (an output's source: dt times its
+    // speed), taken in the same order of products as the walk, and a paused node holds its
+    // subtree; so the times are the walk's to the bit.
+    const size_t count = plan.size();
+    for (size_t k = 0; k < count;) {
+        PlanStep& p = plan[k];
+        Node& n = nodes[p.node];
+        if (n.state != PlayState::Playing) {
+            k = p.end;
+            continue;
+        }
+        const double step = (p.parent == kNoParent ? dt : plan[p.parent].step) * n.speed;
+        p.step = step;
+        n.time += step;
+        if (n.time >= n.duration) n.done = true;
+        ++k;
+    }
 }
 
 void AnimationGraphNodes::Advance(const PlayableHandle& h, double dt) {
@@ -258,6 +316,7 @@ int PlayableHandle::GetInputCount() const {
 void PlayableHandle::SetInputCount(int count) const {
     OVANI_NODE_OR();
     const size_t c = static_cast<size_t>(std::max(0, count));
+    graph->nodes().WiringChanged();
     n->inputs.resize(c);
     n->weights.resize(c, 0.0f);
     n->masks.resize(c);
@@ -332,6 +391,7 @@ AnimationPlayableOutput AnimationPlayableOutput::Create(PlayableGraph& graph, st
     o.name = std::move(name);
     o.target = target;
     graph.nodes().outputs.push_back(std::move(o));
+    graph.nodes().WiringChanged();
     out.graph_ = &graph;
     out.index_ = static_cast<uint32_t>(graph.nodes().outputs.size() - 1);
     out.generation_ = graph.nodes().outputs.back().generation;
@@ -364,7 +424,11 @@ PlayableHandle AnimationPlayableOutput::GetSourcePlayable() const {
     return o ? o->source : PlayableHandle::Null();
 }
 void AnimationPlayableOutput::SetSourcePlayable(const PlayableHandle& source) const {
-    if (auto* o = OutputOf(graph_, index_, generation_)) o->source = source;
+    if (auto* o = OutputOf(graph_, index_, generation_)) {
+        if (o->source == source) return;
+        o->source = source;
+        graph_->nodes().WiringChanged();
+    }
 }
 
 }  // namespace Engine

@@ -112,7 +112,7 @@ struct AnimationGraphNodes {
         std::vector<float> weights;
         std::vector<std::shared_ptr<AvatarMask>> masks;
         std::vector<bool> additive;
-        uint64_t visited = 0;  // the Evaluate pass that last advanced it
+        uint64_t visited = 0;  // the Evaluate pass (or plan build) that last reached it
     };
     struct Output {
         uint32_t generation = 1;
@@ -121,10 +121,32 @@ struct AnimationGraphNodes {
         Ref<Animator> target;
         PlayableHandle source;
     };
+    // One entry of the advance plan: a node reached from an output, the entry of the node it is
+    // an input of (kNoParent for an output's source), the entry after its subtree, and the time
+    // step the last pass gave it.
+    struct PlanStep {
+        uint32_t node;
+        uint32_t parent;
+        uint32_t end;
+        double step;
+    };
+    static constexpr uint32_t kNoParent = std::numeric_limits<uint32_t>::max();
+
     std::vector<Node> nodes;
     std::vector<Output> outputs;
     std::vector<uint32_t> freeSlots;
     uint64_t pass = 0;
+    // The nodes an Evaluate advances, in the order it reaches them, made again after the wiring
+    // changes (a connection, a node's death, an output's source). Only a graph in which each node
+    // is reached once (a tree) is advanced by plan; any other is walked.
+    std::vector<PlanStep> plan;
+    bool planValid = false;
+    bool planIsTree = false;
+    void WiringChanged() { planValid = false; }
+    void BuildPlan();
+    void AddToPlan(const PlayableHandle& h, uint32_t parent);
+    // Advances every node reached from the outputs by dt, as Advance from each output would.
+    void AdvanceAll(double dt);
 
     Node* Get(const PlayableHandle& h) {
         if (!h.graph || h.index >= nodes.size()) return nullptr;

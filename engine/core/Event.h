@@ -4,6 +4,11 @@
 // invoke changes nothing for that invoke: the invoke runs the list as it was when it began (the
 // list is shared with the invoke, and copied only when it is changed while shared).
 // A handler's exception ends the invoke and reaches its caller.
+//
+// A removal leaves an empty slot where the delegate was instead of closing the gap, so taking
+// an object's handlers out of a long list does not move every handler added after it; the
+// invoke passes empty slots by, and the list is closed up once they make half of it (or when it
+// is next copied).
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -22,17 +27,37 @@ public:
 
     void Add(DelegateType d) {
         if (!d) return;
-        if (!Unshared()) list_ = std::make_shared<std::vector<DelegateType>>(list_ ? *list_ : std::vector<DelegateType>{});
+        if (!Unshared()) {
+            Detach();
+        } else if (holes_ * 2 > list_->size()) {
+            Compact();
+        }
         list_->push_back(std::move(d));
     }
     // True when a delegate was removed.
     bool Remove(const DelegateType& d) {
         if (!list_ || !d) return false;
-        auto it = std::find(list_->rbegin(), list_->rend(), d);
-        if (it == list_->rend()) return false;
-        const auto index = std::distance(it, list_->rend()) - 1;
-        if (!Unshared()) list_ = std::make_shared<std::vector<DelegateType>>(*list_);
-        list_->erase(list_->begin() + index);
+        // The target is compared first: most handlers are methods of other objects.
+        const void* target = d.Target();
+        size_t index = list_->size();
+        for (;;) {
+            if (index == 0) return false;
+            const DelegateType& e = (*list_)[--index];
+            if (e.Target() == target && e == d) break;
+        }
+        if (!Unshared()) {
+            // Shared with an invoke or a copy: this event takes its own list, without the gap.
+            auto copy = std::make_shared<std::vector<DelegateType>>();
+            copy->reserve(list_->size() - holes_ - 1);
+            for (size_t i = 0; i < list_->size(); ++i)
+                if (i != index && (*list_)[i]) copy->push_back((*list_)[i]);
+            list_ = std::move(copy);
+            holes_ = 0;
+            return true;
+        }
+        (*list_)[index] = DelegateType{};
+        ++holes_;
+        if (holes_ * 2 > list_->size()) Compact();
         return true;
     }
     Event& operator+=(DelegateType d) {
@@ -49,20 +74,27 @@ public:
         } else {
             list_.reset();
         }
+        holes_ = 0;
     }
 
     void Invoke(Args... args) const {
-        if (!list_ || list_->empty()) return;
-        // The invoke holds the list it began with; a change made meanwhile copies it first.
+        if (!list_ || list_->size() == holes_) return;
+        // The invoke holds the list it began with; a change made meanwhile copies it first, so
+        // no slot of this list empties while it runs.
         std::shared_ptr<const std::vector<DelegateType>> snapshot = list_;
-        for (const auto& d : *snapshot) d(args...);
+        if (holes_ == 0) {
+            for (const auto& d : *snapshot) d(args...);
+        } else {
+            for (const auto& d : *snapshot)
+                if (d) d(args...);
+        }
     }
     void operator()(Args... args) const { Invoke(args...); }
 
-    bool empty() const { return !list_ || list_->empty(); }
-    size_t size() const { return list_ ? list_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    size_t size() const { return list_ ? list_->size() - holes_ : 0; }
     bool Contains(const DelegateType& d) const {
-        return list_ && std::find(list_->begin(), list_->end(), d) != list_->end();
+        return list_ && d && std::find(list_->begin(), list_->end(), d) != list_->end();
     }
 
 private:
@@ -70,7 +102,25 @@ private:
     // changed in place (keeping its storage for the next change).
     bool Unshared() const { return list_ && list_.use_count() == 1; }
 
+    // A list of this event's own, with the live delegates of the shared one.
+    void Detach() {
+        auto copy = std::make_shared<std::vector<DelegateType>>();
+        if (list_) {
+            copy->reserve(list_->size() - holes_ + 1);
+            for (const auto& e : *list_)
+                if (e) copy->push_back(e);
+        }
+        list_ = std::move(copy);
+        holes_ = 0;
+    }
+    // Closes the gaps in place, keeping the order (only while unshared).
+    void Compact() {
+        std::erase_if(*list_, [](const DelegateType& e) { return !e; });
+        holes_ = 0;
+    }
+
     std::shared_ptr<std::vector<DelegateType>> list_;
+    size_t holes_ = 0;  // emptied slots in list_
 };
 
 }  // namespace Engine

@@ -189,6 +189,30 @@ TEST_F(ObjectRegistry, GroundShadows) {
     battle.Do([&] { gone->disappeared = false; });
     battle.Frames(1);
     EXPECT_EQ(shadows.size(), 2u);
+
+    // A frame that would give the same shadows leaves the background alone (a mark put in its
+    // list stays); a moved object, a shadow's new size, or the shadows switched off and on again
+    // give it the whole list afresh.
+    auto& background = *battle.standIns->background;
+    auto marked = [&] {
+        background.shadows.push_back({99.0f, 99.0f, 99.0f});
+        battle.Frames(1);
+        return shadows.size() == 3u && shadows.back().x == 99.0f;
+    };
+    EXPECT_TRUE(marked());
+    battle.Do([&] { shown->sceneObject()->transform()->set_position({1.5f, 0, 1}); });
+    EXPECT_FALSE(marked());
+    ASSERT_EQ(shadows.size(), 2u);
+    EXPECT_EQ(shadows[0].x, 1.5f);
+    battle.Do([&] { shown->circleShadowScale = 3.0f; });
+    EXPECT_FALSE(marked());
+    EXPECT_EQ(shadows[0].radius, 1.5f);
+    EXPECT_TRUE(marked());
+    battle.Do([&] { background.circleShadows = false; });
+    battle.Frames(1);
+    battle.Do([&] { background.circleShadows = true; });
+    EXPECT_FALSE(marked());
+    EXPECT_EQ(shadows.size(), 2u);
 }
 
 // A creation parameter from the room is read and checked before an instance leaves the pool:

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -309,6 +311,90 @@ TEST_F(AnimationTest, PlayableGraphAdvancesEachClipOncePerPass) {
     graph->Evaluate(1.0f);
     EXPECT_DOUBLE_EQ(held.GetTime(), 1.25);
     EXPECT_TRUE(held.IsDone());
+    graph->Destroy();
+}
+
+namespace {
+// The advance a graph's pass makes, walked the plain way from the public handles: each node
+// reached from an output once (by the first path), a paused one holding its subtree, each step
+// its parent's times its own speed.
+struct GraphWalkModel {
+    std::map<std::pair<uint32_t, uint32_t>, std::pair<double, bool>> expected;
+    std::set<uint32_t> visited;
+    void Walk(const PlayableHandle& h, double dt) {
+        if (!h.IsValid() || !visited.insert(h.index).second) return;
+        if (h.GetPlayState() != PlayState::Playing) return;
+        const double step = dt * h.GetSpeed();
+        const double time = h.GetTime() + step;
+        expected[{h.index, h.generation}] = {time, h.IsDone() || time >= h.GetDuration()};
+        for (int i = 0; i < h.GetInputCount(); ++i) Walk(h.GetInput(i), step);
+    }
+};
+}  // namespace
+
+// A long seeded run of rewiring (trees, shared inputs, cycles, dead and reused slots), pauses,
+// speeds, times and weights: after every pass each node's time and done flag are exactly what
+// the plain walk gives, so the kept plan never outlives the wiring it was made for.
+TEST_F(AnimationTest, PlayableGraphPassMatchesThePlainWalkThroughRewiring) {
+    auto graph = PlayableGraph::Create("Rewired");
+    graph->SetTimeUpdateMode(DirectorUpdateMode::Manual);
+    graph->Play();
+    std::vector<PlayableHandle> handles;
+    auto make = [&](int kind) {
+        if (kind == 0) return PlayableHandle(AnimationClipPlayable::Create(*graph, Clip("C", 0.4f + 0.1f * (handles.size() % 5))));
+        if (kind == 1) return PlayableHandle(AnimationMixerPlayable::Create(*graph, 2));
+        return PlayableHandle(AnimationLayerMixerPlayable::Create(*graph, 2));
+    };
+    for (int i = 0; i < 10; ++i) handles.push_back(make(i % 3));
+    SceneObject* obj = SceneObject::Create(scene(), "Rewired");
+    auto* target = obj->AddComponent<Animator>();
+    std::vector<AnimationPlayableOutput> outputs{AnimationPlayableOutput::Create(*graph, "A", target),
+                                                 AnimationPlayableOutput::Create(*graph, "B", target)};
+    outputs[0].SetSourcePlayable(handles[2]);
+    uint32_t seed = 0x5eedu;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    const float steps[] = {1.0f / 60.0f, 1.0f / 30.0f, 0.1f, 0.013f, 0.0f};
+    const double speeds[] = {1.0, 0.5, 2.0, 1.25, -1.0, 0.0};
+    int walkedTrees = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int changes = static_cast<int>(next(3));
+        for (int c = 0; c < changes; ++c) {
+            PlayableHandle& a = handles[next(static_cast<uint32_t>(handles.size()))];
+            PlayableHandle& b = handles[next(static_cast<uint32_t>(handles.size()))];
+            switch (next(10)) {
+                case 0: case 1: case 2: graph->Connect(a, 0, b, static_cast<int>(next(3))); break;
+                case 3: graph->Disconnect(b, static_cast<int>(next(3))); break;
+                case 4: a.Destroy(); a = make(static_cast<int>(next(3))); break;
+                case 5: next(2) ? a.Pause() : a.Play(); break;
+                case 6: a.SetSpeed(speeds[next(6)]); break;
+                case 7: a.SetTime(0.05 * next(10)); break;
+                case 8: outputs[next(2)].SetSourcePlayable(next(4) ? a : PlayableHandle::Null()); break;
+                case 9: b.SetInputWeight(static_cast<int>(next(2)), next(2) ? 0.0f : 0.5f); break;
+            }
+        }
+        GraphWalkModel model;
+        const float dt = steps[next(5)];
+        for (const auto& o : outputs) model.Walk(o.GetSourcePlayable(), dt);
+        std::map<std::pair<uint32_t, uint32_t>, std::pair<double, bool>> before;
+        for (const auto& h : handles)
+            if (h.IsValid()) before[{h.index, h.generation}] = {h.GetTime(), h.IsDone()};
+        graph->Evaluate(dt);
+        walkedTrees += graph->nodes().planIsTree;
+        for (const auto& h : handles) {
+            if (!h.IsValid()) continue;
+            const auto key = std::make_pair(h.index, h.generation);
+            const auto it = model.expected.find(key);
+            const auto want = it != model.expected.end() ? it->second : before[key];
+            ASSERT_EQ(h.GetTime(), want.first) << "round " << round << " node " << h.index;
+            ASSERT_EQ(h.IsDone(), want.second) << "round " << round << " node " << h.index;
+        }
+    }
+    // Both ways were taken: by plan for trees, walked for shared inputs and cycles.
+    EXPECT_GT(walkedTrees, 50);
+    EXPECT_LT(walkedTrees, 400);
     graph->Destroy();
 }
 

@@ -213,3 +213,55 @@ TEST_F(SimpleAnimatorTest, ManyPlaysKeepTheGraphSmall) {
 }
 
 }  // namespace
+
+// The clip a cross-fade left behind sits at no weight but keeps its time, to the bit, past its
+// length without wrapping or reporting; the clip that fades in over it, and the overlay whose
+// weight rises from nothing as it fades into the base pose, read the same times and send the
+// same reports as ever.
+TEST_F(SimpleAnimatorTest, ClipsAtNoWeightKeepTheirTimesExactly) {
+    std::vector<std::string> seen;
+    anim->AddLoopEvent(AnimationLayer::LayerEvent::DelegateType(
+        [&seen](int layer, AnimationLayer& l) { seen.push_back("loop" + std::to_string(layer) + ":" + l.CurrentAnimationClip()->name()); }));
+    anim->AddStopEvent(AnimationLayer::LayerEvent::DelegateType(
+        [&seen](int layer, AnimationLayer& l) { seen.push_back("stop" + std::to_string(layer) + ":" + l.CurrentAnimationClip()->name()); }));
+    anim->Play(0, "wait_loop");
+    Step(3);
+    anim->Play(0, "atk_normal_1st_r", 0.2f, 0.0f);
+    const AnimationLayer& base = *anim->Layer(0);
+    const AnimationClipPlayable left = base.PrePlayable();
+    ASSERT_EQ(left.GetAnimationClip()->name(), "wait_loop");
+    double expected = left.GetTime();
+    const double frame = static_cast<double>(0.1f);
+    for (int i = 0; i < 25; ++i) {
+        Step();
+        expected += frame;
+        ASSERT_EQ(left.GetTime(), expected) << "frame " << i;
+    }
+    EXPECT_EQ(W(base, 1), 0.0f);
+    EXPECT_GT(left.GetTime(), 1.0);  // past its length: not wrapped while it does not count
+    EXPECT_EQ(seen, (std::vector<std::string>{"stop0:atk_normal_1st_r"}));
+    EXPECT_NEAR(anim->GetNormalizedTime(0), 1.0f, 1e-6);
+
+    // The overlay, stopped with a fade, plays the base pose at a weight that rises from zero.
+    seen.clear();
+    anim->Play(0, "wait_loop");
+    anim->Play(1, "mat_face");
+    Step(2);
+    anim->Stop(1, 0.3f);
+    const AnimationLayer& overlay = *anim->Layer(1);
+    EXPECT_EQ(W(overlay, 0), 0.0f);
+    double rising = overlay.CurrentPlayable().GetTime();
+    double readInUpdate = rising;
+    for (int i = 0; i < 3; ++i) {
+        readInUpdate = rising;
+        Step();
+        rising += frame;
+        EXPECT_GT(W(overlay, 0), 0.0f);
+        ASSERT_EQ(overlay.CurrentPlayable().GetTime(), rising) << "frame " << i;
+    }
+    // The layer reads its clip's time in the frame's Update, before the graph moves on.
+    EXPECT_EQ(anim->GetNormalizedTime(1), static_cast<float>(readInUpdate));  // a 1 s clip
+    Step();
+    EXPECT_FALSE(anim->IsPlaying(1));
+    EXPECT_TRUE(seen.empty());
+}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -177,4 +178,79 @@ TEST(Delegate, MethodDelegatesCopyAndCall) {
     Delegate<int(int)> twice(&l, &Listener::Twice);
     Delegate<int(int)> moved = std::move(twice);
     EXPECT_EQ(moved(21), 42);
+}
+
+// Removals leave gaps that later invokes, adds, copies and removals of equal delegates must not
+// see: against a plain list that closes every gap at once, over a long seeded run of adds and
+// removals (duplicates included), the order of the calls, the size and the membership agree.
+TEST(Event, RemovalGapsKeepTheOrderOfTheRest) {
+    std::vector<std::string> trace;
+    std::vector<Listener> listeners;
+    listeners.reserve(6);
+    for (int i = 0; i < 6; ++i) listeners.push_back({&trace, std::string(1, static_cast<char>('a' + i))});
+    using D = Delegate<void(int)>;
+    auto methodOf = [&](size_t who) {
+        return who % 2 ? D(&listeners[who / 2], &Listener::OnOther) : D(&listeners[who / 2], &Listener::OnValue);
+    };
+    Event<void(int)> ev;
+    std::vector<size_t> model;  // indices into the twelve delegates, as a list that erases
+    uint32_t seed = 12345u;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int step = 0; step < 600; ++step) {
+        const size_t who = next() % 12;
+        if (next() % 5 < 2) {
+            ev += methodOf(who);
+            model.push_back(who);
+        } else {
+            const auto it = std::find(model.rbegin(), model.rend(), who);
+            EXPECT_EQ(ev.Remove(methodOf(who)), it != model.rend()) << step;
+            if (it != model.rend()) model.erase(std::next(it).base());
+        }
+        if (step % 7 == 0) {
+            // A copy taken now keeps its calls while the original goes on changing.
+            Event<void(int)> copy = ev;
+            ev += methodOf(0);
+            ev -= methodOf(0);
+            trace.clear();
+            copy.Invoke(step);
+            std::vector<std::string> expected;
+            for (size_t w : model) {
+                Listener probe{&expected, listeners[w / 2].name};
+                w % 2 ? probe.OnOther(step) : probe.OnValue(step);
+            }
+            ASSERT_EQ(trace, expected) << step;
+        }
+        ASSERT_EQ(ev.size(), model.size()) << step;
+        EXPECT_EQ(ev.empty(), model.empty());
+        EXPECT_EQ(ev.Contains(methodOf(who)), std::find(model.begin(), model.end(), who) != model.end());
+    }
+    EXPECT_FALSE(ev.Contains(D()));
+}
+
+// A handler that removes one added after it, while gaps are already in the list, still runs in
+// that invoke and is gone from the next; one removed before the invoke never runs.
+TEST(Event, RemovalDuringInvokeWithGaps) {
+    Event<void()> ev;
+    std::vector<std::string> trace;
+    auto named = [&](const char* name) { return Delegate<void()>([&trace, name] { trace.push_back(name); }); };
+    Delegate<void()> a = named("a"), b = named("b"), c = named("c"), d = named("d");
+    Delegate<void()> remover([&] {
+        trace.push_back("remover");
+        ev -= d;
+    });
+    ev += a;
+    ev += b;
+    ev += remover;
+    ev += c;
+    ev += d;
+    ev -= b;
+    ev.Invoke();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a", "remover", "c", "d"}));
+    trace.clear();
+    ev.Invoke();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a", "remover", "c"}));
+    EXPECT_EQ(ev.size(), 3u);
 }
