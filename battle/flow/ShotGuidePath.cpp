@@ -70,9 +70,9 @@ std::optional<std::vector<Vector3>> ShotGuidePath::Simulated(const Aim& aim) {
         }
         // The sweep passes through what the body already touches at its start, so a path that
         // has just bounced off a wall does not hit that wall again.
-        const auto hits =
-            aim.body->SweepTestAll(position, step.normalized(), speedPower, Engine::QueryTriggerInteraction::Collide);
-        for (const auto& hit : hits) {
+        aim.body->SweepTestAll(position, step.normalized(), speedPower, Engine::QueryTriggerInteraction::Collide,
+                               sweepHits_);
+        for (const auto& hit : sweepHits_) {
             const Engine::SceneObject* owner = hit.collider ? hit.collider->sceneObject() : nullptr;
             if (!owner || owner->tag() != "Wall") continue;
             if (!settings.isSimulatedPlacementObject && isPlacementObject && isPlacementObject(*hit.collider)) continue;

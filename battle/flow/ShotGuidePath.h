@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/math/Vector.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Mesh.h"
 #include "net/ports/BattleIds.h"
 
@@ -94,6 +95,8 @@ private:
     std::vector<Engine::Vector3> positionLists_;
     std::vector<Engine::Vector3> artilleryPositionList_;
     std::vector<Node> nodes_;
+    // The sweep's hits at each step, in room kept from frame to frame.
+    std::vector<Engine::RaycastHit> sweepHits_;
     Engine::Mesh mesh_{"GuideStrip"};
     float beforeAngle_ = 0;
     float currentTransparency_ = 0;

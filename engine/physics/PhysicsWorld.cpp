@@ -1020,13 +1020,20 @@ std::vector<Collider*> PhysicsWorld::Overlapping(const Prism& shape, int layerMa
 std::vector<RaycastHit> PhysicsWorld::Sweep(const Rigidbody& body, const Vector3& origin, const Vector3& direction,
                                             float maxDistance, QueryTriggerInteraction triggers) const {
     std::vector<RaycastHit> hits;
+    Sweep(body, origin, direction, maxDistance, triggers, hits);
+    return hits;
+}
+
+void PhysicsWorld::Sweep(const Rigidbody& body, const Vector3& origin, const Vector3& direction, float maxDistance,
+                         QueryTriggerInteraction triggers, std::vector<RaycastHit>& hits) const {
+    hits.clear();
     const Vector3 d = direction.normalized();
-    if (d == Vector3::zero() || !(maxDistance >= 0.0f)) return hits;
+    if (d == Vector3::zero() || !(maxDistance >= 0.0f)) return;
     // The body's colliders and their shapes go in room kept between sweeps; nothing a sweep
     // calls comes back here.
     std::vector<Collider*>& own = sweepOwn_;
     OwnColliders(body, own);
-    if (own.empty()) return hits;
+    if (own.empty()) return;
     const Vector3 offset = origin - body.transform()->position();
     std::vector<Prism>& moving = sweepMoving_;
     moving.clear();
@@ -1059,7 +1066,6 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const Rigidbody& body, const Vector3
         if (best && c->attachedRigidbody() != &body) hits.push_back({first.point, first.normal, first.distance, c});
     });
     SortByDistance(hits);
-    return hits;
 }
 
 }  // namespace Engine

@@ -87,6 +87,9 @@ public:
                                        QueryTriggerInteraction triggers) const;
     std::vector<RaycastHit> Sweep(const Rigidbody& body, const Vector3& origin, const Vector3& direction,
                                   float maxDistance, QueryTriggerInteraction triggers) const;
+    // The same sweep into `hits` (cleared first), in room the caller keeps between sweeps.
+    void Sweep(const Rigidbody& body, const Vector3& origin, const Vector3& direction, float maxDistance,
+               QueryTriggerInteraction triggers, std::vector<RaycastHit>& hits) const;
 
     // The body's colliders that take part now (enabled, on active objects), in creation order,
     // into `own` (cleared first): Rigidbody::OwnColliders, in room the caller keeps.

@@ -25,9 +25,17 @@ bool Rigidbody::SweepTest(const Vector3& origin, const Vector3& direction, Rayca
 
 std::vector<RaycastHit> Rigidbody::SweepTestAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                                 QueryTriggerInteraction triggers) const {
+    std::vector<RaycastHit> hits;
+    SweepTestAll(origin, direction, maxDistance, triggers, hits);
+    return hits;
+}
+
+void Rigidbody::SweepTestAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                             QueryTriggerInteraction triggers, std::vector<RaycastHit>& hits) const {
+    hits.clear();
     SceneObject* o = sceneObject();
-    if (!o) return {};
-    return o->world().Get<PhysicsWorld>().Sweep(*this, origin, direction, maxDistance, triggers);
+    if (!o) return;
+    o->world().Get<PhysicsWorld>().Sweep(*this, origin, direction, maxDistance, triggers, hits);
 }
 
 void Rigidbody::Awake() { sceneObject()->world().Get<PhysicsWorld>().Register(this); }

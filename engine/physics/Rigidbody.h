@@ -33,6 +33,9 @@ public:
     std::vector<RaycastHit> SweepTestAll(const Vector3& origin, const Vector3& direction,
                                          float maxDistance = std::numeric_limits<float>::infinity(),
                                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+    // The same hits into `hits` (cleared first), in room the caller keeps between sweeps.
+    void SweepTestAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                      QueryTriggerInteraction triggers, std::vector<RaycastHit>& hits) const;
 
     // Joins the collision world of its object's world.
     void Awake() override;

@@ -216,4 +216,51 @@ TEST_F(QueryTest, TheGuideSweepBendsAtAWallOnceAndNeverHitsTheBody) {
     EXPECT_EQ(body->SweepTestAll({0, 0, 0}, {0, 0, 1}, 10.0f, QueryTriggerInteraction::Collide).size(), 3u);
 }
 
+TEST_F(QueryTest, ASweepIntoKeptRoomMatchesTheReturnedHitsAndLeavesNoneOfTheLast) {
+    SceneObject* ball = Object("Ball", {0, 0, -6});
+    auto* body = ball->AddComponent<Engine::Rigidbody>();
+    Sphere(ball, 0.5f);
+    auto* bare = Object("Bare", {0, 0, -6})->AddComponent<Engine::Rigidbody>();
+
+    struct Sweep {
+        const char* what;
+        const Engine::Rigidbody* body;
+        Vector3 origin;
+        Vector3 direction;
+        float distance;
+    };
+    const float inf = Physics::kInfinity;
+    const Sweep sweeps[] = {
+        {"down the middle", body, {0, 0, -6}, {0, 0, 1}, inf},
+        {"no direction", body, {0, 0, -6}, {0, 0, 0}, inf},
+        {"to the right wall", body, {0, 0, 0}, {1, 0, 0}, 10.0f},
+        {"a negative distance", body, {0, 0, -6}, {0, 0, 1}, -1.0f},
+        {"down the middle again", body, {0, 0, -6}, {0, 0, 1}, inf},
+        {"inside the wall", body, {5.5f, 0, 0}, {1, 0, 0}, 3.0f},
+        {"the middle once more", body, {0, 0, -6}, {0, 0, 1}, inf},
+        {"a body without colliders", bare, {0, 0, -6}, {0, 0, 1}, inf},
+    };
+    std::vector<RaycastHit> kept{{Vector3::zero(), Vector3::zero(), 7.0f, nullptr}};
+    size_t room = kept.capacity();
+    for (const Sweep& s : sweeps) {
+        SCOPED_TRACE(s.what);
+        const auto returned = s.body->SweepTestAll(s.origin, s.direction, s.distance, QueryTriggerInteraction::Collide);
+        s.body->SweepTestAll(s.origin, s.direction, s.distance, QueryTriggerInteraction::Collide, kept);
+        ASSERT_EQ(kept.size(), returned.size());
+        for (size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(kept[i].collider, returned[i].collider);
+            EXPECT_EQ(kept[i].distance, returned[i].distance);
+            EXPECT_EQ(kept[i].point, returned[i].point);
+            EXPECT_EQ(kept[i].normal, returned[i].normal);
+        }
+        EXPECT_GE(kept.capacity(), room) << "the room is kept";
+        room = kept.capacity();
+    }
+    // The middle line meets both enemies and the item; the wall's sweep only the wall.
+    EXPECT_EQ(body->SweepTestAll({0, 0, -6}, {0, 0, 1}, inf, QueryTriggerInteraction::Collide).size(), 3u);
+    body->SweepTestAll({0, 0, 0}, {1, 0, 0}, 10.0f, QueryTriggerInteraction::Collide, kept);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].collider->sceneObject(), wallR_);
+}
+
 }  // namespace
