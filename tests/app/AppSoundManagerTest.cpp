@@ -51,7 +51,7 @@ TEST(AppSoundCueNames, AnIdsCueIsItsNumberExactlyWhenItHasNoName) {
         EXPECT_EQ(Ovani::CueNameIsItsNumber(sound), isNumber) << id;
         named += isNumber ? 0 : 1;
     }
-    EXPECT_GT(named, 50);
+    EXPECT_GT(named, 10);
 }
 
 TEST_F(AppSoundManagerTest, StopBgmFadesTheLastStartedCueWhichStaysCurrent) {

@@ -131,15 +131,17 @@ TEST(StateMachineTest, ManyStatesAndActionsThatClearOrGrowTheTable) {
             for (int key = 10; key < 50; ++key) rebuilt.Add(key, [&seen, key] { seen += std::to_string(key) + ";"; }, nullptr, nullptr, nullptr);
             seen += "cleared;";
         },
-        [&](float) { seen += "update 1;"; }, nullptr, nullptr);
+        nullptr, nullptr, nullptr);
     rebuilt.SetState(1);
+    // The action ran to its end on its own state (its captures read after the table went); the
+    // table it was entered from is gone, and with it the current state.
     EXPECT_EQ(seen, "cleared;");
-    EXPECT_EQ(rebuilt.GetCurrentState(), 1);  // it entered before it was cleared
-    rebuilt.Update(0.0f);                     // still the state it entered, whole
-    EXPECT_EQ(seen, "cleared;update 1;");
+    EXPECT_EQ(rebuilt.GetCurrentState(), 0);
+    rebuilt.Update(0.0f);
+    EXPECT_EQ(seen, "cleared;");
     rebuilt.SetState(49);
-    EXPECT_EQ(seen, "cleared;update 1;49;");
-    EXPECT_EQ(rebuilt.GetBeforeState(), 1);
+    EXPECT_EQ(seen, "cleared;49;");
+    EXPECT_EQ(rebuilt.GetCurrentState(), 49);
     EXPECT_THROW(rebuilt.SetState(1), std::out_of_range);
 
     // An update action that adds states past the block it lives in, then switches to one.
