@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/AppSoundManagerPresence.h"
+#include "app/SoundCueNames.h"
 #include "app/settings/GameSettings.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -97,6 +98,13 @@ bool AnyAppSoundManagerAwake() {
 
 std::string CueNameOf(BGMID id) { return NameIn(kBgmNames, id); }
 std::string CueNameOf(SoundID id) { return NameIn(kSoundNames, id); }
+
+bool CueNameIsItsNumber(SoundID id) {
+    for (const auto& n : kSoundNames) {
+        if (n.id == id) return n.name == std::to_string(static_cast<int32_t>(id));
+    }
+    return true;
+}
 
 bool AppSoundManager::IsInit() {
     AppSoundManager* self = Instance();

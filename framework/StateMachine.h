@@ -44,27 +44,34 @@ public:
 
     // Null actions do nothing.
     void Add(T key, Action enterAct, UpdateAction updateAct, Action lateUpdateAct, Action exitAct) {
-        if (mStateTable.find(key) != mStateTable.end()) {
+        if (Find(key)) {
             throw std::invalid_argument("An item with the same key has already been added. Key: " +
                                         detail::KeyText(key));
         }
-        auto state = std::make_shared<State>();
-        state->mKey = key;
-        state->mEnterAct = enterAct ? std::move(enterAct) : Action([] {});
-        state->mUpdateAct = updateAct ? std::move(updateAct) : UpdateAction([](float) {});
-        state->mLateUpdateAct = lateUpdateAct ? std::move(lateUpdateAct) : Action([] {});
-        state->mExitAct = exitAct ? std::move(exitAct) : Action([] {});
-        mStateTable.emplace(key, std::move(state));
+        if (mBlockUsed == mBlockSize) {
+            mBlockSize = mBlockSize == 0 ? kFirstBlock : mBlockSize * 2;
+            mBlock = std::make_shared<State[]>(mBlockSize);
+            mBlockUsed = 0;
+            mStateTable.reserve(mStateTable.size() + mBlockSize);
+        }
+        State& state = mBlock[mBlockUsed];
+        state.mKey = key;
+        state.mEnterAct = enterAct ? std::move(enterAct) : Action([] {});
+        state.mUpdateAct = updateAct ? std::move(updateAct) : UpdateAction([](float) {});
+        state.mLateUpdateAct = lateUpdateAct ? std::move(lateUpdateAct) : Action([] {});
+        state.mExitAct = exitAct ? std::move(exitAct) : Action([] {});
+        mStateTable.push_back(std::shared_ptr<State>(mBlock, &state));
+        ++mBlockUsed;
     }
 
     // The current state becomes the previous one and is exited, then the new one is entered.
     // Setting the current key again is a full transition (exit, then enter).
     void SetState(T key) {
-        auto found = mStateTable.find(key);
-        if (found == mStateTable.end()) {
+        const std::shared_ptr<State>* found = Find(key);
+        if (!found) {
             throw std::out_of_range("The given key '" + detail::KeyText(key) + "' was not present in the dictionary.");
         }
-        std::shared_ptr<State> next = found->second;
+        std::shared_ptr<State> next = *found;
         mBeforeState = mCurrentState;
         if (mCurrentState) {
             std::shared_ptr<State> leaving = mCurrentState;
@@ -87,6 +94,8 @@ public:
     void Clear() {
         mStateTable.clear();
         mCurrentState.reset();
+        mBlock.reset();
+        mBlockUsed = mBlockSize = 0;
     }
 
     // The key, or the key type's default value when there is none.
@@ -101,17 +110,23 @@ private:
         Action mLateUpdateAct;
         Action mExitAct;
     };
-    struct KeyHash {
-        size_t operator()(const T& key) const {
-            if constexpr (std::is_enum_v<T>) {
-                return std::hash<std::underlying_type_t<T>>()(static_cast<std::underlying_type_t<T>>(key));
-            } else {
-                return std::hash<T>()(key);
-            }
+    // A machine has a few dozen states at most, looked up as it switches: a scan of the keys in
+    // the order they were added.
+    const std::shared_ptr<State>* Find(const T& key) const {
+        for (const std::shared_ptr<State>& state : mStateTable) {
+            if (state->mKey == key) return &state;
         }
-    };
+        return nullptr;
+    }
 
-    std::unordered_map<T, std::shared_ptr<State>, KeyHash> mStateTable;
+    // The states live in blocks that never move (each handle shares its block), so a state whose
+    // action is running stays whole while the table grows or is cleared. A machine is made for each
+    // pooled object, so its whole table costs two allocations instead of two for each state.
+    static constexpr size_t kFirstBlock = 32;
+    std::vector<std::shared_ptr<State>> mStateTable;  // in the order of Add
+    std::shared_ptr<State[]> mBlock;
+    size_t mBlockUsed = 0;
+    size_t mBlockSize = 0;
     // Shared with the table, so that the previous state stays readable after Clear.
     std::shared_ptr<State> mCurrentState;
     std::shared_ptr<State> mBeforeState;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <typeinfo>
 
+#include "battle/enemy/EnemiesNow.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyDamageCalculation.h"
 #include "battle/field/ObjectManager.h"
@@ -41,13 +42,14 @@ uint32_t EnemyManager::CalculateAtk(uint32_t enemyMinAtk, uint32_t enemyMaxAtk, 
 
 int32_t EnemyManager::TruncateToInt(float value) { return Engine::TruncToInt(static_cast<double>(value)); }
 
+FieldSnapshot<EnemyBaseController> EnemiesNow(const EnemyManager& manager) {
+    return FieldSnapshot<EnemyBaseController>(
+        manager.objects(), [](const auto& ref) { return Engine::ComponentCast<EnemyBaseController>(ref.get()); });
+}
+
 std::vector<EnemyBaseController*> EnemyManager::Lists() const {
-    std::vector<EnemyBaseController*> out;
-    out.reserve(objects().size());
-    for (const auto& ref : objects()) {
-        if (auto* enemy = Engine::ComponentCast<EnemyBaseController>(ref.get())) out.push_back(enemy);
-    }
-    return out;
+    const FieldSnapshot<EnemyBaseController> now = EnemiesNow(*this);
+    return std::vector<EnemyBaseController*>(now.begin(), now.end());
 }
 
 IEnemyPositionSource* EnemyManager::positions() const { return world_.Find<IEnemyPositionSource>(); }

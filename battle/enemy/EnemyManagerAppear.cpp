@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "battle/enemy/EnemiesNow.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/field/ObjectManager.h"
@@ -112,7 +113,7 @@ std::vector<ObjectBaseController*> EnemyManager::GetEnemiesByObjectID(ObjectID o
 
 void EnemyManager::RideOnCarrier(EnemyBaseController& enemy) {
     EnemyBaseController* carrier = nullptr;
-    for (EnemyBaseController* e : Lists()) {
+    for (EnemyBaseController* e : EnemiesNow(*this)) {
         if (e == &enemy || e->EnemyRideLimitIdx() < 0 || e->IsDown() || e->groupIndex > enemy.groupIndex) continue;
         if (!carrier || e->groupIndex > carrier->groupIndex) carrier = e;
     }

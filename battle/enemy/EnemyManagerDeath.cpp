@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/enemy/EnemiesNow.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/ports/EnemyAbilityPorts.h"
@@ -17,7 +18,7 @@
 namespace Ovani::Battle {
 
 void EnemyManager::DisappearAllBut(const EnemyBaseController* keep) {
-    for (EnemyBaseController* enemy : Lists()) {
+    for (EnemyBaseController* enemy : EnemiesNow(*this)) {
         if (enemy == keep || enemy->IsDown()) continue;
         enemy->Disappear(false);
     }
@@ -46,7 +47,7 @@ void EnemyManager::AddCardChargeValue(const EnemyBaseController& enemy) {
 
 bool EnemyManager::NoteGroupDeath(int32_t groupIndex, const EnemyBaseController& dying) {
     if (IsDeadGroup(groupIndex)) return true;
-    for (const EnemyBaseController* enemy : Lists()) {
+    for (const EnemyBaseController* enemy : EnemiesNow(*this)) {
         if (enemy == &dying || enemy->groupIndex != groupIndex) continue;
         if (!enemy->IsDown()) return false;
     }
@@ -61,7 +62,7 @@ bool EnemyManager::IsDeadGroup(int32_t groupIndex) const {
 void EnemyManager::DeadAll() {
     ++deadAlls;
     std::vector<EnemyBaseController*> dying;
-    for (EnemyBaseController* enemy : Lists()) {
+    for (EnemyBaseController* enemy : EnemiesNow(*this)) {
         if (enemy->IsState(ObjectState::EventDead)) dying.push_back(enemy);
     }
     for (EnemyBaseController* enemy : dying) enemy->EventDeadToDead();

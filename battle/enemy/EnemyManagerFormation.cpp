@@ -4,6 +4,7 @@
 // operations are carried out on the groups.
 #include <fmt/format.h>
 
+#include "battle/enemy/EnemiesNow.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyFormationMember.h"
 #include "battle/enemy/EnemyGroupOperations.h"
@@ -32,7 +33,7 @@ EnemyGroupOperations OperationsOf(const EnemyManager& manager, EnemyPositionMana
     };
     ops.registeredEnemies = [&manager, &formations] {
         std::vector<IFormationEnemy*> out;
-        for (EnemyBaseController* e : manager.Lists()) {
+        for (EnemyBaseController* e : EnemiesNow(manager)) {
             if (IFormationEnemy* m = formations.MemberOf(*e)) out.push_back(m);
         }
         return out;

@@ -1,4 +1,5 @@
 // The enemy manager's pool of target markers and the marks its enemies show together.
+#include "battle/enemy/EnemiesNow.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/TargetMarkerController.h"
@@ -29,7 +30,7 @@ void EnemyManager::RemoveTargetMarker(TargetMarkerController* marker) {
 }
 
 void EnemyManager::SetActiveTargetMakerAll(bool isActive) {
-    for (EnemyBaseController* e : Lists()) {
+    for (EnemyBaseController* e : EnemiesNow(*this)) {
         if (e->IsAttachTargetMarker()) e->SetActiveTargetMarker(isActive);
     }
 }
@@ -41,7 +42,7 @@ void EnemyManager::SetTargetMarkerLayer(const std::string& layerName) {
 }
 
 bool EnemyManager::IsAppearBossOnly() const {
-    for (EnemyBaseController* e : Lists()) {
+    for (EnemyBaseController* e : EnemiesNow(*this)) {
         if (e->IsDown() || e->IsVanishing()) continue;
         if (!e->ShowsBossGauge()) return false;
     }

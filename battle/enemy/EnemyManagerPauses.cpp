@@ -2,6 +2,7 @@
 // carried out at the end of its physics pass, and the enemies' speed.
 #include "app/boot/ApplicationManager.h"
 #include "battle/enemy/ActiveSkillPauseTargets.h"
+#include "battle/enemy/EnemiesNow.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "engine/anim/SimpleAnimator.h"
@@ -25,7 +26,7 @@ void EnemyManager::UnPausedAll() {
 
 void EnemyManager::MovePausedAll(int32_t bitType) {
     movePause.MovePaused(static_cast<uint32_t>(bitType));
-    for (EnemyBaseController* e : Lists()) {
+    for (EnemyBaseController* e : EnemiesNow(*this)) {
         e->set_IsMovePaused(true);
         e->isMovePaused = true;
     }
@@ -35,7 +36,7 @@ void EnemyManager::MoveUnPausedAll(int32_t bitType) {
     if (!movePause.MoveUnPaused(static_cast<uint32_t>(bitType))) return;
     // The director's own hold (the end of play until the next serve) is not a reason of these.
     if (isMovePausedAll) return;
-    for (EnemyBaseController* e : Lists()) {
+    for (EnemyBaseController* e : EnemiesNow(*this)) {
         e->set_IsMovePaused(false);
         e->isMovePaused = false;
     }
@@ -80,7 +81,7 @@ void EnemyManager::FixedUpdateObject(float deltaTime) {
 }
 
 void EnemyManager::SetTimeScaleAll(float timeScale) {
-    for (EnemyBaseController* e : Lists()) {
+    for (EnemyBaseController* e : EnemiesNow(*this)) {
         if (Engine::SimpleAnimator* animator = e->simpleAnimator()) animator->SetPlaySpeed(0, timeScale);
         e->timeScale = timeScale;
     }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "battle/enemy/EnemiesNow.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/EnemyBigBumpoSkill.h"
@@ -34,7 +35,7 @@ void SortByDistance(std::vector<EnemyBaseController*>& enemies, const Engine::Ve
 }  // namespace
 
 bool EnemyManager::IsEnemyAnnihilated() const {
-    const auto all = Lists();
+    const auto all = EnemiesNow(*this);
     return std::any_of(all.begin(), all.end(), [](const EnemyBaseController* e) {
         return e->IsEnemyFlags(EnemyFlags::DeadAsTheLastEnemy);
     });
@@ -80,7 +81,7 @@ std::vector<EnemyBaseController*> EnemyManager::NearSort(const Engine::Vector3& 
 }
 
 EnemyBaseController* EnemyManager::GetEnemyFromInstanceID(int32_t instanceId) const {
-    for (EnemyBaseController* e : Lists()) {
+    for (EnemyBaseController* e : EnemiesNow(*this)) {
         if (e->GetInstanceID() == instanceId) return e;
     }
     return nullptr;
@@ -96,7 +97,7 @@ int32_t EnemyManager::GetBossLife() const {
 }
 
 void EnemyManager::BigBumpoAttack(const EnemyBigBumpoAttackParam& param) {
-    for (EnemyBaseController* e : Lists()) {
+    for (EnemyBaseController* e : EnemiesNow(*this)) {
         if (e->groupIndex != param.targetGroupIndex || e->enemyRootDataIndex != param.targetRootDataIndex ||
             e->enemyEntryIndex != param.targetEntryIndex) {
             continue;

@@ -2,6 +2,7 @@
 // marks, the turn skills still running, the deck-HP attack of a group and the buffs' turns.
 #include <fmt/format.h>
 
+#include "battle/enemy/EnemiesNow.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/EnemyPositionSource.h"
@@ -18,7 +19,7 @@ const std::vector<int32_t>& Items(const std::optional<std::vector<int32_t>>& lis
 }  // namespace
 
 void EnemyManager::UpdateTurnAttack() {
-    for (EnemyBaseController* e : Lists()) {
+    for (EnemyBaseController* e : EnemiesNow(*this)) {
         // The attacks are over on every client alike at this step of the turn.
         e->FinishTurnAttack();
         e->UpdateTurnAttackWork();
@@ -27,7 +28,7 @@ void EnemyManager::UpdateTurnAttack() {
 }
 
 void EnemyManager::UpdateTurnSkillStandbyEffect() {
-    for (EnemyBaseController* e : Lists()) e->UpdateTurnSkillStandbyEffect();
+    for (EnemyBaseController* e : EnemiesNow(*this)) e->UpdateTurnSkillStandbyEffect();
 }
 
 bool EnemyManager::IsProcessingTurnSkill() const {
@@ -47,7 +48,7 @@ bool EnemyManager::IsCompletedAllEnemyTurnAttackAwaiters() const {
 }
 
 void EnemyManager::CheckBuffAttack() {
-    for (EnemyBaseController* e : Lists()) e->CheckBuffAttack();
+    for (EnemyBaseController* e : EnemiesNow(*this)) e->CheckBuffAttack();
 }
 
 void EnemyManager::AttackDeckHpGroup(const EnemyAttackDeckHpParam& param) {
@@ -59,7 +60,7 @@ void EnemyManager::AttackDeckHpGroup(const EnemyAttackDeckHpParam& param) {
             Engine::Debug::LogWarning(fmt::format("AttackDeckHpGroup : targetGroupIndices[{0}] not found !!", group));
             continue;
         }
-        for (EnemyBaseController* e : Lists()) {
+        for (EnemyBaseController* e : EnemiesNow(*this)) {
             if (e->groupIndex != group || e->rootIndex != root || e->IsState(ObjectState::Dead) || e->IsVanishing()) continue;
             e->EmitAttackDeckHp(param.skillTableID);
         }

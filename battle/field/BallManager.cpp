@@ -8,6 +8,7 @@
 
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/field/BallBaseController.h"
+#include "battle/field/FieldSnapshot.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/field/SpecialMoveHits.h"
 #include "battle/ports/BallSkillPorts.h"
@@ -42,6 +43,11 @@ constexpr Engine::JsonLimits kParamLimits{4 * 1024, 4, 64};
 BallBaseController* AsBall(const Engine::Ref<ObjectBaseController>& ref) {
     ObjectBaseController* object = ref.get();
     return object ? object->AsBall() : nullptr;
+}
+
+// The balls as they are now, for the manager's loops over them (Balls without its allocation).
+FieldSnapshot<BallBaseController> BallsNow(const std::vector<Engine::Ref<ObjectBaseController>>& objects) {
+    return FieldSnapshot<BallBaseController>(objects, AsBall);
 }
 
 }  // namespace
@@ -352,11 +358,8 @@ BallBaseController* BallManager::FindIndex(int index) const {
 }
 
 std::vector<BallBaseController*> BallManager::Balls() const {
-    std::vector<BallBaseController*> out;
-    for (const auto& ref : objects_) {
-        if (BallBaseController* b = AsBall(ref)) out.push_back(b);
-    }
-    return out;
+    const FieldSnapshot<BallBaseController> now = BallsNow(objects_);
+    return std::vector<BallBaseController*>(now.begin(), now.end());
 }
 
 float BallManager::AnySlowRate() const {
@@ -405,14 +408,14 @@ Ports::IBall* BallManager::CurrentBall() { return CurrentBallController(); }
 void BallManager::PausedAll() {
     Debug::Log("BallManager PausedAll");
     pauseRefCounter_.fetch_add(1);
-    for (BallBaseController* b : Balls()) b->Paused();
+    for (BallBaseController* b : BallsNow(objects_)) b->Paused();
 }
 
 void BallManager::UnPausedAll() {
     Debug::Log("BallManager UnPausedAll");
     const int32_t count = pauseRefCounter_.fetch_sub(1) - 1;
     if (count == 0) {
-        for (BallBaseController* b : Balls()) {
+        for (BallBaseController* b : BallsNow(objects_)) {
             if (b->isPaused) b->Show();
             b->UnPaused();
         }
@@ -426,40 +429,40 @@ void BallManager::UnPausedAll() {
 void BallManager::ResetPaused() {
     Debug::Log("BallManager ResetPaused");
     pauseRefCounter_.exchange(0);
-    for (BallBaseController* b : Balls()) {
+    for (BallBaseController* b : BallsNow(objects_)) {
         b->UnPaused();
         b->Show();
     }
 }
 
 void BallManager::SleepAll() {
-    for (BallBaseController* b : Balls()) b->Sleep();
+    for (BallBaseController* b : BallsNow(objects_)) b->Sleep();
 }
 
 void BallManager::ChangeStateAll(ObjectState state) {
-    for (BallBaseController* b : Balls()) b->ChangeState(state);
+    for (BallBaseController* b : BallsNow(objects_)) b->ChangeState(state);
     auto* director = sceneObject()->world().Find<Ports::IBattleDirector>();
     if (director && director->IsMyTurn()) AppNetworkManager::Of(sceneObject()->world()).BallState(nullptr, state, true);
 }
 
 void BallManager::SetBallLayerAll(const std::string& layerName) {
     const int layer = Engine::LayerMask::NameToLayer(layerName);
-    for (BallBaseController* b : Balls()) SetLayerRecursively(b->sceneObject(), layer);
+    for (BallBaseController* b : BallsNow(objects_)) SetLayerRecursively(b->sceneObject(), layer);
 }
 
 void BallManager::SetNextDispScaleRateAll(float dispScaleRate, float delayTime) {
-    for (BallBaseController* b : Balls()) {
+    for (BallBaseController* b : BallsNow(objects_)) {
         b->nextDispScaleRate = dispScaleRate;
         b->DispScaleDelayTime(delayTime);
     }
 }
 
 void BallManager::SetDispScaleRateAll(float rate) {
-    for (BallBaseController* b : Balls()) b->dispScaleRate = rate;
+    for (BallBaseController* b : BallsNow(objects_)) b->dispScaleRate = rate;
 }
 
 void BallManager::SetLifeAll(int32_t life) {
-    for (BallBaseController* b : Balls()) b->SetLife(life);
+    for (BallBaseController* b : BallsNow(objects_)) b->SetLife(life);
 }
 
 void BallManager::AddBallLifeAll(int32_t value) {
@@ -492,7 +495,7 @@ void BallManager::ClearSpecialMoveResource() {
 }
 
 bool BallManager::IsPlayerHold(const Engine::Vector3& playerPosition) const {
-    for (BallBaseController* b : Balls()) {
+    for (BallBaseController* b : BallsNow(objects_)) {
         const float ahead = b->position().z - playerPosition.z;
         if (ahead > 0.0f && ahead <= decelerationHoldDistance) return true;
     }
@@ -500,15 +503,15 @@ bool BallManager::IsPlayerHold(const Engine::Vector3& playerPosition) const {
 }
 
 void BallManager::StopMoveAll(float time) {
-    for (BallBaseController* b : Balls()) b->StopMove(time);
+    for (BallBaseController* b : BallsNow(objects_)) b->StopMove(time);
 }
 
 void BallManager::HideAll() {
-    for (BallBaseController* b : Balls()) b->Hide();
+    for (BallBaseController* b : BallsNow(objects_)) b->Hide();
 }
 
 void BallManager::ShowAll() {
-    for (BallBaseController* b : Balls()) b->Show();
+    for (BallBaseController* b : BallsNow(objects_)) b->Show();
 }
 
 std::vector<BallBaseController*> BallManager::GetTargetBallList(ObjectID objectID) const {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AppSoundManagerPresence.h"
+#include "app/SoundCueNames.h"
 #include "engine/core/Coverage.h"
 #include "engine/core/World.h"
 
@@ -36,9 +37,7 @@ void PlaySE(SoundID soundId, float volume, float pan) {
     // The battle's own sound effects have no cue of the sound project's names here, so the cue
     // controller never counts them: the coverage counts them by their id as they are asked for.
     const auto id = static_cast<int32_t>(soundId);
-    if (const std::string cue = CueNameOf(soundId); cue == std::to_string(id)) {
-        Engine::Coverage::NoteInCurrent(Engine::Coverage::Family::Sound, cue);
-    }
+    if (CueNameIsItsNumber(soundId)) Engine::Coverage::NoteInCurrent(Engine::Coverage::Family::Sound, std::to_string(id));
     Seam<Ports::IBattleSound>().PlaySEOneShot(soundId, pan, volume);
 }
 

@@ -7,6 +7,7 @@
 #include "battle/field/FieldObjectTables.h"
 #include "battle/field/ObjectManager.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GuidText.h"
 #include "engine/core/World.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/math/Mathf.h"
@@ -104,7 +105,7 @@ void ObjectBaseController::Awake() {
 
 void ObjectBaseController::Start() {
     AddActionEvent();
-    guidString = guid_.ToString();
+    Engine::AssignGuidText(guid_, guidString);
 }
 
 void ObjectBaseController::Initialize() {
@@ -125,7 +126,7 @@ void ObjectBaseController::Initialize() {
     // Only the enter buffer starts empty; the other buffers keep what they hold.
     collisionEnterBuffer.clear();
     multistageHitDictionary.clear();
-    guidString = guid_.ToString();
+    Engine::AssignGuidText(guid_, guidString);
     ClearChild();
     AddActionEvent();
 }

@@ -12,6 +12,7 @@
 #include "battle/field/ObjectTypeManager.h"
 #include "battle/ports/BattleCannotGoOnPorts.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GuidText.h"
 #include "engine/core/World.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -242,7 +243,7 @@ ObjectBaseController* ObjectManager::Build(const Engine::Guid& guid, ObjectID ob
     object->objectID = objectID;
     object->objectTypeID = objectTypeID;
     object->guid_ = guid;
-    object->guidString = guid.ToString();
+    Engine::AssignGuidText(guid, object->guidString);
     lists_.emplace_back(object);
     index_.Add(object);
     if (Engine::SceneObject* root = RootOf(objectTypeID)) object->sceneObject()->SetParent(root, true);

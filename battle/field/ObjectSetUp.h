@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Members.h"
+#include "engine/json/JsonScratch.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/math/Vector.h"
 #include "net/ports/BattlePorts.h"
@@ -41,11 +42,12 @@ struct PlayerIdParts {
 constexpr PlayerIdParts SplitPlayerId(int32_t playerId) { return {(playerId % 10000) / 100, playerId % 100}; }
 
 // A creation record as it came from a peer: small, shallow (a placement's move positions sit five
-// deep), short arrays. False, with the reason, for a text that is not such a record.
+// deep), short arrays. False, with the reason, for a text that is not such a record. Read through
+// the thread's kept document: the room's handler has just read the same text to check it.
 template <class T>
 bool ParseCreateParam(const std::string& text, T& out, std::string& why) {
     try {
-        out = Engine::JsonUtility::FromJson<T>(text, Engine::JsonLimits{4096, 6, 64});
+        out = Engine::JsonUtility::FromJsonKept<T>(text, Engine::JsonLimits{4096, 6, 64});
     } catch (const std::exception& e) {
         why = e.what();
         return false;

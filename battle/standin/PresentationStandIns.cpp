@@ -27,21 +27,32 @@ double EffectRecorder::Now() const {
     return clock ? clock->time() : 0.0;
 }
 
+EffectRecorder::EffectRecorder(Engine::World& world) : world_(world) {
+    // Room for a battle's effects from the start: the records are made while it plays.
+    effects.reserve(4 * kEffectBlock);
+    blocks_.reserve(16);
+    blocks_.push_back(std::make_unique<Effect[]>(kEffectBlock));
+}
+
 EffectRecorder::Effect& EffectRecorder::Record(EffectID id, const Engine::Vector3& position, const Engine::Vector3& rotation,
                                                const Engine::Vector3& scale, std::string_view layer, float delay) {
-    auto e = std::make_unique<Effect>();
+    if (blockUsed_ == kEffectBlock) {
+        blocks_.push_back(std::make_unique<Effect[]>(kEffectBlock));
+        blockUsed_ = 0;
+    }
+    Effect* e = &blocks_.back()[blockUsed_++];
     e->id = id;
     e->position = position;
     e->rotation = rotation;
     e->scale = scale;
-    e->layer = std::string(layer);
+    e->layer.assign(layer);
     e->delay = delay;
     e->startTime = Now() + delay;
     e->owner = this;
     auto it = durations.find(id);
     e->duration = it != durations.end() ? it->second : defaultDuration;
-    effects.push_back(std::move(e));
-    return *effects.back();
+    effects.push_back(e);
+    return *e;
 }
 
 Ports::IEffectItem* EffectRecorder::Create(EffectID effectId, const Engine::Vector3& position, const Engine::Vector3& rotation,
@@ -66,7 +77,7 @@ void EffectRecorder::CreateDelay(EffectID effectId, const Engine::Vector3& posit
 void EffectRecorder::Destroy(Ports::IEffectItem* item, bool /*isStop*/, bool /*isNow*/) {
     // Stopped or cleared, it plays no more either way.
     for (const auto& e : effects) {
-        if (e.get() != item) continue;
+        if (e != item) continue;
         e->destroyed = e->stopped = true;
         return;
     }
@@ -75,7 +86,7 @@ void EffectRecorder::Destroy(Ports::IEffectItem* item, bool /*isStop*/, bool /*i
 std::vector<const EffectRecorder::Effect*> EffectRecorder::Of(EffectID id) const {
     std::vector<const Effect*> out;
     for (const auto& e : effects) {
-        if (e->id == id) out.push_back(e.get());
+        if (e->id == id) out.push_back(e);
     }
     return out;
 }

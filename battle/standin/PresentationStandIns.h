@@ -80,11 +80,13 @@ public:
         void SetMaterial(int32_t attribute) override { materialAttribute = attribute >= 2 && attribute <= 6 ? attribute : 0; }
     };
 
-    explicit EffectRecorder(Engine::World& world) : world_(world) {}
+    explicit EffectRecorder(Engine::World& world);
     // How long each effect plays; the default for the others.
     std::map<EffectID, float> durations;
     float defaultDuration = 1.0f;
-    std::vector<std::unique_ptr<Effect>> effects;
+    // Every effect asked for, in order. The records live in blocks the recorder keeps, which never
+    // move, so an effect's handle stays good and a battle's effects are recorded a block at a time.
+    std::vector<Effect*> effects;
 
     Ports::IEffectItem* Create(EffectID effectId, const Engine::Vector3& position, const Engine::Vector3& rotation,
                                const Engine::Vector3& scale, std::string_view layerName) override;
@@ -105,6 +107,9 @@ private:
     Effect& Record(EffectID id, const Engine::Vector3& position, const Engine::Vector3& rotation, const Engine::Vector3& scale,
                    std::string_view layer, float delay);
     Engine::World& world_;
+    static constexpr size_t kEffectBlock = 128;
+    std::vector<std::unique_ptr<Effect[]>> blocks_;
+    size_t blockUsed_ = 0;
 };
 
 // The battle's cameras: the game camera above the field looking down on it, the current camera

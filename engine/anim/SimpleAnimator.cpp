@@ -141,12 +141,22 @@ void SimpleAnimator::BuildGraph(Animator* target) {
 }
 
 void SimpleAnimator::BuildClipTables() {
+    clipsByHash_.clear();
+    clipsByHash_.reserve(clipList.size());
     for (const auto& clip : clipList) {
         if (!clip) continue;
         const int hash = StringToHash(clip->name());
-        hashAmimationClipLists_[hash] = AnimationClipName{clip->name(), clip};
-        hashToNameLists_[clip->name()] = hash;
+        auto same = std::find_if(clipsByHash_.begin(), clipsByHash_.end(), [hash](const HashedClip& c) { return c.hash == hash; });
+        if (same != clipsByHash_.end()) same->clip = clip;
+        else clipsByHash_.push_back({hash, clip});
     }
+    std::sort(clipsByHash_.begin(), clipsByHash_.end(), [](const HashedClip& a, const HashedClip& b) { return a.hash < b.hash; });
+}
+
+const SimpleAnimator::HashedClip* SimpleAnimator::FindHashedClip(int hash) const {
+    auto at = std::lower_bound(clipsByHash_.begin(), clipsByHash_.end(), hash,
+                               [](const HashedClip& c, int h) { return c.hash < h; });
+    return at != clipsByHash_.end() && at->hash == hash ? &*at : nullptr;
 }
 
 void SimpleAnimator::Awake() {
@@ -234,14 +244,14 @@ void SimpleAnimator::Play(int layerIndex, const std::string& clipName, float ble
 void SimpleAnimator::Play(int layerIndex, int hashName, float blendTime, float startFrameRate) {
     AnimationLayer* layer = Layer(layerIndex);
     if (!layer) return;
-    auto found = hashAmimationClipLists_.find(hashName);
-    if (found == hashAmimationClipLists_.end()) {
+    const HashedClip* found = FindHashedClip(hashName);
+    if (!found) {
         Debug::LogWarning("SimpleAnimator: no clip of hash " + std::to_string(hashName) + " on " + sceneObject()->name());
         return;
     }
-    layer->animationName_ = found->second.Name;
+    layer->animationName_ = found->clip->name();
     layer->animationNameHash_ = hashName;
-    PlayClip(layerIndex, found->second.Clip, blendTime, startFrameRate, false);
+    PlayClip(layerIndex, found->clip, blendTime, startFrameRate, false);
 }
 
 void SimpleAnimator::Stop(int layerIndex, float blendTime) {

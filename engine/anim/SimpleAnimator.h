@@ -88,11 +88,6 @@ private:
     int animationNameHash_ = 0;
 };
 
-struct AnimationClipName {
-    std::string Name;
-    std::shared_ptr<AnimationClip> Clip;
-};
-
 class SimpleAnimator : public Component {
 public:
     static constexpr int kLayerCount = 2;
@@ -130,7 +125,7 @@ public:
     const std::string& AnimationName(int layer) const;
     int AnimationNameHash(int layer) const;
     bool IsBlend(int layerIndex) const;
-    bool IsExist(int hashClipName) const { return hashAmimationClipLists_.count(hashClipName) != 0; }
+    bool IsExist(int hashClipName) const { return FindHashedClip(hashClipName) != nullptr; }
 
     // Marks the layer and halts the whole graph (every layer); Resume plays it again.
     void Pause(int layerIndex);
@@ -191,8 +186,14 @@ private:
     bool isStopAnimation_ = false;
     int stopAnimationLayerIndex_ = 0;
     bool isTimeUpdateModeNormal_ = true;
-    std::unordered_map<int, AnimationClipName> hashAmimationClipLists_;
-    std::unordered_map<std::string, int> hashToNameLists_;
+    // The clips by their name's hash, sorted by hash (of two clips with one hash, the later in the
+    // list): one list an instance, since an animator is made for every pooled object.
+    struct HashedClip {
+        int hash = 0;
+        std::shared_ptr<AnimationClip> clip;
+    };
+    const HashedClip* FindHashedClip(int hash) const;
+    std::vector<HashedClip> clipsByHash_;
     std::vector<AnimationLayer> layerLists_;  // by value: the per-frame pass reads them in place
 };
 

@@ -1,5 +1,7 @@
 #include "engine/core/Guid.h"
 
+#include "engine/core/GuidText.h"
+
 #include <random>
 
 #include "engine/core/Exceptions.h"
@@ -23,15 +25,17 @@ bool ParseGuidText(std::string_view s, std::array<uint8_t, 16>& out) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     if (s.size() == 38 && ((s.front() == '{' && s.back() == '}') || (s.front() == '(' && s.back() == ')')))
         s = s.substr(1, 36);
-    std::string digits;
+    // A text parsed for each object the battle meets: the digits stay on the stack.
+    char digits[32];
     if (s.size() == 36) {
+        size_t n = 0;
         for (size_t i = 0; i < 36; ++i) {
             bool hyphenPlace = i == 8 || i == 13 || i == 18 || i == 23;
             if (hyphenPlace != (s[i] == '-')) return false;
-            if (!hyphenPlace) digits += s[i];
+            if (!hyphenPlace) digits[n++] = s[i];
         }
     } else if (s.size() == 32) {
-        digits = std::string(s);
+        s.copy(digits, 32);
     } else {
         return false;
     }
@@ -41,6 +45,18 @@ bool ParseGuidText(std::string_view s, std::array<uint8_t, 16>& out) {
         out[i] = static_cast<uint8_t>(hi * 16 + lo);
     }
     return true;
+}
+
+constexpr char kHex[] = "0123456789abcdef";
+
+// The 32 digits of text-order bytes, with the "D" form's dashes when asked.
+template <class Out>
+void WriteDigits(const std::array<uint8_t, 16>& text, bool dashes, Out&& put) {
+    for (int i = 0; i < 16; ++i) {
+        if (dashes && (i == 4 || i == 6 || i == 8 || i == 10)) put('-');
+        put(kHex[text[i] >> 4]);
+        put(kHex[text[i] & 15]);
+    }
 }
 }  // namespace
 
@@ -67,7 +83,6 @@ std::array<uint8_t, 16> Guid::ToByteArray() const {
 }
 
 std::string Guid::ToString(std::string_view format) const {
-    static constexpr char kHex[] = "0123456789abcdef";
     char f = format.empty() ? 'D' : format[0];
     if (format.size() > 1) throw FormatException("Format string can be only \"D\", \"d\", \"N\", \"n\", \"P\", \"p\", \"B\", \"b\", \"X\" or \"x\".");
     if (f >= 'a' && f <= 'z') f = static_cast<char>(f - 32);
@@ -77,14 +92,19 @@ std::string Guid::ToString(std::string_view format) const {
     out.reserve(38);  // the longest form, "{...}" with its dashes: one allocation
     if (f == 'B') out += '{';
     if (f == 'P') out += '(';
-    for (int i = 0; i < 16; ++i) {
-        if (f != 'N' && (i == 4 || i == 6 || i == 8 || i == 10)) out += '-';
-        out += kHex[text_[i] >> 4];
-        out += kHex[text_[i] & 15];
-    }
+    WriteDigits(text_, f != 'N', [&out](char c) { out += c; });
     if (f == 'B') out += '}';
     if (f == 'P') out += ')';
     return out;
+}
+
+void AssignGuidText(const Guid& guid, std::string& out) {
+    const std::array<uint8_t, 16> bytes = guid.ToByteArray();
+    std::array<uint8_t, 16> text{};
+    for (int i = 0; i < 16; ++i) text[kByteToText[i]] = bytes[i];
+    out.resize(36);
+    size_t at = 0;
+    WriteDigits(text, true, [&out, &at](char c) { out[at++] = c; });
 }
 
 Guid Guid::NewGuid() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppSoundManagerPresence.h"
+#include "app/SoundCueNames.h"
 #include "app/settings/GameSettings.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/Templates.h"
@@ -36,6 +37,21 @@ TEST_F(AppSoundManagerTest, CueNamesComeFromMemberNamesAndUnknownValuesPlayNothi
     EXPECT_EQ(sound_->PlaySEOneShot(static_cast<SoundID>(123456), 1.0f), nullptr);
     EXPECT_NE(sound_->PlaySEOneShot(SoundID::se_sys_tap01, 1.0f), nullptr);
     EXPECT_TRUE(sound_->IsPlaySE(SoundID::se_sys_tap01));
+}
+
+// The question the battle asks for each sound it plays answers as comparing the cue name with
+// the id's number would, for every named id and the numbers around them.
+TEST(AppSoundCueNames, AnIdsCueIsItsNumberExactlyWhenItHasNoName) {
+    std::vector<int32_t> ids = {-1, 0, 1, 69, 70, 71, 123456, 9000001, 9000002, 9000003, 9000004};
+    for (int32_t id = 0; id < 60000; ++id) ids.push_back(id);
+    int named = 0;
+    for (int32_t id : ids) {
+        const SoundID sound = static_cast<SoundID>(id);
+        const bool isNumber = Ovani::CueNameOf(sound) == std::to_string(id);
+        EXPECT_EQ(Ovani::CueNameIsItsNumber(sound), isNumber) << id;
+        named += isNumber ? 0 : 1;
+    }
+    EXPECT_GT(named, 10);
 }
 
 TEST_F(AppSoundManagerTest, StopBgmFadesTheLastStartedCueWhichStaysCurrent) {

@@ -98,6 +98,68 @@ TEST(StateMachineTest, ClearForgetsTheCurrentStateWithoutExit) {
     EXPECT_THROW(machine.SetState(ObjectState::Idle), std::out_of_range);
 }
 
+// The states are kept in blocks: a machine of many states finds each of them and refuses a
+// duplicate wherever it sits, and an action that clears the table or adds to it while it runs
+// finishes on the state it began on (its exit and enter still run in order).
+TEST(StateMachineTest, ManyStatesAndActionsThatClearOrGrowTheTable) {
+    StateMachine<int> machine;
+    std::vector<std::string> calls;
+    constexpr int kStates = 100;  // past the first blocks
+    for (int key = 1; key <= kStates; ++key) {
+        machine.Add(
+            key, [&calls, key] { calls.push_back("enter " + std::to_string(key)); }, nullptr, nullptr,
+            [&calls, key] { calls.push_back("exit " + std::to_string(key)); });
+    }
+    for (int key : {1, 32, 33, 64, 96, 100}) {
+        EXPECT_THROW(machine.Add(key, nullptr, nullptr, nullptr, nullptr), std::invalid_argument) << key;
+    }
+    for (int key = kStates; key >= 1; key -= 7) {
+        machine.SetState(key);
+        ASSERT_EQ(machine.GetCurrentState(), key);
+    }
+    EXPECT_EQ(calls.size(), 2u * 15u - 1u);
+    EXPECT_EQ(calls.back(), "enter 2");
+    EXPECT_THROW(machine.SetState(kStates + 1), std::out_of_range);
+
+    // An enter action that empties the table and builds it anew.
+    StateMachine<int> rebuilt;
+    std::string seen;
+    rebuilt.Add(
+        1,
+        [&] {
+            rebuilt.Clear();
+            for (int key = 10; key < 50; ++key) rebuilt.Add(key, [&seen, key] { seen += std::to_string(key) + ";"; }, nullptr, nullptr, nullptr);
+            seen += "cleared;";
+        },
+        nullptr, nullptr, nullptr);
+    rebuilt.SetState(1);
+    // The action ran to its end on its own state (its captures read after the table went); the
+    // table it was entered from is gone, and with it the current state.
+    EXPECT_EQ(seen, "cleared;");
+    EXPECT_EQ(rebuilt.GetCurrentState(), 0);
+    rebuilt.Update(0.0f);
+    EXPECT_EQ(seen, "cleared;");
+    rebuilt.SetState(49);
+    EXPECT_EQ(seen, "cleared;49;");
+    EXPECT_EQ(rebuilt.GetCurrentState(), 49);
+    EXPECT_THROW(rebuilt.SetState(1), std::out_of_range);
+
+    // An update action that adds states past the block it lives in, then switches to one.
+    StateMachine<int> growing;
+    int entered = 0;
+    growing.Add(
+        0, nullptr,
+        [&](float) {
+            for (int key = 1; key <= 80; ++key) growing.Add(key, [&entered, key] { entered = key; }, nullptr, nullptr, nullptr);
+            growing.SetState(80);
+        },
+        nullptr, nullptr);
+    growing.SetState(0);
+    growing.Update(0.0f);
+    EXPECT_EQ(entered, 80);
+    EXPECT_EQ(growing.GetBeforeState(), 0);
+}
+
 TEST(StateMachineTest, PairAndMap) {
     Pair<int, std::string> pair(3, "x");
     EXPECT_EQ(pair.First, 3);

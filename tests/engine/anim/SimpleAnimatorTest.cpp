@@ -38,6 +38,41 @@ protected:
     SimpleAnimator* anim = nullptr;
 };
 
+// The clips by hash, many of them: each is found by its name's hash (of two clips of one name,
+// by hash the later, by name the first), and a hash of no clip plays nothing.
+TEST(SimpleAnimatorClips, EveryClipIsFoundByItsHashTheLaterOfTwoNamesakes) {
+    World world;
+    World::Scope scope(world);
+    SceneObject* obj = SceneObject::Create(world.Get<SceneManager>().GetActiveScene(), "Crowd");
+    obj->AddComponent<Animator>();
+    obj->SetActive(false);
+    auto* anim = obj->AddComponent<SimpleAnimator>();
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) names.push_back("clip_" + std::to_string(i * 7919 % 1000));
+    for (const std::string& name : names) anim->clipList.push_back(std::make_shared<AnimationClip>(name, 1.0f, true));
+    auto firstTwin = std::make_shared<AnimationClip>("twin", 1.0f, true);
+    auto laterTwin = std::make_shared<AnimationClip>("twin", 2.0f, true);
+    anim->clipList.insert(anim->clipList.begin() + 5, firstTwin);
+    anim->clipList.push_back(nullptr);
+    anim->clipList.push_back(laterTwin);
+    obj->SetActive(true);
+    for (const std::string& name : names) {
+        ASSERT_TRUE(anim->IsExist(SimpleAnimator::StringToHash(name))) << name;
+        anim->Play(0, SimpleAnimator::StringToHash(name));
+        EXPECT_EQ(anim->AnimationName(0), name);
+        EXPECT_EQ(anim->Layer(0)->CurrentAnimationClip()->name(), name);
+    }
+    anim->Play(0, SimpleAnimator::StringToHash("twin"));
+    EXPECT_EQ(anim->Layer(0)->CurrentAnimationClip(), laterTwin);
+    EXPECT_EQ(anim->AnimationName(0), "twin");
+    anim->Play(0, std::string("twin"));
+    EXPECT_EQ(anim->Layer(0)->CurrentAnimationClip(), firstTwin);
+    const int none = SimpleAnimator::StringToHash("no_such_clip");
+    EXPECT_FALSE(anim->IsExist(none));
+    anim->Play(0, none);
+    EXPECT_EQ(anim->Layer(0)->CurrentAnimationClip(), firstTwin);
+}
+
 TEST_F(SimpleAnimatorTest, PlaysByNameAndHashAndCrossFadesLinearly) {
     anim->Play(0, "wait_loop", 0.0f, 0.5f);
     const AnimationLayer& base = *anim->Layer(0);

@@ -1,6 +1,7 @@
 #include "engine/text/DateTime.h"
 
 #include "engine/core/Guid.h"
+#include "engine/core/GuidText.h"
 #include "engine/text/SystemClock.h"
 
 #include <gtest/gtest.h>
@@ -414,6 +415,23 @@ TEST_F(DateTimeTest, GuidText) {
         EXPECT_FALSE(Guid::TryParse(bad, out)) << bad;
         EXPECT_THROW(Guid{std::string_view(bad)}, FormatException) << bad;
     }
+}
+
+// The text written into a kept string is ToString's, whatever the string held before; the
+// parser reads back each form it writes.
+TEST_F(DateTimeTest, GuidTextIntoAKeptStringIsToStringsAndParsesBack) {
+    world_.Get<GuidSource>().Seed(7);
+    std::string kept = "a longer text than any guid's, which the writer must replace entirely";
+    std::vector<Guid> guids = {Guid(), Guid("00112233-4455-6677-8899-aabbccddeeff"), Guid("ffffffff-ffff-ffff-ffff-ffffffffffff")};
+    for (int i = 0; i < 200; ++i) guids.push_back(Guid::NewGuid());
+    for (const Guid& g : guids) {
+        AssignGuidText(g, kept);
+        ASSERT_EQ(kept, g.ToString());
+        for (const char* form : {"D", "N", "B", "P"}) EXPECT_EQ(Guid(g.ToString(form)), g) << form;
+    }
+    std::string empty;
+    AssignGuidText(guids[1], empty);
+    EXPECT_EQ(empty, "00112233-4455-6677-8899-aabbccddeeff");
 }
 
 TEST_F(DateTimeTest, NewGuidIsVersionFourAndSeedable) {
