@@ -22,7 +22,7 @@
 namespace {
 
 using battle_test::BattleSetup;
-using Boss = Ovani::Battle::EnemyTheThundererController;
+using ThundererSupplyBoss = Ovani::Battle::EnemyTheThundererController;
 using Follower = Ovani::Battle::EnemyTheThundererFollowerController;
 
 // tests/fixtures/master/gallery/supply: the supply group's turn skill and the thunder's obstacle
@@ -47,7 +47,7 @@ std::string SupplyTables() {
     return folder;
 }
 
-struct SupplyRoom : battle_test::ChargeBossRoom<Boss, Follower> {
+struct SupplyRoom : battle_test::ChargeBossRoom<ThundererSupplyBoss, Follower> {
     // `perGroup` followers of one group, each delivering `amount`, the first cycle `first` seconds
     // into play and the next ones far off (one cycle per test); the boss strikes with 150.
     void Begin(int perGroup, int32_t amount, float first, uint32_t obstacle = kObstacle) {
@@ -56,7 +56,7 @@ struct SupplyRoom : battle_test::ChargeBossRoom<Boss, Follower> {
             s->Do([&] {
                 OvaniTest::LoadMasterFixtures(SupplyTables());
                 s->director->deckHp->InitDeckHp(kDeck);
-                Boss& b = boss(*s);
+                ThundererSupplyBoss& b = boss(*s);
                 b.attackPower = 100;
                 b.ThunderPowerMultiplier = 1.5f;
                 b.ThunderEnemyObstacleTableID = obstacle;
@@ -149,9 +149,9 @@ TEST(ElectricSupplyAndThunder, AFullSupplyStrikesOnceLeavesTheObstacleAndItsComm
     EXPECT_EQ(r.Deck(a), kDeck - 150);
     EXPECT_EQ(r.Deck(b), r.Deck(a));
     // The finish command took the struck gauge back to 0 and left the lock free.
-    r.OnBoth([](BattleSetup&, Boss& boss) {
+    r.OnBoth([](BattleSetup&, ThundererSupplyBoss& boss) {
         EXPECT_EQ(boss.CurrentElectricGauge(), 0);
-        EXPECT_EQ(boss.GetUpdateState(), Boss::UpdateState::Normal);
+        EXPECT_EQ(boss.GetUpdateState(), ThundererSupplyBoss::UpdateState::Normal);
         EXPECT_FALSE(boss.IsThunderLocked());
         EXPECT_FALSE(boss.flags.IsPerformingThunder());
     });
@@ -174,7 +174,7 @@ TEST(ElectricSupplyAndThunder, AGaugeOneSupplyShortStrikesAndACancelledSupplyDoe
         SupplyRoom r;
         r.Begin(1, 50, 0.5f, 0);
         BattleSetup &a = *r.w.a, &b = *r.w.b;
-        r.OnBoth([](BattleSetup&, Boss& boss) { boss.SetElectricity(50); });
+        r.OnBoth([](BattleSetup&, ThundererSupplyBoss& boss) { boss.SetElectricity(50); });
         ASSERT_TRUE(r.w.room.Until([&] { return r.followers(a)[0]->flags.IsElectricSupplying() && r.followers(b)[0]->flags.IsElectricSupplying(); }, 200));
         if (c.cancel) {
             for (BattleSetup* s : {&a, &b}) s->Do([&] { r.followers(*s)[0]->ActiveAttackCancellationTokenSource->Cancel(); });
@@ -231,7 +231,7 @@ TEST(ElectricSupplyAndThunder, ASecondThunderIsTurnedAwayByTheLockAndStrikesNoMo
     SupplyRoom r;
     r.Begin(1, 50, 100.0f, 0);
     BattleSetup &a = *r.w.a, &b = *r.w.b;
-    r.OnBoth([](BattleSetup&, Boss& boss) {
+    r.OnBoth([](BattleSetup&, ThundererSupplyBoss& boss) {
         boss.ThunderStockFireTime = 100.0f;
         boss.StockThunder();
     });
@@ -245,9 +245,9 @@ TEST(ElectricSupplyAndThunder, ASecondThunderIsTurnedAwayByTheLockAndStrikesNoMo
     EXPECT_EQ(r.Deck(a), kDeck - 150);
     EXPECT_EQ(r.Deck(b), kDeck - 150);
     EXPECT_TRUE(logs.Contains(Engine::LogType::Warning, "Thunderが既にLockされていて実行できません。"));
-    r.OnBoth([](BattleSetup&, Boss& boss) {
+    r.OnBoth([](BattleSetup&, ThundererSupplyBoss& boss) {
         EXPECT_FALSE(boss.IsThunderLocked());
-        EXPECT_EQ(boss.GetUpdateState(), Boss::UpdateState::Normal);
+        EXPECT_EQ(boss.GetUpdateState(), ThundererSupplyBoss::UpdateState::Normal);
         EXPECT_EQ(boss.CurrentElectricGauge(), 0);
     });
     r.ExpectAlike();
@@ -257,7 +257,7 @@ TEST(ElectricSupplyAndThunder, ABossKilledMidThunderReleasesThePausesAndStocksIt
     SupplyRoom r;
     r.Begin(1, 50, 100.0f);
     BattleSetup &a = *r.w.a, &b = *r.w.b;
-    r.OnBoth([](BattleSetup&, Boss& boss) {
+    r.OnBoth([](BattleSetup&, ThundererSupplyBoss& boss) {
         boss.ThunderStockFireTime = 100.0f;
         boss.StockThunder();
     });
@@ -276,7 +276,7 @@ TEST(ElectricSupplyAndThunder, ABossKilledMidThunderReleasesThePausesAndStocksIt
         EXPECT_FALSE(r.boss(*s).IsThunderLocked());
         EXPECT_EQ(r.Deck(*s), kDeck);
         // The finish command stocked it again on every world.
-        EXPECT_EQ(r.boss(*s).GetUpdateState(), Boss::UpdateState::ThunderStocked);
+        EXPECT_EQ(r.boss(*s).GetUpdateState(), ThundererSupplyBoss::UpdateState::ThunderStocked);
         EXPECT_EQ(r.boss(*s).CurrentElectricGauge(), 100);
     }
     EXPECT_EQ(r.Commands(), (std::vector<std::string>{"3 0 100 1 0.0000 1 True"}));

@@ -30,7 +30,7 @@ namespace {
 using battle_test::BattleRoom;
 using battle_test::BattleSetup;
 using battle_test::EnemiesOf;
-using Boss = Ovani::Battle::EnemyTheAeolusController;
+using AeolusSendBoss = Ovani::Battle::EnemyTheAeolusController;
 using Follower = Ovani::Battle::EnemyTheAeolusFollowerController;
 
 constexpr uint32_t kQuest = 9017;
@@ -38,8 +38,8 @@ constexpr uint32_t kOneGroupWave = 111001;
 constexpr uint32_t kTwoGroupWave = 111002;
 constexpr int32_t kSpike = 143;  // the hurricane obstacle's object
 
-Boss* BossOf(BattleSetup& s) {
-    auto bosses = EnemiesOf<Boss>(s);
+AeolusSendBoss* BossOf(BattleSetup& s) {
+    auto bosses = EnemiesOf<AeolusSendBoss>(s);
     return bosses.empty() ? nullptr : bosses.front();
 }
 
@@ -58,7 +58,7 @@ struct WorldLog {
 };
 
 void Watch(BattleSetup& s, WorldLog& log) {
-    Boss* boss = BossOf(s);
+    AeolusSendBoss* boss = BossOf(s);
     if (!boss) return;
     if (boss->currentWindGauge != log.lastGauge) {
         log.lastGauge = boss->currentWindGauge;
@@ -197,14 +197,14 @@ TEST(WindRoomFlight, ABossGoneDuringTheFlightLeavesTheFieldAsItWas) {
     Play(kOneGroupWave, 0, 1500, [&](BattleRoom& room, long long frame, std::vector<WorldLog>& worlds) {
         if (!removed) {
             BattleSetup& a = room.battle(0);
-            Boss* boss = BossOf(a);
+            AeolusSendBoss* boss = BossOf(a);
             Ovani::BallBaseController* ball = a.balls->CurrentBallController();
             if (!boss || !ball || !boss->flags.IsPerformingHurricane() || worlds[0].pausedBalls.empty()) return;
             if ((ball->position() - worlds[0].pausedBalls.back()).magnitude() < 0.05f) return;
             for (size_t i = 0; i < 2; ++i) {
                 BattleSetup& s = room.battle(i);
                 s.Do([&] {
-                    if (Boss* b = BossOf(s)) s.registry->DestroyObjectLocal(b);
+                    if (AeolusSendBoss* b = BossOf(s)) s.registry->DestroyObjectLocal(b);
                 });
             }
             removed = true;
@@ -232,7 +232,7 @@ TEST(WindRoomRegroup, AClientThatHasNotGroupedTheSendingFollowersGroupsThemAgain
     bool forgotten = false;
     const Played p = Play(kOneGroupWave, 0, 1500, [&](BattleRoom& room, long long, std::vector<WorldLog>&) {
         BattleSetup& b = room.battle(1);
-        Boss* boss = BossOf(b);
+        AeolusSendBoss* boss = BossOf(b);
         if (forgotten || !boss || boss->dicSkillTableIdToFollowers.groups().empty()) return;
         b.Do([&] { boss->dicSkillTableIdToFollowers.Clear(); });
         forgotten = true;
@@ -257,7 +257,7 @@ TEST(WindRoomPeer, ATurnActionWithAnUnknownRoutineOrPartCountDoesNothing) {
     std::vector<Engine::LogEntry> entries;
     Play(kOneGroupWave, 0, 200, [&](BattleRoom& room, long long frame, std::vector<WorldLog>&) {
         BattleSetup& a = room.battle(0);
-        Boss* boss = BossOf(a);
+        AeolusSendBoss* boss = BossOf(a);
         // What the worlds logged in the frames the texts took to arrive and be read.
         if (sent && frame == sentAt + 10) entries = logs.Entries();
         if (sent || frame < 20 || !boss || !BossOf(room.battle(1))) return;

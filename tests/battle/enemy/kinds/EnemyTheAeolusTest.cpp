@@ -12,12 +12,12 @@
 namespace {
 
 using battle_test::BattleSetup;
-using Boss = Ovani::Battle::EnemyTheAeolusController;
+using AeolusKindBoss = Ovani::Battle::EnemyTheAeolusController;
 using Follower = Ovani::Battle::EnemyTheAeolusFollowerController;
 
 constexpr uint32_t kGroup = 93101;
 
-using WindRoom = battle_test::ChargeBossRoom<Boss, Follower>;
+using WindRoom = battle_test::ChargeBossRoom<AeolusKindBoss, Follower>;
 
 TEST(TheAeolusRoom, SendCyclesMoveTheGaugeAndAurasAlikeOnBothWorlds) {
     WindRoom r;
@@ -74,7 +74,7 @@ TEST(TheAeolusRoom, SendCyclesMoveTheGaugeAndAurasAlikeOnBothWorlds) {
 TEST(TheAeolusRoom, OnlyTheLockTokensHolderReleasesIt) {
     WindRoom r;
     r.Start({kGroup}, 1, 100.0f);
-    Boss& boss = r.boss(*r.w.a);
+    AeolusKindBoss& boss = r.boss(*r.w.a);
     // Two cycles fill the gauge together: the first takes the lock and raises the hurricane.
     const uint32_t first = boss.TryLockHurricane();
     ASSERT_NE(first, 0u);
@@ -100,7 +100,7 @@ TEST(TheAeolusRoom, AStockedHurricaneFiresAfterItsStockTimeAndNothingSurvivesASu
     EXPECT_FLOAT_EQ(r.boss(a).HurricaneStockFireTime, 5.0f);
     for (BattleSetup* s : {&a, &b}) s->Do([&] { r.boss(*s).StockHurricane(); });
     for (BattleSetup* s : {&a, &b}) {
-        EXPECT_EQ(r.boss(*s).GetUpdateState(), Boss::UpdateState::HurricaneStocked);
+        EXPECT_EQ(r.boss(*s).GetUpdateState(), AeolusKindBoss::UpdateState::HurricaneStocked);
         EXPECT_EQ(r.boss(*s).currentWindGauge, 100);
     }
     r.w.room.Frames(95);
@@ -118,17 +118,17 @@ TEST(TheAeolusRoom, AStockedHurricaneFiresAfterItsStockTimeAndNothingSurvivesASu
     const std::string line = a.registry->interruptedRecords().back().second;
     EXPECT_EQ(line.find("Wind"), std::string::npos);
     a.Do([&] {
-        a.registry->Entry(Ovani::ObjectID(Boss::kObjectId), Ovani::ObjectTypeID::Enemy, {0, 0, 8}, {0, 180, 0}, 0, std::nullopt);
+        a.registry->Entry(Ovani::ObjectID(AeolusKindBoss::kObjectId), Ovani::ObjectTypeID::Enemy, {0, 0, 8}, {0, 180, 0}, 0, std::nullopt);
     });
     r.w.room.Frames(2);
-    Boss* again = battle_test::EnemiesOf<Boss>(a).back();
+    AeolusKindBoss* again = battle_test::EnemiesOf<AeolusKindBoss>(a).back();
     ASSERT_NE(again, &r.boss(a));
     a.Do([&] {
         again->LoadInterruptedData(line);
         again->NotifyFinishedEnemyPositionManagerAdd();
     });
     EXPECT_EQ(again->currentWindGauge, 0);
-    EXPECT_EQ(again->GetUpdateState(), Boss::UpdateState::Normal);
+    EXPECT_EQ(again->GetUpdateState(), AeolusKindBoss::UpdateState::Normal);
 }
 
 }  // namespace

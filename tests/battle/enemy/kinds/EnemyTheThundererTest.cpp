@@ -20,7 +20,7 @@
 namespace {
 
 using battle_test::BattleSetup;
-using Boss = Ovani::Battle::EnemyTheThundererController;
+using ThundererKindBoss = Ovani::Battle::EnemyTheThundererController;
 using Follower = Ovani::Battle::EnemyTheThundererFollowerController;
 using Ovani::EnemyRaijinThunderParam;
 using Command = EnemyRaijinThunderParam::Command;
@@ -28,7 +28,7 @@ using Command = EnemyRaijinThunderParam::Command;
 constexpr uint32_t kGroupA = 93001, kGroupB = 93002;
 constexpr float kOneFrame = 1.0f / 30.0f;
 
-EnemyRaijinThunderParam Make(const Boss& boss, Command command, uint32_t group, int32_t value, int32_t updateState = 0,
+EnemyRaijinThunderParam Make(const ThundererKindBoss& boss, Command command, uint32_t group, int32_t value, int32_t updateState = 0,
                              float timer = 0.0f, int32_t thunderState = 0) {
     EnemyRaijinThunderParam p;
     p._guidRaijin = boss.guid();
@@ -41,14 +41,14 @@ EnemyRaijinThunderParam Make(const Boss& boss, Command command, uint32_t group, 
     return p;
 }
 
-struct ThunderRoom : battle_test::ChargeBossRoom<Boss, Follower> {
+struct ThunderRoom : battle_test::ChargeBossRoom<ThundererKindBoss, Follower> {
     // Alice sends the command as the routines will; each world takes it in the update after it
     // arrives (the other world's a few frames later).
     void Send(const EnemyRaijinThunderParam& p) {
         w.a->Do([&] { Ovani::AppNetworkManager::Current().SendEnemyRaijinThunder(p); });
         w.room.Frames(8);
     }
-    void ExpectBoth(int32_t gauge, int32_t auras, Boss::UpdateState state) {
+    void ExpectBoth(int32_t gauge, int32_t auras, ThundererKindBoss::UpdateState state) {
         for (BattleSetup* s : {w.a.get(), w.b.get()}) {
             EXPECT_EQ(boss(*s).CurrentElectricGauge(), gauge);
             EXPECT_EQ(boss(*s).eftAuras.Lit(), auras);
@@ -76,11 +76,11 @@ TEST(TheThundererRoom, SupplyCyclesAndCommandsLeaveBothWorldsAlike) {
     EXPECT_EQ(r.boss(b).routineRequests, 0);
     r.ExpectAlike();
 
-    const Boss& boss = r.boss(a);
+    const ThundererKindBoss& boss = r.boss(a);
     r.Send(Make(boss, Command::Supply, kGroupA, 39));
-    r.ExpectBoth(39, 1, Boss::UpdateState::Normal);
+    r.ExpectBoth(39, 1, ThundererKindBoss::UpdateState::Normal);
     r.Send(Make(boss, Command::Supply, kGroupB, 1));
-    r.ExpectBoth(40, 2, Boss::UpdateState::Normal);
+    r.ExpectBoth(40, 2, ThundererKindBoss::UpdateState::Normal);
     EXPECT_TRUE(r.boss(b).IsReceivedElectricityFrom(kGroupA));
 
     // What the routine does on every world: each follower able to attacks, supplies and waits again.
@@ -112,9 +112,9 @@ TEST(TheThundererRoom, SupplyCyclesAndCommandsLeaveBothWorldsAlike) {
     r.w.room.Frames(2);
     ASSERT_NE(r.boss(a).SupplyInfoOf(kGroupA), nullptr);
     r.Send(Make(boss, Command::Supply, kGroupA, 500));
-    r.ExpectBoth(100, 5, Boss::UpdateState::Normal);
+    r.ExpectBoth(100, 5, ThundererKindBoss::UpdateState::Normal);
     r.Send(Make(boss, Command::FinishSupplyAndThunder, kGroupA, 100, 1, 1.0f, 1));
-    r.ExpectBoth(100, 5, Boss::UpdateState::ThunderStocked);
+    r.ExpectBoth(100, 5, ThundererKindBoss::UpdateState::ThunderStocked);
     r.ExpectAlike();
     // Without a master row the stock time is a frame: the turn player fires "ThunderOnly" at once.
     EXPECT_FLOAT_EQ(r.boss(b).ThunderStockFireTime, kOneFrame);
@@ -123,8 +123,8 @@ TEST(TheThundererRoom, SupplyCyclesAndCommandsLeaveBothWorldsAlike) {
 
     // The thunder struck: its finish empties the gauge on both and stops the flicker.
     r.Send(Make(boss, Command::FinishThunderOnly, 0, 100, 0, 0.0f, 2));
-    r.ExpectBoth(0, 0, Boss::UpdateState::Normal);
-    for (BattleSetup* s : {&a, &b}) EXPECT_EQ(r.boss(*s).ThunderState, Boss::ThunderExecuteState::NotEnoughPower);
+    r.ExpectBoth(0, 0, ThundererKindBoss::UpdateState::Normal);
+    for (BattleSetup* s : {&a, &b}) EXPECT_EQ(r.boss(*s).ThunderState, ThundererKindBoss::ThunderExecuteState::NotEnoughPower);
     r.ExpectAlike();
 }
 
@@ -167,32 +167,32 @@ TEST(TheThundererRoom, QueuedCommandsApplyInOrderAndBadValuesAreSkippedOneByOne)
     ThunderRoom r;
     r.Start({kGroupA}, 2, 100.0f);
     BattleSetup& a = *r.w.a;
-    Boss& boss = r.boss(a);
+    ThundererKindBoss& boss = r.boss(a);
     struct Case {
         const char* what;
         EnemyRaijinThunderParam command;
         int32_t gauge;
-        Boss::UpdateState state;
+        ThundererKindBoss::UpdateState state;
         float timer;  // the group's countdown length after it
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {"a supply adds", Make(boss, Command::Supply, kGroupA, 30), 30, Boss::UpdateState::Normal, 100.0f},
-        {"a negative supply adds nothing", Make(boss, Command::Supply, kGroupA, -50), 30, Boss::UpdateState::Normal, 100.0f},
+        {"a supply adds", Make(boss, Command::Supply, kGroupA, 30), 30, ThundererKindBoss::UpdateState::Normal, 100.0f},
+        {"a negative supply adds nothing", Make(boss, Command::Supply, kGroupA, -50), 30, ThundererKindBoss::UpdateState::Normal, 100.0f},
         {"a huge supply fills and does not wrap", Make(boss, Command::Supply, kGroupA, std::numeric_limits<int32_t>::max()), 100,
-         Boss::UpdateState::Normal, 100.0f},
+         ThundererKindBoss::UpdateState::Normal, 100.0f},
         {"a bad update state keeps the state, the gauge still forced",
-         Make(boss, Command::FinishSupplyAndThunder, kGroupA, 20, 7, 2.0f, 0), 20, Boss::UpdateState::Normal, 2.0f},
+         Make(boss, Command::FinishSupplyAndThunder, kGroupA, 20, 7, 2.0f, 0), 20, ThundererKindBoss::UpdateState::Normal, 2.0f},
         {"a bad thunder state keeps the gauge, the state still set",
-         Make(boss, Command::FinishSupplyAndThunder, kGroupA, 90, 1, 3.0f, 9), 100, Boss::UpdateState::ThunderStocked, 3.0f},
+         Make(boss, Command::FinishSupplyAndThunder, kGroupA, 90, 1, 3.0f, 9), 100, ThundererKindBoss::UpdateState::ThunderStocked, 3.0f},
         {"a bad countdown keeps the countdowns", Make(boss, Command::FinishSupplyAndThunder, kGroupA, 50, 0, nan, 0), 50,
-         Boss::UpdateState::Normal, 3.0f},
+         ThundererKindBoss::UpdateState::Normal, 3.0f},
         {"a negative countdown keeps them too", Make(boss, Command::FinishSupplyAndThunder, kGroupA, 50, 0, -1.0f, 0), 50,
-         Boss::UpdateState::Normal, 3.0f},
+         ThundererKindBoss::UpdateState::Normal, 3.0f},
         {"an unknown command changes nothing", Make(boss, static_cast<Command>(7), kGroupA, 0, 1, 9.0f, 2), 50,
-         Boss::UpdateState::Normal, 3.0f},
+         ThundererKindBoss::UpdateState::Normal, 3.0f},
         {"an unknown group resets no follower", Make(boss, Command::FinishSupplyAndThunder, 5, 10, 0, 4.0f, 0), 10,
-         Boss::UpdateState::Normal, 3.0f},
+         ThundererKindBoss::UpdateState::Normal, 3.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -233,7 +233,7 @@ TEST(TheThundererRoom, CommandsWrittenByPythonApplyInArrivalOrder) {
     ThunderRoom r;
     r.Start({kGroupA}, 1, 100.0f);
     BattleSetup& b = *r.w.b;
-    Boss& boss = r.boss(b);
+    ThundererKindBoss& boss = r.boss(b);
     b.Do([&] { boss.AddFreshSupplyInfo(kGroupA); });
     const std::string guid = boss.guid().ToString();
     auto command = [&](int c, int value, int state, const char* timer, int thunder, uint32_t group) {
@@ -272,7 +272,7 @@ TEST(TheThundererRoom, ResumeRecordsRoundTripThroughPythonsJson) {
     ThunderRoom r;
     r.Start({kGroupA}, 1, 4.0f);
     BattleSetup& a = *r.w.a;
-    Boss& boss = r.boss(a);
+    ThundererKindBoss& boss = r.boss(a);
     Follower& follower = *r.followers(a)[0];
     // The receiver index goes round the five.
     std::vector<Engine::Vector3> at;
@@ -308,7 +308,7 @@ TEST(TheThundererRoom, ResumeRecordsRoundTripThroughPythonsJson) {
     });
     EXPECT_EQ(boss.currentReceiverIndex, 4);
     EXPECT_EQ(boss.CurrentElectricGauge(), 100);
-    EXPECT_EQ(boss.GetUpdateState(), Boss::UpdateState::ThunderStocked);
+    EXPECT_EQ(boss.GetUpdateState(), ThundererKindBoss::UpdateState::ThunderStocked);
     ASSERT_TRUE(boss.thunderStockTimer.has_value());
     EXPECT_EQ(boss.thunderStockTimer->time, 0.0f);
     EXPECT_FLOAT_EQ(follower.supplyTimer->length, 2.5f);
@@ -316,14 +316,14 @@ TEST(TheThundererRoom, ResumeRecordsRoundTripThroughPythonsJson) {
 
     // A record of another kind is not read through: the boss keeps its defaults.
     a.Do([&] {
-        boss.updateStateTmp = Boss::UpdateState::Normal;
+        boss.updateStateTmp = ThundererKindBoss::UpdateState::Normal;
         boss.currentElectricGaugeTmp = 0;
         boss.currentReceiverIndexTmp = 0;
         boss.LoadInterruptedData(followerLine);
         boss.NotifyFinishedEnemyPositionManagerAdd();
     });
     EXPECT_EQ(boss.CurrentElectricGauge(), 0);
-    EXPECT_EQ(boss.GetUpdateState(), Boss::UpdateState::Normal);
+    EXPECT_EQ(boss.GetUpdateState(), ThundererKindBoss::UpdateState::Normal);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@
 
 namespace {
 
-using Boss = Ovani::Battle::EnemyGolemBossController;
+using GolemGalleryBoss = Ovani::Battle::EnemyGolemBossController;
 using Hand = Ovani::Battle::EnemyGolemHandController;
 namespace Orbit = Ovani::Battle::GolemOrbit;
 using Ovani::ObjectState;
@@ -89,16 +89,16 @@ TEST(GolemOrbit, APeriodOfZeroKeepsTheOrbitFrozen) {
 
 // ----- the gallery's golem wave, solo
 
-Boss* FindBoss(Engine::World& world) {
+GolemGalleryBoss* FindBoss(Engine::World& world) {
     auto* enemies = Ovani::Battle::EnemyManager::Of(world);
     if (!enemies) return nullptr;
     for (const auto& ref : enemies->objects()) {
-        if (auto* boss = dynamic_cast<Boss*>(ref.get())) return boss;
+        if (auto* boss = dynamic_cast<GolemGalleryBoss*>(ref.get())) return boss;
     }
     return nullptr;
 }
 
-std::vector<Hand*> HandsOf(const Boss& boss) {
+std::vector<Hand*> HandsOf(const GolemGalleryBoss& boss) {
     std::vector<Hand*> out;
     for (const auto& ref : boss.childObjectLists) {
         if (auto* h = dynamic_cast<Hand*>(ref.get())) out.push_back(h);
@@ -149,7 +149,7 @@ SoloPlay PlaySolo() {
         battle.Frames(1);
         driver.Observe(frame);
         battle.Do([&] {
-            Boss* boss = FindBoss(battle.world());
+            GolemGalleryBoss* boss = FindBoss(battle.world());
             if (!boss || boss->IsDown()) return;
             const std::vector<Hand*> hands = HandsOf(*boss);
             if (hands.size() != 2) return;
@@ -211,7 +211,7 @@ SoloPlay PlaySolo() {
     battle.Do([&] {
         if (auto* enemies = Ovani::Battle::EnemyManager::Of(battle.world())) {
             for (const auto& ref : enemies->objects()) {
-                auto* boss = dynamic_cast<Boss*>(ref.get());
+                auto* boss = dynamic_cast<GolemGalleryBoss*>(ref.get());
                 if (!boss) continue;
                 p.handsGoneWithBoss = true;
                 for (Hand* h : HandsOf(*boss)) p.handsGoneWithBoss = p.handsGoneWithBoss && h->IsDown();
@@ -305,8 +305,8 @@ protected:
     }
     // The golem once it stands on the field (`turning`: once its orbit turns in play); null when
     // a minute of play brings none.
-    Boss* PlayUntilBoss(bool turning) {
-        Boss* boss = nullptr;
+    GolemGalleryBoss* PlayUntilBoss(bool turning) {
+        GolemGalleryBoss* boss = nullptr;
         const auto found = [&] { return boss && (!turning || boss->isPrevUpdate); };
         for (long long frame = 0; frame < 30 * 60 && !found(); ++frame) {
             Step(frame);
@@ -334,7 +334,7 @@ TEST_F(GolemWire, RotationParameterDecodesInPythonAndPythonsAppliesToTheBoss) {
               "{str:guid:str:" + ours.guid.ToString() + ",str:prevRadRate:f64:0.25,str:prevRotRate:f64:0.5}");
 
     // What python writes for the boss of a live battle reaches it through the room's handler.
-    Boss* boss = PlayUntilBoss(false);
+    GolemGalleryBoss* boss = PlayUntilBoss(false);
     ASSERT_NE(boss, nullptr);
     battle.Frames(40);
     const auto theirs = OvaniTest::PythonEncode("[({'guid': '" + boss->guid().ToString() +
@@ -363,7 +363,7 @@ TEST_F(GolemWire, RotationParameterDecodesInPythonAndPythonsAppliesToTheBoss) {
 // stands at the phases a 1076 brings: the next turn player turns it on from the last one's
 // phases, not from where its own frames had left it.
 TEST_F(GolemWire, TheOrbitsStopIsSentAndAHeldOrbitStandsAtThePhasesItIsSent) {
-    Boss* boss = PlayUntilBoss(true);
+    GolemGalleryBoss* boss = PlayUntilBoss(true);
     ASSERT_NE(boss, nullptr);
     const int32_t turnedOn = boss->rotateParametersReceived;
     ASSERT_GE(turnedOn, 1);
@@ -394,7 +394,7 @@ TEST_F(GolemWire, TheOrbitsStopIsSentAndAHeldOrbitStandsAtThePhasesItIsSent) {
 // the resumed boss goes on from them; a phase outside the cycle is the file's fault and starts
 // the orbit afresh. As written the orbit restarted at phase 0 on every resume.
 TEST_F(GolemWire, TheBossesResumeRecordKeepsItsOrbitsPhases) {
-    Boss* boss = PlayUntilBoss(true);
+    GolemGalleryBoss* boss = PlayUntilBoss(true);
     ASSERT_NE(boss, nullptr);
     battle.Frames(20);
     std::string line;
@@ -478,7 +478,7 @@ TEST(GolemRoom, ClocksApartByAnOffsetRunTheSameOrbitAfterTheResync) {
             for (size_t i = 0; i < 2; ++i) {
                 Engine::World& w = room.client(i).world;
                 Engine::World::Scope scope(w);
-                Boss* boss = FindBoss(w);
+                GolemGalleryBoss* boss = FindBoss(w);
                 if (!boss || boss->IsDown() || boss->rotateParametersReceived < 1) continue;
                 if (receivedAt[i] < 0) receivedAt[i] = frame;
                 if (frame - receivedAt[i] == kSampleAfter && phases[i].empty()) {

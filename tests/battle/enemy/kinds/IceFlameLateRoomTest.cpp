@@ -14,7 +14,7 @@
 
 namespace {
 
-using Boss = Ovani::Battle::EnemyIceFlameBossController;
+using IceFlameLateBoss = Ovani::Battle::EnemyIceFlameBossController;
 using Ovani::GameStateID;
 
 constexpr uint32_t kIceFlameQuest = 9010;
@@ -31,12 +31,12 @@ struct LateRoom {
 
 // The cycle's running timer, as the boss's copy on a client that is behind would have it: due on
 // its next frame of ball play.
-void MakeTheCycleDue(Boss& boss) {
+void MakeTheCycleDue(IceFlameLateBoss& boss) {
     std::optional<Ovani::Battle::EnemyTimer>* timer = nullptr;
     switch (boss.NowExecType()) {
-        case Boss::ExecType::Wait: timer = &boss.faceTypeSignalWaitTimer; break;
-        case Boss::ExecType::Signal: timer = &boss.faceTypeChangeWaitTimer; break;
-        case Boss::ExecType::Change: timer = &boss.faceTypeChangeTimer; break;
+        case IceFlameLateBoss::ExecType::Wait: timer = &boss.faceTypeSignalWaitTimer; break;
+        case IceFlameLateBoss::ExecType::Signal: timer = &boss.faceTypeChangeWaitTimer; break;
+        case IceFlameLateBoss::ExecType::Change: timer = &boss.faceTypeChangeTimer; break;
         default: return;
     }
     if (*timer) (*timer)->Reset(0.001f);
@@ -47,7 +47,7 @@ LateRoom Play(int holdFromPlayFrame, int framesAfterThePlay) {
     bool holding = false, released = false, served = false, forced = false;
     int release = -1;
     int playFrames = 0;
-    Boss::ExecType lastStep = Boss::ExecType::None;
+    IceFlameLateBoss::ExecType lastStep = IceFlameLateBoss::ExecType::None;
     auto perFrame = [&](battle_test::BattleRoom& room, long long) {
         auto& first = *room.battle(0).director;
         auto& late = *room.battle(1).director;
@@ -57,9 +57,9 @@ LateRoom Play(int holdFromPlayFrame, int framesAfterThePlay) {
         if (holding && release >= 0 && release-- == 0) holding = false, released = true;
         if (!released || served) return;
         if (late.CurrentState() == GameStateID::ServiceShot) served = true;
-        const std::vector<Boss*> bosses = battle_test::EnemiesOf<Boss>(room.client(1).world);
+        const std::vector<IceFlameLateBoss*> bosses = battle_test::EnemiesOf<IceFlameLateBoss>(room.client(1).world);
         if (bosses.empty() || late.playerTurnIndex() != 1) return;
-        Boss& boss = *bosses.front();
+        IceFlameLateBoss& boss = *bosses.front();
         if (!forced) {
             forced = true;
             lastStep = boss.NowExecType();

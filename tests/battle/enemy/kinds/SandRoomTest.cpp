@@ -20,7 +20,7 @@
 
 namespace {
 
-using Boss = Ovani::Battle::EnemyIceFlameBossController;
+using SandRoomBoss = Ovani::Battle::EnemyIceFlameBossController;
 using Onion = Ovani::Battle::EnemyOnionBossController;
 using Pillar = Ovani::Battle::EnemyCrumblingPillarBase;
 
@@ -55,10 +55,10 @@ const LoadedRoom& Played() {
                 seenFrame[i] = now;
                 Engine::World::Scope scope(world);
                 if (Ovani::Battle::StageKindBase::IsBallPlayFrame()) ++r.playFrames[i];
-                for (Boss* boss : battle_test::EnemiesOf<Boss>(world)) {
+                for (SandRoomBoss* boss : battle_test::EnemiesOf<SandRoomBoss>(world)) {
                     // The hop lasts one frame of the turn player's: a late client may take it
                     // and the turn in one frame.
-                    if (boss->execType == Boss::ExecType::Jump) continue;
+                    if (boss->execType == SandRoomBoss::ExecType::Jump) continue;
                     const std::string step = std::to_string(static_cast<int>(boss->activeFaceType)) + ":" +
                                              std::to_string(static_cast<int>(boss->execType)) + ":" + std::to_string(boss->faceTimeDraws);
                     if (r.cycles[i].empty() || r.cycles[i].back() != step) r.cycles[i].push_back(step);
@@ -100,7 +100,7 @@ TEST(SandRoom, TheFaceCycleTakesTheSameStepsOnBothClients) {
     // Several turns of the face, each through signal, hop and turn, in the same order on both.
     ASSERT_GT(r.cycles[0].size(), 8u);
     EXPECT_EQ(r.cycles[1], r.cycles[0]);
-    const std::string firstTurn = "1:" + std::to_string(static_cast<int>(Boss::ExecType::Change));
+    const std::string firstTurn = "1:" + std::to_string(static_cast<int>(SandRoomBoss::ExecType::Change));
     EXPECT_NE(std::find_if(r.cycles[0].begin(), r.cycles[0].end(), [&](const std::string& s) { return s.starts_with(firstTurn); }),
               r.cycles[0].end())
         << "the boss never turned to its ice face";
