@@ -168,9 +168,11 @@ TEST(SerialQueueTest, OnAPoolItemsRunInOrderOneAtATime) {
 TEST(SerialQueueTest, OnItsOwnThreadItemsRunInOrderAndTheRestRunsBeforeItGoes) {
     std::vector<int> ran;
     {
+        // The gate outlives the queue: the worker may still be on its way out of Hold when the
+        // test has opened it, and the queue's going waits for that.
+        Gate gate;
         SerialQueue queue{SerialQueue::OwnThread{}};
         RunsInOrderOffThePostingThread(queue);
-        Gate gate;
         queue.Post([&gate] { gate.Hold(); });
         gate.WaitEntered();
         for (int i = 0; i < 3; ++i) queue.Post([&ran, i] { ran.push_back(i); });
