@@ -174,13 +174,22 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), broadPhase_(MakeBroadP
     slotOff_.reserve(kPairRoom);
     slotToLive_.reserve(kPairRoom);
     colliders_.reserve(kPairRoom / 2);
-    freeSides_.reserve(kFreeSidesMax);
-    for (size_t i = 0; i < kSidesMade; ++i) {
-        auto sides = std::make_unique<Sides>();
-        sides->a.handlers.reserve(kHandlerRoom);
-        sides->b.handlers.reserve(kHandlerRoom);
-        freeSides_.push_back(std::move(sides));
+    sidesMade_.reserve(2 * kPairRoom);
+    freeSides_.reserve(2 * kPairRoom);
+    for (size_t i = 0; i < kSidesMade; ++i) freeSides_.push_back(TakeSides());
+}
+
+PhysicsWorld::Sides* PhysicsWorld::TakeSides() {
+    if (!freeSides_.empty()) {
+        Sides* sides = freeSides_.back();
+        freeSides_.pop_back();
+        return sides;
     }
+    auto made = std::make_unique<Sides>();
+    made->a.handlers.reserve(kHandlerRoom);
+    made->b.handlers.reserve(kHandlerRoom);
+    sidesMade_.push_back(std::move(made));
+    return sidesMade_.back().get();
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -543,44 +552,48 @@ void PhysicsWorld::Detect() {
 }
 
 PhysicsWorld::Pair* PhysicsWorld::FindSpare(uint64_t orderA, uint64_t orderB) {
-    const auto at = std::lower_bound(spare_.begin(), spare_.end(), std::pair{orderA, orderB},
-                                     [](const Pair& p, const std::pair<uint64_t, uint64_t>& key) {
-                                         return KeyLess(p.orderA, p.orderB, key.first, key.second);
-                                     });
-    return at != spare_.end() && at->orderA == orderA && at->orderB == orderB && !at->spent ? &*at : nullptr;
+    const Pair* const spare = spare_.data();
+    const size_t count = spare_.size();
+    size_t at = spareAt_;
+    while (at < count && KeyLess(spare[at].orderA, spare[at].orderB, orderA, orderB)) ++at;
+    spareAt_ = at;
+    return at < count && spare[at].orderA == orderA && spare[at].orderB == orderB && !spare[at].spent ? &spare_[at] : nullptr;
 }
 
 void PhysicsWorld::LetGo(Pair& pair) {
-    if (pair.sides && freeSides_.size() < kFreeSidesMax) freeSides_.push_back(std::move(pair.sides));
+    if (pair.sides) freeSides_.push_back(pair.sides);
+    pair.sides = nullptr;
 }
 
 void PhysicsWorld::KeepEnded() {
-    if (spentCount_ != 0) {
-        for (Pair& p : spare_) {
-            if (p.spent) LetGo(p);
-        }
-        std::erase_if(spare_, [](const Pair& p) { return p.spent; });
-        spentCount_ = 0;
-    }
-    if (ended_.empty()) return;
+    spareAt_ = 0;
+    if (spentCount_ == 0 && ended_.empty()) return;
     // As many as about twice the pairs touching: enough for those that come and go, and few
     // enough that keeping them costs little at every step.
-    if (spare_.size() + ended_.size() > std::max(kSpareMin, 2 * pairs_.size())) {
-        for (Pair& p : spare_) LetGo(p);
-        spare_.clear();
-    }
-    // Both are in key order, and no key is in both (a pair that starts takes its spare away).
+    const size_t left = spare_.size() - spentCount_;
+    const bool keepSpare = left + ended_.size() <= std::max(kSpareMin, 2 * pairs_.size());
+    // Both are in key order, and no key is in both (a pair that starts takes its spare away):
+    // one pass lets the spent spare pairs go (all of them, when there are too many) and merges
+    // the ended ones in, in place of a list of pairs copied from the two.
     merged_.clear();
-    auto i = spare_.begin(), j = ended_.begin();
-    while (i != spare_.end() || j != ended_.end()) {
-        if (j == ended_.end() || (i != spare_.end() && KeyLess(i->orderA, i->orderB, j->orderA, j->orderB)))
-            merged_.push_back(std::move(*i++));
-        else
-            merged_.push_back(std::move(*j++));
+    const Pair* i = spare_.data();
+    const Pair* const iEnd = i + spare_.size();
+    const Pair* j = ended_.data();
+    const Pair* const jEnd = j + ended_.size();
+    for (; i != iEnd; ++i) {
+        Pair p = *i;
+        if (p.spent || !keepSpare) {
+            LetGo(p);
+            continue;
+        }
+        while (j != jEnd && KeyLess(j->orderA, j->orderB, p.orderA, p.orderB)) merged_.push_back(*j++);
+        merged_.push_back(p);
     }
+    merged_.insert(merged_.end(), j, jEnd);
     spare_.swap(merged_);
     merged_.clear();
     ended_.clear();
+    spentCount_ = 0;
 }
 
 void PhysicsWorld::Merge() {
@@ -653,31 +666,25 @@ void PhysicsWorld::Merge() {
             if (!sameSide(kept->sides->a, la, lb) || !sameSide(kept->sides->b, lb, la)) kept = nullptr;
         }
         if (kept) {
-            p = std::move(*kept);
+            p = *kept;
+            kept->sides = nullptr;  // the pair's now; the spare one is let go empty
             p.spent = false;
             again(p.sides->a, la, lb, pointForA(f), f.trigger);
             again(p.sides->b, lb, la, pointForB(f), f.trigger);
         } else {
             p.orderA = f.orderA;
             p.orderB = f.orderB;
-            if (freeSides_.empty()) {
-                p.sides = std::make_unique<Sides>();
-                p.sides->a.handlers.reserve(kHandlerRoom);
-                p.sides->b.handlers.reserve(kHandlerRoom);
-            } else {
-                p.sides = std::move(freeSides_.back());
-                freeSides_.pop_back();
-            }
+            p.sides = TakeSides();
             fill(p.sides->a, la, lb, pointForA(f), f.trigger);
             fill(p.sides->b, lb, la, pointForB(f), f.trigger);
         }
         p.trigger = f.trigger;
         p.contact = f.contact;
-        nextPairs_.push_back(std::move(p));
+        nextPairs_.push_back(p);
         events_.push_back({EventKind::Enter, false, static_cast<uint32_t>(nextPairs_.size() - 1)});
     };
     const auto end = [&](Pair& p) {
-        ended_.push_back(std::move(p));
+        ended_.push_back(p);
         events_.push_back({EventKind::Exit, true, static_cast<uint32_t>(ended_.size() - 1)});
     };
     // A side that stays takes the step's owner, other body and tag, so that an exit, whenever it
@@ -765,7 +772,7 @@ void PhysicsWorld::Merge() {
     }
     edges_ = true;
     events_.resize(matched);
-    for (size_t i = 0; i < matched; ++i) nextPairs_.push_back(std::move(pairs_[i]));
+    nextPairs_.insert(nextPairs_.end(), pairs_.begin(), pairs_.begin() + static_cast<std::ptrdiff_t>(matched));
 
     size_t p = matched, f = matched;
     while (p < pairs_.size() || f < found_.size()) {
@@ -782,7 +789,7 @@ void PhysicsWorld::Merge() {
             Pair& kept = pairs_[p++];
             const Found& now = found_[f++];
             refresh(kept, now, live_[now.a], live_[now.b]);
-            nextPairs_.push_back(std::move(kept));
+            nextPairs_.push_back(kept);
             events_.push_back({EventKind::Stay, false, static_cast<uint32_t>(nextPairs_.size() - 1)});
         }
     }
@@ -801,9 +808,9 @@ uint64_t ContactGroupHash(int ownerId, uint64_t otherOrder, bool trigger) {
 // holds `key`, or the free one where it goes. The table is never full: it has at least four
 // slots per event.
 template <class Entry, class Key>
-uint32_t& ProbeGroup(std::vector<uint32_t>& table, const Key& key, const std::vector<Entry>& entries) {
+uint32_t& ProbeGroup(std::vector<uint32_t>& table, const Key& key, uint64_t hash, const std::vector<Entry>& entries) {
     const size_t mask = table.size() - 1;
-    for (size_t slot = ContactGroupHash(key.ownerId, key.otherOrder, key.trigger) & mask;; slot = (slot + 1) & mask) {
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         uint32_t& at = table[slot];
         if (at == 0) return at;
         const Entry& e = entries[at - 1];
@@ -861,24 +868,40 @@ bool PhysicsWorld::AskStays(Side& side) {
 
 void PhysicsWorld::Combine() {
     sends_.clear();
-    sendGroups_.clear();
     // The sides in the step's order (event by event, side a before side b), each joined to the
     // group of its owner, other collider and kind; a group's contact goes where its first side
     // came, so the groups, made as their first sides come, are in the order of the sends. The
     // table only finds a side's group; nothing walks it.
     size_t size = 16;
     while (size < events_.size() * 4) size *= 2;
-    groupTable_.assign(size, 0);
+    // The table is left as the last step's groups wrote it: only their slots are cleared, unless
+    // it takes another size.
+    if (groupTable_.size() == size) {
+        uint32_t* const table = groupTable_.data();
+        for (const SendGroup& g : sendGroups_) table[g.slot] = 0;
+    } else {
+        groupTable_.assign(size, 0);
+    }
+    sendGroups_.clear();
     // A side that stays makes its group a stay, whatever else joins it, and all the stays of a
     // group are alike (one owner, one other collider and so one tag). So a stay its owner does not
     // take is set aside: the groups of the other sides come in the order they always had, and
     // once they are made, a group that one of those stays would have joined (an enter or exit of
     // the same owner and collider) is marked a stay no one takes, left out when the sends are
     // made. On most steps nothing starts or ends, and nothing set aside is looked at again.
-    leftStays_.clear();
+    // The stays set aside are written in room made for every side of the step. The keys of the
+    // groups made are also marked in a small filter (by the hash's top bits, while the table
+    // takes its low ones): a stay set aside whose mark is not there joins no group, and most of
+    // them are passed without a look in the table.
     const bool edges = edges_;
-    const auto join = [&](const GroupKey& key, uint32_t seq, EventKind kind) {
-        uint32_t& slot = ProbeGroup(groupTable_, key, sendGroups_);
+    if (edges) leftStays_.resize(events_.size() * 2);
+    GroupKey* const left = leftStays_.data();
+    size_t leftCount = 0;
+    constexpr unsigned kSeenShift = 64 - 10;  // 1024 marks
+    uint64_t seen[(1u << (64 - kSeenShift)) / 64] = {};
+    const auto join = [&](const GroupKey& key, uint32_t seq, EventKind kind) __attribute__((always_inline)) {
+        const uint64_t hash = ContactGroupHash(key.ownerId, key.otherOrder, key.trigger);
+        uint32_t& slot = ProbeGroup(groupTable_, key, hash, sendGroups_);
         if (slot != 0) {
             SendGroup& group = sendGroups_[slot - 1];
             // Before the step the owner touched the collider through every pair that stays
@@ -892,13 +915,16 @@ void PhysicsWorld::Combine() {
             return;
         }
         sendGroups_.push_back({key.ownerId, key.otherOrder, key.trigger, kind != EventKind::Enter, kind != EventKind::Exit,
-                               kind == EventKind::Stay, false, seq, seq});
+                               kind == EventKind::Stay, false, seq, seq,
+                               static_cast<uint32_t>(&slot - groupTable_.data())});
         slot = static_cast<uint32_t>(sendGroups_.size());
+        const uint64_t mark = hash >> kSeenShift;
+        seen[mark / 64] |= uint64_t{1} << (mark % 64);
     };
     const auto joinSide = [&](Side& side, uint64_t otherOrder, bool trigger, uint32_t seq,
                               EventKind kind) __attribute__((always_inline)) {
         if (kind == EventKind::Stay && !TakesStays(side)) {
-            if (edges) leftStays_.push_back({side.ownerId, otherOrder, trigger});
+            if (edges) left[leftCount++] = {side.ownerId, otherOrder, trigger};
             return;
         }
         join({side.ownerId, otherOrder, trigger}, seq, kind);
@@ -929,8 +955,12 @@ void PhysicsWorld::Combine() {
     }
     // A group of stays alone has no stay left out: its stays were taken (they are all alike).
     if (edges) {
-        for (const GroupKey& key : leftStays_) {
-            if (const uint32_t slot = ProbeGroup(groupTable_, key, sendGroups_)) sendGroups_[slot - 1].stayLeft = true;
+        for (size_t i = 0; i < leftCount; ++i) {
+            const GroupKey& key = left[i];
+            const uint64_t hash = ContactGroupHash(key.ownerId, key.otherOrder, key.trigger);
+            const uint64_t mark = hash >> kSeenShift;
+            if ((seen[mark / 64] >> (mark % 64) & 1u) == 0) continue;
+            if (const uint32_t slot = ProbeGroup(groupTable_, key, hash, sendGroups_)) sendGroups_[slot - 1].stayLeft = true;
         }
     }
     sends_.reserve(sendGroups_.size());

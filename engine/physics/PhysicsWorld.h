@@ -152,7 +152,9 @@ private:
         bool trigger = false;
         bool spent = false;  // a spare pair taken again, or let go
         PhysicsGeometry::Contact contact;  // of A with B at the last step
-        std::unique_ptr<Sides> sides;  // apart, so that a pair moves at the cost of a pointer
+        // Apart, in room the world owns (sidesMade_), so that a pair is a plain value: it moves
+        // between the step's lists as a copy, and the list it leaves is only cleared.
+        Sides* sides = nullptr;
     };
     // A collider as a step sees it.
     struct Live {
@@ -190,10 +192,14 @@ private:
     void Merge();
     // Moves the pairs that ended at the last step, delivered by now, among the spare ones.
     void KeepEnded();
-    // Keeps the sides of a pair let go for a new pair (a few of them).
+    // Keeps the sides of a pair let go for a new pair.
     void LetGo(Pair& pair);
-    // The spare pair of these creation orders not yet taken again.
+    // The spare pair of these creation orders not yet taken again. A step's pairs start in key
+    // order, so each look goes on from where the last one stopped (spareAt_, from 0 at each
+    // step): the spare pairs are walked once a step, not searched for every start.
     Pair* FindSpare(uint64_t orderA, uint64_t orderB);
+    // Sides from the room kept for them, made when none is free.
+    Sides* TakeSides();
     // One contact per (owner, other collider, kind) out of the pairs' events, in pair order.
     void Combine();
     void Deliver();
@@ -294,17 +300,20 @@ private:
     // instead of building them anew; the sides of those let go serve new pairs.
     static constexpr size_t kSpareMin = 16;
     std::vector<Pair> spare_;
+    size_t spareAt_ = 0;     // where FindSpare goes on from in spare_
     size_t spentCount_ = 0;  // spare pairs taken again, or let go, since the last step
     std::vector<Pair> merged_;
-    // Sides let go, with their handler lists' room, for new pairs: as many as a battle's busiest
-    // moments let go, so that a later one takes them instead of the heap.
-    static constexpr size_t kFreeSidesMax = 512;
     // The room made before the first step: pairs of a busy field, sides made for them, and
     // handlers a side's owner has.
     static constexpr size_t kPairRoom = 256;
     static constexpr size_t kSidesMade = 128;
     static constexpr size_t kHandlerRoom = 4;
-    std::vector<std::unique_ptr<Sides>> freeSides_;
+    // Every side pair ever made, owned here for the world's life; the pairs, spare pairs and the
+    // free list point into it. As many are made as were ever in use at once (touching, ended at
+    // the last step or spare), each with its handler list's room, so a later busy moment takes
+    // them instead of the heap.
+    std::vector<std::unique_ptr<Sides>> sidesMade_;
+    std::vector<Sides*> freeSides_;  // let go, for new pairs
     std::vector<Event> events_;
     bool edges_ = false;  // an event of the step is an enter or an exit
     // On a step of stays alone, the sides (seq × 2) whose stays are taken as last asked, and
@@ -322,6 +331,7 @@ private:
         bool stayLeft;        // a side that stays would have joined it, taken by no one
         uint32_t at;          // its first side's seq (event index × 2 + side; 0: a, 1: b)
         uint32_t firstAfter;  // the seq of its first side that stays or starts
+        uint32_t slot;        // where groupTable_ holds it
     };
     std::vector<SendGroup> sendGroups_;
     std::vector<uint32_t> groupTable_;  // open addressing: group index + 1, 0 when free
