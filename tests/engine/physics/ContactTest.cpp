@@ -841,3 +841,152 @@ TEST_F(ContactTest, TheStepFollowsTheFixedUpdatesOfEachFixedStep) {
 }
 
 }  // namespace
+
+// Many pairs start and end in every step, among bodies of two colliders whose contacts merge,
+// owners that drop some stays, colliders that blink, objects that jump back to where they were
+// (their pairs touch again), go inactive, or are destroyed while they touch: each step sends
+// exactly the stream worked out from the shapes alone, in its order. Pairs in the order of their
+// colliders' creation; of each, its older collider's owner, then the newer's; an owner's contact
+// with one collider once, where the first pair that carries it comes, and as a stay when it
+// touched before the step and after it; a stay only to an owner that takes it.
+TEST_F(ContactTest, ManyPairsStartingAndEndingInOneStepKeepTheirOrder) {
+    struct Shape {
+        Engine::Collider* collider;
+        size_t owner;        // index into the owners
+        SceneObject* object;
+    };
+    struct Owner {
+        SceneObject* object;
+        Vector3 home;
+        bool alive = true;
+    };
+    size_t sent = 0, merged = 0, dropped = 0, gone = 0, busiest = 0;
+    for (int seed = 1; seed <= 8 && !HasFailure(); ++seed) {
+        Engine::Random rng(seed * 7919);
+        const int count = seed % 2 ? 14 : 30;  // every pair tested, and the grid
+        std::vector<Owner> owners;
+        std::vector<Shape> shapes;  // in creation order
+        for (int i = 0; i < count; ++i) {
+            const Vector3 at{rng.Range(-5.0f, 5.0f), 0, rng.Range(-5.0f, 5.0f)};
+            SceneObject* o = Object("O" + std::to_string(i), at);
+            o->set_tag(rng.Range(0, 2) == 0 ? "Near" : "Far");
+            physics_test::ContactLog* handler = Log(o);
+            if (i % 3 == 1) handler->takesStays = [](const std::string& tag, bool) { return tag == "Near"; };
+            if (i % 3 == 2) handler->takesStays = [](const std::string&, bool) { return false; };
+            owners.push_back({o, at});
+            shapes.push_back({Sphere(o, rng.Range(0.5f, 1.2f)), owners.size() - 1, o});
+            if (rng.Range(0, 2) == 0) {
+                o->AddComponent<Engine::Rigidbody>()->isKinematic = true;
+                SceneObject* child = o->CreateChild(o->name() + ".c");
+                child->set_tag(o->tag());
+                shapes.push_back({Sphere(child, rng.Range(0.5f, 1.0f), {rng.Range(-0.6f, 0.6f), 0, 0.5f}), owners.size() - 1, child});
+            }
+        }
+        const size_t n = shapes.size();
+        std::vector<uint8_t> before(n * n, 0);
+        for (int step = 0; step < 80 && !HasFailure(); ++step) {
+            for (size_t k = 0; k < owners.size(); ++k) {
+                Owner& w = owners[k];
+                if (!w.alive) continue;
+                const int roll = rng.Range(0, 12);
+                Engine::Transform* t = w.object->transform();
+                if (roll == 0) t->set_position(w.home);  // back where its pairs were
+                else if (roll == 1) t->set_position(w.home + Vector3{rng.Range(-1.5f, 1.5f), 0, rng.Range(-1.5f, 1.5f)});
+                else if (roll == 2) w.object->SetActive(!w.object->activeSelf());
+                else if (roll == 3) w.object->set_tag(w.object->tag() == "Near" ? "Far" : "Near");
+            }
+            for (Shape& s : shapes) {
+                if (s.collider && rng.Range(0, 10) == 0) s.collider->set_enabled(!s.collider->enabled());
+            }
+            if (step == 30) {  // a body (or else an object) that touches goes, in the middle of its contacts
+                size_t victim = owners.size();
+                for (size_t k = 0; k < owners.size() && victim == owners.size(); ++k) {
+                    for (size_t i = 0; i < n && victim == owners.size(); ++i) {
+                        for (size_t j = 0; j < n; ++j) {
+                            if (before[i * n + j] && shapes[i].owner == k && owners[k].object->GetComponent<Engine::Rigidbody>()) {
+                                victim = k;
+                                break;
+                            }
+                        }
+                    }
+                }
+                if (victim == owners.size()) victim = 0;
+                Engine::DestroyImmediate(owners[victim].object);
+                owners[victim].alive = false;
+                for (Shape& s : shapes) {
+                    if (s.owner == victim) s.collider = nullptr;
+                }
+                ++gone;
+            }
+            Step();
+
+            // The stream the shapes give.
+            const auto takesPart = [&](const Shape& s) {
+                return s.collider && s.collider->enabled() && s.object->activeInHierarchy();
+            };
+            std::vector<uint8_t> now(n * n, 0);
+            struct Group {
+                size_t owner, other;
+                bool before = false, after = false;
+            };
+            std::vector<Group> groups;  // as their first sides come
+            const auto join = [&](size_t owner, size_t other, bool was, bool is) {
+                for (Group& g : groups) {
+                    if (g.owner == owner && g.other == other) {
+                        g.before |= was;
+                        g.after |= is;
+                        ++merged;
+                        return;
+                    }
+                }
+                groups.push_back({owner, other, was, is});
+            };
+            for (size_t i = 0; i < n; ++i) {
+                for (size_t j = i + 1; j < n; ++j) {
+                    const Shape& a = shapes[i];
+                    const Shape& b = shapes[j];
+                    const bool is = a.owner != b.owner && takesPart(a) && takesPart(b) &&
+                                    Engine::PhysicsGeometry::Overlap(a.collider->WorldPrism(), b.collider->WorldPrism());
+                    now[i * n + j] = is;
+                    const bool was = before[i * n + j] != 0;
+                    if (!was && !is) continue;
+                    join(a.owner, j, was, is);
+                    join(b.owner, i, was, is);
+                }
+            }
+            before.swap(now);
+            std::vector<std::string> expected;
+            size_t edges = 0;
+            for (const Group& g : groups) {
+                edges += g.before != g.after;
+                const Owner& w = owners[g.owner];
+                if (!w.alive || !w.object->activeInHierarchy()) continue;
+                const Shape& other = shapes[g.other];
+                const bool otherAlive = owners[other.owner].alive;
+                const char* kind = !g.before ? "CollisionEnter" : g.after ? "CollisionStay" : "CollisionExit";
+                if (g.before && g.after) {
+                    auto* handler = w.object->GetComponent<physics_test::ContactLog>();
+                    if (handler->takesStays && !handler->takesStays(other.object->tag(), false)) {
+                        ++dropped;
+                        continue;
+                    }
+                }
+                expected.push_back(w.object->name() + ":" + kind + "(" + (otherAlive ? other.object->name() : "-") + ")");
+            }
+            ASSERT_EQ(Lines(Take()), expected) << "seed " << seed << ", step " << step;
+            sent += expected.size();
+            if (step > 0) busiest = std::max(busiest, edges);
+        }
+        for (Owner& w : owners) {
+            if (w.alive) Engine::DestroyImmediate(w.object);
+        }
+        Step();
+        Take();
+    }
+    // The steps were busy: contacts merged, stays dropped, and bodies gone in every seed.
+    EXPECT_GT(sent, 3000u);
+    EXPECT_GT(merged, 500u);
+    EXPECT_GT(dropped, 500u);
+    EXPECT_GE(busiest, 12u);
+    EXPECT_EQ(gone, 8u);
+}
