@@ -639,7 +639,8 @@ void PhysicsWorld::Merge() {
             s.view.bodyObject_ = Ref<SceneObject>(other.body);
         }
     };
-    const auto again = [&body](Side& s, const Live& self, const Live& other, const ContactPoint& point, bool trigger) {
+    const auto again = [&body](Side& s, const Live& self, const Live& other, const ContactPoint& point, bool trigger)
+                           __attribute__((always_inline)) {
         s.ownerId = self.owner->GetInstanceID();
         body(s, other);
         const std::string& tag = other.object->tag();
@@ -808,7 +809,7 @@ uint64_t ContactGroupHash(int ownerId, uint64_t otherOrder, bool trigger) {
 // holds `key`, or the free one where it goes. The table is never full: it has at least four
 // slots per event.
 template <class Entry, class Key>
-uint32_t& ProbeGroup(std::vector<uint32_t>& table, const Key& key, uint64_t hash, const std::vector<Entry>& entries) {
+[[gnu::always_inline]] inline uint32_t& ProbeGroup(std::vector<uint32_t>& table, const Key& key, uint64_t hash, const std::vector<Entry>& entries) {
     const size_t mask = table.size() - 1;
     for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         uint32_t& at = table[slot];
@@ -981,7 +982,9 @@ void PhysicsWorld::Deliver() {
 void PhysicsWorld::DeliverSide(EventKind kind, Side& side) {
     SceneObject* owner = side.owner.get();
     if (!owner || !owner->activeInHierarchy()) return;
-    FindHandlers(side, *owner);
+    // Mostly the owner's components are those the handlers were found among: no call to find
+    // that out.
+    if (!SameComponents(side, *owner)) FindHandlers(side, *owner);
     const Collision& c = side.view;
     for (const Handler& entry : side.handlers) {
         Component* comp = entry.component.get();
