@@ -589,7 +589,7 @@ void PhysicsWorld::KeepEnded() {
         while (j != jEnd && KeyLess(j->orderA, j->orderB, p.orderA, p.orderB)) merged_.push_back(*j++);
         merged_.push_back(p);
     }
-    merged_.insert(merged_.end(), j, jEnd);
+    merged_.append(j, jEnd);
     spare_.swap(merged_);
     merged_.clear();
     ended_.clear();
@@ -773,7 +773,7 @@ void PhysicsWorld::Merge() {
     }
     edges_ = true;
     events_.resize(matched);
-    nextPairs_.insert(nextPairs_.end(), pairs_.begin(), pairs_.begin() + static_cast<std::ptrdiff_t>(matched));
+    nextPairs_.append(pairs_.data(), pairs_.data() + matched);
 
     size_t p = matched, f = matched;
     while (p < pairs_.size() || f < found_.size()) {
@@ -808,13 +808,13 @@ uint64_t ContactGroupHash(int ownerId, uint64_t otherOrder, bool trigger) {
 // The slot of an open-addressed table (entries: index + 1 into `entries`, 0 when free) that
 // holds `key`, or the free one where it goes. The table is never full: it has at least four
 // slots per event.
-template <class Entry, class Key>
-[[gnu::always_inline]] inline uint32_t& ProbeGroup(std::vector<uint32_t>& table, const Key& key, uint64_t hash, const std::vector<Entry>& entries) {
+template <class Entries, class Key>
+[[gnu::always_inline]] inline uint32_t& ProbeGroup(std::vector<uint32_t>& table, const Key& key, uint64_t hash, const Entries& entries) {
     const size_t mask = table.size() - 1;
     for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         uint32_t& at = table[slot];
         if (at == 0) return at;
-        const Entry& e = entries[at - 1];
+        const auto& e = entries[at - 1];
         if (e.ownerId == key.ownerId && e.otherOrder == key.otherOrder && e.trigger == key.trigger) return at;
     }
 }

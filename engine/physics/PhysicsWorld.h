@@ -32,9 +32,11 @@
 // about 33 units/s covers 0.55 units in a step of 1/60 s, so a wall at least 1 unit thick is
 // always met; stage walls are kept that thick. Thinner walls would need a test along the path
 // from the previous pose.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -50,6 +52,47 @@ class Component;
 class Collider;
 class Rigidbody;
 class SceneObject;
+
+// A list of plain values (pairs, groups, sends) over room that only grows: clearing it keeps
+// the values in the room as they are (nothing to undo), and an append into room already made
+// is a copy, with no library call at every entry of a busy step.
+template <class T>
+class RoomList {
+public:
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    T* data() { return room_.data(); }
+    const T* data() const { return room_.data(); }
+    T& operator[](size_t i) { return room_[i]; }
+    const T& operator[](size_t i) const { return room_[i]; }
+    T* begin() { return room_.data(); }
+    T* end() { return room_.data() + count_; }
+    const T* begin() const { return room_.data(); }
+    const T* end() const { return room_.data() + count_; }
+    void clear() { count_ = 0; }
+    void reserve(size_t n) {
+        if (room_.size() < n) room_.resize(n);
+    }
+    void push_back(const T& value) {
+        if (count_ == room_.size()) Grow(count_ + 1);
+        room_[count_++] = value;
+    }
+    void append(const T* first, const T* last) {
+        const auto n = static_cast<size_t>(last - first);
+        if (count_ + n > room_.size()) Grow(count_ + n);
+        std::copy(first, last, room_.data() + count_);
+        count_ += n;
+    }
+    void swap(RoomList& other) noexcept {
+        room_.swap(other.room_);
+        std::swap(count_, other.count_);
+    }
+
+private:
+    void Grow(size_t least) { room_.resize(std::max(least, 2 * room_.size() + 16)); }
+    std::vector<T> room_;
+    size_t count_ = 0;
+};
 
 class PhysicsWorld {
 public:
@@ -265,7 +308,7 @@ private:
     bool Stays(const Registered& r, const Collider* c, bool& same, SceneObject*& owner) const;
     std::vector<Registered> colliders_;  // creation order
     std::vector<Ref<Rigidbody>> bodies_;
-    std::vector<Pair> pairs_;               // touching after the last step, by (orderA, orderB)
+    RoomList<Pair> pairs_;               // touching after the last step, by (orderA, orderB)
 
     // Per-step scratch, kept to reuse its room.
     std::vector<Live> live_;
@@ -293,16 +336,16 @@ private:
     };
     std::vector<PairKey> missed_;
     std::vector<PairKey> nextMissed_;
-    std::vector<Pair> nextPairs_;
-    std::vector<Pair> ended_;
+    RoomList<Pair> nextPairs_;
+    RoomList<Pair> ended_;
     // Pairs that ended lately, by (orderA, orderB): a pair that touches again (a ball back at a
     // wall, a sphere that comes and goes) takes its sides, references and handlers from there
     // instead of building them anew; the sides of those let go serve new pairs.
     static constexpr size_t kSpareMin = 16;
-    std::vector<Pair> spare_;
+    RoomList<Pair> spare_;
     size_t spareAt_ = 0;     // where FindSpare goes on from in spare_
     size_t spentCount_ = 0;  // spare pairs taken again, or let go, since the last step
-    std::vector<Pair> merged_;
+    RoomList<Pair> merged_;
     // The room made before the first step: pairs of a busy field, sides made for them, and
     // handlers a side's owner has.
     static constexpr size_t kPairRoom = 256;
@@ -333,7 +376,7 @@ private:
         uint32_t firstAfter;  // the seq of its first side that stays or starts
         uint32_t slot;        // where groupTable_ holds it
     };
-    std::vector<SendGroup> sendGroups_;
+    RoomList<SendGroup> sendGroups_;
     std::vector<uint32_t> groupTable_;  // open addressing: group index + 1, 0 when free
     // The groups of the step's stays that no one takes, set aside as they come.
     struct GroupKey {
@@ -348,7 +391,7 @@ private:
         uint32_t at;   // where in the step's order it goes
         EventKind kind;
     };
-    std::vector<Send> sends_;
+    RoomList<Send> sends_;
     // The pair's side a seq names.
     Side& SideOf(uint32_t seq) {
         const Event& e = events_[seq / 2];
