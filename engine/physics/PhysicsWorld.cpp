@@ -176,15 +176,17 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), broadPhase_(MakeBroadP
     colliders_.reserve(kPairRoom / 2);
     sidesMade_.reserve(2 * kPairRoom);
     freeSides_.reserve(2 * kPairRoom);
-    for (size_t i = 0; i < kSidesMade; ++i) freeSides_.push_back(TakeSides());
+    for (size_t i = 0; i < kSidesMade; ++i) freeSides_.push_back(MakeSides());
 }
 
 PhysicsWorld::Sides* PhysicsWorld::TakeSides() {
-    if (!freeSides_.empty()) {
-        Sides* sides = freeSides_.back();
-        freeSides_.pop_back();
-        return sides;
-    }
+    if (freeSides_.empty()) return MakeSides();
+    Sides* sides = freeSides_.back();
+    freeSides_.pop_back();
+    return sides;
+}
+
+PhysicsWorld::Sides* PhysicsWorld::MakeSides() {
     auto made = std::make_unique<Sides>();
     made->a.handlers.reserve(kHandlerRoom);
     made->b.handlers.reserve(kHandlerRoom);

@@ -243,6 +243,8 @@ private:
     Pair* FindSpare(uint64_t orderA, uint64_t orderB);
     // Sides from the room kept for them, made when none is free.
     Sides* TakeSides();
+    // New sides, with their handler lists' room, kept in sidesMade_.
+    Sides* MakeSides();
     // One contact per (owner, other collider, kind) out of the pairs' events, in pair order.
     void Combine();
     void Deliver();
