@@ -123,7 +123,8 @@ private:
 SaveDataManager::SaveDataManager() : writer_(std::make_shared<Writer>()) {}
 
 // The write in hand ends first, whatever the world's teardown order: the services it uses are
-// then no longer touched off the main thread. Waiting saves (next_) are abandoned with us.
+// then no longer touched off the main thread. The saves' tasks (current_, next_) are abandoned
+// here, on this thread, rather than by a frame that the pool destroys once the world has gone.
 SaveDataManager::~SaveDataManager() { writer_->Retire(); }
 
 std::string SaveDataManager::DigestOf(uint64_t generation, const UserDataSerializedObject& userData) {

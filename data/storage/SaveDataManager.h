@@ -15,8 +15,9 @@
 //
 // The manager goes only once a write handed to the pool has ended, so a save under way when its
 // client goes is written in full: what the worker uses (the sealing Packer, the file backend a
-// caller set) must only outlive the manager. Saves still waiting for a follow-up write go with
-// it unwritten, their tasks abandoned as every wait of a world that goes.
+// caller set) must only outlive the manager. The tasks of the saves it holds are abandoned with
+// it, as every wait of a world that goes: the write in hand has landed, saves waiting for a
+// follow-up write are not written.
 #include <array>
 #include <cstdint>
 #include <memory>
