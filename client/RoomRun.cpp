@@ -254,9 +254,9 @@ struct RunClient {
         SettleSave();
         client.world.Reset<Ovani::AppNetworkManager>();
     }
-    // A save under way seals and writes its slot on a worker with this world's services (the
-    // client's Packer, its file backend): the world may go only once the write has come back to
-    // the main thread, or a run that ends just after a save would free them under the worker.
+    // The save manager's end waits only for the write in hand; a save asked for while it ran is
+    // served by a follow-up write that starts on this main thread, so the queue is run until
+    // every save has landed: the seat's newest user data is on disk before its world goes.
     void SettleSave() {
         auto& save = Ovani::Utility::SaveDataManager::Instance();
         const auto& queue = client.world.Get<Engine::MainThreadQueue>().channel();

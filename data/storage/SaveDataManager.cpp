@@ -3,7 +3,9 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 
 #include "data/storage/FileUtil.h"
 #include "engine/core/Debug.h"
@@ -66,9 +68,64 @@ void SaveDataManager::Initialize(UserDataSerializedObject& userData) {
 // What the pool needs for one slot write, taken on the main thread.
 struct SaveDataManager::SlotWrite {
     FileUtil::WriteTarget target;
-    const Framework::Packer* packer;
+    std::shared_ptr<const Framework::Packer> packer;
     Bytes key, iv;
 };
+
+// A Packer keeps nothing but its random source (the system's), so the save seals with one of its
+// own, held here and by the write under way: the client's Packer goes with its world, which may
+// be going while the pool still seals.
+struct SaveDataManager::Writer {
+    const std::shared_ptr<const Framework::Packer> packer = std::make_shared<const Framework::Packer>();
+
+    // Marks a slot write as in the pool's hands from before it is queued until it has ended,
+    // however its frame ends.
+    class InHand {
+    public:
+        explicit InHand(Writer& writer) : writer_(&writer) {
+            std::lock_guard lock(writer.mutex_);
+            writer.busy_ = true;
+        }
+        ~InHand() { Release(); }
+        InHand(const InHand&) = delete;
+        InHand& operator=(const InHand&) = delete;
+        void Release() {
+            if (!writer_) return;
+            std::lock_guard lock(writer_->mutex_);
+            writer_->busy_ = false;
+            writer_->idle_.notify_all();
+            writer_ = nullptr;
+        }
+
+    private:
+        Writer* writer_;
+    };
+
+    // The manager's end: waits until no write is in the pool's hands; from then on a write's
+    // way back finds no manager.
+    void Retire() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return !busy_; });
+        managerGone_ = true;
+    }
+    bool ManagerGone() {
+        std::lock_guard lock(mutex_);
+        return managerGone_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable idle_;
+    bool busy_ = false;
+    bool managerGone_ = false;
+};
+
+SaveDataManager::SaveDataManager() : writer_(std::make_shared<Writer>()) {}
+
+// The write in hand ends first, whatever the world's teardown order: the services it uses are
+// then no longer touched off the main thread. The saves' tasks (current_, next_) are abandoned
+// here, on this thread, rather than by a frame that the pool destroys once the world has gone.
+SaveDataManager::~SaveDataManager() { writer_->Retire(); }
 
 std::string SaveDataManager::DigestOf(uint64_t generation, const UserDataSerializedObject& userData) {
     return DigestOf(generation, userData, Framework::Packer::Instance());
@@ -191,23 +248,27 @@ bool SaveDataManager::WriteSlot(SaveData snapshot, const SlotWrite& job) {
 }
 
 Engine::Task<void> SaveDataManager::RunWriter() {
+    // The frame's own hold: its way back may find the manager gone.
+    const std::shared_ptr<Writer> writer = writer_;
     while (true) {
-        // On the main thread: a copy of the record as it is now.
+        // On the main thread: a copy of the record as it is now. The saves it serves stay in
+        // current_ (new ones wait in next_ while writing_).
         SaveData snapshot;
         snapshot.Generation = generation_ + 1;
         snapshot.UserData = *userData_;
         userData_->Dirty = false;
         const int target = currentSlot_ < 0 ? 0 : 1 - currentSlot_;
-        std::vector<Engine::TaskCompletionSource<bool>> waiters = std::move(current_);
-        current_.clear();
         const uint64_t generation = snapshot.Generation;
         const SlotWrite job{FileUtil::PrepareWrite(FileUtil::FolderPathType::SaveData, "",
                                                    kSlotNames[static_cast<size_t>(target)]),
-                            &Framework::Packer::Instance(), key_, iv_};
+                            writer->packer, key_, iv_};
 
+        Writer::InHand inHand(*writer);
         co_await Engine::SwitchToThreadPool();
-        bool ok = WriteSlot(std::move(snapshot), job);
+        const bool ok = WriteSlot(std::move(snapshot), job);
+        inHand.Release();
         co_await Engine::SwitchToMainThread();
+        if (writer->ManagerGone()) co_return;
 
         if (ok) {
             generation_ = generation;
@@ -216,7 +277,11 @@ Engine::Task<void> SaveDataManager::RunWriter() {
             // The newest good slot is untouched; the next write tries the same target again.
             userData_->Dirty = true;
         }
+        std::vector<Engine::TaskCompletionSource<bool>> waiters = std::move(current_);
+        current_.clear();
         for (auto& w : waiters) w.TrySetResult(ok);
+        // A waiter resumed here may have ended the client.
+        if (writer->ManagerGone()) co_return;
         if (next_.empty()) break;
         current_ = std::move(next_);
         next_.clear();

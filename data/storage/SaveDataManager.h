@@ -12,8 +12,15 @@
 // such waiters are served by one follow-up write of the state as it is when the running write
 // ends. The record is copied on the main thread (so it cannot tear while the game changes it)
 // and packed, sealed and written on the thread pool.
+//
+// The manager goes only once a write handed to the pool has ended, so a save under way when its
+// client goes is written in full: what the worker uses (the sealing Packer, the file backend a
+// caller set) must only outlive the manager. The tasks of the saves it holds are abandoned with
+// it, as every wait of a world that goes: the write in hand has landed, saves waiting for a
+// follow-up write are not written.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +41,10 @@ enum class SaveMode { CheckDirty = 0, ForceSave = 1 };
 
 class SaveDataManager : public Framework::Singleton<SaveDataManager> {
 public:
+    SaveDataManager();
+    // Waits for a slot write that the pool has in hand (queued or running).
+    ~SaveDataManager() override;
+
     struct SaveData {
         uint64_t Generation = 0;
         // Lower-case hex SHA-256 of the generation (8 bytes, big-endian) and the packed UserData.
@@ -94,6 +105,8 @@ public:
 private:
     Engine::Task<void> RunWriter();
     struct SlotWrite;
+    // What the manager shares with the write it has handed to the pool.
+    struct Writer;
     static bool WriteSlot(SaveData snapshot, const SlotWrite& job);
 
     UserDataSerializedObject* userData_ = nullptr;
@@ -105,6 +118,7 @@ private:
     std::vector<Engine::TaskCompletionSource<bool>> next_;
     std::array<SlotReport, 2> report_{};
     bool lostDamagedSave_ = false;
+    std::shared_ptr<Writer> writer_;
 };
 
 }  // namespace Ovani::Utility

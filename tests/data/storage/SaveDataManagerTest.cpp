@@ -5,8 +5,12 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
-
+#include <memory>
+#include <optional>
+#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -14,6 +18,7 @@
 #include "StorageFixture.h"
 #include "data/storage/FileUtil.h"
 #include "engine/core/Debug.h"
+#include "engine/loop/ThreadPool.h"
 #include "serialization/ExternalTool.h"
 #include "serialization/Packer.h"
 
@@ -402,4 +407,130 @@ TEST_F(SaveDataManagerTest, ASlotOpensWithPythonOpensslAndMsgpack) {
               "1 42 game-42 [1, 3, 42] ['u1', 'ユーザー']\n"
               "False 21\n"
               "True\n");
+}
+
+namespace {
+
+// The real files, with each flush to disk held a while (or failing after it); says when the
+// first flush has begun, from any thread.
+class SaveHeldFlushFiles final : public PosixFileBackend {
+public:
+    explicit SaveHeldFlushFiles(bool failFlush = false) : failFlush_(failFlush) {}
+    std::atomic<bool> flushing{false};
+    bool Sync(int fd, std::string& error) override {
+        flushing = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        if (failFlush_) {
+            error = "the disk went away";
+            return false;
+        }
+        return PosixFileBackend::Sync(fd, error);
+    }
+
+private:
+    bool failFlush_;
+};
+
+// The names in the save folder (slot files and anything a write left beside them).
+std::set<std::string> SaveFolderNames() {
+    std::set<std::string> names;
+    const std::filesystem::path folder = FileUtil::GetFolderPath(FileUtil::FolderPathType::SaveData, "");
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) names.insert(entry.path().string());
+    return names;
+}
+
+}  // namespace
+
+// A client that goes while its save is under way (sealing, flushing, with another save waiting
+// behind it, failing) frees nothing the writer still uses: the write in hand ends first, whole,
+// and the next start loads it; a save that had not begun is not written at all, a failed one
+// is logged and leaves the previous slot. The worlds here make their Packer after the save's
+// manager, so it goes first in their teardown.
+TEST_F(SaveDataManagerTest, AClientThatGoesWithASaveUnderWayLeavesTheWholeSlotOrTheOldOne) {
+    enum class Leave { Sealing, Flushing, FlushingWithASaveWaiting, FlushFailing };
+    struct Case {
+        const char* name;
+        Leave when;
+        bool newStateKept;
+    };
+    const Case cases[] = {
+        {"while it seals", Leave::Sealing, true},
+        {"while it flushes", Leave::Flushing, true},
+        {"with a save waiting behind it", Leave::FlushingWithASaveWaiting, true},
+        {"while a failing flush runs", Leave::FlushFailing, false},
+    };
+    // Enough cards that sealing the record takes a while.
+    const UserDataSerializedObject before = State(1, 3000), next = State(2, 3000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto root = root_ / c.name;
+        Engine::LogCapture log;
+        SaveHeldFlushFiles files(c.when == Leave::FlushFailing);  // outlives the client
+        {
+            Client client(root);
+            FileUtil::Initialize();
+            UserDataSerializedObject data;
+            SaveDataManager& manager = SaveDataManager::Instance();
+            Framework::Packer::Instance();
+            manager.Initialize(data);
+            manager.Load();
+            data = before;
+            ASSERT_TRUE(client.Await(manager.SaveAsync(SaveMode::ForceSave)));
+            FileUtil::SetBackend(&files);
+            data = next;
+            Engine::Task<bool> save = manager.SaveAsync(SaveMode::ForceSave);
+            ASSERT_TRUE(manager.IsSaving());
+            if (c.when != Leave::Sealing) {
+                const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (!files.flushing && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+                ASSERT_TRUE(files.flushing);
+            }
+            if (c.when == Leave::FlushingWithASaveWaiting) {
+                data.ContinueCount = 555;
+                data.Dirty = true;
+                (void)manager.SaveAsync(SaveMode::ForceSave);
+            }
+            EXPECT_FALSE(save.IsCompleted());
+        }
+        // The client has gone: the write in hand has ended by now, without any step of a loop.
+        {
+            Client look(root);
+            FileUtil::Initialize();
+            std::set<std::string> expected = {SlotPath(0)};
+            if (c.newStateKept) expected.insert(SlotPath(1));
+            EXPECT_EQ(SaveFolderNames(), expected) << "a slot, and nothing half-written beside it";
+        }
+        Session after(root);
+        ASSERT_TRUE(after.loaded);
+        EXPECT_EQ(after.data, c.newStateKept ? next : before) << "the waiting save is not written";
+        if (!c.newStateKept) {
+            EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "the disk went away"));
+        }
+    }
+}
+
+// A manager may go before its client's world (a test's own, an account switch): once it has,
+// the write's way back on the main thread must not reach it.
+TEST_F(SaveDataManagerTest, AManagerThatGoesBeforeItsWorldIsNotReachedByItsWritesWayBack) {
+    SaveHeldFlushFiles files;
+    Client client(root_);
+    FileUtil::Initialize();
+    FileUtil::SetBackend(&files);
+    UserDataSerializedObject data;
+    Engine::Task<bool> save;
+    {
+        auto manager = std::make_unique<SaveDataManager>();
+        manager->Initialize(data);
+        data = State(3);
+        save = manager->SaveAsync(SaveMode::ForceSave);
+    }
+    // Its write came back to this thread's queue; running it touches no manager.
+    EXPECT_TRUE(client.StepUntil([] { return Engine::ThreadPool::Shared().pendingCount() == 0; }));
+    for (int i = 0; i < 3; ++i) client.loop().Step();
+    EXPECT_FALSE(save.IsCompleted()) << "its waiters went with the manager";
+    FileUtil::SetBackend(nullptr);
+    Session after(root_);
+    ASSERT_TRUE(after.loaded);
+    EXPECT_EQ(after.data, State(3));
 }
