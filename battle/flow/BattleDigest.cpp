@@ -32,6 +32,12 @@ bool BroughtBackSincePlay(const EnemyBaseController& enemy, const EnemyManager* 
     return enemy.appearedOutOfPlayAt >= 0 && enemies && enemies->initPlayNotices <= enemy.appearedOutOfPlayAt;
 }
 
+bool WalksInItsEvent(const EnemyBaseController& enemy) {
+    using Sub = EnemyBaseController::EventSubState;
+    const Sub sub = enemy.eventSubStateMachine.GetCurrentState();
+    return (sub == Sub::Move || sub == Sub::Escape) && !enemy.IsEventMoveReachToTarget();
+}
+
 }  // namespace
 
 std::string SharedBattleState(std::string_view state, const GameManager& gm, const ObjectManager* registry) {
@@ -63,6 +69,9 @@ std::string SharedBattleState(std::string_view state, const GameManager& gm, con
             if (o->objectTypeID == ObjectTypeID::Enemy && state == ObjectState::Appear) continue;
             const auto* enemy = dynamic_cast<const EnemyBaseController*>(o);
             if (enemy && BroughtBackSincePlay(*enemy, enemies)) continue;
+            // A turn skill's walk (a move or an escape) steps on each client's own clock from the
+            // skill, and no barrier waits for it: it is compared once the enemy stands again.
+            if (enemy && state == ObjectState::Event && WalksInItsEvent(*enemy)) continue;
             line += fmt::format("{}{}:{}:{}:{}@{}", first ? "" : ",", o->guid().ToString(), static_cast<int32_t>(o->objectTypeID),
                                 static_cast<int32_t>(o->BarrierState()), o->life, WireText(o->BarrierPosition()));
             if (o->objectTypeID == ObjectTypeID::Ball || o->objectTypeID == ObjectTypeID::BallSkill) {
