@@ -13,11 +13,11 @@ namespace Engine {
 // ---- AnimationLayer ----
 
 AnimationLayer::AnimationLayer(int index, PlayableGraph& graph)
-    : prePlayable_(AnimationClipPlayable::Create(graph, nullptr)),
+    : nodes_(&graph.nodes()),
+      index_(index),
+      prePlayable_(AnimationClipPlayable::Create(graph, nullptr)),
       mixer_(AnimationMixerPlayable::Create(graph, 2)),
-      graph_(&graph),
-      nodes_(&graph.nodes()),
-      index_(index) {}
+      graph_(&graph) {}
 
 void AnimationLayer::DisconnectPlayables() {
     if (!graph_->IsValid()) return;
@@ -62,14 +62,14 @@ void AnimationLayer::Update() {
     AnimationGraphNodes::Node* n = CurrentNode();
     if (!n) return;
     currentTime_ = static_cast<float>(n->time);
-    const double duration = n->duration;
+    // Both a wrap and an end need the time to have reached the duration; on every other frame
+    // the clip's wrap mode is not read at all.
+    if (!(n->time >= n->duration)) return;
     if (n->clip->effectiveWrapMode() == WrapMode::Loop) {
-        if (n->time >= duration) {
-            n->time = 0.0;
-            n->done = false;
-            OnLoopEvent.Invoke(index_, *this);
-        }
-    } else if (n->time >= duration && n->state == PlayState::Playing) {
+        n->time = 0.0;
+        n->done = false;
+        OnLoopEvent.Invoke(index_, *this);
+    } else if (n->state == PlayState::Playing) {
         // Held at its last pose; no longer playing, so the end is reported once.
         n->state = PlayState::Paused;
         OnStopEvent.Invoke(index_, *this);
@@ -200,31 +200,55 @@ void SimpleAnimator::StartBlend(int layerIndex, float blendTime, bool stopAfterB
     if (layerIndex < 0 || layerIndex >= kLayerCount) return;
     BlendTask& task = blendTask_[layerIndex];
     task.running = true;
+    task.stepped = false;
     task.transitionTime = blendTime;
     task.endTime = Time::clock().timeSinceLevelLoad() + blendTime;
     task.stopAfter = stopAfterBlend;
     StepBlend(layerIndex);  // the fade's first step is taken as it starts
 }
 
+namespace {
+// The two weights of a layer's cross-fade, written straight into its mixer's node (one lookup
+// for both ports, each port written only where the mixer has it, as SetInputWeight would).
+void SetLayerFadeWeights(const AnimationMixerPlayable& mixer, float current, float previous) {
+    AnimationGraphNodes::Node* m = mixer.graph ? mixer.graph->nodes().Get(mixer) : nullptr;
+    if (!m) return;
+    const size_t ports = m->weights.size();
+    if (ports > 1) m->weights[1] = previous;
+    if (ports > 0) m->weights[0] = current;
+}
+
+// One step of a running fade at the clock's `now`; true when the fade has come to its end (the
+// new clip then holds the whole weight). While the clock stands (a paused or stepped-by-hand
+// game), the weights of the last step stand too and are not written again.
+template <class Task>
+bool StepLayerFade(Task& task, const AnimationLayer& layer, double now) {
+    if (task.stepped && task.steppedAt == now) return false;
+    task.stepped = true;
+    task.steppedAt = now;
+    // In full precision and with the clock's slack, so that a fade of a whole number of frames
+    // ends on the same frame however long the clock has run.
+    const double remaining = task.endTime - now;
+    if (remaining <= kClockSlack) {
+        SetLayerFadeWeights(layer.Mixer(), 1.0f, 0.0f);
+        return true;
+    }
+    const float w = Mathf::Clamp01(static_cast<float>(remaining) / task.transitionTime);
+    SetLayerFadeWeights(layer.Mixer(), 1.0f - w, w);
+    return false;
+}
+}  // namespace
+
 void SimpleAnimator::StepBlend(int layerIndex) {
     if (layerIndex < 0 || layerIndex >= kLayerCount) return;
     BlendTask& task = blendTask_[layerIndex];
     AnimationLayer* layer = Layer(layerIndex);
     if (!task.running || !layer) return;
-    // In full precision and with the clock's slack, so that a fade of a whole number of frames
-    // ends on the same frame however long the clock has run.
-    const double remaining = task.endTime - Time::clock().timeSinceLevelLoad();
-    if (remaining <= kClockSlack) {
-        layer->Mixer().SetInputWeight(1, 0.0f);
-        layer->Mixer().SetInputWeight(0, 1.0f);
+    if (StepLayerFade(task, *layer, Time::clock().timeSinceLevelLoad())) {
         isStopAnimation_ = task.stopAfter;
         stopAnimationLayerIndex_ = layerIndex;
         task.running = false;
-        return;
     }
-    const float w = Mathf::Clamp01(static_cast<float>(remaining) / task.transitionTime);
-    layer->Mixer().SetInputWeight(1, w);
-    layer->Mixer().SetInputWeight(0, 1.0f - w);
 }
 
 void SimpleAnimator::Play(int layerIndex, const std::string& clipName, float blendTime, float startFrameRate) {
@@ -275,8 +299,15 @@ void SimpleAnimator::UpdateLayers() {
         isStopAnimation_ = false;
         Stop(stopAnimationLayerIndex_, 0.0f);
     }
-    for (int i = 0; i < kLayerCount; ++i) {
-        if (blendTask_[i].running) StepBlend(i);
+    if (!blendTask_[0].running && !blendTask_[1].running) return;
+    // One read of the clock for both layers' fades: nothing between the two steps moves it.
+    const double now = Time::clock().timeSinceLevelLoad();
+    for (int i = 0; i < kLayerCount && static_cast<size_t>(i) < layerLists_.size(); ++i) {
+        BlendTask& task = blendTask_[i];
+        if (!task.running || !StepLayerFade(task, layerLists_[static_cast<size_t>(i)], now)) continue;
+        isStopAnimation_ = task.stopAfter;
+        stopAnimationLayerIndex_ = i;
+        task.running = false;
     }
 }
 

@@ -27,6 +27,12 @@ namespace Engine {
 class SimpleAnimator;
 
 class AnimationLayer {
+    // What the per-frame read touches, side by side at the front of the layer.
+    AnimationClipPlayable currentPlayable_;
+    AnimationGraphNodes* nodes_;  // the graph's node table, for the per-frame read
+    float currentTime_ = 0.0f;
+    int index_;
+
 public:
     using LayerEvent = Event<void(int, AnimationLayer&)>;
 
@@ -77,12 +83,8 @@ private:
 
     std::shared_ptr<AnimationClip> currentAnimationClip_;
     AnimationClipPlayable prePlayable_;
-    AnimationClipPlayable currentPlayable_;
     AnimationMixerPlayable mixer_;
     PlayableGraph* graph_;
-    AnimationGraphNodes* nodes_;  // the graph's node table, for the per-frame read
-    int index_;
-    float currentTime_ = 0.0f;
     bool isPaused_ = false;
     std::string animationName_;
     int animationNameHash_ = 0;
@@ -164,6 +166,11 @@ public:
 private:
     struct BlendTask {
         bool running = false;
+        // A running fade owns its layer mixer's two weights, and they follow from the clock
+        // alone: a step at the clock's time of the last one would write the same weights again,
+        // so it is passed by (cleared when a fade starts).
+        bool stepped = false;
+        double steppedAt = 0.0;
         double endTime = 0.0;  // the clock's seconds since the level loaded, in full precision
         float transitionTime = 0.0f;
         bool stopAfter = false;
@@ -178,13 +185,15 @@ private:
     void ForEachLayer(void (*fn)(AnimationLayer&, const AnimationLayer::LayerEvent::DelegateType&),
                       const AnimationLayer::LayerEvent::DelegateType& callback);
 
+    // What the per-frame step touches comes first, together.
     std::shared_ptr<PlayableGraph> graph_;
+    std::vector<AnimationLayer> layerLists_;  // by value: the per-frame pass reads them in place
+    bool isStopAnimation_ = false;
+    int stopAnimationLayerIndex_ = 0;
+    BlendTask blendTask_[kLayerCount];
     AnimationLayerMixerPlayable layerMixer_;
     AnimationPlayableOutput output_;
     Ref<Animator> animator_;
-    BlendTask blendTask_[kLayerCount];
-    bool isStopAnimation_ = false;
-    int stopAnimationLayerIndex_ = 0;
     bool isTimeUpdateModeNormal_ = true;
     // The clips by their name's hash, sorted by hash (of two clips with one hash, the later in the
     // list): one list an instance, since an animator is made for every pooled object.
@@ -194,7 +203,6 @@ private:
     };
     const HashedClip* FindHashedClip(int hash) const;
     std::vector<HashedClip> clipsByHash_;
-    std::vector<AnimationLayer> layerLists_;  // by value: the per-frame pass reads them in place
 };
 
 }  // namespace Engine

@@ -110,6 +110,40 @@ TEST_F(SimpleAnimatorTest, PlaysByNameAndHashAndCrossFadesLinearly) {
     EXPECT_NEAR(W(base, 0), 1.0f, 1e-4);
 }
 
+// While the clock stands (time scale 0) a fade holds its weights and the layers still read their
+// clips; a fade started at that standing time begins at its own first step, not where the one it
+// replaced stood; and the fade moves on once the clock does.
+TEST_F(SimpleAnimatorTest, AFadeStandsWithTheClockAndOneStartedMeanwhileBeginsAfresh) {
+    anim->Play(0, "wait_loop");
+    Step();
+    anim->Play(0, "atk_normal_1st_r", 0.4f, 0.0f);
+    const AnimationLayer& base = *anim->Layer(0);
+    Step();
+    EXPECT_NEAR(W(base, 1), 0.75f, 1e-4);
+    Time::set_timeScale(0.0f);
+    Step(3);
+    EXPECT_NEAR(W(base, 1), 0.75f, 1e-4);
+    EXPECT_NEAR(W(base, 0), 0.25f, 1e-4);
+    EXPECT_TRUE(anim->IsBlend(0));
+    EXPECT_NEAR(anim->CurrentTime(0), 0.1f, 1e-5);
+    anim->SetTime(0, 0.3f);  // a jump is read in the next frame even though the clock stands
+    Step();
+    EXPECT_NEAR(anim->CurrentTime(0), 0.3f, 1e-5);
+
+    anim->Play(0, "wait_loop", 0.2f, 0.0f);
+    EXPECT_NEAR(W(base, 1), 1.0f, 1e-4);
+    EXPECT_NEAR(W(base, 0), 0.0f, 1e-4);
+    Step(2);
+    EXPECT_NEAR(W(base, 1), 1.0f, 1e-4);
+    Time::set_timeScale(1.0f);
+    Step();
+    EXPECT_NEAR(W(base, 1), 0.5f, 1e-4);
+    EXPECT_NEAR(W(base, 0), 0.5f, 1e-4);
+    Step();
+    EXPECT_FALSE(anim->IsBlend(0));
+    EXPECT_NEAR(W(base, 0), 1.0f, 1e-4);
+}
+
 TEST_F(SimpleAnimatorTest, StoppingTheOverlayFadesIntoTheBasePoseThenEmptiesIt) {
     anim->Play(0, "wait_loop");
     anim->Play(1, "mat_face");
