@@ -110,6 +110,10 @@ private:
     Network::Ports::IEffectManager* Effects() const;
     ChargeBoss::MomentHooks hooks_;
     bool deferredResume_ = false;
+    // Whether this poisoning has burst (counted on the wood's field), and the enemy manager's count
+    // of play starts as it began.
+    bool poisonReleased_ = false;
+    int playStartsAtEvent_ = 0;
 };
 
 }  // namespace Ovani::Battle
