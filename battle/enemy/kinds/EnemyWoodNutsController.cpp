@@ -147,13 +147,13 @@ void Nut::InitEvent() {
     playStartsAtEvent_ = enemies ? enemies->initPlayNotices : 0;
 }
 
-void Nut::StartPoisonRelease() {
+void Nut::StartPoisonRelease(bool countOnField) {
     if (auto* effects = Effects()) {
         poisonEffect = effects->CreateWithParent(kPoisonReleaseEffect, this, Engine::Vector3(), Engine::Vector3(),
                                                  Engine::Vector3(1.0f, 1.0f, 1.0f), "TransparentFX");
     }
     poisonReleased_ = true;
-    if (woodController) woodController->CreatePoisonEffect();
+    if (countOnField && woodController) woodController->CreatePoisonEffect();
     PlayOneShotPan(kBlastSound, 1.0f);
     Body::Play(*this, clips().poisonRelease);
 }
@@ -332,7 +332,9 @@ void Nut::NotifyFinishedCreateObject() {
     const bool wasPoisoning = enemyInterruptedData && enemyInterruptedData->objectState == static_cast<int32_t>(ObjectState::Event);
     if (!IsState(ObjectState::Event) && wasPoisoning && isResumeInEnemyAttack) {
         Event();
-        StartPoisonRelease();
+        // Suspended in the enemies' attack, it had burst at that turn's serve: the wood's record
+        // brings it back among its poisoning nuts, so it is not counted twice.
+        StartPoisonRelease(false);
     }
 }
 

@@ -282,4 +282,49 @@ TEST(WoodBoss, ResumeRecordsRoundTripThroughPythonsJson) {
     EXPECT_EQ(wood.createPoisonEffectCount, 0);
 }
 
+// Suspended in the enemies' attack while a nut poisons, the battle comes back with the wood's
+// record holding that nut among its poisoning ones; the nut, brought back into its poisoning
+// once every object exists, is not counted a second time, and its end takes the count to none.
+TEST(WoodNuts, ANutResumedPoisoningInTheEnemiesAttackIsCountedOnceOnTheWoodsField) {
+    std::string woodLine, nutLine;
+    {
+        battle_test::WoodRoom r;
+        ASSERT_TRUE(r.Start({{Wood::kObjectId, {0, 0, 6}}, {Nut::kObjectId, {1, 0, 3}}}));
+        BattleSetup& a = *r.w.a;
+        a.Do([&] {
+            r.One<Nut>(a).Event(500);
+            a.director->ChangeState(Ovani::GameStateID::ServiceShotWait);
+        });
+        r.w.room.Frames(5);
+        ASSERT_EQ(r.One<Wood>(a).createPoisonEffectCount, 1);
+        a.Do([&] { r.One<Wood>(a).StackInterruptedData(); });
+        woodLine = a.registry->interruptedRecords().back().second;
+        a.Do([&] { r.One<Nut>(a).StackInterruptedData(); });
+        nutLine = a.registry->interruptedRecords().back().second;
+    }
+    battle_test::WoodRoom r;
+    ASSERT_TRUE(r.Start({{Wood::kObjectId, {0, 0, 6}}, {Nut::kObjectId, {1, 0, 3}}}));
+    BattleSetup& a = *r.w.a;
+    Wood& wood = r.One<Wood>(a);
+    Nut& nut = r.One<Nut>(a);
+    a.Do([&] {
+        wood.LoadInterruptedData(woodLine);
+        nut.LoadInterruptedData(nutLine);
+        nut.SetResumeInEnemyAttack(true);
+        nut.ChangeInterruptedObjectState();
+        nut.NotifyFinishedCreateObject();
+    });
+    EXPECT_TRUE(nut.IsState(ObjectState::Event));
+    EXPECT_EQ(wood.createPoisonEffectCount, 1);
+    // Its next serve and play burst nothing more.
+    a.Do([&] {
+        a.director->ChangeState(Ovani::GameStateID::ServiceShotWait);
+        Ovani::Battle::EnemyManager::Of(a.world())->NotifyGameStateInitPlay();
+    });
+    r.w.room.Frames(5);
+    EXPECT_EQ(wood.createPoisonEffectCount, 1);
+    a.Do([&] { nut.Dead(nut.life, Engine::Vector3()); });
+    EXPECT_EQ(wood.createPoisonEffectCount, 0);
+}
+
 }  // namespace
