@@ -39,8 +39,8 @@ std::string WireText(const Engine::Vector3& v) {
 // An enemy brought back while the field was out of play (revived, its formation's group or a
 // summon brought back in the enemies' turn, restacked) appears on each client's own clock from
 // the room's event or the skill's delay, and no barrier of that turn waits for it: a barrier may
-// find it standing on one client and still appearing on another. It is compared from the next
-// play on, when it stands on every client, as the appearing enemies are left out.
+// find it standing on one client before it has come in, or while it is still coming back, on
+// another. It is compared from the next play on, when it stands on every client.
 bool BroughtBackSincePlay(const EnemyBaseController& enemy, const EnemyManager* enemies) {
     return enemy.appearedOutOfPlayAt >= 0 && enemies && enemies->initPlayNotices <= enemy.appearedOutOfPlayAt;
 }
