@@ -22,6 +22,9 @@ using Ovani::ObjectState;
 
 constexpr int32_t kEmpty = 115;
 
+// The wood and one dropped nut in front of it, on both worlds.
+bool StartWoodWithANut(battle_test::WoodRoom& r) { return r.Start({{Wood::kObjectId, {0, 0, 6}}, {Nut::kObjectId, {1, 0, 3}}}); }
+
 TEST(WoodBoss, DropStepsFollowTheLifeLostAndARateOfZeroHasNone) {
     battle_test::WoodRoom r;
     ASSERT_TRUE(r.Start({{Wood::kObjectId, {0, 0, 6}}}));
@@ -131,7 +134,7 @@ TEST(WoodBoss, ThePoisonFieldFadesInWithTheFirstNutAndOutAfterBoth) {
 
 TEST(WoodNuts, PoisonTakesDeckHpOncePerWholeSecondOfPlayFromTheTurnPlayerOnly) {
     battle_test::WoodRoom r;
-    ASSERT_TRUE(r.Start({{Wood::kObjectId, {0, 0, 6}}, {Nut::kObjectId, {1, 0, 3}}}));
+    ASSERT_TRUE(StartWoodWithANut(r));
     // A live ball somewhere on the field: the poison runs only while one is in play.
     r.w.a->EnterBall({0, 0.5f, -6}, 0.0f, 60000, 0.0f);
     r.w.room.Frames(3);
@@ -176,7 +179,7 @@ TEST(WoodNuts, ThePoisonBurstsOnceAtTheServeOrThePlayAfterItAndOnlyABurstIsCount
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         battle_test::WoodRoom r;
-        ASSERT_TRUE(r.Start({{Wood::kObjectId, {0, 0, 6}}, {Nut::kObjectId, {1, 0, 3}}}));
+        ASSERT_TRUE(StartWoodWithANut(r));
         r.Both([&](BattleSetup& s) {
             r.One<Nut>(s).Event(500);
             if (c.served) s.director->ChangeState(Ovani::GameStateID::ServiceShotWait);
@@ -246,7 +249,7 @@ TEST(WoodNuts, ThrownNutsFlyAnArcAndKeepTheTurnSkillOpenUntilTheLastExplosion) {
 
 TEST(WoodBoss, ResumeRecordsRoundTripThroughPythonsJson) {
     battle_test::WoodRoom r;
-    ASSERT_TRUE(r.Start({{Wood::kObjectId, {0, 0, 6}}, {Nut::kObjectId, {1, 0, 3}}}));
+    ASSERT_TRUE(StartWoodWithANut(r));
     BattleSetup& a = *r.w.a;
     Wood& wood = r.One<Wood>(a);
     Nut& nut = r.One<Nut>(a);
@@ -289,7 +292,7 @@ TEST(WoodNuts, ANutResumedPoisoningInTheEnemiesAttackIsCountedOnceOnTheWoodsFiel
     std::string woodLine, nutLine;
     {
         battle_test::WoodRoom r;
-        ASSERT_TRUE(r.Start({{Wood::kObjectId, {0, 0, 6}}, {Nut::kObjectId, {1, 0, 3}}}));
+        ASSERT_TRUE(StartWoodWithANut(r));
         BattleSetup& a = *r.w.a;
         a.Do([&] {
             r.One<Nut>(a).Event(500);
@@ -302,29 +305,31 @@ TEST(WoodNuts, ANutResumedPoisoningInTheEnemiesAttackIsCountedOnceOnTheWoodsFiel
         a.Do([&] { r.One<Nut>(a).StackInterruptedData(); });
         nutLine = a.registry->interruptedRecords().back().second;
     }
+    // The battle comes back on the turn player's world: the wood's record first, then the nut's,
+    // brought into its poisoning once every object exists.
     battle_test::WoodRoom r;
-    ASSERT_TRUE(r.Start({{Wood::kObjectId, {0, 0, 6}}, {Nut::kObjectId, {1, 0, 3}}}));
-    BattleSetup& a = *r.w.a;
-    Wood& wood = r.One<Wood>(a);
-    Nut& nut = r.One<Nut>(a);
-    a.Do([&] {
-        wood.LoadInterruptedData(woodLine);
-        nut.LoadInterruptedData(nutLine);
-        nut.SetResumeInEnemyAttack(true);
-        nut.ChangeInterruptedObjectState();
-        nut.NotifyFinishedCreateObject();
+    ASSERT_TRUE(StartWoodWithANut(r));
+    BattleSetup& resumed = *r.w.a;
+    const Wood& field = r.One<Wood>(resumed);
+    Nut& poisoning = r.One<Nut>(resumed);
+    resumed.Do([&] {
+        r.One<Wood>(resumed).LoadInterruptedData(woodLine);
+        poisoning.LoadInterruptedData(nutLine);
+        poisoning.SetResumeInEnemyAttack(true);
+        poisoning.ChangeInterruptedObjectState();
+        poisoning.NotifyFinishedCreateObject();
     });
-    EXPECT_TRUE(nut.IsState(ObjectState::Event));
-    EXPECT_EQ(wood.createPoisonEffectCount, 1);
+    EXPECT_TRUE(poisoning.IsState(ObjectState::Event));
+    EXPECT_EQ(field.createPoisonEffectCount, 1);
     // Its next serve and play burst nothing more.
-    a.Do([&] {
-        a.director->ChangeState(Ovani::GameStateID::ServiceShotWait);
-        Ovani::Battle::EnemyManager::Of(a.world())->NotifyGameStateInitPlay();
+    resumed.Do([&] {
+        resumed.director->ChangeState(Ovani::GameStateID::ServiceShotWait);
+        Ovani::Battle::EnemyManager::Of(resumed.world())->NotifyGameStateInitPlay();
     });
     r.w.room.Frames(5);
-    EXPECT_EQ(wood.createPoisonEffectCount, 1);
-    a.Do([&] { nut.Dead(nut.life, Engine::Vector3()); });
-    EXPECT_EQ(wood.createPoisonEffectCount, 0);
+    EXPECT_EQ(field.createPoisonEffectCount, 1);
+    resumed.Do([&] { poisoning.Dead(poisoning.life, Engine::Vector3()); });
+    EXPECT_EQ(field.createPoisonEffectCount, 0);
 }
 
 }  // namespace
