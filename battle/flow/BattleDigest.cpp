@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/field/ObjectBaseController.h"
@@ -17,17 +19,28 @@ namespace Ovani::Battle {
 
 namespace {
 
-// Positions and speeds at the precision the room's events carry them.
+// Half precision's smallest normal magnitude, 2^-14.
+constexpr float kHalfMinNormal = 6.103515625e-05f;
+
+// A position's or speed's component at the precision the room's events carry it. Around zero
+// that precision runs on into half's subnormals, where what two clients in step hold can still
+// differ by the float noise each one's own arithmetic leaves (a rider at 1.79e-07 against
+// 1.19e-07): anything smaller than half's normal range counts as zero, of either sign. Every
+// real difference is far larger than that.
+float DigestRounded(float value) {
+    const float h = Engine::HalfRounded(value);
+    return std::fabs(h) < kHalfMinNormal ? 0.0f : h;
+}
+
 std::string WireText(const Engine::Vector3& v) {
-    const Engine::Vector3 w = Engine::HalfRounded(v);
-    return fmt::format("{}/{}/{}", w.x, w.y, w.z);
+    return fmt::format("{}/{}/{}", DigestRounded(v.x), DigestRounded(v.y), DigestRounded(v.z));
 }
 
 // An enemy brought back while the field was out of play (revived, its formation's group or a
 // summon brought back in the enemies' turn, restacked) appears on each client's own clock from
 // the room's event or the skill's delay, and no barrier of that turn waits for it: a barrier may
-// find it standing on one client and still appearing on another. It is compared from the next
-// play on, when it stands on every client, as the appearing enemies are left out.
+// find it standing on one client before it has come in, or while it is still coming back, on
+// another. It is compared from the next play on, when it stands on every client.
 bool BroughtBackSincePlay(const EnemyBaseController& enemy, const EnemyManager* enemies) {
     return enemy.appearedOutOfPlayAt >= 0 && enemies && enemies->initPlayNotices <= enemy.appearedOutOfPlayAt;
 }
@@ -36,6 +49,16 @@ bool WalksInItsEvent(const EnemyBaseController& enemy) {
     using Sub = EnemyBaseController::EventSubState;
     const Sub sub = enemy.eventSubStateMachine.GetCurrentState();
     return (sub == Sub::Move || sub == Sub::Escape) && !enemy.IsEventMoveReachToTarget();
+}
+
+// An enemy's appearance runs on each client's own clock from its creation event (the turn
+// player's first), so a barrier may find it standing on one client and still appearing on
+// another (a hand summoned late in the play, a nut dropped as it ends). It counts as present from
+// its creation, as what it comes in as: waiting, with the life, place and marks its appearance
+// set as it began.
+ObjectState SettledBarrierState(const ObjectBaseController& o) {
+    const ObjectState shown = o.BarrierState();
+    return o.objectTypeID == ObjectTypeID::Enemy && shown == ObjectState::Appear ? ObjectState::Wait : shown;
 }
 
 }  // namespace
@@ -64,18 +87,15 @@ std::string SharedBattleState(std::string_view state, const GameManager& gm, con
             if (state == ObjectState::Invalid || state == ObjectState::Dead) continue;
             if (state == ObjectState::DisAppear && o->life < 1) continue;
             if (!o->IsComparedAtBarriers()) continue;
-            // An enemy's appearance runs on each client's clock from its creation event (the
-            // turn player's first): it is compared once it stands.
-            if (o->objectTypeID == ObjectTypeID::Enemy && state == ObjectState::Appear) continue;
             const auto* enemy = dynamic_cast<const EnemyBaseController*>(o);
             if (enemy && BroughtBackSincePlay(*enemy, enemies)) continue;
             // A turn skill's walk (a move or an escape) steps on each client's own clock from the
             // skill, and no barrier waits for it: it is compared once the enemy stands again.
             if (enemy && state == ObjectState::Event && WalksInItsEvent(*enemy)) continue;
             line += fmt::format("{}{}:{}:{}:{}@{}", first ? "" : ",", o->guid().ToString(), static_cast<int32_t>(o->objectTypeID),
-                                static_cast<int32_t>(o->BarrierState()), o->life, WireText(o->BarrierPosition()));
+                                static_cast<int32_t>(SettledBarrierState(*o)), o->life, WireText(o->BarrierPosition()));
             if (o->objectTypeID == ObjectTypeID::Ball || o->objectTypeID == ObjectTypeID::BallSkill) {
-                line += fmt::format("~{}*{}", WireText(o->speed), Engine::HalfRounded(o->speedPower));
+                line += fmt::format("~{}*{}", WireText(o->speed), DigestRounded(o->speedPower));
             }
             // An enemy adds its flags and countdowns.
             if (enemy) line += enemy->DigestState();

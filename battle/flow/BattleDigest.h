@@ -4,9 +4,11 @@
 // passes alike, whatever frame its own state notices it in): the director's state, the deck HP
 // and its maximum, the wave, turn, player and card indices, the
 // score, the combo, both gauges, and every field object's guid, kind, state, life and position
-// in the registry's order (objects not yet on the field, or dead and leaving it, left out), with
-// each ball's speed; positions and speeds at the precision the room's events carry. The room tests and the main job's room run compare these lines client by
-// client; a difference names the first barrier where two clients parted.
+// in the registry's order (objects not yet on the field, or dead and leaving it, left out; an
+// enemy still appearing as the one it comes in as), with each ball's speed; positions and speeds
+// at the precision the room's events carry, noise around zero as zero. The room tests and the
+// main job's room run compare these lines client by client; a difference names the first barrier
+// where two clients parted. docs/protocol.md gives the rules in full.
 #include <cstdint>
 #include <functional>
 #include <memory>

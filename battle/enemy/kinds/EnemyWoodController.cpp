@@ -241,6 +241,8 @@ void Wood::CreatePoisonEffect() {
 }
 
 void Wood::DestroyPoisonEffect() {
+    // A nut stops only a poisoning it counted here; the count never goes below none.
+    if (createPoisonEffectCount <= 0) return;
     --createPoisonEffectCount;
     if (createPoisonEffectCount == 0) StartFade(0.0f, (1.0f - effectNowAlpha) * effectAlphaTimer);
 }
@@ -320,9 +322,17 @@ void Wood::InitDisAppear() {
 
 std::string Wood::DigestState() const {
     // The drop steps, the counts and the thrown nuts come from the skills and the hits alike on
-    // every client; the field's fade runs on each client's clock, so it stays out.
+    // every client; the field's fade runs on each client's clock, so it stays out, and so does
+    // the count of nuts still to bring in while the rustle runs (it falls to none at a moment of
+    // each client's own rustle; what the drop brought shows in the groups and the nuts).
     return EnemyExecActiveSkillBaseController::DigestState() +
-           fmt::format("|wood!{},{},{},{}", quotientCount, createPoisonEffectCount, throwNutsCount, dropNutsCount);
+           fmt::format("|wood!{},{},{},{}", quotientCount, createPoisonEffectCount, throwNutsCount,
+                       IsState(ObjectState::Event) ? 0 : dropNutsCount);
+}
+
+ObjectState Wood::BarrierState() const {
+    const ObjectState state = EnemyExecActiveSkillBaseController::BarrierState();
+    return state == ObjectState::Event ? ObjectState::Wait : state;
 }
 
 void Wood::FillKindRecord(WoodBossInterruptedData& record) {

@@ -97,6 +97,9 @@ public:
     void Wait() override;
     void UpdateObject(float deltaTime) override;
     std::string DigestState() const override;
+    // The rustle runs on each client's own clock from the drop's skill message, its nuts brought
+    // in by the turn player's elimination: the digests show the boss standing through it.
+    ObjectState BarrierState() const override;
     void FillKindRecord(WoodBossInterruptedData& record) override;
     bool KeepsKindRecord(WoodBossInterruptedData& record) override { return record.objectID == kObjectId; }
     void SetInterruptedData() override;

@@ -142,14 +142,18 @@ void Nut::InitEvent() {
     isHit = true;
     slipDamageTimer = 0.0f;
     slipCount = 0;
+    poisonReleased_ = false;
+    const EnemyManager* enemies = Enemies();
+    playStartsAtEvent_ = enemies ? enemies->initPlayNotices : 0;
 }
 
-void Nut::StartPoisonRelease() {
+void Nut::StartPoisonRelease(bool countOnField) {
     if (auto* effects = Effects()) {
         poisonEffect = effects->CreateWithParent(kPoisonReleaseEffect, this, Engine::Vector3(), Engine::Vector3(),
                                                  Engine::Vector3(1.0f, 1.0f, 1.0f), "TransparentFX");
     }
-    if (woodController) woodController->CreatePoisonEffect();
+    poisonReleased_ = true;
+    if (countOnField && woodController) woodController->CreatePoisonEffect();
     PlayOneShotPan(kBlastSound, 1.0f);
     Body::Play(*this, clips().poisonRelease);
 }
@@ -164,11 +168,17 @@ void Nut::TakeDeckHp(int32_t damage, AttributeID attribute, SoundID sound) {
 }
 
 void Nut::UpdateEvent(float deltaTime) {
-    const IBattleDirector* director = DirectorIfAlive();
-    const GameStateID state = director ? director->CurrentGameState() : KindGameStates::Invalid;
-    if ((state == KindGameStates::ServiceShot || state == KindGameStates::ServiceShotWait) &&
-        Body::CurrentHash(*this) != clips().poisonRelease) {
-        StartPoisonRelease();
+    // The poison bursts at the service shot that follows the player change it was asked at. The
+    // turn player's client, which asks, always serves for a while; another client may hear the
+    // ask and the serve in one burst and pass its wait for the serve within a frame, so a play
+    // begun since the ask bursts it too, and every client counts the nut on the wood's field
+    // alike. It bursts once per poisoning.
+    if (!poisonReleased_) {
+        const IBattleDirector* director = DirectorIfAlive();
+        const GameStateID state = director ? director->CurrentGameState() : KindGameStates::Invalid;
+        const EnemyManager* enemies = Enemies();
+        const bool served = state == KindGameStates::ServiceShot || state == KindGameStates::ServiceShotWait;
+        if (served || (enemies && enemies->initPlayNotices > playStartsAtEvent_)) StartPoisonRelease();
     }
     if (!IsUpdateActiveSkillExecTimer()) return;
     slipDamageTimer += deltaTime;
@@ -182,7 +192,9 @@ void Nut::UpdateEvent(float deltaTime) {
 }
 
 void Nut::ExitEvent() {
-    if (woodController) woodController->DestroyPoisonEffect();
+    // Only a poisoning that burst counts on the wood's field.
+    if (poisonReleased_ && woodController) woodController->DestroyPoisonEffect();
+    poisonReleased_ = false;
     if (auto* effects = Effects(); effects && poisonEffect) effects->Destroy(poisonEffect, true, false);
     poisonEffect = nullptr;
 }
@@ -320,7 +332,9 @@ void Nut::NotifyFinishedCreateObject() {
     const bool wasPoisoning = enemyInterruptedData && enemyInterruptedData->objectState == static_cast<int32_t>(ObjectState::Event);
     if (!IsState(ObjectState::Event) && wasPoisoning && isResumeInEnemyAttack) {
         Event();
-        StartPoisonRelease();
+        // Suspended in the enemies' attack, it had burst at that turn's serve: the wood's record
+        // brings it back among its poisoning nuts, so it is not counted twice.
+        StartPoisonRelease(false);
     }
 }
 

@@ -102,7 +102,9 @@ private:
     void DecideMode();
     void SetUpOnField();
     void NotifyGameStateExitPlayerChange();
-    void StartPoisonRelease();
+    // The burst: the poison's effect, sound and clip, and (unless the wood's own resume record
+    // already holds it) one more poisoning nut on the wood's field.
+    void StartPoisonRelease(bool countOnField = true);
     // The throw is over for the wood, however it ended: its count of nuts in flight drops once.
     void FinishThrow();
     // The turn player's client takes the deck HP; every client plays the sound.
@@ -110,6 +112,10 @@ private:
     Network::Ports::IEffectManager* Effects() const;
     ChargeBoss::MomentHooks hooks_;
     bool deferredResume_ = false;
+    // Whether this poisoning has burst (counted on the wood's field), and the enemy manager's count
+    // of play starts as it began.
+    bool poisonReleased_ = false;
+    int playStartsAtEvent_ = 0;
 };
 
 }  // namespace Ovani::Battle

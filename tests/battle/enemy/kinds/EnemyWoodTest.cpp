@@ -22,6 +22,9 @@ using Ovani::ObjectState;
 
 constexpr int32_t kEmpty = 115;
 
+// The wood and one dropped nut in front of it, on both worlds.
+bool StartWoodWithANut(battle_test::WoodRoom& r) { return r.Start({{Wood::kObjectId, {0, 0, 6}}, {Nut::kObjectId, {1, 0, 3}}}); }
+
 TEST(WoodBoss, DropStepsFollowTheLifeLostAndARateOfZeroHasNone) {
     battle_test::WoodRoom r;
     ASSERT_TRUE(r.Start({{Wood::kObjectId, {0, 0, 6}}}));
@@ -85,6 +88,22 @@ TEST(WoodBoss, ASecondDropDuringTheRustleAddsItsCountAndOnlyTheTurnPlayerAsks) {
     r.ExpectAlike();
 }
 
+// The rustle begins as the drop's skill message reaches each world and ends with its clip on
+// that world's own clock, so a barrier may find it over on one world and still running on
+// another: the digests show the boss standing through it, with no nuts still to come.
+TEST(WoodBoss, TheDigestsShowTheBossStandingThroughItsRustle) {
+    battle_test::WoodRoom r;
+    ASSERT_TRUE(r.Start({{Wood::kObjectId, {0, 0, 6}}, {kEmpty, {-2, 0, 3}}}));
+    r.w.b->Do([&] { r.One<Wood>(*r.w.b).DropNuts(2, {0}); });
+    r.w.room.Frames(5);
+    const Wood &standing = r.One<Wood>(*r.w.a), &rustling = r.One<Wood>(*r.w.b);
+    ASSERT_TRUE(rustling.IsState(ObjectState::Event));
+    ASSERT_EQ(rustling.dropNutsCount, 2);
+    ASSERT_TRUE(standing.IsState(ObjectState::Wait));
+    EXPECT_EQ(rustling.BarrierState(), ObjectState::Wait);
+    EXPECT_EQ(rustling.DigestState(), standing.DigestState());
+}
+
 TEST(WoodBoss, ThePoisonFieldFadesInWithTheFirstNutAndOutAfterBoth) {
     battle_test::WoodRoom r;
     ASSERT_TRUE(r.Start({{Wood::kObjectId, {0, 0, 6}}}));
@@ -115,7 +134,7 @@ TEST(WoodBoss, ThePoisonFieldFadesInWithTheFirstNutAndOutAfterBoth) {
 
 TEST(WoodNuts, PoisonTakesDeckHpOncePerWholeSecondOfPlayFromTheTurnPlayerOnly) {
     battle_test::WoodRoom r;
-    ASSERT_TRUE(r.Start({{Wood::kObjectId, {0, 0, 6}}, {Nut::kObjectId, {1, 0, 3}}}));
+    ASSERT_TRUE(StartWoodWithANut(r));
     // A live ball somewhere on the field: the poison runs only while one is in play.
     r.w.a->EnterBall({0, 0.5f, -6}, 0.0f, 60000, 0.0f);
     r.w.room.Frames(3);
@@ -140,6 +159,50 @@ TEST(WoodNuts, PoisonTakesDeckHpOncePerWholeSecondOfPlayFromTheTurnPlayerOnly) {
     EXPECT_EQ(r.One<Nut>(*r.w.a).sentDeckDamage, 150 * r.One<Nut>(*r.w.a).poisonTicks);
     EXPECT_GE(r.One<Nut>(*r.w.a).poisonTicks, 3);
     EXPECT_EQ(r.One<Nut>(*r.w.b).sentDeckDamage, 0);
+}
+
+// A nut asked to poison bursts at the serve that follows, on every world as on the turn
+// player's: a world whose serve passed within a frame (the ask and the serve heard in one burst)
+// bursts it as its play begins. Only a burst counts on the wood's field, so a nut that stops
+// poisoning before it burst leaves the count at none, not below.
+TEST(WoodNuts, ThePoisonBurstsOnceAtTheServeOrThePlayAfterItAndOnlyABurstIsCounted) {
+    struct Case {
+        const char* name;
+        bool served, playBegins;
+        int32_t counted;  // the wood's count of poisoning nuts once the world has run on
+    };
+    const Case cases[] = {
+        {"not served yet, then struck down", false, false, 0},
+        {"its serve waited for", true, false, 1},
+        {"its serve passed within a frame, its play begun", false, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        battle_test::WoodRoom r;
+        ASSERT_TRUE(StartWoodWithANut(r));
+        r.Both([&](BattleSetup& s) {
+            r.One<Nut>(s).Event(500);
+            if (c.served) s.director->ChangeState(Ovani::GameStateID::ServiceShotWait);
+            if (c.playBegins) Ovani::Battle::EnemyManager::Of(s.world())->NotifyGameStateInitPlay();
+        });
+        r.w.room.Frames(10);
+        r.Both([&](BattleSetup& s) { EXPECT_EQ(r.One<Wood>(s).createPoisonEffectCount, c.counted); });
+        if (c.counted > 0) {
+            // Later serves and plays burst nothing more while it poisons.
+            r.Both([&](BattleSetup& s) {
+                s.director->ChangeState(Ovani::GameStateID::ServiceShotWait);
+                Ovani::Battle::EnemyManager::Of(s.world())->NotifyGameStateInitPlay();
+            });
+            r.w.room.Frames(10);
+            r.Both([&](BattleSetup& s) { EXPECT_EQ(r.One<Wood>(s).createPoisonEffectCount, 1); });
+        }
+        // Struck down, burst or not: the count goes back to none.
+        r.Both([&](BattleSetup& s) {
+            Nut& nut = r.One<Nut>(s);
+            nut.Dead(nut.life, Engine::Vector3());
+            EXPECT_EQ(r.One<Wood>(s).createPoisonEffectCount, 0);
+        });
+    }
 }
 
 TEST(WoodNuts, ThrownNutsFlyAnArcAndKeepTheTurnSkillOpenUntilTheLastExplosion) {
@@ -186,7 +249,7 @@ TEST(WoodNuts, ThrownNutsFlyAnArcAndKeepTheTurnSkillOpenUntilTheLastExplosion) {
 
 TEST(WoodBoss, ResumeRecordsRoundTripThroughPythonsJson) {
     battle_test::WoodRoom r;
-    ASSERT_TRUE(r.Start({{Wood::kObjectId, {0, 0, 6}}, {Nut::kObjectId, {1, 0, 3}}}));
+    ASSERT_TRUE(StartWoodWithANut(r));
     BattleSetup& a = *r.w.a;
     Wood& wood = r.One<Wood>(a);
     Nut& nut = r.One<Nut>(a);
@@ -220,6 +283,53 @@ TEST(WoodBoss, ResumeRecordsRoundTripThroughPythonsJson) {
     a.Do([&] { wood.LoadInterruptedData(nutLine); });
     EXPECT_EQ(wood.quotientCount, 0);
     EXPECT_EQ(wood.createPoisonEffectCount, 0);
+}
+
+// Suspended in the enemies' attack while a nut poisons, the battle comes back with the wood's
+// record holding that nut among its poisoning ones; the nut, brought back into its poisoning
+// once every object exists, is not counted a second time, and its end takes the count to none.
+TEST(WoodNuts, ANutResumedPoisoningInTheEnemiesAttackIsCountedOnceOnTheWoodsField) {
+    std::string woodLine, nutLine;
+    {
+        battle_test::WoodRoom r;
+        ASSERT_TRUE(StartWoodWithANut(r));
+        BattleSetup& a = *r.w.a;
+        a.Do([&] {
+            r.One<Nut>(a).Event(500);
+            a.director->ChangeState(Ovani::GameStateID::ServiceShotWait);
+        });
+        r.w.room.Frames(5);
+        ASSERT_EQ(r.One<Wood>(a).createPoisonEffectCount, 1);
+        a.Do([&] { r.One<Wood>(a).StackInterruptedData(); });
+        woodLine = a.registry->interruptedRecords().back().second;
+        a.Do([&] { r.One<Nut>(a).StackInterruptedData(); });
+        nutLine = a.registry->interruptedRecords().back().second;
+    }
+    // The battle comes back on the turn player's world: the wood's record first, then the nut's,
+    // brought into its poisoning once every object exists.
+    battle_test::WoodRoom r;
+    ASSERT_TRUE(StartWoodWithANut(r));
+    BattleSetup& resumed = *r.w.a;
+    const Wood& field = r.One<Wood>(resumed);
+    Nut& poisoning = r.One<Nut>(resumed);
+    resumed.Do([&] {
+        r.One<Wood>(resumed).LoadInterruptedData(woodLine);
+        poisoning.LoadInterruptedData(nutLine);
+        poisoning.SetResumeInEnemyAttack(true);
+        poisoning.ChangeInterruptedObjectState();
+        poisoning.NotifyFinishedCreateObject();
+    });
+    EXPECT_TRUE(poisoning.IsState(ObjectState::Event));
+    EXPECT_EQ(field.createPoisonEffectCount, 1);
+    // Its next serve and play burst nothing more.
+    resumed.Do([&] {
+        resumed.director->ChangeState(Ovani::GameStateID::ServiceShotWait);
+        Ovani::Battle::EnemyManager::Of(resumed.world())->NotifyGameStateInitPlay();
+    });
+    r.w.room.Frames(5);
+    EXPECT_EQ(field.createPoisonEffectCount, 1);
+    resumed.Do([&] { poisoning.Dead(poisoning.life, Engine::Vector3()); });
+    EXPECT_EQ(field.createPoisonEffectCount, 0);
 }
 
 }  // namespace
