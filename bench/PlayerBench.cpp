@@ -2,9 +2,11 @@
 // each with two layers playing looping clips (a crossfade starting now and then on layer 0), one
 // frame being every animator's layer update plus its graph's evaluation; beside it, in the same
 // loop, the floor: the same clip playables under the same mixers evaluated directly on 100
-// graphs. Counters: microseconds per frame of each and x_floor (ours over the floor; the goal is
-// at most 1.5). The judge guide: one frame's nearest-ball search and just-frame update with 10
-// controlled balls, and the 10 zone judgements of a release.
+// graphs. The world's frame clock moves one frame per iteration, as in a battle, so each
+// crossfade starts, runs its six frames or so and ends instead of standing at its first step.
+// Counters: microseconds per frame of each and x_floor (ours over the floor; the goal is at most
+// 1.5). The judge guide: one frame's nearest-ball search and just-frame update with 10 controlled
+// balls, and the 10 zone judgements of a release.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -79,8 +81,10 @@ void BM_SimpleAnimatorFrame_SideBySide(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Clock::duration ours{}, floor{};
     long frame = 0;
+    Engine::FrameClock& clock = world.Get<Engine::FrameClock>();
     for (auto _ : state) {
         ++frame;
+        clock.BeginFrame(kFrame);  // the fixed steps it reports have nothing to run here
         // Now and then a character changes its run, as the players do.
         if (frame % 15 == 0) {
             Engine::SimpleAnimator* a = animators[static_cast<size_t>(frame / 15 % kObjects)];
