@@ -21,6 +21,7 @@
 #include "data/master/MasterDataManager.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/SpareHandles.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
@@ -57,11 +58,14 @@ std::vector<Ports::ISkillItem*> ItemManagerStandIn::skillItemLists() {
 void ItemManagerStandIn::RemoveSkillItemAll() {
     ObjectManager* registry = ObjectManager::Instance();
     if (!registry) return;
-    std::vector<ObjectBaseController*> panels;
+    // The panels are listed first (a destroy changes the list walked), in a spare list.
+    Engine::SpareHandles<ObjectBaseController> panels;
     for (const auto& ref : objects()) {
-        if (ObjectBaseController* o = ref.get(); o && dynamic_cast<Ports::ISkillItem*>(o)) panels.push_back(o);
+        if (ObjectBaseController* o = ref.get(); o && dynamic_cast<Ports::ISkillItem*>(o)) panels.list.emplace_back(o);
     }
-    for (ObjectBaseController* panel : panels) registry->DestroyObject(panel);
+    for (const auto& panel : panels.list) {
+        if (ObjectBaseController* o = panel.get()) registry->DestroyObject(o);
+    }
 }
 
 Ports::IFieldObject* PlacementObjectManagerStandIn::Find(const Engine::Guid& guid) {

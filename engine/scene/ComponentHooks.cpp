@@ -206,7 +206,7 @@ void SceneManager::EndSuspension() {
     // Hooks run below may build again (a template in an Awake); loop until nothing waits.
     while (!deferred_.empty() && suspend_ == 0) {
         // The list is swapped with a spare one, so that both keep their storage.
-        detail::SpareHandles<SceneObject> taken;
+        SpareHandles<SceneObject> taken;
         std::vector<Ref<SceneObject>>& list = taken.list;
         list.swap(deferred_);
         ActivationMarksLease lease;

@@ -13,7 +13,7 @@ namespace Engine {
 void SceneManager::RunStartPass() {
     if (startQueue_.empty()) return;
     // The queue is swapped with a spare list, so that both keep their storage from pass to pass.
-    detail::SpareHandles<Component> taken;
+    SpareHandles<Component> taken;
     std::vector<Ref<Component>>& queue = taken.list;
     queue.swap(startQueue_);
     for (auto& r : queue) {

@@ -12,7 +12,7 @@ namespace Engine {
 
 // A walk takes a list of handles of its own from the spare lists (a visitor's search may walk again).
 template <class T>
-using WalkHandles = detail::SpareHandles<T>;
+using WalkHandles = SpareHandles<T>;
 
 SceneObject::SceneObject(SceneManager& manager, Scene& scene, std::string name, bool ui)
     : Object(std::move(name)), manager_(&manager), scene_(&scene) {

@@ -7,7 +7,7 @@
 
 #include "engine/core/Object.h"
 
-namespace Engine::detail {
+namespace Engine {
 
 template <class T>
 class SpareHandles {
@@ -35,4 +35,4 @@ private:
     }
 };
 
-}  // namespace Engine::detail
+}  // namespace Engine
