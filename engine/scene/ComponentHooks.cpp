@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -169,13 +170,13 @@ struct ActivationMarks {
         for (const auto& r : list) {
             if (const SceneObject* o = r.get()) recorded.push_back(o);
         }
-        std::sort(recorded.begin(), recorded.end());
+        std::sort(recorded.begin(), recorded.end(), std::less<const SceneObject*>());
         recorded.erase(std::unique(recorded.begin(), recorded.end()), recorded.end());
         done.assign(recorded.size(), 0);
     }
     // The slot of `o` among the recorded, or -1.
     std::ptrdiff_t Slot(const SceneObject* o) const {
-        auto it = std::lower_bound(recorded.begin(), recorded.end(), o);
+        auto it = std::lower_bound(recorded.begin(), recorded.end(), o, std::less<const SceneObject*>());
         return it != recorded.end() && *it == o ? it - recorded.begin() : -1;
     }
 };

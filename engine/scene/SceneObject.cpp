@@ -10,9 +10,11 @@
 
 namespace Engine {
 
+namespace {
 // A walk takes a list of handles of its own from the spare lists (a visitor's search may walk again).
 template <class T>
 using WalkHandles = SpareHandles<T>;
+}  // namespace
 
 SceneObject::SceneObject(SceneManager& manager, Scene& scene, std::string name, bool ui)
     : Object(std::move(name)), manager_(&manager), scene_(&scene) {
