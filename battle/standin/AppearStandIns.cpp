@@ -26,6 +26,7 @@
 #include "engine/core/Members.h"
 #include "engine/core/World.h"
 #include "engine/json/JsonUtility.h"
+#include "engine/json/JsonWriteInto.h"
 #include "engine/math/Random.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -115,7 +116,11 @@ void ItemManagerStandIn::CreateSkill(uint32_t cardID, int32_t /*objectID*/, int3
     }
     ItemCreateParam p{true, cardIndex, positionIndex, cardID, startPositionCard, effectOnly};
     if (auto* registry = ObjectManager::Instance()) {
-        registry->Entry(StandInIDs::SkillPanel, ObjectTypeID::Item, position, Engine::Vector3(), 0, InterruptedLines::ToText(p));
+        // The parameter's text (InterruptedLines::ToText's line), written into this thread's kept
+        // line, which the creation copies.
+        thread_local Engine::JsonUtility::KeptJsonLine keptSkillPanelParam;
+        Engine::JsonUtility::KeptJsonLease line(keptSkillPanelParam);
+        registry->Entry(StandInIDs::SkillPanel, ObjectTypeID::Item, position, Engine::Vector3(), 0, line.Write(p));
     }
 }
 
