@@ -1,6 +1,8 @@
 // The enemy manager's appearance: the turn player's request brings on the enemies of the
 // formations' spawn records, each through the object registry, and ends a few updates later.
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "battle/enemy/EnemiesNow.h"
@@ -10,6 +12,7 @@
 #include "data/master/MasterDataManager.h"
 #include "engine/core/World.h"
 #include "engine/json/JsonUtility.h"
+#include "engine/json/JsonWriteInto.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
@@ -66,10 +69,12 @@ void EnemyManager::UpdateObject(float deltaTime) {
             ObjectManager* registry = ObjectManager::Instance();
             const IEnemyPositionSource* source = positions();
             if (registry && source) {
+                // One text for all of them: each creation copies what it is given.
+                std::optional<std::string> param;
                 for (const EnemyPositionInfo& slot : source->GetEnemyPositionInfo()) {
                     if (!Admitted(requestedCondition, slot) || slot.kind == ObjectID::Invalid) continue;
                     registry->Entry(slot.kind, ObjectTypeID::Enemy, slot.position, slot.rotation, 0,
-                                    Engine::JsonUtility::ToJson(CreateParamOf(slot)));
+                                    Engine::JsonUtility::ToJsonInto(param, CreateParamOf(slot)));
                 }
             }
             appearLeft_ = appearFrames;

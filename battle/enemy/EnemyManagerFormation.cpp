@@ -14,6 +14,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/json/JsonUtility.h"
+#include "engine/json/JsonWriteInto.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
@@ -70,10 +71,12 @@ void EnemyManager::EntryEnemyFromGroupIndex(int32_t groupIndex, bool resetPositi
     ObjectManager* registry = ObjectManager::Instance();
     if (!formations || !registry || !AppNetworkManager::Of(world_).IsMyTurn()) return;
     if (resetPositionIndex) formations->GetEnemyPositionInfoFromGroupIndex(groupIndex, true);
+    // One text for all of them: each creation copies what it is given.
+    std::optional<std::string> param;
     for (const EnemyPositionInfo& slot : formations->GetGroupEnemyPositionInfo(groupIndex)) {
         if (slot.kind == ObjectID::Invalid) continue;
         registry->Entry(slot.kind, ObjectTypeID::Enemy, slot.position, slot.rotation, 0,
-                        Engine::JsonUtility::ToJson(CreateParamOf(slot)));
+                        Engine::JsonUtility::ToJsonInto(param, CreateParamOf(slot)));
     }
 }
 

@@ -19,6 +19,7 @@
 #include "data/master/MasterDataManager.h"
 #include "engine/core/Coverage.h"
 #include "engine/core/Debug.h"
+#include "engine/core/LogFormat.h"
 #include "engine/core/World.h"
 #include "engine/json/JsonUtility.h"
 #include "framework/extensions/OptionalList.h"
@@ -111,7 +112,7 @@ void EnemyManager::SetUpObject(ObjectBaseController& object, const std::any& par
     }
     const EnemyCreateParam& r = p->record;
     const EnemyPositionInfo& slot = p->slot;
-    Engine::Debug::Log(fmt::format("EntrySub EnemyCreateParam: {} {} {}", r.EnemyGroupIndex, r.EnemyRootDataIndex, r.ObjectRandSeed));
+    Engine::LogFormatted("EntrySub EnemyCreateParam: {} {} {}", r.EnemyGroupIndex, r.EnemyRootDataIndex, r.ObjectRandSeed);
     ObjectTypeManager::SetUpObject(object, param, isResume);
     if (!enemy) return;
     enemy->enemyParameterTableID = r.EnemyParameterTableID;

@@ -8,6 +8,7 @@
 #include "battle/enemy/EnemyPositionManager.h"
 #include "battle/enemy/FormationEnemy.h"
 #include "engine/core/Debug.h"
+#include "engine/core/LogFormat.h"
 #include "engine/math/Random.h"
 
 namespace Ovani::Battle {
@@ -111,9 +112,9 @@ bool EnemyPositionGroup::Add(IFormationEnemy& enemy) {
         auto& order = Items(root->RandomIndexArray);
         if (root->IsUseCommonEnemyRandomTable && order.empty()) {
             if (auto first = manager_.GetRandomIndexParamArrayFirst()) {
-                Debug::Log(fmt::format("EnemyPositionGroup.Copy : FirstGroupIndex {} to {} {}",
-                                       manager_.GetRandomIndexParamArrayFirstGroupIndex(), enemy.enemyGroupIndex(),
-                                       enemy.enemyRootDataIndex()));
+                Engine::LogFormatted("EnemyPositionGroup.Copy : FirstGroupIndex {} to {} {}",
+                                     manager_.GetRandomIndexParamArrayFirstGroupIndex(), enemy.enemyGroupIndex(),
+                                     enemy.enemyRootDataIndex());
                 if (static_cast<int32_t>(first->size()) == len) {
                     order = std::move(*first);
                     isExistRandomIndexParam = true;
@@ -123,8 +124,8 @@ bool EnemyPositionGroup::Add(IFormationEnemy& enemy) {
         if (order.empty() && len > 0) {
             order.resize(static_cast<size_t>(len));
             for (int32_t i = 0; i < len; ++i) order[static_cast<size_t>(i)].index = i;
-            Debug::Log(fmt::format("EnemyPositionGroup.Add : {} {} {}", GroupIndex, enemy.enemyRootDataIndex(),
-                                   enemy.formationRandSeed()));
+            Engine::LogFormatted("EnemyPositionGroup.Add : {} {} {}", GroupIndex, enemy.enemyRootDataIndex(),
+                                 enemy.formationRandSeed());
             Shuffle(order, enemy);
             isExistRandomIndexParam = true;
         }
@@ -138,8 +139,8 @@ bool EnemyPositionGroup::Add(IFormationEnemy& enemy) {
             if (GroupIndex >= 0 && GroupIndex < size &&
                 enemy.enemyRootDataIndex() == order[static_cast<size_t>(GroupIndex)].index) {
                 shows = true;
-                Debug::Log(fmt::format("EnemyPositionGroup : GroupIndex {} : RootIndex {} : tmpRootDataIndex {} ", GroupIndex,
-                                       rootIndex, enemy.enemyRootDataIndex()));
+                Engine::LogFormatted("EnemyPositionGroup : GroupIndex {} : RootIndex {} : tmpRootDataIndex {} ", GroupIndex,
+                                     rootIndex, enemy.enemyRootDataIndex());
                 if (BossObjectID != ObjectID{}) {
                     if (enemy.formationObjectID() == BossObjectID) {
                         if (BossHPBackup < 0) {
@@ -239,8 +240,8 @@ void EnemyPositionGroup::CheckNextAppear() {
         stateMachine.SetState(StateID::Wait);
         return;
     }
-    Debug::Log(fmt::format("Group全滅 groupName: {} RootIndex: {}  nextIndex: {} rootCount: {} BossHPBackup: {}", groupName,
-                           rootIndex, next, n, BossHPBackup));
+    Engine::LogFormatted("Group全滅 groupName: {} RootIndex: {}  nextIndex: {} rootCount: {} BossHPBackup: {}", groupName,
+                         rootIndex, next, n, BossHPBackup);
     isFinish = true;
 }
 
@@ -276,7 +277,7 @@ void EnemyPositionGroup::ReviveAll() {
 }
 
 void EnemyPositionGroup::RootBack() {
-    Debug::Log(fmt::format("RootBack : Start !!  RootIndex : {} ChangeFrame : {}", rootIndex, ChangeFrame));
+    Engine::LogFormatted("RootBack : Start !!  RootIndex : {} ChangeFrame : {}", rootIndex, ChangeFrame);
     // A refused step back leaves the group watching its formation as before, so its wave can
     // still clear.
     if (!IsGoBack()) return;
@@ -315,7 +316,7 @@ void EnemyPositionGroup::RootBack() {
     currentRootIndex = p;
     ChangeFrame = true;
     IsAppearEnemy = true;
-    Debug::Log(fmt::format("RootBack : Exit !!  RootIndex : {} ChangeFrame : {}", rootIndex, ChangeFrame));
+    Engine::LogFormatted("RootBack : Exit !!  RootIndex : {} ChangeFrame : {}", rootIndex, ChangeFrame);
 }
 
 void EnemyPositionGroup::RootTopLoop() {
@@ -356,7 +357,7 @@ void EnemyPositionGroup::RootTopLoop() {
 }
 
 void EnemyPositionGroup::RootTopShuffle(bool isForceReturnTop) {
-    Debug::Log(fmt::format("RootTopShuffle isForceReturnTop: {}", isForceReturnTop));
+    Engine::LogFormatted("RootTopShuffle isForceReturnTop: {}", isForceReturnTop);
     BeginAppear();
     IsAppearEnemy = true;
     isFirstAppear = true;
@@ -389,7 +390,7 @@ void EnemyPositionGroup::RootTopShuffle(bool isForceReturnTop) {
         isRootTopShuffleExec = true;
         manager_.ClearRandomIndexArrayAll();
         ChangeFrame = true;
-        Debug::Log(fmt::format("EnemyPositionGroup ChangeFrame true GroupIndex: {}", GroupIndex));
+        Engine::LogFormatted("EnemyPositionGroup ChangeFrame true GroupIndex: {}", GroupIndex);
     }
     SyncEnemyPositionGroup(false);
 }
@@ -532,7 +533,7 @@ void EnemyPositionGroup::OnSyncEnemyPositionGroup(const SyncEnemyPositionGroupPa
         return;
     }
     if (p.isRootBack) {
-        if (GroupIndex == 0) Debug::Log(fmt::format("OnSyncEnemyPositionGroup RootIndex : {} ChangeFrame : {}", rootIndex, ChangeFrame));
+        if (GroupIndex == 0) Engine::LogFormatted("OnSyncEnemyPositionGroup RootIndex : {} ChangeFrame : {}", rootIndex, ChangeFrame);
     }
     if (!p.isRootBack || p.rootIndex < rootIndex) {
         rootIndex = p.rootIndex;

@@ -88,10 +88,15 @@ void EnemyPositionManager::WireHost(Engine::World& world) {
 }
 
 void EnemyPositionManager::BuildSlots() {
-    appearSlots.clear();
     members_.clear();
     const Table::EnemyPositionTable* table = CurrentEnemyPositionTable();
-    if (!table) return;
+    if (!table) {
+        appearSlots.clear();
+        return;
+    }
+    // The last wave's records are written over (every field of each), so that their enemies'
+    // lists keep their storage; the records left over are dropped at the end.
+    size_t used = 0;
     const auto* master = Master::MasterDataManager::Instance();
     for (const Table::EnemyPositionTableEntity& group : table->List()) {
         if (!group.PositionRoots) continue;
@@ -103,7 +108,8 @@ void EnemyPositionManager::BuildSlots() {
             const ObjectID kind = parameter ? static_cast<ObjectID>(parameter->EnemyTableId) : ObjectID::Invalid;
             for (size_t k = 0; k < root.EnemyObjectParams->size(); ++k) {
                 const auto& at = (*root.EnemyObjectParams)[k];
-                EnemyPositionInfo slot;
+                if (used == appearSlots.size()) appearSlots.emplace_back();
+                EnemyPositionInfo& slot = appearSlots[used++];
                 slot.info = info;
                 slot.kind = kind;
                 slot.position = at.Position;
@@ -115,10 +121,10 @@ void EnemyPositionManager::BuildSlots() {
                 slot.moveParamItem = at.MoveParamItemValue;
                 slot.isBoss = info.IsBoss || (kind != ObjectID::Invalid && wave_->IsExistBossObjectID(kind));
                 slot.isSilkHat = wave_->WaveClearCondition == WaveClearConditions::BossDead && group.IsRootTopShuffle;
-                appearSlots.push_back(std::move(slot));
             }
         }
     }
+    appearSlots.resize(used);
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "battle/field/BallManager.h"
 #include "battle/field/SpecialMoveHits.h"
@@ -51,6 +53,28 @@ constexpr EffectID kSlowedBallMarkEffect = EffectID(71);
 // The children of a ball's template that make its lists.
 constexpr std::string_view kStopHidePrefix = "glow";
 constexpr std::string_view kTransfixHidePrefix = "transfix";
+
+// The markers of the balls back in their pools, each kept out of sight under its own ball until
+// that ball is taken again: a ball's return and its next serve then make and destroy no marker.
+struct ParkedBallMarkers {
+    std::vector<std::pair<const BallBaseController*, Engine::Ref<Engine::SceneObject>>> parked;
+
+    void Park(const BallBaseController& ball, Engine::SceneObject& marker) {
+        marker.SetActive(false);
+        parked.emplace_back(&ball, Engine::Ref<Engine::SceneObject>(&marker));
+    }
+    // The ball's parked marker, still under `parent`, or null; either way the ball's entry goes.
+    Engine::SceneObject* Take(const BallBaseController& ball, const Engine::SceneObject* parent) {
+        for (size_t i = 0; i < parked.size(); ++i) {
+            if (parked[i].first != &ball) continue;
+            Engine::SceneObject* marker = parked[i].second.get();
+            parked[i] = std::move(parked.back());
+            parked.pop_back();
+            return marker && !marker->isDestroying() && marker->parent() == parent ? marker : nullptr;
+        }
+        return nullptr;
+    }
+};
 
 }  // namespace
 
@@ -167,7 +191,13 @@ void BallBaseController::Release() {
     IsScreenGuradedFlag = false;
     StopObstacleHitEffects();
     KillForceTransfixEffect();
-    DestroyMarkerEffect();
+    // The marker goes out with the ball and waits under it for the ball's next use.
+    StopMarkerEffect();
+    if (Engine::SceneObject* marker = markerEffect.get(); marker && !marker->isDestroying()) {
+        if (auto* particles = marker->GetComponent<Engine::ParticleSystem>()) particles->Clear();
+        sceneObject()->world().Get<ParkedBallMarkers>().Park(*this, *marker);
+    }
+    markerEffect = nullptr;
     if (auto* ui = Ui(*this)) ui->HideBallTimeGauge();
     if (BallManager* balls = ballManager()) {
         balls->RemoveTransfixCount(addTransfixCountIndex);
@@ -200,6 +230,8 @@ void BallBaseController::ExitScreenGuardWithParam(uint32_t bitType, float fadeTi
 
 void BallBaseController::OnDestroy() {
     DestroyMarkerEffect();
+    // A parked marker goes with the ball it is under.
+    if (auto* parked = sceneObject()->world().Find<ParkedBallMarkers>()) parked->Take(*this, nullptr);
     KillForceTransfixEffect();
     interpolator.Clear();
     interpolator.onPosition = nullptr;
@@ -605,7 +637,12 @@ void BallBaseController::CreateMarkerEffect() {
     if (!parentRoot.get()) return;
     BallManager* balls = ballManager();
     if (!balls || balls->makerEffectTemplate.empty()) return;
-    Engine::SceneObject* made = Engine::Instantiate(balls->makerEffectTemplate, parentRoot.get(), false);
+    Engine::SceneObject* made = nullptr;
+    if (auto* parked = sceneObject()->world().Find<ParkedBallMarkers>()) {
+        made = parked->Take(*this, parentRoot.get());
+        if (made) made->SetActive(true);
+    }
+    if (!made) made = Engine::Instantiate(balls->makerEffectTemplate, parentRoot.get(), false);
     if (!made) return;
     made->set_layer(Engine::LayerMask::NameToLayer("TransparentFX"));
     made->transform()->set_localPosition(Vector3());

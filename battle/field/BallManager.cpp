@@ -17,6 +17,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/json/JsonScratch.h"
+#include "engine/json/JsonWriteInto.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Layers.h"
@@ -137,7 +138,10 @@ void BallManager::Create(ObjectID objectID, int32_t cardIndex, const Engine::Vec
     p.TransfixCount = transfix;
     p.MovedDistance = movedDistance;
     if (auto* registry = ObjectManager::Instance()) {
-        registry->Entry(objectID, ObjectTypeID::Ball, position, rotation, 0, Engine::JsonUtility::ToJson(p));
+        // Written into this thread's kept line, which the creation copies.
+        thread_local Engine::JsonUtility::KeptJsonLine keptBallParam;
+        Engine::JsonUtility::KeptJsonLease line(keptBallParam);
+        registry->Entry(objectID, ObjectTypeID::Ball, position, rotation, 0, line.Write(p));
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "battle/field/AttributeUtil.h"
 #include "engine/core/Debug.h"
+#include "engine/core/LogFormat.h"
 #include "engine/core/World.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -124,7 +125,7 @@ int32_t GameDeckHp::DecDeckHp(int32_t decValue, AttributeID attributeID, int32_t
         dispTimer_ = totalAddedDamageDispDelay;
         dispDamageParam_ = damageParam;
     }
-    Engine::Debug::Log(fmt::format("** DecDeckHp: {0} {1}", loss, DeckHp));
+    Engine::LogFormatted("** DecDeckHp: {0} {1}", loss, DeckHp);
     return DeckHp;
 }
 
@@ -155,7 +156,7 @@ void GameDeckHp::ApplyStackedDamage() {
     if (DeckHp <= warningDeckHp) host_.StartWarning();
     host_.CreatePenaltyNum(stackPlayerDamage_);
     host_.StartPenaltyLine();
-    Engine::Debug::Log(fmt::format("** StackDecreaseDeckHp: {0} {1}", stackPlayerDamage_, DeckHp));
+    Engine::LogFormatted("** StackDecreaseDeckHp: {0} {1}", stackPlayerDamage_, DeckHp);
     stackPlayerDamage_ = 0;
     stackTimer_.reset();
 }
@@ -166,7 +167,7 @@ int32_t GameDeckHp::AddDeckHp(int32_t addValue, AttributeID attributeId) {
     host_.ShowHp(DeckHp);
     host_.CreateHealNum(ClampToInt(heal));
     if (DeckHp > warningDeckHp) host_.StopWarning();
-    Engine::Debug::Log(fmt::format("** AddDeckHp: {0} {1}", addValue, DeckHp));
+    Engine::LogFormatted("** AddDeckHp: {0} {1}", addValue, DeckHp);
     return DeckHp;
 }
 

@@ -7,6 +7,7 @@
 
 #include "battle/flow/FlowRules.h"
 #include "engine/core/Debug.h"
+#include "engine/core/LogFormat.h"
 #include "engine/core/World.h"
 #include "net/ports/BattlePorts.h"
 #include "net/room/AppNetworkManager.h"
@@ -25,8 +26,8 @@ void GameTurnOrder::Advance(int32_t& player, int32_t& card, uint32_t& turn, int3
 void GameTurnOrder::IncTurnIndex() {
     host_.ResetSS();
     Advance(playerTurnIndex, cardIndex, turnIndex, host_.PlayerCharacterCount());
-    Engine::Debug::Log(fmt::format("** IncTurnIndex playerTurnIndex: {0} isMyTurn: {1}", playerTurnIndex,
-                                   AppNetworkManager::Of(world_).IsMyTurn()));
+    Engine::LogFormatted("** IncTurnIndex playerTurnIndex: {0} isMyTurn: {1}", playerTurnIndex,
+                         AppNetworkManager::Of(world_).IsMyTurn());
     host_.SetCurrentCardIndex(cardIndex);
 }
 

@@ -129,9 +129,12 @@ void ShotGuidePath::UpdateMesh(const std::vector<Vector3>& points, bool isSpecia
     const float loops = mode == BallSkillShotType::Artillery ? settings.arrowArtilleryUvLoopNum : settings.arrowUvLoopNum;
     const float s1 = std::clamp(1.0f / segments, 0.0f, 1.0f);
     const float s2 = std::clamp(loops / segments, 0.0f, 1.0f);
-    std::vector<Vector3> vertices;
-    std::vector<Vector2> uv, uv2;
-    std::vector<int> triangles;
+    // Written straight into the mesh, cleared above: its lists keep their room from one aim to
+    // the next.
+    std::vector<Vector3>& vertices = mesh_.vertices;
+    std::vector<Vector2>& uv = mesh_.uv;
+    std::vector<Vector2>& uv2 = mesh_.uv2;
+    std::vector<int>& triangles = mesh_.triangles;
     vertices.reserve((n - 1) * 4);
     uv.reserve((n - 1) * 4);
     uv2.reserve((n - 1) * 4);
@@ -145,10 +148,6 @@ void ShotGuidePath::UpdateMesh(const std::vector<Vector3>& points, bool isSpecia
         uv2.insert(uv2.end(), {Vector2(0, s2 * a), Vector2(1, s2 * a), Vector2(0, s2 * b), Vector2(1, s2 * b)});
         triangles.insert(triangles.end(), {base + 1, base + 0, base + 2, base + 2, base + 3, base + 1});
     }
-    mesh_.vertices = std::move(vertices);
-    mesh_.SetUVs(0, uv);
-    mesh_.SetUVs(1, uv2);
-    mesh_.triangles = std::move(triangles);
     mesh_.RecalculateBounds();
     mesh_.RecalculateNormals();
 }

@@ -1,5 +1,8 @@
 #include "battle/skill/TeamSkillBallController.h"
 
+#include <cstddef>
+#include <vector>
+
 #include "battle/skill/TeamSkillEffectIds.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
@@ -13,7 +16,17 @@ TeamSkillParticleSystem SystemsOf(const TeamSkillBallColorInfo& info) {
     for (size_t g = 0; g < info.groups.size(); ++g) {
         for (const auto& object : info.groups[g]) {
             if (!object) continue;
-            for (Engine::ParticleSystem* p : object->GetComponentsInChildren<Engine::ParticleSystem>(true)) out.groups[g].push_back(p);
+            // Each object's systems in the order a search of its children gives them, gathered
+            // straight into the group's list.
+            std::vector<Engine::ParticleSystem*>& list = out.groups[g];
+            object->Walk(
+                [&list](Engine::SceneObject& o) {
+                    for (size_t i = 0; i < o.componentCount(); ++i) {
+                        if (auto* p = dynamic_cast<Engine::ParticleSystem*>(o.GetComponentAt(i))) list.push_back(p);
+                    }
+                    return true;
+                },
+                true);
         }
     }
     return out;

@@ -26,8 +26,10 @@
 #include "engine/core/Members.h"
 #include "engine/core/World.h"
 #include "engine/json/JsonUtility.h"
+#include "engine/json/JsonWriteInto.h"
 #include "engine/math/Random.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/SpareHandles.h"
 #include "engine/scene/Transform.h"
 #include "net/ports/BattlePorts.h"
 #include "net/ports/FieldObjectPorts.h"
@@ -115,7 +117,11 @@ void ItemManagerStandIn::CreateSkill(uint32_t cardID, int32_t /*objectID*/, int3
     }
     ItemCreateParam p{true, cardIndex, positionIndex, cardID, startPositionCard, effectOnly};
     if (auto* registry = ObjectManager::Instance()) {
-        registry->Entry(StandInIDs::SkillPanel, ObjectTypeID::Item, position, Engine::Vector3(), 0, InterruptedLines::ToText(p));
+        // The parameter's text (InterruptedLines::ToText's line), written into this thread's kept
+        // line, which the creation copies.
+        thread_local Engine::JsonUtility::KeptJsonLine keptSkillPanelParam;
+        Engine::JsonUtility::KeptJsonLease line(keptSkillPanelParam);
+        registry->Entry(StandInIDs::SkillPanel, ObjectTypeID::Item, position, Engine::Vector3(), 0, line.Write(p));
     }
 }
 
@@ -216,19 +222,22 @@ SkillPanelStandIn* AsPanel(ObjectBaseController* object) {
 
 void ItemManagerStandIn::UpdateObject(float deltaTime) {
     KindManagerStandIn::UpdateObject(deltaTime);
-    std::vector<SkillPanelStandIn*> landed;
+    // Listed first (a destroy changes the list walked), in a spare list.
+    Engine::SpareHandles<ObjectBaseController> landed;
     for (const auto& ref : objects()) {
         auto* panel = AsPanel(ref.get());
         if (!panel) continue;
         if (panel->appearLeft > 0) --panel->appearLeft;
-        if (panel->effectOnly && panel->appearLeft <= 0 && !panel->removeAsked) landed.push_back(panel);
+        if (panel->effectOnly && panel->appearLeft <= 0 && !panel->removeAsked) landed.list.emplace_back(ref.get());
     }
     // A landed effect-only panel has shown its flight: the turn player's client takes it off the
     // field for every client, once.
-    if (landed.empty() || !AppNetworkManager::Of(world_).IsMyTurn()) return;
+    if (landed.list.empty() || !AppNetworkManager::Of(world_).IsMyTurn()) return;
     ObjectManager* registry = ObjectManager::Instance();
     if (!registry) return;
-    for (SkillPanelStandIn* panel : landed) {
+    for (const auto& ref : landed.list) {
+        SkillPanelStandIn* panel = AsPanel(ref.get());
+        if (!panel) continue;
         panel->removeAsked = true;
         registry->DestroyObject(panel);
     }

@@ -1,5 +1,7 @@
 #include "battle/standin/FieldManagerStandIns.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -19,6 +21,7 @@
 #include "data/master/MasterDataManager.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/SpareHandles.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
@@ -55,11 +58,14 @@ std::vector<Ports::ISkillItem*> ItemManagerStandIn::skillItemLists() {
 void ItemManagerStandIn::RemoveSkillItemAll() {
     ObjectManager* registry = ObjectManager::Instance();
     if (!registry) return;
-    std::vector<ObjectBaseController*> panels;
+    // The panels are listed first (a destroy changes the list walked), in a spare list.
+    Engine::SpareHandles<ObjectBaseController> panels;
     for (const auto& ref : objects()) {
-        if (ObjectBaseController* o = ref.get(); o && dynamic_cast<Ports::ISkillItem*>(o)) panels.push_back(o);
+        if (ObjectBaseController* o = ref.get(); o && dynamic_cast<Ports::ISkillItem*>(o)) panels.list.emplace_back(o);
     }
-    for (ObjectBaseController* panel : panels) registry->DestroyObject(panel);
+    for (const auto& panel : panels.list) {
+        if (ObjectBaseController* o = panel.get()) registry->DestroyObject(o);
+    }
 }
 
 Ports::IFieldObject* PlacementObjectManagerStandIn::Find(const Engine::Guid& guid) {
@@ -156,7 +162,7 @@ int32_t QuestDataStandIn::SpecialMoveCostOfCard(int32_t cardIndex) const {
 namespace Ovani::Battle {
 
 namespace {
-std::string Flag(bool on) { return on ? "true" : "false"; }
+const char* Flag(bool on) { return on ? "true" : "false"; }
 }  // namespace
 
 void PlayerManagerStandIn::UseManager(PlayerManager* manager, ObjectID playerKind) {
@@ -167,21 +173,22 @@ void PlayerManagerStandIn::UseManager(PlayerManager* manager, ObjectID playerKin
 void PlayerManagerStandIn::CreatePlayers(const std::vector<int32_t>& characterIds) {
     std::string line = "CreatePlayers(";
     for (size_t i = 0; i < characterIds.size(); ++i) line += (i ? "," : "") + std::to_string(characterIds[i]);
-    calls.push_back(line + ")");
+    line += ')';
+    calls.push_back(std::move(line));
     if (PlayerManager* m = manager_.get()) {
         m->CreatePlayers(characterIds, std::vector<int32_t>(characterIds.size(), static_cast<int32_t>(playerKind_)));
     }
 }
 
 void PlayerManagerStandIn::SetCurrentPlayer(int32_t playerIndex) {
-    calls.push_back("SetCurrentPlayer(" + std::to_string(playerIndex) + ")");
+    calls.push_back(fmt::format("SetCurrentPlayer({})", playerIndex));
     // A watching client's characters come with the host's creation events, after the opening
     // has first asked for slot 0; the turn's start asks again.
     if (PlayerManager* m = manager_.get(); m && playerIndex < m->Count()) m->SetCurrentPlayerController(playerIndex);
 }
 
 void PlayerManagerStandIn::InitGameStart(int32_t turnPlayerIndex, bool isPause) {
-    calls.push_back("InitGameStart(" + std::to_string(turnPlayerIndex) + "," + Flag(isPause) + ")");
+    calls.push_back(fmt::format("InitGameStart({},{})", turnPlayerIndex, Flag(isPause)));
     PlayerManager* m = manager_.get();
     if (!m || turnPlayerIndex < 0 || turnPlayerIndex >= m->Count()) return;
     // The one guide the director made for the battle passes from whoever held the turn to the
@@ -197,7 +204,7 @@ void PlayerManagerStandIn::InitGameStart(int32_t turnPlayerIndex, bool isPause) 
 }
 
 void PlayerManagerStandIn::UpdatePlayers(int32_t turnPlayerIndex, bool isContinue) {
-    calls.push_back("UpdatePlayers(" + std::to_string(turnPlayerIndex) + "," + Flag(isContinue) + ")");
+    calls.push_back(fmt::format("UpdatePlayers({},{})", turnPlayerIndex, Flag(isContinue)));
     PlayerManager* m = manager_.get();
     if (!m || turnPlayerIndex < 0 || turnPlayerIndex >= m->Count()) return;
     // The change scene's stands are the stage's (none without its change event).
@@ -247,7 +254,7 @@ bool PlayerManagerStandIn::IsMyPlayerWaiting() const {
 }
 
 void PlayerManagerStandIn::SetJustHitRangeSupport(bool on) {
-    calls.push_back("SetJustHitRangeSupport(" + Flag(on) + ")");
+    calls.push_back(fmt::format("SetJustHitRangeSupport({})", Flag(on)));
     // The battle's one guide takes the support item's look and measures the ball's approach to
     // the wider zone.
     if (auto* guide = Engine::SceneObject::FindFirstObjectOfType<JudgeGuideController>()) {

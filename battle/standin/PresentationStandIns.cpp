@@ -310,14 +310,12 @@ void BattleUiRecorder::SetCurrentPositionBallTime(int32_t time) {
 
 void BattleUiRecorder::ShowPlayerChangeResult(int32_t totalTimeMs, int32_t cardIndex, uint32_t comboCountMax,
                                               uint32_t totalHitDamage) {
-    calls.push_back("ShowPlayerChangeResult(" + std::to_string(totalTimeMs) + "," + std::to_string(cardIndex) + "," +
-                    std::to_string(comboCountMax) + "," + std::to_string(totalHitDamage) + ")");
+    calls.push_back(fmt::format("ShowPlayerChangeResult({},{},{},{})", totalTimeMs, cardIndex, comboCountMax, totalHitDamage));
 }
 
 void BattleUiRecorder::ShowWaveClearBonus(int32_t deckHpMax, int32_t before, int32_t after, int32_t alertRate,
                                           int32_t warningRate) {
-    calls.push_back("ShowWaveClearBonus(" + std::to_string(deckHpMax) + "," + std::to_string(before) + "," +
-                    std::to_string(after) + "," + std::to_string(alertRate) + "," + std::to_string(warningRate) + ")");
+    calls.push_back(fmt::format("ShowWaveClearBonus({},{},{},{},{})", deckHpMax, before, after, alertRate, warningRate));
 }
 
 void BattleUiRecorder::ShowYouLose() {
@@ -341,7 +339,8 @@ void BattleUiRecorder::SetVisibleStampListButton(bool visible) {
 void BattleUiRecorder::OpenSupportItemWindow(const std::vector<::Ovani::BattlePorts::SupportItemEffectID>& items) {
     std::string line = "OpenSupportItemWindow(";
     for (size_t i = 0; i < items.size(); ++i) line += fmt::format("{}{}", i ? "," : "", static_cast<uint32_t>(items[i]));
-    calls.push_back(line + ")");
+    line += ')';
+    calls.push_back(std::move(line));
     supportItemLeft_ = supportItemWindowFrames;
 }
 

@@ -1,5 +1,7 @@
 #include "battle/standin/StageEventStandIn.h"
 
+#include <fmt/format.h>
+
 #include "app/AppSoundManager.h"
 #include "battle/field/BattleSound.h"
 #include "battle/field/ObjectBaseController.h"
@@ -13,7 +15,7 @@ const char* B(bool v) { return v ? "true" : "false"; }
 }  // namespace
 
 void PlayerChangeEventStandIn::StartPlayerChangeEvent(bool singlePlayer, bool afterContinue) {
-    calls.push_back(std::string("StartPlayerChangeEvent(") + B(singlePlayer) + "," + B(afterContinue) + ")");
+    calls.push_back(fmt::format("StartPlayerChangeEvent({},{})", B(singlePlayer), B(afterContinue)));
     started_ = true;
     singlePlayer_ = singlePlayer;
     touchSePlayed_ = false;
@@ -39,12 +41,12 @@ void PlayerChangeEventStandIn::EndPlayerChangeEvent() {
 }
 
 void PlayerChangeEventStandIn::SetVisibleStageBackground(bool visible) {
-    calls.push_back(std::string("SetVisibleStageBackground(") + B(visible) + ")");
+    calls.push_back(fmt::format("SetVisibleStageBackground({})", B(visible)));
     backgroundVisible = visible;
 }
 
 void PlayerChangeEventStandIn::SetPlayersChangeEventLight(bool singlePlayer) {
-    calls.push_back(std::string("SetPlayersChangeEventLight(") + B(singlePlayer) + ")");
+    calls.push_back(fmt::format("SetPlayersChangeEventLight({})", B(singlePlayer)));
 }
 
 void PlayerChangeEventStandIn::SetPlayersLowModel() {
@@ -54,7 +56,7 @@ void PlayerChangeEventStandIn::SetPlayersLowModel() {
 }
 
 void PlayerChangeEventStandIn::SetVisibleEnemyTargetMarkers(bool visible) {
-    calls.push_back(std::string("SetVisibleEnemyTargetMarkers(") + B(visible) + ")");
+    calls.push_back(fmt::format("SetVisibleEnemyTargetMarkers({})", B(visible)));
     targetMarkersVisible = visible;
     if (onEnemyTargetMarkers) onEnemyTargetMarkers(visible);
 }

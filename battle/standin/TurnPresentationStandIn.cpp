@@ -21,28 +21,28 @@ void TurnPresentationRecorder::ResetAppearUnionSoulCount() {
 }
 
 void TurnPresentationRecorder::SetVisibleGameStartUI(bool visible) {
-    calls.push_back(std::string("SetVisibleGameStartUI(") + B(visible) + ")");
+    calls.push_back(fmt::format("SetVisibleGameStartUI({})", B(visible)));
     gameStartUiVisible = visible;
 }
 
 void TurnPresentationRecorder::SetActiveGameOverCamera(bool active) {
-    calls.push_back(std::string("SetActiveGameOverCamera(") + B(active) + ")");
+    calls.push_back(fmt::format("SetActiveGameOverCamera({})", B(active)));
     gameOverCameraActive = active;
 }
 
 void TurnPresentationRecorder::SetActiveEnemyAttackEvent(bool active) {
-    calls.push_back(std::string("SetActiveEnemyAttackEvent(") + B(active) + ")");
+    calls.push_back(fmt::format("SetActiveEnemyAttackEvent({})", B(active)));
     enemyAttackEventActive = active;
 }
 
 void TurnPresentationRecorder::SetNextFieldOfView(float fieldOfView) {
     // Whole degrees in the line: the aim's pull moves the view smoothly, a test reads the value.
-    calls.push_back("SetNextFieldOfView(" + std::to_string(static_cast<int>(std::lround(fieldOfView))) + ")");
+    calls.push_back(fmt::format("SetNextFieldOfView({})", static_cast<int>(std::lround(fieldOfView))));
     nextFieldOfView = fieldOfView;
 }
 
 void TurnPresentationRecorder::SetScreenGuard(bool enabled) {
-    calls.push_back(std::string("SetScreenGuard(") + B(enabled) + ")");
+    calls.push_back(fmt::format("SetScreenGuard({})", B(enabled)));
     screenGuard = enabled;
 }
 
@@ -52,29 +52,29 @@ void TurnPresentationRecorder::ShowTapEffect(BattlePorts::PerformanceTapEffect e
 }
 
 void TurnPresentationRecorder::SetVisibleStage(bool visible) {
-    calls.push_back(std::string("SetVisibleStage(") + B(visible) + ")");
+    calls.push_back(fmt::format("SetVisibleStage({})", B(visible)));
     stageVisible = visible;
 }
 
 void TurnPresentationRecorder::SetVisibleReturnShotButton(bool visible) {
-    calls.push_back(std::string("SetVisibleReturnShotButton(") + B(visible) + ")");
+    calls.push_back(fmt::format("SetVisibleReturnShotButton({})", B(visible)));
 }
 
 void TurnPresentationRecorder::SetVisibleUnionVorchButton(bool visible) {
-    calls.push_back(std::string("SetVisibleUnionVorchButton(") + B(visible) + ")");
+    calls.push_back(fmt::format("SetVisibleUnionVorchButton({})", B(visible)));
 }
 
 void TurnPresentationRecorder::SetTurnCharacterSpecialShotEffect(bool active) {
-    calls.push_back(std::string("SetTurnCharacterSpecialShotEffect(") + B(active) + ")");
+    calls.push_back(fmt::format("SetTurnCharacterSpecialShotEffect({})", B(active)));
     specialShotEffect = active;
 }
 
 void TurnPresentationRecorder::SetVisibleWaveCount(bool visible) {
-    calls.push_back(std::string("SetVisibleWaveCount(") + B(visible) + ")");
+    calls.push_back(fmt::format("SetVisibleWaveCount({})", B(visible)));
 }
 
 void TurnPresentationRecorder::SetPlayerListShotMode(bool isShotMode) {
-    calls.push_back(std::string("SetPlayerListShotMode(") + B(isShotMode) + ")");
+    calls.push_back(fmt::format("SetPlayerListShotMode({})", B(isShotMode)));
 }
 
 }  // namespace Ovani::Battle

@@ -2,15 +2,17 @@
 // activated, and activation scopes that hold them back until a tree is complete.
 #include "engine/scene/SceneManager.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HookGuard.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/SpareHandles.h"
 
 namespace Engine {
 
@@ -155,22 +157,70 @@ SceneManager::ActivationScope::~ActivationScope() {
     if (--manager_.suspend_ == 0) manager_.EndSuspension();
 }
 
+namespace {
+
+// The objects of one activation list, sorted for look-up, each with whether it was handled: kept
+// per thread and reused, since a hook run below may build and activate again.
+struct ActivationMarks {
+    std::vector<const SceneObject*> recorded;
+    std::vector<char> done;
+
+    void Fill(const std::vector<Ref<SceneObject>>& list) {
+        recorded.clear();
+        for (const auto& r : list) {
+            if (const SceneObject* o = r.get()) recorded.push_back(o);
+        }
+        std::sort(recorded.begin(), recorded.end(), std::less<const SceneObject*>());
+        recorded.erase(std::unique(recorded.begin(), recorded.end()), recorded.end());
+        done.assign(recorded.size(), 0);
+    }
+    // The slot of `o` among the recorded, or -1.
+    std::ptrdiff_t Slot(const SceneObject* o) const {
+        auto it = std::lower_bound(recorded.begin(), recorded.end(), o, std::less<const SceneObject*>());
+        return it != recorded.end() && *it == o ? it - recorded.begin() : -1;
+    }
+};
+
+struct ActivationMarksLease {
+    ActivationMarksLease() {
+        auto& spare = Spare();
+        if (!spare.empty()) {
+            marks = std::move(spare.back());
+            spare.pop_back();
+        }
+    }
+    ~ActivationMarksLease() { Spare().push_back(std::move(marks)); }
+    ActivationMarksLease(const ActivationMarksLease&) = delete;
+    ActivationMarksLease& operator=(const ActivationMarksLease&) = delete;
+    ActivationMarks marks;
+
+private:
+    static std::vector<ActivationMarks>& Spare() {
+        thread_local std::vector<ActivationMarks> spare;
+        return spare;
+    }
+};
+
+}  // namespace
+
 void SceneManager::EndSuspension() {
     // Hooks run below may build again (a template in an Awake); loop until nothing waits.
     while (!deferred_.empty() && suspend_ == 0) {
-        auto list = std::move(deferred_);
-        deferred_.clear();
-        std::unordered_set<const SceneObject*> recorded;
-        for (auto& r : list) {
-            if (SceneObject* o = r.get()) recorded.insert(o);
-        }
-        std::unordered_set<const SceneObject*> done;
+        // The list is swapped with a spare one, so that both keep their storage.
+        SpareHandles<SceneObject> taken;
+        std::vector<Ref<SceneObject>>& list = taken.list;
+        list.swap(deferred_);
+        ActivationMarksLease lease;
+        ActivationMarks& marks = lease.marks;
+        marks.Fill(list);
         for (auto& r : list) {
             SceneObject* o = r.get();
-            if (!o || done.count(o)) continue;
+            if (!o) continue;
+            const std::ptrdiff_t slot = marks.Slot(o);
+            if (slot >= 0 && marks.done[static_cast<size_t>(slot)]) continue;
             bool covered = false;
-            for (SceneObject* p = o->parent_; p && !covered; p = p->parent_) covered = recorded.count(p) > 0;
-            done.insert(o);
+            for (SceneObject* p = o->parent_; p && !covered; p = p->parent_) covered = marks.Slot(p) >= 0;
+            if (slot >= 0) marks.done[static_cast<size_t>(slot)] = 1;
             if (covered || !o->activeInHierarchy_) continue;
             FinishActivation(o);
         }

@@ -6,13 +6,16 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HookGuard.h"
 #include "engine/scene/Routines.h"
+#include "engine/scene/SpareHandles.h"
 
 namespace Engine {
 
 void SceneManager::RunStartPass() {
     if (startQueue_.empty()) return;
-    auto queue = std::move(startQueue_);
-    startQueue_.clear();
+    // The queue is swapped with a spare list, so that both keep their storage from pass to pass.
+    SpareHandles<Component> taken;
+    std::vector<Ref<Component>>& queue = taken.list;
+    queue.swap(startQueue_);
     for (auto& r : queue) {
         Component* c = r.get();
         if (!c) continue;

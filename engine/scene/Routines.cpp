@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -28,6 +30,22 @@ struct RoutineScheduler::Routine {
     bool stopped = false;
     bool running = false;
 };
+
+namespace {
+
+// The records of routines that ended, cleared, kept on this thread for the next routines to
+// start: a routine's record and its stack's storage are then made once, not once a routine.
+template <class Record>
+std::vector<std::unique_ptr<Record>>& SpareRoutineRecords() {
+    thread_local std::vector<std::unique_ptr<Record>> spare;
+    return spare;
+}
+constexpr size_t kSpareRoutineRecordsKept = 64;
+// True while ended records are being cleared: what a routine held may start another as it goes,
+// which then takes a new record rather than one not yet cleared.
+thread_local bool t_clearingRoutineRecords = false;
+
+}  // namespace
 
 struct RoutineScheduler::Invoke {
     Ref<Component> owner;
@@ -72,7 +90,13 @@ std::shared_ptr<Coroutine> RoutineScheduler::Start(Component* owner, std::shared
         handle->done_ = true;
         return handle;
     }
-    auto state = std::make_unique<Routine>();
+    std::unique_ptr<Routine> state;
+    if (auto& spare = SpareRoutineRecords<Routine>(); !spare.empty() && !t_clearingRoutineRecords) {
+        state = std::move(spare.back());
+        spare.pop_back();
+    } else {
+        state = std::make_unique<Routine>();
+    }
     state->id = handle->id_;
     state->owner = Ref<Component>(owner);
     state->ownerRaw = owner;
@@ -233,7 +257,40 @@ void RoutineScheduler::Run(Pass kind) {
         }
         if (ready && !r->stopped) Step(*r);
     }
-    std::erase_if(routines_, [](const std::unique_ptr<Routine>& r) { return r->stopped && !r->running; });
+    // The ended leave the list in one compaction; their records are cleared afterwards, in list
+    // order (what a routine held goes then), and kept for the next routines.
+    std::vector<std::unique_ptr<Routine>>& spare = SpareRoutineRecords<Routine>();
+    const size_t firstEnded = spare.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i]->stopped && !routines_[i]->running) {
+            spare.push_back(std::move(routines_[i]));
+        } else {
+            if (kept != i) routines_[kept] = std::move(routines_[i]);
+            ++kept;
+        }
+    }
+    routines_.resize(kept);
+    const bool wasClearing = t_clearingRoutineRecords;
+    t_clearingRoutineRecords = true;
+    for (size_t i = firstEnded; i < spare.size(); ++i) {
+        // In the order the record's own destruction would let them go.
+        Routine& r = *spare[i];
+        r.instruction.reset();
+        r.handle.reset();
+        r.stack.clear();
+        r.owner = Ref<Component>();
+        r.ownerRaw = nullptr;
+        r.id = 0;
+        r.wait = Routine::Wait::Frame;
+        r.until = 0.0;
+        r.frame = 0;
+        r.serial = 0;
+        r.stopped = false;
+        r.running = false;
+    }
+    t_clearingRoutineRecords = wasClearing;
+    if (spare.size() > kSpareRoutineRecordsKept) spare.resize(kSpareRoutineRecordsKept);
 }
 
 void RoutineScheduler::AddInvoke(Component* owner, std::string name, std::function<void()> fn, float time, float rate) {

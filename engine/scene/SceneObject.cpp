@@ -5,41 +5,15 @@
 #include "engine/core/Debug.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SpareHandles.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
 
 namespace {
-
-// A walk's list of handles, taken from this thread's spare lists and given back when the walk
-// leaves: a walk that reaches another (a visitor's search, say) takes a list of its own, and a
-// search every frame reuses the same storage instead of allocating one list per object.
+// A walk takes a list of handles of its own from the spare lists (a visitor's search may walk again).
 template <class T>
-class WalkHandles {
-public:
-    WalkHandles() {
-        auto& spare = Spare();
-        if (!spare.empty()) {
-            list = std::move(spare.back());
-            spare.pop_back();
-        }
-    }
-    ~WalkHandles() {
-        list.clear();
-        Spare().push_back(std::move(list));
-    }
-    WalkHandles(const WalkHandles&) = delete;
-    WalkHandles& operator=(const WalkHandles&) = delete;
-
-    std::vector<Ref<T>> list;
-
-private:
-    static std::vector<std::vector<Ref<T>>>& Spare() {
-        thread_local std::vector<std::vector<Ref<T>>> spare;
-        return spare;
-    }
-};
-
+using WalkHandles = SpareHandles<T>;
 }  // namespace
 
 SceneObject::SceneObject(SceneManager& manager, Scene& scene, std::string name, bool ui)

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 #include "FormationFakes.h"
 #include "battle/enemy/EnemyGroupOperations.h"
@@ -132,6 +135,50 @@ TEST_F(FormationTest, AClearedFormationWaitsThenTheTurnPlayerSpawnsTheNextAndThe
     other.manager.UpdateEnemyPosition(0.25f);
     EXPECT_EQ(other.group(0).RootIndex(), 0);
     EXPECT_TRUE(other.syncs.empty());
+}
+
+// The next wave's spawn records are written over the last wave's: what a manager shows after a
+// larger, then a smaller, then a larger wave is what a fresh manager builds for each.
+TEST_F(FormationTest, EachWavesSpawnRecordsAreThoseOfAFreshManagerWhateverCameBefore) {
+    const auto formation = [](int candidates, uint32_t parameter, std::optional<std::vector<uint32_t>> obstacles, bool boss,
+                              bool moves) {
+        Table::EnemyPositionRoot root = Formation(candidates);
+        root.ObjectIDInfo->EnemyParameterTableID = parameter;
+        root.ObjectIDInfo->EnemyObstacleTableIDArray = std::move(obstacles);
+        root.ObjectIDInfo->IsBoss = boss;
+        root.ChildOffsetPosition = Engine::Vector3(0.0f, static_cast<float>(parameter), 0.0f);
+        if (moves) (*root.EnemyObjectParams)[0].MoveParamItemValue = Table::MoveParamItem{};
+        return root;
+    };
+    const std::vector<Table::WaveItem> waves = {
+        Wave({Group(0, {formation(3, 11, std::vector<uint32_t>{1, 2, 3, 4}, true, true), formation(2, 12, {}, false, false)}),
+              Group(1, {formation(4, 13, std::vector<uint32_t>{9}, false, true)})}),
+        Wave({Group(5, {formation(1, 21, {}, false, false)}), Group(6, {formation(2, 22, std::vector<uint32_t>{}, true, false)})}),
+        Wave({Group(2, {formation(5, 31, std::vector<uint32_t>{7, 8}, false, false), formation(3, 32, {}, true, true)})}),
+    };
+    EnemyPositionManager reused;
+    for (size_t w = 0; w < waves.size(); ++w) {
+        reused.SetupEnemyPosition(waves[w]);
+        EnemyPositionManager fresh;
+        fresh.SetupEnemyPosition(waves[w]);
+        ASSERT_EQ(reused.appearSlots.size(), fresh.appearSlots.size()) << "wave " << w;
+        for (size_t i = 0; i < fresh.appearSlots.size(); ++i) {
+            const EnemyPositionInfo &a = reused.appearSlots[i], &b = fresh.appearSlots[i];
+            SCOPED_TRACE(testing::Message() << "wave " << w << " slot " << i);
+            EXPECT_EQ(a.info.EnemyParameterTableID, b.info.EnemyParameterTableID);
+            EXPECT_EQ(a.info.EnemyObstacleTableIDArray, b.info.EnemyObstacleTableIDArray);
+            EXPECT_EQ(a.info.IsBoss, b.info.IsBoss);
+            EXPECT_EQ(a.kind, b.kind);
+            EXPECT_EQ(a.position, b.position);
+            EXPECT_EQ(a.rotation, b.rotation);
+            EXPECT_EQ(std::tie(a.group, a.root, a.slot), std::tie(b.group, b.root, b.slot));
+            EXPECT_EQ(a.isBoss, b.isBoss);
+            EXPECT_EQ(a.isSilkHat, b.isSilkHat);
+            EXPECT_EQ(a.childOffset, b.childOffset);
+            EXPECT_EQ(a.moveParamItem.has_value(), b.moveParamItem.has_value());
+        }
+        EXPECT_EQ(reused.GetEnemyPositionInfo().size(), fresh.GetEnemyPositionInfo().size());
+    }
 }
 
 TEST_F(FormationTest, RootBackIsRefusedAtTheFirstFormationAndDuringAChangeAndKeepsWatching) {

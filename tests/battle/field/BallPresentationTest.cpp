@@ -66,6 +66,17 @@ TEST(BallPresentation, TheMarkerGlowsTowardTheFarEndInTheBallsBlinkColourAndGoes
         }
         ball->Release();
         EXPECT_EQ(ball->markerEffect.get(), nullptr);
+        // It waits under the ball, out of sight and put out, and is the one the ball shows again
+        // when it is used next: no new marker is made for each serve.
+        EXPECT_EQ(marker->parent(), ball->parentRoot.get());
+        EXPECT_FALSE(marker->activeSelf());
+        EXPECT_EQ(glow->particleCount(), 0);
+        ball->Initialize();
+        EXPECT_EQ(ball->markerEffect.get(), marker);
+        EXPECT_TRUE(marker->activeSelf());
+        EXPECT_FALSE(glow->isPlaying());
+        EXPECT_EQ(marker->layer(), Engine::LayerMask::NameToLayer("TransparentFX"));
+        EXPECT_EQ(marker->transform()->localScale(), Vector3(0.0f, 0.0f, 1.0f));
     });
 }
 

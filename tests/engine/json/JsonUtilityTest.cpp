@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/core/Members.h"
 #include "engine/json/JsonScratch.h"
 #include "engine/json/JsonUtility.h"
+#include "engine/json/JsonWriteInto.h"
 #include "serialization/ExternalTool.h"
 
 namespace {
@@ -369,6 +371,41 @@ TEST(JsonUtility, AKeptDocumentReadsEachTextAsAFreshOneWould) {
     }
     Engine::Json::ParseInto(R"({"c":"d"})", limits, kept);
     EXPECT_TRUE(same(kept, Document::Parse(R"({"c":"d"})", limits)));
+}
+
+TEST(JsonUtility, AKeptLineIsWrittenAsToJsonWritesItWhateverItHeldBefore) {
+    using Engine::JsonUtility::KeptJsonLease;
+    using Engine::JsonUtility::KeptJsonLine;
+    using Engine::JsonUtility::ToJsonInto;
+    // Empty, then the long record, then a short one over it, then the long one again.
+    std::optional<std::string> line;
+    Inner shortOne{7, "x"};
+    EXPECT_EQ(ToJsonInto(line, Filled()), std::optional<std::string>(kFilledText));
+    const char* const heldBefore = line->data();
+    EXPECT_EQ(*ToJsonInto(line, shortOne), ToJson(shortOne));
+    EXPECT_EQ(*ToJsonInto(line, Param{}), kDefaultText);
+    EXPECT_EQ(*ToJsonInto(line, Filled()), kFilledText);
+    EXPECT_EQ(line->data(), heldBefore) << "the kept storage was given up";
+
+    // A lease taken while another holds the kept line writes its own: the outer line stays.
+    KeptJsonLine kept;
+    {
+        KeptJsonLease outer(kept);
+        const std::optional<std::string>& outerLine = outer.Write(Filled());
+        EXPECT_TRUE(kept.inUse);
+        {
+            KeptJsonLease inner(kept);
+            EXPECT_EQ(*inner.Write(shortOne), ToJson(shortOne));
+            EXPECT_NE(&inner.Write(shortOne), &kept.text);
+        }
+        EXPECT_TRUE(kept.inUse);
+        EXPECT_EQ(outerLine, std::optional<std::string>(kFilledText));
+        EXPECT_EQ(&outerLine, &kept.text);
+    }
+    EXPECT_FALSE(kept.inUse);
+    KeptJsonLease again(kept);
+    EXPECT_EQ(&again.Write(shortOne), &kept.text);
+    EXPECT_EQ(*kept.text, ToJson(shortOne));
 }
 
 TEST(JsonUtility, AKeptReadReadsTheSameTextOnceAndRefusesAsAFreshReadWould) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "engine/loop/PlayerLoop.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/device/Screen.h"
 #include "engine/scene/Transform.h"
@@ -95,6 +98,62 @@ TEST_F(CameraTest, TheTargetRecordsRendersAndColourClears) {
     EXPECT_EQ(target->lastClearColor, Engine::Color(0, 0, 0, 0));
     target->Release();
     EXPECT_FALSE(target->IsCreated());
+}
+
+// An image effect that draws its source into its destination, as a blur or a filter does.
+class CameraTestPassThroughEffect final : public Engine::Component, public Engine::ImageEffect {
+public:
+    void OnRenderImage(const std::shared_ptr<Engine::RenderTexture>& source,
+                       const std::shared_ptr<Engine::RenderTexture>& destination) override {
+        sources.push_back(source.get());
+        if (destination) ++destination->renderCount;
+    }
+    std::vector<const Engine::RenderTexture*> sources;
+};
+
+// A temporary given back is handed out again, its record cleared, to a request of its own size,
+// depth and format only, and never while it is held: a camera drawing through an image effect
+// every frame draws into the same texture instead of a new one each frame.
+TEST_F(CameraTest, TemporaryTargetsGivenBackAreHandedOutAgainToTheirKindOnly) {
+    auto& pool = world.Get<Engine::RenderTexturePool>();
+    auto first = Engine::RenderTexture::GetTemporary(64, 32, 24);
+    first->set_name("first");
+    first->renderCount = 3;
+    first->clearCount = 2;
+    first->lastClearColor = Engine::Color(1, 0, 0, 1);
+    first->enableRandomWrite = true;
+    EXPECT_NE(Engine::RenderTexture::GetTemporary(64, 32, 24), first);  // still held
+    first->Release();
+    Engine::RenderTexture::ReleaseTemporary(first);
+    const struct { int width, height, depth; Engine::RenderTextureFormat format; } others[] = {
+        {32, 32, 24, Engine::RenderTextureFormat::Default},
+        {64, 64, 24, Engine::RenderTextureFormat::Default},
+        {64, 32, 0, Engine::RenderTextureFormat::Default},
+        {64, 32, 24, Engine::RenderTextureFormat::ARGB32}};
+    for (const auto& o : others) {
+        EXPECT_NE(Engine::RenderTexture::GetTemporary(o.width, o.height, o.depth, o.format), first) << o.width << "x" << o.height;
+    }
+    const size_t made = pool.createdCount();
+    auto again = Engine::RenderTexture::GetTemporary(64, 32, 24);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(pool.createdCount(), made);
+    EXPECT_TRUE(again->IsCreated());
+    EXPECT_TRUE(again->isTemporary());
+    EXPECT_EQ(again->name(), "");
+    EXPECT_EQ(again->renderCount, 0);
+    EXPECT_EQ(again->clearCount, 0);
+    EXPECT_EQ(again->lastClearColor, Engine::Color::clear());
+    EXPECT_FALSE(again->enableRandomWrite);
+    EXPECT_EQ(pool.heldCount(), 6u);
+
+    Camera* cam = Make("Effect", Vector3(), Engine::Quaternion::identity());
+    auto* effect = cam->sceneObject()->AddComponent<CameraTestPassThroughEffect>();
+    const size_t before = pool.createdCount();
+    world.Get<Engine::PlayerLoop>().Run(5);
+    ASSERT_EQ(effect->sources.size(), 5u);
+    EXPECT_EQ(pool.createdCount(), before + 1);
+    for (const auto* source : effect->sources) EXPECT_EQ(source, effect->sources.front());
+    EXPECT_EQ(pool.heldCount(), 6u);
 }
 
 TEST_F(CameraTest, CameraListMainAndRenderOrder) {
