@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/loop/FrameClock.h"
 #include "engine/scene/Transform.h"
@@ -58,14 +59,23 @@ void ParticleSystem::Emit(int count) { Spawn(count); }
 
 void ParticleSystem::Simulate(float dt) {
     if (paused_ || dt <= 0.0f) return;
-    // Most steps end no particle's life: the removal pass runs only when one ended.
-    bool anyEnded = false;
-    for (Particle& p : particles_) {
+    // Most steps end no particle's life: the removal pass runs only when one ended. The least
+    // lifetime left tells (a NaN is never the least, and never ended), at one instruction a
+    // particle, and two particles a turn share the loop's count and jump.
+    float least = std::numeric_limits<float>::infinity();
+    const auto step = [dt, &least](Particle& p) {
         p.position += p.velocity * dt;
         p.remainingLifetime -= dt;
-        anyEnded |= p.remainingLifetime <= 0.0f;
+        least = std::min(least, p.remainingLifetime);
+    };
+    Particle* at = particles_.data();
+    Particle* const end = at + particles_.size();
+    for (; end - at >= 2; at += 2) {
+        step(at[0]);
+        step(at[1]);
     }
-    if (anyEnded) {
+    if (at != end) step(*at);
+    if (least <= 0.0f) {
         particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                         [](const Particle& p) { return p.remainingLifetime <= 0.0f; }),
                          particles_.end());
