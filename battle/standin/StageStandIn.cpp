@@ -2,6 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "battle/field/FieldIds.h"
 #include "battle/player/EventCharacterControllers.h"
 #include "battle/player/PlayerMoveRangeController.h"
@@ -31,10 +39,49 @@ void GameBackgroundStandIn::SetDamageWallSafeCount(int32_t count) {
     if (auto* wall = damageWall.get()) wall->safeCount = count;
 }
 
-void GameBackgroundStandIn::RegisterCircleShadow(float x, float z, float radius) {
-    for (const Shadow& s : shadows) {
-        if (s.x == x && s.z == z && s.radius == radius) return;  // equal shadows are one
+namespace {
+
+using StandInShadow = GameBackgroundStandIn::Shadow;
+static_assert(sizeof(StandInShadow) == 3 * sizeof(float), "shadows lie as x, z, radius, one after another");
+
+// Whether one of `shadows` equals (x, z, radius), each value compared as a float (a negative
+// zero equals zero, a NaN equals nothing). The field gives every standing object's shadow anew
+// whenever one moved, so this runs over all shadows so far for each one given: eight at a turn.
+bool HoldsEqualStandInShadow(const std::vector<StandInShadow>& shadows, float x, float z, float radius) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const auto* bytes = reinterpret_cast<const unsigned char*>(shadows.data());
+    // Eight shadows are six vectors of four values; the values to match, in the same places.
+    const __m128 want0 = _mm_setr_ps(x, z, radius, x);
+    const __m128 want1 = _mm_setr_ps(z, radius, x, z);
+    const __m128 want2 = _mm_setr_ps(radius, x, z, radius);
+    const auto same = [bytes](size_t at, __m128 want) {
+        __m128 got;
+        std::memcpy(&got, bytes + at, sizeof got);
+        return _mm_castps_si128(_mm_cmpeq_ps(got, want));
+    };
+    for (; i + 8 <= shadows.size(); i += 8) {
+        const size_t at = i * sizeof(StandInShadow);
+        const __m128i a = _mm_packs_epi32(same(at, want0), same(at + 16, want1));
+        const __m128i b = _mm_packs_epi32(same(at + 32, want2), same(at + 48, want0));
+        const __m128i c = _mm_packs_epi32(same(at + 64, want1), same(at + 80, want2));
+        // One bit a value, three a shadow: bits 3k, 3k + 1 and 3k + 2 are shadow k's.
+        const uint32_t bits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b))) |
+                              (static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(c, c))) & 0xFFu) << 16;
+        if (bits & (bits >> 1) & (bits >> 2) & 0x249249u) return true;
     }
+#endif
+    for (; i < shadows.size(); ++i) {
+        const StandInShadow& s = shadows[i];
+        if (s.x == x && s.z == z && s.radius == radius) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void GameBackgroundStandIn::RegisterCircleShadow(float x, float z, float radius) {
+    if (HoldsEqualStandInShadow(shadows, x, z, radius)) return;  // equal shadows are one
     shadows.push_back({x, z, radius});
 }
 
