@@ -131,7 +131,8 @@ TEST_F(StandInTest, ParticlesMoveAndEndByTheirOwnLifetimes) {
 
 // A step ends exactly the particles whose lifetime left is at most zero, wherever they stand and
 // however many there are (odd or even), moving the others as a plain step would, bit for bit: one
-// that lives to the step's very end (left at zero) ends, one whose lifetime is a NaN never does.
+// that lives to the step's very end (left at zero) ends, one whose lifetime is a NaN never does,
+// and a still particle at a negative zero stands at zero after the step.
 TEST_F(StandInTest, AStepEndsExactlyTheParticlesWhoseLifetimeRanOut) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float dt = 0.1f;
@@ -144,7 +145,7 @@ TEST_F(StandInTest, AStepEndsExactlyTheParticlesWhoseLifetimeRanOut) {
                 std::vector<Particle> buffer(static_cast<size_t>(count));
                 for (int i = 0; i < count; ++i) {
                     buffer[i].position = {0.5f * static_cast<float>(i), -0.0f, 3.0f};
-                    buffer[i].velocity = {1.0f + static_cast<float>(i), 0.25f, -2.0f};
+                    buffer[i].velocity = {1.0f + static_cast<float>(i), i % 2 == 0 ? 0.0f : 0.25f, -2.0f};  // -0 + 0 is +0
                     buffer[i].remainingLifetime = i == ending ? endingLeft : (i % 2 == 0 ? 1.0f + static_cast<float>(i) : nan);
                 }
                 std::vector<Particle> wanted;
