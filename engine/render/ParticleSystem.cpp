@@ -2,6 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/loop/FrameClock.h"
 #include "engine/scene/Transform.h"
@@ -58,14 +66,45 @@ void ParticleSystem::Emit(int count) { Spawn(count); }
 
 void ParticleSystem::Simulate(float dt) {
     if (paused_ || dt <= 0.0f) return;
-    // Most steps end no particle's life: the removal pass runs only when one ended.
-    bool anyEnded = false;
-    for (Particle& p : particles_) {
+    // Most steps end no particle's life: the removal pass runs only when one ended. The least
+    // lifetime left tells (a NaN is never the least, and never ended), at one instruction a
+    // particle, and two particles a turn share the loop's count and jump.
+    float least = std::numeric_limits<float>::infinity();
+#if defined(__SSE2__)
+    // The position and the velocity each read as one vector of four (the fourth lane is the next
+    // field and is not written back): the same three products and sums as one at a time.
+    static_assert(std::is_standard_layout_v<Particle> && offsetof(Particle, position) == 0 &&
+                      offsetof(Particle, velocity) == sizeof(Vector3) && sizeof(Vector3) == 3 * sizeof(float) &&
+                      sizeof(Particle) >= 2 * sizeof(Vector3) + sizeof(float),
+                  "a particle starts with its position and velocity, three floats each, and more after them");
+    const __m128 dts = _mm_set1_ps(dt);
+    const auto step = [dt, dts, &least](Particle& p) {
+        auto* bytes = reinterpret_cast<unsigned char*>(&p);
+        __m128 position, velocity;
+        std::memcpy(&position, bytes, sizeof position);
+        std::memcpy(&velocity, bytes + offsetof(Particle, velocity), sizeof velocity);
+        const __m128 moved = _mm_add_ps(position, _mm_mul_ps(velocity, dts));
+        float lanes[4];
+        _mm_storeu_ps(lanes, moved);
+        p.position = {lanes[0], lanes[1], lanes[2]};
+        p.remainingLifetime -= dt;
+        least = std::min(least, p.remainingLifetime);
+    };
+#else
+    const auto step = [dt, &least](Particle& p) {
         p.position += p.velocity * dt;
         p.remainingLifetime -= dt;
-        anyEnded |= p.remainingLifetime <= 0.0f;
+        least = std::min(least, p.remainingLifetime);
+    };
+#endif
+    Particle* at = particles_.data();
+    Particle* const end = at + particles_.size();
+    for (; end - at >= 2; at += 2) {
+        step(at[0]);
+        step(at[1]);
     }
-    if (anyEnded) {
+    if (at != end) step(*at);
+    if (least <= 0.0f) {
         particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                         [](const Particle& p) { return p.remainingLifetime <= 0.0f; }),
                          particles_.end());

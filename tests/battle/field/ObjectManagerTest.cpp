@@ -2,7 +2,10 @@
 // the kinds' roots, leaving the battle, and the ground shadows.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <vector>
 
 #include "battle/BattleWorld.h"
 #include "battle/EventTap.h"
@@ -10,6 +13,7 @@
 #include "battle/field/ObjectTypeManager.h"
 #include "battle/player/EventCharacterControllers.h"
 #include "battle/standin/FieldObjectStandIns.h"
+#include "battle/standin/StageStandIn.h"
 #include "engine/math/Half.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -213,6 +217,45 @@ TEST_F(ObjectRegistry, GroundShadows) {
     battle.Do([&] { background.circleShadows = true; });
     EXPECT_FALSE(marked());
     EXPECT_EQ(shadows.size(), 2u);
+}
+
+// The background keeps one shadow of equal values, in the order first registered, however many
+// stand (an equal one found at every place of a long list, past the ends of its runs of eight):
+// each value compared as a float, so a negative zero is the zero it equals and a NaN equals
+// nothing; a shadow that differs in one value alone is its own.
+TEST(GroundShadowList, EqualShadowsAreOneInTheOrderFirstRegistered) {
+    Ovani::Battle::GameBackgroundStandIn bg;
+    using Shadow = Ovani::Battle::GameBackgroundStandIn::Shadow;
+    std::vector<Shadow> wanted;
+    const auto registerBoth = [&](float x, float z, float r) {
+        bg.RegisterCircleShadow(x, z, r);
+        bool held = false;
+        for (const Shadow& s : wanted) held = held || (s.x == x && s.z == z && s.radius == r);
+        if (!held) wanted.push_back({x, z, r});
+        ASSERT_EQ(bg.shadows.size(), wanted.size()) << x << ", " << z << ", " << r;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int length = 0; length <= 27; ++length) {
+        bg.ClearCircleShadow();
+        wanted.clear();
+        for (int i = 0; i < length; ++i) {
+            registerBoth(0.25f * static_cast<float>(i), i % 3 == 0 ? 0.0f : static_cast<float>(i), 0.5f + static_cast<float>(i % 2));
+        }
+        for (int i = 0; i < length; ++i) {
+            const Shadow s = wanted[static_cast<size_t>(i)];
+            registerBoth(s.x, s.z, s.radius);                    // equal: not again
+            registerBoth(s.x, s.z == 0.0f ? -0.0f : s.z, s.radius);  // a negative zero is zero
+            registerBoth(s.x, s.z, s.radius + 4.0f);             // another radius: its own
+        }
+        registerBoth(7.0f, 7.0f, nan);
+        registerBoth(7.0f, 7.0f, nan);  // a NaN equals nothing, not even itself
+        registerBoth(nan, 1.0f, 0.5f);
+        ASSERT_EQ(bg.shadows.size(), wanted.size());
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            EXPECT_EQ(std::memcmp(&bg.shadows[i], &wanted[i], sizeof(Shadow)), 0) << "length " << length << ", shadow " << i;
+        }
+        EXPECT_EQ(bg.shadows.size(), static_cast<size_t>(2 * length + 3));
+    }
 }
 
 // A creation parameter from the room is read and checked before an instance leaves the pool:

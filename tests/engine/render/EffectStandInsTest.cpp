@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +127,43 @@ TEST_F(StandInTest, ParticlesMoveAndEndByTheirOwnLifetimes) {
     EXPECT_FLOAT_EQ(back[1].position.x, 0.6f);
     Step(2);  // 0.4 s: both have ended
     EXPECT_EQ(ps->particleCount(), 0);
+}
+
+// A step ends exactly the particles whose lifetime left is at most zero, wherever they stand and
+// however many there are (odd or even), moving the others as a plain step would, bit for bit: one
+// that lives to the step's very end (left at zero) ends, one whose lifetime is a NaN never does,
+// and a still particle at a negative zero stands at zero after the step.
+TEST_F(StandInTest, AStepEndsExactlyTheParticlesWhoseLifetimeRanOut) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float dt = 0.1f;
+    auto* obj = SceneObject::Create("Fx");
+    auto* ps = obj->AddComponent<ParticleSystem>();
+    ps->emission.enabled = false;
+    for (int count = 0; count <= 5; ++count) {
+        for (int ending = -1; ending < count; ++ending) {
+            for (const float endingLeft : {dt, 0.05f, -1.0f}) {
+                std::vector<Particle> buffer(static_cast<size_t>(count));
+                for (int i = 0; i < count; ++i) {
+                    buffer[i].position = {0.5f * static_cast<float>(i), -0.0f, 3.0f};
+                    buffer[i].velocity = {1.0f + static_cast<float>(i), i % 2 == 0 ? 0.0f : 0.25f, -2.0f};  // -0 + 0 is +0
+                    buffer[i].remainingLifetime = i == ending ? endingLeft : (i % 2 == 0 ? 1.0f + static_cast<float>(i) : nan);
+                }
+                std::vector<Particle> wanted;
+                for (Particle p : buffer) {
+                    p.position += p.velocity * dt;
+                    p.remainingLifetime -= dt;
+                    if (!(p.remainingLifetime <= 0.0f)) wanted.push_back(p);
+                }
+                ps->SetParticles(buffer);
+                ps->Simulate(dt);
+                std::vector<Particle> back(8);
+                ASSERT_EQ(ps->GetParticles(back), static_cast<int>(wanted.size())) << count << " particles, ending " << ending;
+                for (size_t i = 0; i < wanted.size(); ++i) {
+                    EXPECT_EQ(std::memcmp(&back[i], &wanted[i], sizeof(Particle)), 0) << count << " particles, ending " << ending << ", at " << i;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(StandInTest, RendererMaterialIsOwnCopyAlsoForClones) {
