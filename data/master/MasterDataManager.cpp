@@ -9,6 +9,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
+#include "engine/loop/PoolWorkGate.h"
 #include "framework/sequence/AsyncTaskFlow.h"
 #include "framework/threading/SemaphoreSlim.h"
 #include "framework/threading/SemaphoreUtil.h"
@@ -28,6 +29,10 @@ struct MasterDataManager::DerivedKeys {
     std::vector<uint8_t> salt;
     int iterations = 0;
     Bytes key, iv;
+    // The work the manager has handed to the pool (the cache check, the parse of the cached
+    // tables, the cache writes) ends before it goes. Kept here, in the manager's one part that is
+    // defined out of its header, since much of the tree includes that header.
+    const std::shared_ptr<Engine::PoolWorkGate> poolWork = std::make_shared<Engine::PoolWorkGate>();
 };
 
 MasterDataManager::MasterDataManager() : derivedKeys_(std::make_unique<DerivedKeys>()) {
@@ -35,7 +40,10 @@ MasterDataManager::MasterDataManager() : derivedKeys_(std::make_unique<DerivedKe
     OnCompleteDLMasterData += Engine::Delegate<void()>([] {});
 }
 
-MasterDataManager::~MasterDataManager() = default;
+// The parse runs on the manager's own tables off the main thread, so the manager waits for it,
+// and for the cache reads and writes with it, whatever goes first at the world's end. A task of
+// this manager's that was waiting for such work is abandoned with it.
+MasterDataManager::~MasterDataManager() { derivedKeys_->poolWork->Retire(); }
 
 IMasterListSource& MasterDataManager::listSource() {
     if (!listSource_) listSource_ = std::make_shared<ApiMasterListSource>();
@@ -80,8 +88,13 @@ bool IsHashTrailer(std::span<const uint8_t> trailer) {
 }  // namespace
 
 Engine::Task<void> MasterDataManager::LoadDataBinaryAsync(std::vector<Master> masters) {
-    IMasterCacheStore& store = cacheStore();  // the default is made here, on the main thread
+    // The default store is made here, on the main thread; the check shares it with the manager.
+    cacheStore();
+    const std::shared_ptr<IMasterCacheStore> shared = cache_;
+    IMasterCacheStore& store = *shared;
+    const std::shared_ptr<Engine::PoolWorkGate> gate = derivedKeys_->poolWork;
     std::vector<DataBinaryInfo> upToDate, toDownload;
+    Engine::PoolWorkGate::Hold inHand(*gate);
     co_await TaskUtil::SwitchToThreadPoolAsync();
     // Every file is read before either list is used; a file that cannot be read is a table to
     // download, whatever the reason.
@@ -111,7 +124,9 @@ Engine::Task<void> MasterDataManager::LoadDataBinaryAsync(std::vector<Master> ma
         }
         (current ? upToDate : toDownload).push_back(std::move(info));
     }
+    inHand.Release();
     co_await TaskUtil::SwitchToMainThreadAsync();
+    co_await gate->AbandonIfGone();
     dataBinaries_ = std::move(upToDate);
     oldDataBinaries_ = std::move(toDownload);
 }
@@ -230,15 +245,20 @@ Engine::Task<void> MasterDataManager::SetMasterDataAsync(std::string databaseNam
 
 Engine::Task<void> MasterDataManager::SaveAsync(std::string databaseName, std::string hash, Bytes dataByte) {
     dataByte.insert(dataByte.end(), hash.begin(), hash.end());
-    IMasterCacheStore& store = cacheStore();
+    cacheStore();
+    const std::shared_ptr<IMasterCacheStore> store = cache_;
+    const std::shared_ptr<Engine::PoolWorkGate> gate = derivedKeys_->poolWork;
+    Engine::PoolWorkGate::Hold inHand(*gate);
     co_await TaskUtil::SwitchToThreadPoolAsync();
     CacheWrite written = CacheWrite::Failed;
     try {
-        written = store.Write(databaseName, dataByte);
+        written = store->Write(databaseName, dataByte);
     } catch (const std::exception& e) {
         Engine::Debug::LogError("[Master] the cache file of " + databaseName + " could not be written: " + e.what());
     }
+    inHand.Release();
     co_await TaskUtil::SwitchToMainThreadAsync();
+    co_await gate->AbandonIfGone();
     // The table stays parsed for this session and is downloaded again at the next start; the
     // player hears of it once, as of a failed save.
     if (written != CacheWrite::Written && !toldCacheWriteFailure_) {
@@ -249,12 +269,19 @@ Engine::Task<void> MasterDataManager::SaveAsync(std::string databaseName, std::s
 }
 
 Engine::Task<void> MasterDataManager::DeserializeDataBinariesAsync() {
-    const CacheSecret secret = CurrentCacheSecret();
+    CacheSecret secret = CurrentCacheSecret();
+    // The client's Packer goes with its world, which may be going while the pool still parses; a
+    // Packer keeps nothing but its random source, which opening a file does not use.
+    const std::shared_ptr<const Framework::Packer> packer = std::make_shared<const Framework::Packer>();
+    secret.packer = packer.get();
     std::vector<DataBinaryInfo> work = std::move(dataBinaries_);
     dataBinaries_.clear();
     std::vector<std::pair<size_t, std::string>> damaged;
 
-    IMasterCacheStore& store = cacheStore();
+    cacheStore();
+    const std::shared_ptr<IMasterCacheStore> store = cache_;
+    const std::shared_ptr<Engine::PoolWorkGate> gate = derivedKeys_->poolWork;
+    Engine::PoolWorkGate::Hold inHand(*gate);
     co_await TaskUtil::SwitchToThreadPoolAsync();
     for (size_t i = 0; i < work.size(); ++i) {
         // Each table on its own: one damaged file costs only that table.
@@ -263,12 +290,14 @@ Engine::Task<void> MasterDataManager::DeserializeDataBinariesAsync() {
             DeserializeCached(work[i].Master.Name, *work[i].Binary, secret);
         } catch (const std::exception& e) {
             damaged.emplace_back(i, e.what());
-            store.Remove(work[i].Master.Name);
+            store->Remove(work[i].Master.Name);
         }
         // The file's bytes are not needed once its table is parsed.
         work[i].Binary.reset();
     }
+    inHand.Release();
     co_await TaskUtil::SwitchToMainThreadAsync();
+    co_await gate->AbandonIfGone();
 
     for (auto& [i, what] : damaged) {
         DataBinaryInfo& info = work[i];

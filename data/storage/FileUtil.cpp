@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
 #include "engine/loop/MainThreadQueue.h"
+#include "engine/loop/PoolWorkGate.h"
 
 namespace Ovani::Utility {
 
@@ -26,6 +27,15 @@ struct FileUtilState {
     std::function<int64_t(const std::filesystem::path&)> freeSpace;
     Engine::Event<void(FileUtil::StorageMessage)> messages;
     std::shared_ptr<Engine::MainThreadChannel> channel;
+    // The loads and writes handed to the pool end before this client's file state goes, so the
+    // backend they read or write through (the caller's, see SetBackend) is not freed under them
+    // whatever the world's teardown order.
+    const std::shared_ptr<Engine::PoolWorkGate> poolWork = std::make_shared<Engine::PoolWorkGate>();
+
+    FileUtilState() = default;
+    FileUtilState(const FileUtilState&) = delete;
+    FileUtilState& operator=(const FileUtilState&) = delete;
+    ~FileUtilState() { poolWork->Retire(); }
 };
 
 FileUtilState& State() { return Engine::World::Current().Get<FileUtilState>(); }
@@ -92,6 +102,7 @@ std::string FileUtil::GetFilePath(FolderPathType type, std::string_view folderNa
     return GetFolderPath(type, folderName) + HashName(fileName) + std::string(extension);
 }
 
+// The backend must outlive the client's world: a load or write in hand ends only as the world goes.
 void FileUtil::SetBackend(IFileBackend* backend) { State().backend = backend; }
 
 IFileBackend& FileUtil::Backend() {
@@ -193,6 +204,8 @@ Engine::Task<std::optional<Bytes>> FileUtil::LoadFileAsync(FolderPathType type, 
                                                            std::string fileName) {
     const std::string path = GetFilePath(type, folderName, fileName);
     IFileBackend* backend = &Backend();
+    const std::shared_ptr<Engine::PoolWorkGate> gate = State().poolWork;
+    Engine::PoolWorkGate::Hold inHand(*gate);
     co_await Engine::SwitchToThreadPool();
     std::optional<Bytes> bytes;
     try {
@@ -200,6 +213,7 @@ Engine::Task<std::optional<Bytes>> FileUtil::LoadFileAsync(FolderPathType type, 
     } catch (const std::exception&) {
         bytes.reset();
     }
+    inHand.Release();
     co_await Engine::SwitchToMainThread();
     co_return bytes;
 }
@@ -207,8 +221,11 @@ Engine::Task<std::optional<Bytes>> FileUtil::LoadFileAsync(FolderPathType type, 
 Engine::Task<bool> FileUtil::WriteFileAsync(FolderPathType type, std::string folderName, std::string fileName,
                                             Bytes data, bool checkError) {
     const WriteTarget target = PrepareWrite(type, folderName, fileName);
+    const std::shared_ptr<Engine::PoolWorkGate> gate = State().poolWork;
+    Engine::PoolWorkGate::Hold inHand(*gate);
     co_await Engine::SwitchToThreadPool();
-    bool ok = target.Write(data, checkError);
+    const bool ok = target.Write(data, checkError);
+    inHand.Release();
     co_await Engine::SwitchToMainThread();
     co_return ok;
 }

@@ -3,13 +3,12 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 
 #include "data/storage/FileUtil.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/loop/PoolWorkGate.h"
 #include "serialization/Packer.h"
 
 namespace Ovani::Utility {
@@ -77,47 +76,8 @@ struct SaveDataManager::SlotWrite {
 // be going while the pool still seals.
 struct SaveDataManager::Writer {
     const std::shared_ptr<const Framework::Packer> packer = std::make_shared<const Framework::Packer>();
-
-    // Marks a slot write as in the pool's hands from before it is queued until it has ended,
-    // however its frame ends.
-    class InHand {
-    public:
-        explicit InHand(Writer& writer) : writer_(&writer) {
-            std::lock_guard lock(writer.mutex_);
-            writer.busy_ = true;
-        }
-        ~InHand() { Release(); }
-        InHand(const InHand&) = delete;
-        InHand& operator=(const InHand&) = delete;
-        void Release() {
-            if (!writer_) return;
-            std::lock_guard lock(writer_->mutex_);
-            writer_->busy_ = false;
-            writer_->idle_.notify_all();
-            writer_ = nullptr;
-        }
-
-    private:
-        Writer* writer_;
-    };
-
-    // The manager's end: waits until no write is in the pool's hands; from then on a write's
-    // way back finds no manager.
-    void Retire() {
-        std::unique_lock lock(mutex_);
-        idle_.wait(lock, [this] { return !busy_; });
-        managerGone_ = true;
-    }
-    bool ManagerGone() {
-        std::lock_guard lock(mutex_);
-        return managerGone_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable idle_;
-    bool busy_ = false;
-    bool managerGone_ = false;
+    // A slot write is in the pool's hands from before it is queued until it has ended.
+    Engine::PoolWorkGate gate;
 };
 
 SaveDataManager::SaveDataManager() : writer_(std::make_shared<Writer>()) {}
@@ -125,7 +85,7 @@ SaveDataManager::SaveDataManager() : writer_(std::make_shared<Writer>()) {}
 // The write in hand ends first, whatever the world's teardown order: the services it uses are
 // then no longer touched off the main thread. The saves' tasks (current_, next_) are abandoned
 // here, on this thread, rather than by a frame that the pool destroys once the world has gone.
-SaveDataManager::~SaveDataManager() { writer_->Retire(); }
+SaveDataManager::~SaveDataManager() { writer_->gate.Retire(); }
 
 std::string SaveDataManager::DigestOf(uint64_t generation, const UserDataSerializedObject& userData) {
     return DigestOf(generation, userData, Framework::Packer::Instance());
@@ -263,12 +223,12 @@ Engine::Task<void> SaveDataManager::RunWriter() {
                                                    kSlotNames[static_cast<size_t>(target)]),
                             writer->packer, key_, iv_};
 
-        Writer::InHand inHand(*writer);
+        Engine::PoolWorkGate::Hold inHand(writer->gate);
         co_await Engine::SwitchToThreadPool();
         const bool ok = WriteSlot(std::move(snapshot), job);
         inHand.Release();
         co_await Engine::SwitchToMainThread();
-        if (writer->ManagerGone()) co_return;
+        if (writer->gate.Gone()) co_return;
 
         if (ok) {
             generation_ = generation;
@@ -281,7 +241,7 @@ Engine::Task<void> SaveDataManager::RunWriter() {
         current_.clear();
         for (auto& w : waiters) w.TrySetResult(ok);
         // A waiter resumed here may have ended the client.
-        if (writer->ManagerGone()) co_return;
+        if (writer->gate.Gone()) co_return;
         if (next_.empty()) break;
         current_ = std::move(next_);
         next_.clear();

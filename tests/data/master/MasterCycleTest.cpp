@@ -2,6 +2,9 @@
 // serving what the fixture builder made, with the cache in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -14,6 +17,7 @@
 #include "data/master/MasterBody.h"
 #include "data/storage/FileUtil.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Object.h"
 #include "fixtures/master/MasterFixtureBuilder.h"
 #include "serialization/MsgPackReader.h"
 
@@ -505,6 +509,110 @@ TEST_F(MasterCycleTest, CacheFilesAreReadOffTheMainThread) {
     EXPECT_EQ(store->readers.count(std::this_thread::get_id()), 0u);
     EXPECT_EQ(store->files.count("cards"), 0u);
     EXPECT_EQ(m().oldDataBinaries().size(), 4u);
+}
+
+namespace {
+
+// A cache in memory whose reads, writes and removals, once told to hold, each take a while;
+// counts from any thread those begun and those ended.
+struct MasterHeldCacheStore : MemoryCacheStore {
+    std::atomic<bool> hold{false};
+    std::atomic<int> begun{0}, ended{0};
+    std::optional<std::vector<uint8_t>> Load(const std::string& name) override {
+        Begin();
+        auto bytes = MemoryCacheStore::Load(name);
+        End();
+        return bytes;
+    }
+    CacheWrite Write(const std::string& name, const std::vector<uint8_t>& bytes) override {
+        Begin();
+        const CacheWrite written = MemoryCacheStore::Write(name, bytes);
+        End();
+        return written;
+    }
+    void Remove(const std::string& name) override {
+        Begin();
+        MemoryCacheStore::Remove(name);
+        End();
+    }
+
+private:
+    void Begin() {
+        if (!hold) return;
+        ++begun;
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    void End() {
+        if (hold) ++ended;
+    }
+};
+
+}  // namespace
+
+// A manager that goes (its scene object destroyed) while the pool has its cache check, its parse
+// of the cached tables or a cache write in hand waits for that work: the parse still fills live
+// tables, the store is left whole (a table written with its trailer, a damaged one removed), and
+// nothing on the way back reaches the manager; its tasks are abandoned.
+TEST_F(MasterCycleTest, AManagerThatGoesWithCacheWorkUnderWayWaitsForItAndIsNotReachedAgain) {
+    enum class Work { Check, Parse, Write };
+    struct Case {
+        const char* name;
+        Work work;
+    };
+    const Case cases[] = {
+        {"the cache check", Work::Check}, {"the parse of the cached tables", Work::Parse}, {"a cache write", Work::Write}};
+    tables_ = {FixtureTable("cards")};
+    Publish();
+    const std::string hash = list_->reply->Masters.at(0).Hash;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = std::make_shared<MasterHeldCacheStore>();
+        auto attach = [&](const char* name) {
+            auto* manager = Engine::SceneObject::Create(name)->AddComponent<MasterDataManager>();
+            manager->SetListSource(list_);
+            manager->SetFileFetcher(server_);
+            manager->SetCacheStore(store);
+            return manager;
+        };
+        MasterDataManager* manager = attach("Master held");
+        Prepare(*manager);
+        if (c.work != Work::Write) {
+            // Cached by a first start; a second start works on the cache.
+            ASSERT_TRUE(Download(*manager));
+            Engine::DestroyImmediate(manager->sceneObject());
+            manager = attach("Master held again");
+            auto listed = manager->GetMasterDataList();
+            Run(listed);
+        }
+        if (c.work == Work::Parse) {
+            // Damaged past the trailer check, so the parse removes it.
+            Bytes& file = store->files.at("cards");
+            std::fill(file.begin(), file.end() - 64, uint8_t{0});
+            Run(manager->LoadDataBinary());
+            ASSERT_EQ(manager->dataBinaries().size(), 1u);
+        }
+        store->hold = true;
+        Engine::Task<void> work;
+        Engine::Task<bool> download;
+        if (c.work == Work::Check) work = manager->LoadDataBinary();
+        if (c.work == Work::Parse) work = manager->DeserializeDataBinariesAsync();
+        if (c.work == Work::Write) download = manager->DownloadMaster();
+        ASSERT_TRUE(loop_test::StepUntil(loop(), [&] { return store->begun > 0; }));
+        Engine::DestroyImmediate(manager->sceneObject());
+
+        // Gone, without a step of the loop: the pool's work for it has ended.
+        EXPECT_EQ(store->ended.load(), store->begun.load());
+        EXPECT_EQ(store->begun.load(), 1);
+        for (int i = 0; i < 5; ++i) loop().Step();
+        EXPECT_FALSE(work.IsCompleted() || download.IsCompleted()) << "its tasks went with it";
+        if (c.work == Work::Parse) {
+            EXPECT_EQ(store->files.count("cards"), 0u);
+        } else {
+            const Bytes& file = store->files.at("cards");
+            ASSERT_GT(file.size(), 64u);
+            EXPECT_EQ(std::string(file.end() - 64, file.end()), hash) << "the whole file, trailer and all";
+        }
+    }
 }
 
 TEST(MasterFileCacheTest, FilesLiveUnderHashedNames) {

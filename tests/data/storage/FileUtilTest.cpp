@@ -7,7 +7,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <memory>
+#include <set>
+#include <thread>
 
 #include "serialization/ExternalTool.h"
 #include "StorageFixture.h"
@@ -159,4 +164,74 @@ TEST_F(FileUtilTest, AvailableStorageCountsOneFilesystemOnce) {
     ASSERT_GT(once, 0);
     EXPECT_LT(reported, once + once / 2) << "the shared filesystem is not counted twice";
     EXPECT_GT(reported, once / 2);
+}
+
+namespace {
+
+std::set<std::string> FileUtilFolderNames(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+}  // namespace
+
+// A client that goes while a load or a write of its is in the pool's hands ends that work
+// first, so the backend it set may go right after the client: the write is on disk whole (or,
+// when its flush fails, not at all and logged), never a file half-written beside it.
+TEST_F(FileUtilTest, AClientThatGoesWithALoadOrWriteUnderWayEndsItFirst) {
+    enum class Work { Write, FailingWrite, Load };
+    struct Case {
+        const char* name;
+        Work work;
+    };
+    const Case cases[] = {{"a write", Work::Write}, {"a write whose flush fails", Work::FailingWrite},
+                          {"a load", Work::Load}};
+    const Bytes data(1 << 16, 0x5a);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto root = root_ / c.name;
+        Engine::LogCapture log;
+        auto files = std::make_unique<storage_test::HeldFiles>(c.work == Work::FailingWrite, true);
+        std::filesystem::path folder, file;
+        {
+            Client client(root);
+            FileUtil::Initialize();
+            folder = FileUtil::GetFolderPath(Type::Data, "held");
+            file = FileUtil::GetFilePath(Type::Data, "held", "f");
+            if (c.work == Work::Load) {
+                ASSERT_TRUE(FileUtil::WriteFile(Type::Data, "held", "f", data, false));
+            }
+            FileUtil::SetBackend(files.get());
+            Engine::Task<bool> write;
+            Engine::Task<std::optional<Bytes>> load;
+            if (c.work == Work::Load) {
+                load = FileUtil::LoadFileAsync(Type::Data, "held", "f");
+            } else {
+                write = FileUtil::WriteFileAsync(Type::Data, "held", "f", data, true);
+            }
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!files->begun && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+            ASSERT_TRUE(files->begun);
+            EXPECT_FALSE(write.IsCompleted() || load.IsCompleted());
+        }
+        // The client has gone, without a step of its loop: the work has ended, and its backend
+        // may go.
+        if (c.work == Work::Load) {
+            EXPECT_EQ(files->readsEnded, 1);
+        }
+        files.reset();
+        if (c.work == Work::FailingWrite) {
+            EXPECT_EQ(FileUtilFolderNames(folder), std::set<std::string>{}) << "no file, nothing half-written";
+            EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "the disk went away"));
+        } else {
+            EXPECT_EQ(FileUtilFolderNames(folder), std::set<std::string>{file.filename().string()})
+                << "the file, and nothing half-written beside it";
+            Client after(root);
+            EXPECT_EQ(FileUtil::LoadFile(Type::Data, "held", "f"), std::optional<Bytes>(data));
+        }
+    }
 }

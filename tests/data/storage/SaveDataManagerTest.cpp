@@ -411,26 +411,6 @@ TEST_F(SaveDataManagerTest, ASlotOpensWithPythonOpensslAndMsgpack) {
 
 namespace {
 
-// The real files, with each flush to disk held a while (or failing after it); says when the
-// first flush has begun, from any thread.
-class SaveHeldFlushFiles final : public PosixFileBackend {
-public:
-    explicit SaveHeldFlushFiles(bool failFlush = false) : failFlush_(failFlush) {}
-    std::atomic<bool> flushing{false};
-    bool Sync(int fd, std::string& error) override {
-        flushing = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        if (failFlush_) {
-            error = "the disk went away";
-            return false;
-        }
-        return PosixFileBackend::Sync(fd, error);
-    }
-
-private:
-    bool failFlush_;
-};
-
 // The names in the save folder (slot files and anything a write left beside them).
 std::set<std::string> SaveFolderNames() {
     std::set<std::string> names;
@@ -466,7 +446,7 @@ TEST_F(SaveDataManagerTest, AClientThatGoesWithASaveUnderWayLeavesTheWholeSlotOr
         SCOPED_TRACE(c.name);
         const auto root = root_ / c.name;
         Engine::LogCapture log;
-        SaveHeldFlushFiles files(c.when == Leave::FlushFailing);  // outlives the client
+        storage_test::HeldFiles files(c.when == Leave::FlushFailing);  // outlives the client
         {
             Client client(root);
             FileUtil::Initialize();
@@ -483,8 +463,8 @@ TEST_F(SaveDataManagerTest, AClientThatGoesWithASaveUnderWayLeavesTheWholeSlotOr
             ASSERT_TRUE(manager.IsSaving());
             if (c.when != Leave::Sealing) {
                 const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-                while (!files.flushing && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
-                ASSERT_TRUE(files.flushing);
+                while (!files.begun && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+                ASSERT_TRUE(files.begun);
             }
             if (c.when == Leave::FlushingWithASaveWaiting) {
                 data.ContinueCount = 555;
@@ -513,7 +493,7 @@ TEST_F(SaveDataManagerTest, AClientThatGoesWithASaveUnderWayLeavesTheWholeSlotOr
 // A manager may go before its client's world (a test's own, an account switch): once it has,
 // the write's way back on the main thread must not reach it.
 TEST_F(SaveDataManagerTest, AManagerThatGoesBeforeItsWorldIsNotReachedByItsWritesWayBack) {
-    SaveHeldFlushFiles files;
+    storage_test::HeldFiles files;
     Client client(root_);
     FileUtil::Initialize();
     FileUtil::SetBackend(&files);

@@ -1,14 +1,16 @@
 #pragma once
 // A client of the test's own with its device folders under a fresh temporary root, and stepping
-// its loop until work sent to the thread pool has come back.
+// its loop until work sent to the thread pool has come back; real files with slow flushes and reads.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include "data/storage/FileBackend.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
 #include "engine/loop/PlayerLoop.h"
@@ -52,6 +54,37 @@ public:
 private:
     Engine::World world_;
     Engine::World::Scope scope_;
+};
+
+// The real files, with each flush to disk held a while (failing after it when asked), and each
+// whole-file read too when asked; says from any thread when the first has begun and how many
+// reads have ended.
+class HeldFiles final : public Ovani::Utility::PosixFileBackend {
+public:
+    explicit HeldFiles(bool failFlush = false, bool holdReads = false) : failFlush_(failFlush), holdReads_(holdReads) {}
+    std::atomic<bool> begun{false};
+    std::atomic<int> readsEnded{0};
+    bool Sync(int fd, std::string& error) override {
+        Hold();
+        if (failFlush_) {
+            error = "the disk went away";
+            return false;
+        }
+        return PosixFileBackend::Sync(fd, error);
+    }
+    std::optional<Ovani::Utility::Bytes> ReadAll(const std::filesystem::path& file) override {
+        if (holdReads_) Hold();
+        std::optional<Ovani::Utility::Bytes> bytes = PosixFileBackend::ReadAll(file);
+        ++readsEnded;
+        return bytes;
+    }
+
+private:
+    void Hold() {
+        begun = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    bool failFlush_, holdReads_;
 };
 
 class StorageTest : public ::testing::Test {
