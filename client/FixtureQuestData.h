@@ -54,13 +54,18 @@ inline std::shared_ptr<Ovani::Battle::QuestWavesStandIn> UseFixtureQuestStandIns
     return Ovani::Battle::UseQuest(battle, plan);
 }
 
+// The fixture quest's master rows read from the fixture folders, in the current world.
+inline Ovani::Master::MasterDataManager* LoadFixtureQuestRows() {
+    LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
+    LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/flow");
+    return LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/quest");
+}
+
 // The fixture quest with its master rows and waves read from the fixture folders.
 inline std::shared_ptr<Ovani::Battle::QuestWavesStandIn> UseFixtureQuest(Ovani::Battle::BattleSetup& battle) {
     auto waves = UseFixtureQuestStandIns(battle);
     battle.Do([&] {
-        LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
-        LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/flow");
-        auto* master = LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/quest");
+        auto* master = LoadFixtureQuestRows();
         for (uint32_t id : kFixtureQuestWaves) {
             const auto row = master->GetQuestWave(id);
             Ovani::Battle::RequireSetUp(row != nullptr, "the fixture quest's wave rows load");

@@ -22,6 +22,7 @@
 #include "app/AppSoundManager.h"
 #include "app/boot/RoomAppPorts.h"
 #include "app/boot/RootSceneBuilder.h"
+#include "app/download/DownloadManager.h"
 #include "app/scene/SceneID.h"
 #include "app/scene/TransitionManager.h"
 #include "app/sound/SoundAssetManager.h"
@@ -34,8 +35,6 @@
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameSceneLoading.h"
 #include "battle/flow/GameStatesContinue.h"
-#include "battle/flow/InGameDataManager.h"
-#include "battle/flow/QuestDataOrder.h"
 #include "battle/setup/BattleCardAssetsProvider.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/standin/BattleStandIns.h"
@@ -95,6 +94,12 @@ void SignInSeat(int index, const std::string& realtimeUrl) {
     user.SetUserDecks({deck});
     user.SetSelectDeckIndex(0);
     Ovani::Network::URLSetting::Current().RegisterSocketEndpoint(realtimeUrl);
+}
+
+// The seat's player has signed up: its save, loaded from the seat's device folder, holds its user
+// code, so the battle's root scene loads the game's battle, not the tutorial's.
+void SignedUpSeat(int index) {
+    Ovani::Utility::UserDataManager::Instance().SavedData().UserCode = 120000001u + static_cast<uint64_t>(index);
 }
 
 // The seat's sound as the boot starts the application's: the sound manager over its cue
@@ -221,6 +226,7 @@ struct RunClient {
         : index(index), client([&](Engine::World& w) {
               SignInSeat(index, realtimeUrl);
               deviceFolder.path = SetUpSeatWorld(w, scenes);
+              SignedUpSeat(index);
               // The application's own for the rest: the scene change, the attribution event and
               // the room's facts.
               Ovani::InstallRoomAppPorts(w);
@@ -379,12 +385,21 @@ std::shared_ptr<const Ovani::Api::Game::UserGameInfo> DecodeGameInfo(const std::
     return reply.UserGameInfo;
 }
 
+// The game info of a room's game as the game API's stand-in answers it: the fixture's, with the
+// room's players and their cards in the game's slot order, and a gallery quest's own deck.
+std::shared_ptr<const Ovani::Api::Game::UserGameInfo> GameInfoOf(OvaniTest::EmbeddedStandIns& standIns,
+                                                                 const OvaniTest::RealtimeGame& game) {
+    auto data = OvaniTest::RoomGameInfo(game, standIns.api().FixtureData("/game/game_info"));
+    if (data && IsGalleryQuest(game.questId)) data = OvaniTest::WithQuest(*data, game.questId, OvaniTest::LoadGalleryQuests());
+    return DecodeGameInfo(data);
+}
+
 // The room's game info as the game API's stand-in beside the clients answers it.
 std::shared_ptr<const Ovani::Api::Game::UserGameInfo> RoomGameInfoOf(OvaniTest::EmbeddedStandIns& standIns,
                                                                      const std::string& gameId) {
     const auto game = standIns.realtime().Game(gameId);
     if (!game) return nullptr;
-    return DecodeGameInfo(OvaniTest::RoomGameInfo(*game, standIns.api().FixtureData("/game/game_info")));
+    return GameInfoOf(standIns, *game);
 }
 
 // The room's game info as a client in a process of its own knows it without the game API's
@@ -392,7 +407,8 @@ std::shared_ptr<const Ovani::Api::Game::UserGameInfo> RoomGameInfoOf(OvaniTest::
 // them when the game started (its members and deck order then). Not the room's order as it is
 // now: the server deals that afresh when a member leaves, and a client that heard of a departure
 // before it read the order would play other slots than the rest of the room.
-std::shared_ptr<const Ovani::Api::Game::UserGameInfo> RoomGameInfoOf(const Ovani::AppNetworkManager& room,
+std::shared_ptr<const Ovani::Api::Game::UserGameInfo> RoomGameInfoOf(OvaniTest::EmbeddedStandIns& standIns,
+                                                                     const Ovani::AppNetworkManager& room,
                                                                      const std::string& gameId, uint32_t questId) {
     OvaniTest::RealtimeGame game;
     game.gameId = gameId;
@@ -410,16 +426,13 @@ std::shared_ptr<const Ovani::Api::Game::UserGameInfo> RoomGameInfoOf(const Ovani
         game.deckOrder.push_back(static_cast<uint32_t>(seat->seat));
     }
     if (game.deckOrder.empty()) return nullptr;
-    return DecodeGameInfo(OvaniTest::RoomGameInfo(game, OvaniTest::FixtureReplyData("/game/game_info")));
+    return GameInfoOf(standIns, game);
 }
 
 // The quest schedule a seat's sign-in reads from the game API (its stand-in's answer, with the
 // gallery quests), in which the room's quest is found.
-std::optional<Ovani::Master::QuestDailyScheduleResponse> SeatQuestSchedule(OvaniTest::EmbeddedStandIns* standIns) {
-    const std::vector<uint8_t> data =
-        standIns ? standIns->api().FixtureData("/quest/daily_schedule")
-                 : OvaniTest::ScheduleWithGalleryQuests(OvaniTest::FixtureReplyData("/quest/daily_schedule"),
-                                                        OvaniTest::LoadGalleryQuests());
+std::optional<Ovani::Master::QuestDailyScheduleResponse> SeatQuestSchedule(OvaniTest::EmbeddedStandIns& standIns) {
+    const std::vector<uint8_t> data = standIns.api().FixtureData("/quest/daily_schedule");
     Ovani::Master::QuestDailyScheduleResponse reply;
     try {
         Framework::MsgPackReader reader(data);
@@ -430,18 +443,10 @@ std::optional<Ovani::Master::QuestDailyScheduleResponse> SeatQuestSchedule(Ovani
     return reply;
 }
 
-// The seat's quest data set up from the room's game info, as the battle's root scene sets it up
-// once entered: the quest schedule its sign-in read, then the game info. The battle's order of
-// players is the quest data's from then on (the card slots' owners as the game info names them,
-// as the room rewrites a lost member's). Returns why it could not be set up ("" when it was).
-std::string UseRoomGameInfo(RunClient& c, const Ovani::Master::QuestDailyScheduleResponse& schedule,
-                            const std::shared_ptr<const Ovani::Api::Game::UserGameInfo>& info) {
-    return c.Do([&] {
-        Ovani::Utility::UserDataManager::Instance().ApplyQuestDailySchedule(schedule);
-        std::string why = Ovani::Battle::InGameDataManager::Instance().SetUserGameInfo(info);
-        if (why.empty()) Ovani::Battle::ProvideQuestDataOrder(c.client.world);
-        return why;
-    });
+// The seat's user data as its sign-in leaves it: the quest schedule it read, in which the battle's
+// root scene finds the game's quest.
+void ApplySeatSchedule(RunClient& c, const Ovani::Master::QuestDailyScheduleResponse& schedule) {
+    c.Do([&] { Ovani::Utility::UserDataManager::Instance().ApplyQuestDailySchedule(schedule); });
 }
 
 // How long a seat holds at its --hold-at barrier: long enough for the harm to be done to it (its
@@ -505,11 +510,15 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     RoomRunResult result;
     const bool oneSeat = options.seat >= 0;
     const size_t members = size_t(std::clamp(options.clients, 1, 4));
+    // The stand-in servers: the game API's answers the seats' sign-in and game info read, the
+    // content server their battles' wave assets come from, and, for clients sharing this
+    // process, the real-time server of their room. A seat of its own process plays in the room
+    // at `realtimeUrl` and leaves the set's real-time server idle.
     std::optional<OvaniTest::EmbeddedStandIns> standIns;
-    if (!oneSeat) standIns.emplace(std::string(Ovani::Master::MasterSettings::DefaultDownloadKey()));
+    standIns.emplace(std::string(Ovani::Master::MasterSettings::DefaultDownloadKey()));
     // Nothing in this run reads the real-time server's frame log, and writing every relayed
     // message out as JSON costs the server more than relaying it.
-    if (standIns) standIns->realtime().SetFrameLogging(false);
+    standIns->realtime().SetFrameLogging(false);
     std::vector<std::unique_ptr<RunClient>> clients;
     for (int i = 0; i < int(members); ++i) {
         if (oneSeat && i != options.seat) continue;
@@ -609,6 +618,16 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         return result;
     };
 
+    // Each seat joins the content server's catalogue as a session's start-up does: the battle's
+    // root scene loads the quest's wave assets through it.
+    for (auto& c : clients) {
+        const std::string catalogue = c->Do([&] {
+            return Ovani::AssetSystem::AssetManager::CatalogueAddress(standIns->assetUrl() + "/" +
+                                                                     Ovani::DownloadManager::PlatformName());
+        });
+        if (std::string why = c->client.UseContentServer(catalogue); !why.empty()) return fail(c->userId + ": " + why);
+    }
+
     RunClient& hostClient = *clients.front();
     const bool hosting = hostClient.index == 0;
     if (hosting) {
@@ -649,21 +668,19 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     lobby("game started");
     // The game's info: as the game API's stand-in answers it where the stand-ins run here, else
     // with the card slots' owners as the room announced them.
-    const auto gameInfo = oneSeat ? RoomGameInfoOf(*hostClient.room, hostClient.GameId(), options.questId)
+    const auto gameInfo = oneSeat ? RoomGameInfoOf(*standIns, *hostClient.room, hostClient.GameId(), options.questId)
                                   : RoomGameInfoOf(*standIns, hostClient.GameId());
     if (!gameInfo || gameInfo->GameInfo->CardInfos.size() != 4) {
         return fail("the game " + hostClient.GameId() + " has no four card slots");
     }
-    const auto schedule = SeatQuestSchedule(standIns ? &*standIns : nullptr);
+    const auto schedule = SeatQuestSchedule(*standIns);
     if (!schedule) return fail("the quest schedule does not read");
     for (auto& c : clients) {
         if (c->GameId() != hostClient.GameId()) return fail(c->userId + " was told another game");
         // The room's scene change has entered the battle's root scene, and told the room that
-        // loading began: the battle is set up in it, from the game's info.
+        // loading began: the battle is set up in it, and its scenes load it from the game's info.
+        ApplySeatSchedule(*c, *schedule);
         c->client.EnterBattle();
-        if (std::string why = UseRoomGameInfo(*c, *schedule, gameInfo); !why.empty()) {
-            return fail(c->userId + ": the game's info does not set the battle up: " + why);
-        }
     }
     inBattle = true;
     auto all = [&](const std::function<bool(RunClient&)>& holds) {
@@ -672,11 +689,14 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         }
         return true;
     };
-    // Each battle loads while every client steps, as the room's clients do side by side.
+    // Each battle loads through its scenes while every client steps, as the room's clients do
+    // side by side: the root scene sets the quest data up from the game info and offers it to the
+    // battle whole (its cards, its order of players), then loads the waves, the card resources,
+    // the battle scene and the pools. The defeat's first wave comes by the same road.
+    const uint32_t firstWave = options.defeat ? kDefeatWaveAsset : 0;
     for (auto& c : clients) {
-        if (options.defeat) c->client.LoadWaves(kDefeatWaveAsset);
         try {
-            c->client.Load(round);
+            c->client.LoadScenes(round, gameInfo, firstWave);
         } catch (const std::exception& e) {
             return fail(c->userId + ": " + e.what());
         }
@@ -699,8 +719,9 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     }
     for (auto& c : clients) c->client.StartDriver(script);
     // A client whose room was lost and whose player answered the dialog enters the battle's root
-    // scene again through the room's scene change: its battle is set up afresh in it and plays
-    // from its opening without a room, while the others step on.
+    // scene again through the room's scene change: its battle is set up afresh in it, its scenes
+    // load it again from the game's info, and it plays from its opening without a room, while the
+    // others step on.
     std::string restartError;
     auto restartLost = [&] {
         for (auto& c : clients) {
@@ -712,8 +733,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
             try {
                 loading = true;
                 c->client.EnterBattle();
-                if (options.defeat) c->client.LoadWaves(kDefeatWaveAsset);
-                c->client.Load(round);
+                c->client.LoadScenes(round, gameInfo, firstWave);
                 loading = false;
             } catch (const std::exception& e) {
                 restartError = c->userId + ": the solo restart failed: " + e.what();

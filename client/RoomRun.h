@@ -3,9 +3,11 @@
 // with the fixture quest's battle on its stand-ins (the battle tests' set-up), in one room of the
 // embedded real-time stand-in over loopback WebSocket. The first client makes the room for the
 // fixture quest, the others join, the host starts the game, each client enters its battle when
-// the room announces the game (the room's own scene change into the battle's root scene, in which
-// the battle is set up with the quest data of the room's game info, whose card slots' owners are
-// the battle's order of players), and each client's scripted driver plays its own turns. At every
+// the room announces the game (the room's own scene change into the battle's root scene), and the
+// battle's own scenes load it there, as a session's do: the root scene sets the quest data up
+// from the room's game info and offers it to the battle whole (the game's cards, and its card
+// slots' owners as the battle's order of players), and loads the quest's waves through the
+// content server's catalogue. Each client's scripted driver plays its own turns. At every
 // barrier the room passes each client records a digest of the shared battle state
 // (BattleDigestRecorder); the run prints each as it comes and ends by comparing them.
 #include <cstdint>

@@ -105,12 +105,25 @@ StandInBattleClient::~StandInBattleClient() { EndBattle(); }
 
 void StandInBattleClient::SetUpBattle() {
     battle = std::make_unique<Ovani::Battle::BattleSetup>(world, FixturePackagedCatalogue(), false, inEnteredScene_);
-    // The device's save, in the battle's fresh device folder: the finish resets the game there.
-    Ovani::Utility::FileUtil::Initialize();
-    Ovani::Utility::SaveDataManager::Instance().Initialize(Ovani::Utility::UserDataManager::Instance().SavedData());
-    Ovani::Utility::SaveDataManager::Instance().Load();
+    // The device's save, in the battle's fresh device folder: the finish resets the game there. A
+    // client's world keeps the save it loaded at its start, as it has been kept since.
+    if (!inEnteredScene_) {
+        Ovani::Utility::FileUtil::Initialize();
+        Ovani::Utility::SaveDataManager::Instance().Initialize(Ovani::Utility::UserDataManager::Instance().SavedData());
+        Ovani::Utility::SaveDataManager::Instance().Load();
+    }
     if (fromSession_) {
         UseFixtureQuestStandIns(*battle);
+    } else if (inEnteredScene_) {
+        // The battle's own scenes set the quest data up from the game info and load its waves
+        // through the content server's catalogue, as a session's do: only the master rows are
+        // the fixtures' here.
+        UseFixtureQuestStandIns(*battle);
+        if (IsGalleryQuest(questId_)) {
+            LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/served");
+        } else {
+            LoadFixtureQuestRows();
+        }
     } else if (IsGalleryQuest(questId_)) {
         UseGalleryQuest(*battle, questId_);
     } else {
@@ -174,12 +187,17 @@ std::string StandInBattleClient::UseSessionContent(const SessionContent& session
     }
     master->CreateInnterMaster();
 
-    // Bundles come over this world's HTTP client into the session's bundle cache.
+    return UseContentServer(session.catalogueAddress, session.bundleCache);
+}
+
+std::string StandInBattleClient::UseContentServer(const std::string& catalogueAddress, const std::filesystem::path& bundleCache) {
+    Engine::World::Scope scope(world);
+    // Bundles come over this world's HTTP client into the bundle cache.
     auto& package = Engine::AssetPackage::Current();
     package.SetTransport(std::make_shared<Engine::HttpContentTransport>(world.Get<Engine::HttpClient>()));
-    package.cache().set_folder(session.bundleCache);
+    if (!bundleCache.empty()) package.cache().set_folder(bundleCache);
     Ovani::RegisterSpriteAssets(world.Get<Engine::DataAssetFactories>());
-    return JoinContentCatalogue(session.catalogueAddress, [this](const std::function<bool()>& done) { return StepUntil(done); });
+    return JoinContentCatalogue(catalogueAddress, [this](const std::function<bool()>& done) { return StepUntil(done); });
 }
 
 std::string JoinContentCatalogue(const std::string& address, const std::function<bool(const std::function<bool()>&)>& stepUntil) {

@@ -10,8 +10,9 @@
 // master tables; the wave assets through the content server's catalogue into the session's
 // bundle cache), every other battle the fixture folders (FixtureQuestData.h). The battle itself
 // is the shipping set-up (battle/setup/BattleSetup.h): the main job's battle loads through the
-// battle's own scenes (LoadScenes); the room run's clients enter the battle's root scene by the
-// room's scene change and load the battle directly in it (EnterBattle, then Load).
+// battle's own scenes (LoadScenes); so do the room run's clients, once they have entered the
+// battle's root scene by the room's scene change (EnterBattle, then LoadScenes with the room's
+// game info), their waves through the content server's catalogue (UseContentServer).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -71,7 +72,8 @@ public:
     // those of quest `questId`, the fixture quest or a gallery quest. With `inEnteredScene` the
     // battle is not set up here: the world is a client's with its own device folder, save and
     // asset service, which enters the battle's root scene by its own scene change and then sets
-    // the battle up in it (EnterBattle), as a room's client does once the room's game starts.
+    // the battle up in it (EnterBattle), as a room's client does once the room's game starts; its
+    // master rows are the fixtures' and the rest comes through its scenes' load (LoadScenes).
     explicit StandInBattleClient(const std::function<void(Engine::World&)>& beforeBattle = {},
                                  const SessionContent* session = nullptr, uint32_t questId = 903,
                                  bool inEnteredScene = false);
@@ -91,6 +93,11 @@ public:
     // fixtures' are in place already. `firstWaveAsset` (an EnemyPositionId, 0: none) stands in for
     // the first wave's own, by the same road. Returns why they could not be had ("" when they were).
     std::string LoadWaves(uint32_t firstWaveAsset = 0);
+
+    // Joins the content server's catalogue at `catalogueAddress` to this world's packaged content,
+    // its bundles fetched over this world's HTTP client into `bundleCache` (empty: the world's own
+    // cache folder), as a session's start-up does. Returns why it could not ("" when it did).
+    std::string UseContentServer(const std::string& catalogueAddress, const std::filesystem::path& bundleCache = {});
 
     // Loads the battle, `step` advancing every world that must move together; throws with the
     // reason when a step of the set-up fails.
@@ -112,7 +119,7 @@ public:
     // Ends the driver and the battle (the world's other services stay).
     void EndBattle();
     // For a client that entered the battle's root scene itself (`inEnteredScene`): sets the
-    // battle up in the scene just entered, ready to Load. A battle still there (a scene change
+    // battle up in the scene just entered, ready to LoadScenes. A battle still there (a scene change
     // has taken its objects) is dropped first; the finish and retire counts go on.
     void EnterBattle();
 

@@ -45,6 +45,12 @@ bool BroughtBackSincePlay(const EnemyBaseController& enemy, const EnemyManager* 
     return enemy.appearedOutOfPlayAt >= 0 && enemies && enemies->initPlayNotices <= enemy.appearedOutOfPlayAt;
 }
 
+bool WalksInItsEvent(const EnemyBaseController& enemy) {
+    using Sub = EnemyBaseController::EventSubState;
+    const Sub sub = enemy.eventSubStateMachine.GetCurrentState();
+    return (sub == Sub::Move || sub == Sub::Escape) && !enemy.IsEventMoveReachToTarget();
+}
+
 // An enemy's appearance runs on each client's own clock from its creation event (the turn
 // player's first), so a barrier may find it standing on one client and still appearing on
 // another (a hand summoned late in the play, a nut dropped as it ends). It counts as present from
@@ -83,6 +89,9 @@ std::string SharedBattleState(std::string_view state, const GameManager& gm, con
             if (!o->IsComparedAtBarriers()) continue;
             const auto* enemy = dynamic_cast<const EnemyBaseController*>(o);
             if (enemy && BroughtBackSincePlay(*enemy, enemies)) continue;
+            // A turn skill's walk (a move or an escape) steps on each client's own clock from the
+            // skill, and no barrier waits for it: it is compared once the enemy stands again.
+            if (enemy && state == ObjectState::Event && WalksInItsEvent(*enemy)) continue;
             line += fmt::format("{}{}:{}:{}:{}@{}", first ? "" : ",", o->guid().ToString(), static_cast<int32_t>(o->objectTypeID),
                                 static_cast<int32_t>(SettledBarrierState(*o)), o->life, WireText(o->BarrierPosition()));
             if (o->objectTypeID == ObjectTypeID::Ball || o->objectTypeID == ObjectTypeID::BallSkill) {

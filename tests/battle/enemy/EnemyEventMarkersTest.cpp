@@ -16,6 +16,7 @@
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/EnemyTurnSkillInfoIcons.h"
 #include "battle/enemy/TargetMarkerController.h"
+#include "battle/flow/BattleDigest.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/standin/PresentationStandIns.h"
 #include "engine/core/World.h"
@@ -126,6 +127,24 @@ INSTANTIATE_TEST_SUITE_P(Table, EnemyEventMoves,
                          [](const auto& info) { return std::string(info.index == 0 ? "WithinFirstStep"
                                                                        : info.index == 1 ? "EvenSteps"
                                                                                          : "LongLastFrame"); });
+
+// A turn skill's walk steps on each client's own clock and no barrier waits for it: the room's
+// shared state leaves the walking enemy out (two clients passing a barrier a frame apart would
+// hold it at two points of its way) and has it again, at its target, once it stands there.
+TEST_F(EnemyEventMarkers, AWalkingEnemyIsLeftOutOfTheSharedStateUntilItStands) {
+    const std::string guid = enemy->guid().ToString();
+    const auto shared = [&] { return battle.Do([&] { return Ovani::Battle::SharedBattleState("check", *battle.director, battle.registry); }); };
+    ASSERT_NE(shared().find(guid), std::string::npos) << "a standing enemy is compared";
+    const Vector3 target = enemy->position() + Vector3(0, 0, 6 * enemy->moveSpeedInTurnSkill * kFrame);
+    battle.Do([&] { enemy->StartEventMove(target, 0.0f); });
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(enemy->IsState(ObjectState::Event));
+        EXPECT_EQ(shared().find(guid), std::string::npos) << "frame " << frame << " of the walk";
+        battle.Frames(1);
+    }
+    ASSERT_TRUE(FramesUntil([&] { return enemy->IsState(ObjectState::Wait); }));
+    EXPECT_NE(shared().find(guid), std::string::npos) << "the enemy stands again";
+}
 
 // An escape turns the enemy toward its way, and once there it ends its turn skill and leaves the
 // field for good, though its turn is not over.
