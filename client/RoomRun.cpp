@@ -20,6 +20,7 @@
 #include "RoomGames.h"
 #include "StandInBattleClient.h"
 #include "app/AppSoundManager.h"
+#include "app/boot/BootWiring.h"
 #include "app/boot/RoomAppPorts.h"
 #include "app/boot/RootSceneBuilder.h"
 #include "app/download/DownloadManager.h"
@@ -222,8 +223,12 @@ bool SeatChangingScene(Engine::World& world) {
 // One client: its world with the fixture quest's battle on the stand-ins, the room's ports
 // (provided before the battle is set up) and its digests of the room's barriers.
 struct RunClient {
-    RunClient(int index, const std::string& realtimeUrl, const std::string& caFile, uint32_t questId)
+    RunClient(int index, const std::string& apiUrl, const std::string& realtimeUrl, const std::string& caFile,
+              uint32_t questId)
         : index(index), client([&](Engine::World& w) {
+              // The application's wiring: the game API's request pipeline (the seat's master
+              // download asks it for the master list), its clock and dialogs, the content road.
+              Ovani::Boot::WireServices(w, {apiUrl, caFile});
               SignInSeat(index, realtimeUrl);
               deviceFolder.path = SetUpSeatWorld(w, scenes);
               SignedUpSeat(index);
@@ -522,7 +527,8 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     std::vector<std::unique_ptr<RunClient>> clients;
     for (int i = 0; i < int(members); ++i) {
         if (oneSeat && i != options.seat) continue;
-        clients.push_back(std::make_unique<RunClient>(i, oneSeat ? options.realtimeUrl : standIns->realtimeUrl(), options.caFile,
+        clients.push_back(std::make_unique<RunClient>(i, standIns->apiBaseUrl(),
+                                                      oneSeat ? options.realtimeUrl : standIns->realtimeUrl(), options.caFile,
                                                       options.questId));
         clients.back()->print = print;
     }
@@ -626,6 +632,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
                                                                      Ovani::DownloadManager::PlatformName());
         });
         if (std::string why = c->client.UseContentServer(catalogue); !why.empty()) return fail(c->userId + ": " + why);
+        if (std::string why = c->client.DownloadMasters(); !why.empty()) return fail(c->userId + ": the " + why);
     }
 
     RunClient& hostClient = *clients.front();

@@ -116,14 +116,9 @@ void StandInBattleClient::SetUpBattle() {
         UseFixtureQuestStandIns(*battle);
     } else if (inEnteredScene_) {
         // The battle's own scenes set the quest data up from the game info and load its waves
-        // through the content server's catalogue, as a session's do: only the master rows are
-        // the fixtures' here.
+        // through the content server's catalogue, as a session's do; the master rows are the
+        // ones the client downloaded (DownloadMasters).
         UseFixtureQuestStandIns(*battle);
-        if (IsGalleryQuest(questId_)) {
-            LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/served");
-        } else {
-            LoadFixtureQuestRows();
-        }
     } else if (IsGalleryQuest(questId_)) {
         UseGalleryQuest(*battle, questId_);
     } else {
@@ -174,20 +169,44 @@ std::string StandInBattleClient::UseSessionContent(const SessionContent& session
     if (!master) master = Engine::SceneObject::Create("MasterData")->AddComponent<MasterDataManager>();
     master->SetListSource(std::make_shared<SessionMasterList>(session.masterList));
     master->SetCacheStore(std::make_shared<Ovani::Master::MasterFileCache>(session.masterCacheRoot));
-    auto listed = master->GetMasterDataList();
-    if (!StepUntil([&] { return listed.IsCompleted(); }) || listed.IsFaulted() || !listed.Result()) {
-        return "the session's master list could not be read";
-    }
-    auto checked = master->LoadDataBinary();
-    if (!StepUntil([&] { return checked.IsCompleted(); }) || checked.IsFaulted()) return "the session's master cache could not be read";
-    auto parsed = master->DeserializeDataBinariesAsync();
-    if (!StepUntil([&] { return parsed.IsCompleted(); }) || parsed.IsFaulted()) return "the session's master cache could not be parsed";
-    if (!master->oldDataBinaries().empty()) {
-        return "the master table " + master->oldDataBinaries().front().Master.Name + " is not in the session's cache";
-    }
-    master->CreateInnterMaster();
-
+    if (std::string why = ReadMasterTables(*master, false); !why.empty()) return "the session's " + why;
     return UseContentServer(session.catalogueAddress, session.bundleCache);
+}
+
+std::string StandInBattleClient::DownloadMasters() {
+    using Ovani::Master::MasterDataManager;
+    Engine::World::Scope scope(world);
+    // Resident, as the application's root scene keeps it: the scene changes into and out of the
+    // battle keep the tables.
+    MasterDataManager* master = MasterDataManager::Instance();
+    if (!master) {
+        Engine::SceneObject* holder = Engine::SceneObject::Create("MasterDataManager");
+        Engine::DontDestroyOnLoad(holder);
+        master = holder->AddComponent<MasterDataManager>();
+    }
+    return ReadMasterTables(*master, true);
+}
+
+std::string StandInBattleClient::ReadMasterTables(Ovani::Master::MasterDataManager& master, bool download) {
+    auto listed = master.GetMasterDataList();
+    if (!StepUntil([&] { return listed.IsCompleted(); }) || listed.IsFaulted() || !listed.Result()) {
+        return "master list could not be read";
+    }
+    auto checked = master.LoadDataBinary();
+    if (!StepUntil([&] { return checked.IsCompleted(); }) || checked.IsFaulted()) return "master cache could not be read";
+    if (download && !master.oldDataBinaries().empty()) {
+        auto fetched = master.DownloadMaster();
+        if (!StepUntil([&] { return fetched.IsCompleted(); }, 3000) || fetched.IsFaulted() || !fetched.Result()) {
+            return "master tables could not be downloaded";
+        }
+    }
+    auto parsed = master.DeserializeDataBinariesAsync();
+    if (!StepUntil([&] { return parsed.IsCompleted(); }) || parsed.IsFaulted()) return "master cache could not be parsed";
+    if (!master.oldDataBinaries().empty()) {
+        return "master table " + master.oldDataBinaries().front().Master.Name + " is not in the cache";
+    }
+    master.CreateInnterMaster();
+    return std::string();
 }
 
 std::string StandInBattleClient::UseContentServer(const std::string& catalogueAddress, const std::filesystem::path& bundleCache) {

@@ -34,6 +34,9 @@ class GameManager;
 namespace Ovani::Battle {
 class BattleSetup;
 }
+namespace Ovani::Master {
+class MasterDataManager;
+}
 
 namespace OvaniClient {
 
@@ -73,7 +76,8 @@ public:
     // battle is not set up here: the world is a client's with its own device folder, save and
     // asset service, which enters the battle's root scene by its own scene change and then sets
     // the battle up in it (EnterBattle), as a room's client does once the room's game starts; its
-    // master rows are the fixtures' and the rest comes through its scenes' load (LoadScenes).
+    // master rows are its own download's (DownloadMasters) and the rest comes through its scenes'
+    // load (LoadScenes).
     explicit StandInBattleClient(const std::function<void(Engine::World&)>& beforeBattle = {},
                                  const SessionContent* session = nullptr, uint32_t questId = 903,
                                  bool inEnteredScene = false);
@@ -98,6 +102,12 @@ public:
     // its bundles fetched over this world's HTTP client into `bundleCache` (empty: the world's own
     // cache folder), as a session's start-up does. Returns why it could not ("" when it did).
     std::string UseContentServer(const std::string& catalogueAddress, const std::filesystem::path& bundleCache = {});
+
+    // The master tables as a client's start-up has them: the list from the game API (this world's
+    // request pipeline), each table the device's cache lacks downloaded from the master server the
+    // list names, the cached ones parsed, on a resident object that the scene changes keep.
+    // Returns why they could not be had ("" when they were).
+    std::string DownloadMasters();
 
     // Loads the battle, `step` advancing every world that must move together; throws with the
     // reason when a step of the set-up fails.
@@ -140,6 +150,10 @@ private:
     // the quest (the fixture folders' rows, or their stand-ins beside the session's content).
     void SetUpBattle();
     std::string UseSessionContent(const SessionContent& session);
+    // The load cycle on `master` once its list source and cache are set: the list, the cache's
+    // check, with `download` the tables the cache lacks, the parse and the derived indices.
+    // Returns why it stopped, as "<what> could not ...", "" when it did not.
+    std::string ReadMasterTables(Ovani::Master::MasterDataManager& master, bool download);
     // Waits briefly for the work off the main thread (the content server's answers, the cache's
     // parse) while none of it has come back to this world.
     void WaitForOffThreadWork();

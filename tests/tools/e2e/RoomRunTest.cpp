@@ -18,9 +18,12 @@
 #include "RoomRun.h"
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "engine/assets/AssetPackage.h"
+#include "data/master/MasterDataManager.h"
+#include "data/master/MasterSources.h"
 #include "data/storage/FileBackend.h"
 #include "data/storage/FileUtil.h"
 #include "engine/core/World.h"
+#include "engine/device/Application.h"
 
 namespace {
 
@@ -281,6 +284,49 @@ TEST(RoomRun, AClientsWorldGoesOnlyOnceItsSaveUnderWayIsWritten) {
     EXPECT_TRUE(r.agreed) << r.reason;
     EXPECT_GT(files[0].syncs + files[1].syncs, 0) << "the battle saved nothing through the slow files";
     EXPECT_EQ(endedWhileSyncing, 0);
+}
+
+// Each seat's master tables are a start-up's download: the list the game API stand-in answered,
+// every listed table fetched from the master stand-in it names and kept in the seat's own cache
+// under its listed hash, the quest's rows among them. Rows read from the fixture folders would
+// leave no list and no cache.
+TEST(RoomRun, EachSeatDownloadsItsMasterTablesFromTheMasterServer) {
+    struct SeatMasters {
+        size_t listed = 0;
+        size_t cached = 0;
+        std::string endpoint;
+        bool questRows = false;
+    };
+    SeatMasters seen[2];
+    OvaniClient::RoomRunOptions options;
+    options.clients = 2;
+    options.maxFrames = 54000;
+    options.onBattleLoaded = [&seen](int seat, Engine::World& world) {
+        Engine::World::Scope scope(world);
+        const auto* master = Ovani::Master::MasterDataManager::Instance();
+        if (!master || !master->masterList()) return;
+        SeatMasters& s = seen[seat];
+        s.listed = master->masterList()->Masters.size();
+        s.endpoint = master->masterList()->MasterEndpoint;
+        Ovani::Master::MasterFileCache cache(Engine::Application::persistentDataPath());
+        for (const auto& table : master->masterList()->Masters) {
+            const auto file = cache.Load(table.Name);
+            if (file && file->size() >= table.Hash.size() &&
+                std::string(file->end() - static_cast<std::ptrdiff_t>(table.Hash.size()), file->end()) == table.Hash) {
+                ++s.cached;
+            }
+        }
+        s.questRows = master->GetQuestWave(9311) != nullptr;
+    };
+    const OvaniClient::RoomRunResult r = OvaniClient::RunRoom(options, {});
+    ASSERT_TRUE(r.started) << r.reason;
+    EXPECT_TRUE(r.agreed) << r.reason;
+    for (const SeatMasters& s : seen) {
+        EXPECT_GT(s.listed, 0u) << "no master list reached the seat";
+        EXPECT_EQ(s.cached, s.listed) << "a listed table is not in the seat's cache";
+        EXPECT_EQ(s.endpoint.rfind("http://127.0.0.1:", 0), 0u) << s.endpoint;
+        EXPECT_TRUE(s.questRows);
+    }
 }
 
 }  // namespace
