@@ -392,11 +392,15 @@ std::shared_ptr<const Ovani::Api::Game::UserGameInfo> DecodeGameInfo(const std::
 
 // The game info of a room's game as the game API's stand-in answers it: the fixture's, with the
 // room's players and their cards in the game's slot order, and a gallery quest's own deck.
-std::shared_ptr<const Ovani::Api::Game::UserGameInfo> GameInfoOf(OvaniTest::EmbeddedStandIns& standIns,
-                                                                 const OvaniTest::RealtimeGame& game) {
+std::optional<std::vector<uint8_t>> GameInfoDataOf(OvaniTest::EmbeddedStandIns& standIns, const OvaniTest::RealtimeGame& game) {
     auto data = OvaniTest::RoomGameInfo(game, standIns.api().FixtureData("/game/game_info"));
     if (data && IsGalleryQuest(game.questId)) data = OvaniTest::WithQuest(*data, game.questId, OvaniTest::LoadGalleryQuests());
-    return DecodeGameInfo(data);
+    return data;
+}
+// The same game info, decoded; null when it holds no game.
+std::shared_ptr<const Ovani::Api::Game::UserGameInfo> GameInfoOf(OvaniTest::EmbeddedStandIns& standIns,
+                                                                 const OvaniTest::RealtimeGame& game) {
+    return DecodeGameInfo(GameInfoDataOf(standIns, game));
 }
 
 // The room's game info as the game API's stand-in beside the clients answers it.
@@ -431,7 +435,15 @@ std::shared_ptr<const Ovani::Api::Game::UserGameInfo> RoomGameInfoOf(OvaniTest::
         game.deckOrder.push_back(static_cast<uint32_t>(seat->seat));
     }
     if (game.deckOrder.empty()) return nullptr;
-    return GameInfoOf(standIns, game);
+    auto data = GameInfoDataOf(standIns, game);
+    // The seat's own game API stand-in stands for the game API the room shares, which knows the
+    // game: from now on it answers the game's info as the room announced it, so that a solo
+    // restart's own request reads the same game as the room's start did.
+    if (data) {
+        standIns.api().SetEffect("/game/game_info",
+                                 [data](const OvaniTest::ServerRequest&) -> std::optional<std::vector<uint8_t>> { return data; });
+    }
+    return DecodeGameInfo(data);
 }
 
 // The quest schedule a seat's sign-in reads from the game API (its stand-in's answer, with the
@@ -726,9 +738,9 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     }
     for (auto& c : clients) c->client.StartDriver(script);
     // A client whose room was lost and whose player answered the dialog enters the battle's root
-    // scene again through the room's scene change: its battle is set up afresh in it, its scenes
-    // load it again from the game's info, and it plays from its opening without a room, while the
-    // others step on.
+    // scene again through the room's scene change: its battle is set up afresh in it, its root
+    // scene asks the game API for the game's info again (through the seat's own requests), and it
+    // plays from its opening without a room, while the others step on.
     std::string restartError;
     auto restartLost = [&] {
         for (auto& c : clients) {
@@ -739,9 +751,13 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
             c->solo = true;
             try {
                 loading = true;
+                const size_t asked = standIns->api().CountFor("/game/game_info");
                 c->client.EnterBattle();
-                c->client.LoadScenes(round, gameInfo, firstWave);
+                c->client.LoadScenes(round, nullptr, firstWave);
                 loading = false;
+                if (standIns->api().CountFor("/game/game_info") == asked) {
+                    throw std::runtime_error("the game API was not asked for the game's info");
+                }
             } catch (const std::exception& e) {
                 restartError = c->userId + ": the solo restart failed: " + e.what();
                 return false;
