@@ -3,6 +3,7 @@
 // enemy-turn action (1050) with its seed, both clients running the registered actuator on the
 // caster of that wave. Each row names the wave, the caster and the turn skill row, and checks
 // what both worlds show afterwards.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -178,19 +179,23 @@ TEST(BossPartSkillsRoom, WalkersMoveAsideToAPointOrTheMiddleAndEscapeOrStay) {
         int32_t group;
         uint32_t skill;
         Engine::Vector3 at;
+        bool holds;
     };
     const Row rows[] = {
-        {"aside from x = -3 by 2.5: to -2, its y and z kept", 1, kMoveAside, {-2.0f, 0.0f, 3.0f}},
-        {"to the point 1999, 0, -1999: (1, 0, -1)", 2, kMovePoint, {1.0f, 0.0f, -1.0f}},
-        {"a mode of 2000: the field's middle", 3, kMoveMiddle, {0.0f, 0.0f, 0.0f}},
-        {"an escape of a mode of 2000 leaves it where it stands", 4, kEscapeNowhere, {1.5f, 0.0f, 2.5f}},
+        {"aside from x = -3 by 2.5: to -2, its y and z kept", 1, kMoveAside, {-2.0f, 0.0f, 3.0f}, true},
+        {"to the point 1999, 0, -1999: (1, 0, -1)", 2, kMovePoint, {1.0f, 0.0f, -1.0f}, true},
+        {"a mode of 2000: the field's middle", 3, kMoveMiddle, {0.0f, 0.0f, 0.0f}, true},
+        {"an escape of a mode of 2000 leaves it where it stands", 4, kEscapeNowhere, {1.5f, 0.0f, 2.5f}, false},
     };
     for (const Row& row : rows) {
         r.Send(row.skill, row.group, {row.group});
         r.room.Frames(2);
-        // Only the escape holds the enemies' turn; one that goes nowhere holds nothing.
-        EXPECT_FALSE(r.Processing(r.a())) << row.what;
-        EXPECT_FALSE(r.Processing(r.b())) << row.what;
+        // A move holds the enemies' turn on the turn player's world from its send until the
+        // walker stands; an escape that goes nowhere holds nothing.
+        EXPECT_EQ(r.Processing(r.a()), row.holds) << row.what;
+        ASSERT_TRUE(r.room.Until([&] { return !r.Processing(r.a()) && !r.Processing(r.b()); }, 300)) << row.what;
+        ExpectAt(r.In(r.a(), row.group), row.at, row.what);
+        ExpectAt(r.In(r.b(), row.group), row.at, row.what);
     }
     r.room.Frames(150);
     for (const Row& row : rows) {
@@ -215,6 +220,60 @@ TEST(BossPartSkillsRoom, WalkersMoveAsideToAPointOrTheMiddleAndEscapeOrStay) {
     for (const auto& heard : sounds) EXPECT_EQ(heard->Count(escapeSound), 1);
     EXPECT_EQ(r.actuated[0], 2 * 5);
     EXPECT_EQ(r.actuated[1], 0);
+}
+
+// Where a walker stands on a world once its enemies' turn is no longer held: a world that may go
+// on to the turn's next barrier must show it where the turn player's shows it there.
+std::string WalkerOnceLetGo(const EnemyBaseController* e) {
+    if (!e) return "gone";
+    // Still leaving (a state of the digest's) until its disappearance ends.
+    if (e->IsEnemyFlags(Ovani::Battle::EnemyFlags::DisAppeared)) return "off the field";
+    return fmt::format("state {} at {:.3f}/{:.3f}/{:.3f}", static_cast<int>(e->stateMachine.GetCurrentState()), e->position().x,
+                       e->position().y, e->position().z);
+}
+
+// The other world hears the turn player's move or escape late, as a relay that stalls brings the
+// skill just before the turn player's arrival at the turn attack's end: from the moment the skill
+// reaches a world until the walker stands at its target (a move) or has left the field (an
+// escape, whose leaving runs on each world's own clock), that world's enemies' turn is held, so
+// the next barrier finds the walker alike on both.
+TEST(BossPartSkillsRoom, AWalkHeardLateHoldsTheTurnUntilTheWalkerStandsOrHasLeft) {
+    struct Row {
+        const char* what;
+        int32_t group;
+        uint32_t skill;
+        int64_t relayDelayMs;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"a move aside, heard 0.5 s late", 1, kMoveAside, 500, "state 1 at -2.000/0.000/3.000"},
+        {"a move to the middle, heard 1.5 s late", 3, kMoveMiddle, 1500, "state 1 at 0.000/0.000/0.000"},
+        {"an escape aside, heard 0.5 s late", 4, kEscapeAside, 500, "gone"},
+        {"an escape aside, heard 1.5 s late", 4, kEscapeAside, 1500, "gone"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SkillRoom r(kWalkers);
+        ASSERT_TRUE(r.started);
+        r.room.rooms().SetRelayDelayMs(row.relayDelayMs);
+        r.Send(row.skill, row.group, {row.group});
+        // Each world, from the frame the skill's hold first shows on it, until it lets go.
+        std::string seen[2];
+        bool heard[2] = {false, false};
+        BattleSetup* worlds[2] = {&r.a(), &r.b()};
+        for (int frame = 0; frame < 900 && (seen[0].empty() || seen[1].empty()); ++frame) {
+            r.room.Frames(1);
+            for (size_t w = 0; w < 2; ++w) {
+                if (!seen[w].empty()) continue;
+                const bool processing = r.Processing(*worlds[w]);
+                if (processing) heard[w] = true;
+                if (heard[w] && !processing) seen[w] = worlds[w]->Do([&] { return WalkerOnceLetGo(r.In(*worlds[w], row.group)); });
+            }
+        }
+        EXPECT_TRUE(heard[0] && heard[1]);
+        EXPECT_EQ(seen[0], row.expected) << "turn world";
+        EXPECT_EQ(seen[1], row.expected) << "late world";
+    }
 }
 
 TEST(BossPartSkillsRoom, TheDarumaRestacksTheBodiesItLostFromItsOwnRecords) {
