@@ -1,7 +1,9 @@
 #include "battle/enemy/EnemyManager.h"
 
 #include <algorithm>
+#include <any>
 #include <limits>
+#include <string>
 #include <typeinfo>
 
 #include "battle/enemy/EnemiesNow.h"
@@ -14,12 +16,30 @@
 #include "engine/math/Mathf.h"
 #include "engine/scene/ComponentCast.h"
 #include "net/ports/BattlePorts.h"
+#include "net/room/FirstWaveHold.h"
 
 namespace Ovani::Battle {
 
-EnemyManager::EnemyManager(Engine::World& world) : world_(world) { ObjectTypeManagers::Set(world_, ObjectTypeID::Enemy, this); }
+EnemyManager::EnemyManager(Engine::World& world) : world_(world) {
+    ObjectTypeManagers::Set(world_, ObjectTypeID::Enemy, this);
+    // Until this client sets its first wave up, another's creation of one of its enemies waits
+    // for it; a creation this client can already place, or one after the first wave, does not.
+    FirstWaveHold& hold = world_.Get<FirstWaveHold>();
+    hold.givenUp = false;
+    hold.firstWaveAwaited = [this] { return wave() == nullptr; };
+    hold.creationWaits = [this](const std::string& text) {
+        if (wave() != nullptr) return false;
+        std::any param;
+        std::string why;
+        return !ReadCreateParam(text, param, why);
+    };
+}
 
 EnemyManager::~EnemyManager() {
+    if (auto* hold = world_.FindOptional<FirstWaveHold>()) {
+        hold->firstWaveAwaited = nullptr;
+        hold->creationWaits = nullptr;
+    }
     DestroyTargetMarkers();
     ObjectTypeManagers::Clear(world_, ObjectTypeID::Enemy, this);
 }

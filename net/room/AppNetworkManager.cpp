@@ -15,6 +15,7 @@
 #include "net/room/AppNetworkRaiseEvent.h"
 #include "net/room/AppNetworkSend.h"
 #include "net/room/CombinedEventsWire.h"
+#include "net/room/FirstWaveHold.h"
 #include "net/room/PlayStartHold.h"
 #include "net/room/RoomUserData.h"
 #include "net/room/events/TeamSkillGaugeMembers.h"
@@ -128,7 +129,8 @@ size_t MaxCombinedEventsBytes() {
 // Code 1: several events in one message, run in order with their sender's id.
 class AppNetworkRaiseEventCombinedEvents final : public AppNetworkRaiseEventBase {
 public:
-    AppNetworkRaiseEventCombinedEvents(AppNetworkEventExecutor& executor, RoomLog& log) : executor_(executor), roomLog_(log) {}
+    AppNetworkRaiseEventCombinedEvents(AppNetworkEventExecutor& executor, RoomLog& log, Engine::World& world)
+        : executor_(executor), roomLog_(log), world_(world) {}
 
     void OnRaiseEventBytes(AppNetworkEventCode, std::span<const uint8_t> bytes, const std::string& senderId) override {
         MP::ByteBuffer plain;
@@ -161,6 +163,12 @@ public:
             } catch (const std::exception& e) {
                 Debug::LogException(e);
             }
+            if (FirstWaveHold& hold = world_.Get<FirstWaveHold>(); hold.holdRequested) {
+                // That event waits for the first wave, and the rest of the batch behind it.
+                hold.holdRequested = false;
+                HoldRest(hold, view ? view->events : *batch.events, all, offset, senderId);
+                return;
+            }
             offset += entry.length;
         }
     }
@@ -169,8 +177,25 @@ public:
     }
 
 private:
+    // The events of the batch from `offset` on, each kept whole for the hold (a slice past the
+    // end is not kept: the batch stopped there anyway).
+    template <class Events>
+    static void HoldRest(FirstWaveHold& hold, const Events& events, std::span<const uint8_t> all, size_t offset,
+                         const std::string& senderId) {
+        size_t at = 0;
+        for (const auto& entry : events) {
+            if (at >= offset) {
+                if (at + entry.length > all.size()) break;
+                const auto slice = all.subspan(at, entry.length);
+                hold.held.push_back({static_cast<uint16_t>(entry.eventCode), {slice.begin(), slice.end()}, senderId});
+            }
+            at += entry.length;
+        }
+    }
+
     AppNetworkEventExecutor& executor_;
     RoomLog& roomLog_;
+    Engine::World& world_;
 };
 
 // Code 2: a member's arrival at a barrier; the content is the barrier's name.
@@ -210,7 +235,7 @@ AppNetworkManager::AppNetworkManager(Engine::World& world)
     }
     mCombinedEventsBuffer = std::make_shared<std::vector<uint8_t>>(kCombinedEventsBufferSize);
     mCombinedEventsParameter.events = std::vector<CombinedEventsParameter::EventParameter>{};
-    executor_.Add(AppNetworkEventCode::CombinedEvents, std::make_shared<AppNetworkRaiseEventCombinedEvents>(executor_, roomLog_));
+    executor_.Add(AppNetworkEventCode::CombinedEvents, std::make_shared<AppNetworkRaiseEventCombinedEvents>(executor_, roomLog_, world_));
     executor_.Add(AppNetworkEventCode::StartWaitingState, std::make_shared<AppNetworkRaiseEventStartWaitingState>(*this));
     RegisterEventCatalogue(*this);
     auto& loop = world_.Get<Engine::PlayerLoop>();
@@ -467,6 +492,13 @@ void AppNetworkManager::Disconnect() {
     mProcessingGameEventBinaries.clear();
     mQueuedPerSender.clear();
     mPendProcessingGameEventBinary = false;
+    {
+        FirstWaveHold& waveHold = world_.Get<FirstWaveHold>();
+        waveHold.held.clear();
+        waveHold.holdRequested = false;
+        waveHold.framesLeft = 0;
+        waveHold.givenUp = false;
+    }
     mState = State::Wait;
 }
 
@@ -809,6 +841,34 @@ void AppNetworkManager::ProcessReceivedEvents() {
             return;
         }
     }
+    // Events held for this client's first wave wait for it, and the queue behind them; once it is
+    // in place (or the wait is over) they run first, in the order they came.
+    FirstWaveHold& waveHold = world_.Get<FirstWaveHold>();
+    if (!waveHold.held.empty()) {
+        const auto* director = world_.Find<IBattleDirector>();
+        const bool gone = director && director->IsExit();
+        if (waveHold.Awaited() && !gone && --waveHold.framesLeft > 0) {
+            mPendProcessingGameEventBinary = false;
+            return;
+        }
+        if (waveHold.Awaited()) {
+            waveHold.givenUp = true;
+            roomLog_.Write("first wave hold", "[WS] the first wave did not come in time: the held creations run now",
+                           Engine::LogType::Warning);
+        }
+        waveHold.framesLeft = 0;
+        std::deque<FirstWaveHold::Held> held;
+        held.swap(waveHold.held);
+        for (FirstWaveHold::Held& h : held) {
+            try {
+                executor_.ExecuteBytes(static_cast<AppNetworkEventCode>(h.eventCode), h.bytes, h.senderId);
+            } catch (const std::exception& e) {
+                Debug::LogException(e);
+            }
+            // What comes after the wait is not held again.
+            waveHold.holdRequested = false;
+        }
+    }
     while (!mPendProcessingGameEventBinary && playHold.framesLeft == 0 && !mProcessingGameEventBinaries.empty()) {
         GameEventBinary entry = std::move(mProcessingGameEventBinaries.front());
         mProcessingGameEventBinaries.pop_front();
@@ -819,6 +879,15 @@ void AppNetworkManager::ProcessReceivedEvents() {
             executor_.ExecuteBytes(entry.eventCode, entry.bytes, entry.senderId);
         } catch (const std::exception& e) {
             Debug::LogException(e);
+        }
+        if (waveHold.holdRequested) {
+            // A single event: it is held whole (a batch keeps its own rest itself).
+            waveHold.holdRequested = false;
+            waveHold.held.push_back({static_cast<uint16_t>(entry.eventCode), std::move(entry.bytes), std::move(entry.senderId)});
+        }
+        if (!waveHold.held.empty()) {
+            waveHold.framesLeft = FirstWaveHold::kMaxFrames;
+            break;
         }
     }
     mPendProcessingGameEventBinary = false;

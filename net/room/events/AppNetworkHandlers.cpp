@@ -40,6 +40,7 @@
 #include "net/ports/StagePorts.h"
 #include "net/room/AppNetworkManager.h"
 #include "net/room/AppNetworkRaiseEvent.h"
+#include "net/room/FirstWaveHold.h"
 #include "net/room/PlayStartHold.h"
 #include "net/room/events/EventChecks.h"
 #include "net/room/events/TeamSkillGaugeMembers.h"
@@ -539,6 +540,13 @@ OVANI_HANDLER(DebugCompare, DebugCompareParameter) {
 
 OVANI_HANDLER(CreateObject, CreateParameter) {
     if (!CreationAllowed(c, p.ObjectType) || !CustomParamsSound(c, p.CustomParams)) return;
+    // An enemy of a wave this client has not set up yet waits for it, with all behind it.
+    if (c.received && p.ObjectType == static_cast<int32_t>(ObjectTypeID::Enemy) && p.CustomParams) {
+        if (FirstWaveHold& hold = c.world.Get<FirstWaveHold>(); hold.Waits(*p.CustomParams)) {
+            hold.holdRequested = true;
+            return;
+        }
+    }
     OVANI_PORT(registry, IObjectRegistry);
     registry->EntrySub(p.Guid, p.ObjectId, p.ObjectType, p.Position, p.Rotation, 0, 0, p.CustomParams, 0, 0, false);
 }

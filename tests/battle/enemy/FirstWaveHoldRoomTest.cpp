@@ -1,0 +1,86 @@
+// A room of two whose second client comes to its first wave late: its opening dialogue runs on
+// its own clock while the turn player has already made the first wave's enemies. Those creations,
+// and what came behind them, wait on that client until its first wave is in place, so that it
+// makes the same enemies and the clients agree at every barrier (it used to refuse them, "no
+// formation slot", and play on without them).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/GalleryQuest.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/ports/OpeningPorts.h"
+#include "engine/core/World.h"
+#include "net/room/FirstWaveHold.h"
+
+namespace {
+
+// The client's own opening as it stands, with a dialogue before the first wave that lasts
+// `frames` of that client's frames.
+class FirstWaveHoldLongTalk final : public Ovani::BattlePorts::IOpeningQuestData, public Ovani::BattlePorts::IOpeningScreen {
+public:
+    FirstWaveHoldLongTalk(Ovani::BattlePorts::IOpeningQuestData& quest, Ovani::BattlePorts::IOpeningScreen& screen, int frames)
+        : quest_(quest), screen_(screen), framesLeft_(frames) {}
+    int32_t InitialDeckHp() const override { return quest_.InitialDeckHp(); }
+    int32_t BackWallDamage() const override { return quest_.BackWallDamage(); }
+    std::vector<Ovani::BattlePorts::HeldSupportItem> HeldSupportItems() const override { return quest_.HeldSupportItems(); }
+    bool HasOpeningTalk() const override { return true; }
+    void CreateInGameCard(int32_t cardIndex) override { screen_.CreateInGameCard(cardIndex); }
+    void StartReadyToStartTransition() override { screen_.StartReadyToStartTransition(); }
+    void SetVisibleStampListButton(bool visible) override { screen_.SetVisibleStampListButton(visible); }
+    void OpenSupportItemWindow(const std::vector<Ovani::BattlePorts::SupportItemEffectID>& items) override { screen_.OpenSupportItemWindow(items); }
+    bool IsPlayingSupportItemWindow() override { return screen_.IsPlayingSupportItemWindow(); }
+    void StartOpeningTalk() override { talking_ = true; }
+    bool IsOpeningTalkFinished() override { return talking_ && --framesLeft_ <= 0; }
+
+private:
+    Ovani::BattlePorts::IOpeningQuestData& quest_;
+    Ovani::BattlePorts::IOpeningScreen& screen_;
+    int framesLeft_;
+    bool talking_ = false;
+};
+
+struct SlowStartPace {
+    const char* name;
+    int talkFrames;
+    int64_t relayDelayMs;
+};
+
+class SlowStartRoom : public testing::TestWithParam<SlowStartPace> {};
+
+TEST_P(SlowStartRoom, TheTurnPlayersFirstWaveWaitsForTheOtherClientsFormation) {
+    const SlowStartPace pace = GetParam();
+    SCOPED_TRACE(pace.name);
+    bool heldOnTheOther = false, heldOnTheTurnPlayer = false;
+    auto beforePlay = [&](battle_test::BattleRoom& room) {
+        room.rooms().SetRelayDelayMs(pace.relayDelayMs);
+        Engine::World& world = room.client(1).world;
+        auto* quest = world.Find<Ovani::BattlePorts::IOpeningQuestData>();
+        auto* screen = world.Find<Ovani::BattlePorts::IOpeningScreen>();
+        ASSERT_TRUE(quest && screen);
+        // The stand-ins stay alive through the battle's other ports.
+        auto talk = std::make_shared<FirstWaveHoldLongTalk>(*quest, *screen, pace.talkFrames);
+        world.Provide<Ovani::BattlePorts::IOpeningQuestData>(talk);
+        world.Provide<Ovani::BattlePorts::IOpeningScreen>(talk);
+    };
+    auto perFrame = [&](battle_test::BattleRoom& room, long long) {
+        if (!room.client(1).world.Get<Ovani::FirstWaveHold>().held.empty()) heldOnTheOther = true;
+        if (!room.client(0).world.Get<Ovani::FirstWaveHold>().held.empty()) heldOnTheTurnPlayer = true;
+    };
+    const battle_test::GalleryRun run =
+        battle_test::PlayGalleryRoom(2, 9013, {}, 54000, battle_test::GalleryScript(), perFrame, beforePlay);
+    // The other client did hear the first wave before its own was in place, and only it waited.
+    EXPECT_TRUE(heldOnTheOther);
+    EXPECT_FALSE(heldOnTheTurnPlayer);
+    ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run));
+    EXPECT_EQ(battle_test::FirstParting(run), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, SlowStartRoom,
+                         testing::Values(SlowStartPace{"a talk of 90 frames, prompt relays", 90, 0},
+                                         SlowStartPace{"a talk of 600 frames, relays of 100 ms", 600, 100}),
+                         [](const testing::TestParamInfo<SlowStartPace>& info) { return "pace" + std::to_string(info.index); });
+
+}  // namespace
