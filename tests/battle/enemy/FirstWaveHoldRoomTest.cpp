@@ -42,6 +42,17 @@ private:
     bool talking_ = false;
 };
 
+// Client world `world` talks for `frames` of its frames before its first wave.
+void GiveALongTalk(Engine::World& world, int frames) {
+    auto* quest = world.Find<Ovani::BattlePorts::IOpeningQuestData>();
+    auto* screen = world.Find<Ovani::BattlePorts::IOpeningScreen>();
+    ASSERT_TRUE(quest && screen);
+    // The stand-ins stay alive through the battle's other ports.
+    auto talk = std::make_shared<FirstWaveHoldLongTalk>(*quest, *screen, frames);
+    world.Provide<Ovani::BattlePorts::IOpeningQuestData>(talk);
+    world.Provide<Ovani::BattlePorts::IOpeningScreen>(talk);
+}
+
 struct SlowStartPace {
     const char* name;
     int talkFrames;
@@ -56,14 +67,7 @@ TEST_P(SlowStartRoom, TheTurnPlayersFirstWaveWaitsForTheOtherClientsFormation) {
     bool heldOnTheOther = false, heldOnTheTurnPlayer = false;
     auto beforePlay = [&](battle_test::BattleRoom& room) {
         room.rooms().SetRelayDelayMs(pace.relayDelayMs);
-        Engine::World& world = room.client(1).world;
-        auto* quest = world.Find<Ovani::BattlePorts::IOpeningQuestData>();
-        auto* screen = world.Find<Ovani::BattlePorts::IOpeningScreen>();
-        ASSERT_TRUE(quest && screen);
-        // The stand-ins stay alive through the battle's other ports.
-        auto talk = std::make_shared<FirstWaveHoldLongTalk>(*quest, *screen, pace.talkFrames);
-        world.Provide<Ovani::BattlePorts::IOpeningQuestData>(talk);
-        world.Provide<Ovani::BattlePorts::IOpeningScreen>(talk);
+        GiveALongTalk(room.client(1).world, pace.talkFrames);
     };
     auto perFrame = [&](battle_test::BattleRoom& room, long long) {
         if (!room.client(1).world.Get<Ovani::FirstWaveHold>().held.empty()) heldOnTheOther = true;
@@ -82,5 +86,25 @@ INSTANTIATE_TEST_SUITE_P(Paces, SlowStartRoom,
                          testing::Values(SlowStartPace{"a talk of 90 frames, prompt relays", 90, 0},
                                          SlowStartPace{"a talk of 600 frames, relays of 100 ms", 600, 100}),
                          [](const testing::TestParamInfo<SlowStartPace>& info) { return "pace" + std::to_string(info.index); });
+
+// A client whose first wave never comes in time does not hold the room's events for good: after
+// the bound its held creations run as they stand (refused, for a slot it cannot find) and the
+// queue goes on.
+TEST(SlowStartRoomBound, HeldCreationsRunOnceTheWaitIsOver) {
+    long long heldFrom = -1, heldUntil = -1;
+    bool givenUp = false;
+    auto beforePlay = [&](battle_test::BattleRoom& room) { GiveALongTalk(room.client(1).world, 1000000); };
+    auto perFrame = [&](battle_test::BattleRoom& room, long long frame) {
+        const Ovani::FirstWaveHold& hold = room.client(1).world.Get<Ovani::FirstWaveHold>();
+        if (heldFrom < 0 && !hold.held.empty()) heldFrom = frame;
+        if (heldFrom >= 0 && heldUntil < 0 && hold.held.empty()) heldUntil = frame;
+        givenUp = givenUp || hold.givenUp;
+    };
+    battle_test::PlayGalleryRoom(2, 9013, {}, 4200, battle_test::GalleryScript(), perFrame, beforePlay);
+    ASSERT_GE(heldFrom, 0) << "the creations were never held";
+    ASSERT_GE(heldUntil, 0) << "the creations were held for good";
+    EXPECT_NEAR(static_cast<double>(heldUntil - heldFrom), Ovani::FirstWaveHold::kMaxFrames, 2.0);
+    EXPECT_TRUE(givenUp);
+}
 
 }  // namespace
