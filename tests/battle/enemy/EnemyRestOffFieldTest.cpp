@@ -26,6 +26,11 @@ bool IsRestOffFieldWaiting(const EnemyBaseController& e) {
     return e.IsEnemyFlags(EnemyFlags::DisAppeared) && e.IsState(ObjectState::DisAppear);
 }
 
+// Within rounding: a world position written goes through the parents' space and back.
+bool IsRestOffFieldNear(const Engine::Vector3& a, const Engine::Vector3& b) {
+    return (a - b).magnitude() < 1e-4f;
+}
+
 EnemyBaseController* FindRestOffFieldEnemy(Ovani::Battle::EnemyManager& enemies, const Engine::Guid& guid) {
     for (EnemyBaseController* e : enemies.Lists()) {
         if (e->guid() == guid) return e;
@@ -53,10 +58,12 @@ RestOffFieldPlay PlayRestOffField() {
     OvaniClient::BattleDriver driver(battle.world(), script);
     driver.Observe(0);
     Engine::Guid guid;
-    long long restingSince = -1;
     int32_t appearCount = 0;
+    // The steps: found; stepped by physics (unpaused) for 10 frames while it waits; moved; given a
+    // speed; put back; revived; back.
+    int phase = 0;
+    long long since = 0;
     Engine::Vector3 movedTo, before;
-    constexpr long long kMoved = 20, kSped = 22, kRevived = 30, kBack = kRevived + 45;
     for (long long frame = 1; frame <= 30 * 60 * 10 && !driver.IsOver(); ++frame) {
         driver.BeforeFrame();
         battle.Frames(1);
@@ -65,13 +72,14 @@ RestOffFieldPlay PlayRestOffField() {
         battle.Do([&] {
             auto* enemies = Ovani::Battle::EnemyManager::Of(battle.world());
             if (!enemies) return;
-            if (restingSince < 0) {
+            if (phase == 0) {
                 for (EnemyBaseController* e : enemies->Lists()) {
                     if (!IsRestOffFieldWaiting(*e)) continue;
                     p.found = true;
                     guid = e->guid();
                     appearCount = e->appearCount;
-                    restingSince = frame;
+                    phase = 1;
+                    since = frame;
                     break;
                 }
                 return;
@@ -82,37 +90,58 @@ RestOffFieldPlay PlayRestOffField() {
                 done = true;
                 return;
             }
-            const long long t = frame - restingSince;
-            if (t == kMoved) {
-                p.waitedInPlace = IsRestOffFieldWaiting(*e) && Engine::SameBits(e->position(), e->appearPosition) &&
-                                  Engine::SameBits(e->beforePosition, e->position());
-                p.waitedAtZeroScale = e->transformCache()->localScale().x == 0.0f;
-                p.waitedOutOfReach = e->IsDisAppeared() && !e->isGravity;
-                // Moved while it waits, as a formation moves its places.
-                movedTo = e->appearPosition + Engine::Vector3(0.5f, 0.0f, 0.0f);
-                e->set_position(movedTo);
-            } else if (t == kMoved + 1) {
-                p.followedTheMove = IsRestOffFieldWaiting(*e) && Engine::SameBits(e->beforePosition, movedTo) &&
-                                    Engine::SameBits(e->position(), movedTo);
-                e->set_position(e->appearPosition);
-            } else if (t == kSped) {
-                before = e->position();
-                e->speed = Engine::Vector3(0.0f, 0.0f, 0.25f);
-            } else if (t == kSped + 1) {
-                p.movedWithItsSpeed = IsRestOffFieldWaiting(*e) && e->position().z > before.z;
-                e->speed = Engine::Vector3();
-                e->set_position(e->appearPosition);
-            } else if (t == kRevived) {
-                // Its group's revive, as the enemies' revive skill and the room's event call it.
-                enemies->ReviveGroup(e->groupIndex);
-            } else if (t == kRevived + 1) {
-                p.revivedWithItsSound = !e->IsUseReviveSE && e->appearCount == appearCount + 1;
-            } else if (t == kBack) {
-                p.cameBack = !e->IsEnemyFlags(EnemyFlags::DisAppeared) && !e->IsState(ObjectState::DisAppear);
-                p.cameBackWhole = e->life == e->maxlife && e->life > 0;
-                p.cameBackHittable = e->isHit && !e->IsDisAppeared();
-                p.cameBackAtFullScale = e->transformCache()->localScale().x == 1.0f;
-                done = true;
+            const long long t = frame - since;
+            switch (phase) {
+                case 1:
+                    // Paused out of play, no physics step runs at all: it waits for play.
+                    if (!IsRestOffFieldWaiting(*e) || e->isPaused) {
+                        since = frame;
+                        return;
+                    }
+                    if (t < 10) return;
+                    p.waitedInPlace = IsRestOffFieldNear(e->position(), e->appearPosition) &&
+                                      Engine::SameBits(e->beforePosition, e->position());
+                    p.waitedAtZeroScale = e->transformCache()->localScale().x == 0.0f;
+                    p.waitedOutOfReach = e->IsDisAppeared() && !e->isGravity;
+                    // Moved while it waits, as a formation moves its places.
+                    movedTo = e->appearPosition + Engine::Vector3(0.5f, 0.0f, 0.0f);
+                    e->set_position(movedTo);
+                    phase = 2;
+                    return;
+                case 2:
+                    p.followedTheMove = IsRestOffFieldWaiting(*e) && IsRestOffFieldNear(e->position(), movedTo) &&
+                                        Engine::SameBits(e->beforePosition, e->position());
+                    e->set_position(e->appearPosition);
+                    before = e->position();
+                    e->speed = Engine::Vector3(0.0f, 0.0f, 0.25f);
+                    phase = 3;
+                    since = frame;
+                    return;
+                case 3:
+                    p.movedWithItsSpeed = p.movedWithItsSpeed || e->position().z > before.z + 0.1f;
+                    if (t < 3) return;
+                    e->speed = Engine::Vector3();
+                    e->set_position(e->appearPosition);
+                    phase = 4;
+                    since = frame;
+                    return;
+                case 4:
+                    if (t < 5) return;
+                    // Its group's revive, as the enemies' revive skill and the room's event call it.
+                    enemies->ReviveGroup(e->groupIndex);
+                    phase = 5;
+                    since = frame;
+                    return;
+                case 5:
+                    if (t == 1) p.revivedWithItsSound = !e->IsUseReviveSE && e->appearCount == appearCount + 1;
+                    if (t < 45) return;
+                    p.cameBack = !e->IsEnemyFlags(EnemyFlags::DisAppeared) && !e->IsState(ObjectState::DisAppear);
+                    p.cameBackWhole = e->life == e->maxlife && e->life > 0;
+                    p.cameBackHittable = e->isHit && !e->IsDisAppeared();
+                    p.cameBackAtFullScale = e->transformCache()->localScale().x == 1.0f;
+                    done = true;
+                    return;
+                default: return;
             }
         });
         if (done) break;
