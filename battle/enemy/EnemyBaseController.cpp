@@ -65,6 +65,7 @@ void EnemyBaseController::Initialize() {
     materialAddColor = Engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
     isOutOfTurnAttackList = false;
     ResetEventSubState();
+    restingStep_ = RestingStep();
 }
 
 void EnemyBaseController::Start() {

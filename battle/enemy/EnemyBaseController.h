@@ -257,6 +257,12 @@ public:
     virtual void UpdateDamageColor(float deltaTime);
     // The per-frame follow of the marker, the icons and the flash.
     void UpdateObject(float deltaTime) override;
+    // (EnemyBaseResting.cpp) Gone off the field and waiting there for a revive, with no contact,
+    // fall, hit stop or invincibility under way, its physics step only puts it back where it is.
+    // Once such a step has left its pose as it was, the same step is skipped for as long as
+    // nothing has moved it, its parents or its speed since: the result would be the same bits.
+    bool RestsThroughPhysicsStep() const;
+    void FixedUpdateObject(float deltaTime) override;
     // Its attention icon goes back to the screen with it.
     void OnDestroy() override;
 
@@ -574,6 +580,14 @@ private:
     void CheckEventMoveReach(float frameTime);
     void PlaceIcon(Ports::IEnemyIcon* icon, const Engine::Vector3& at) const;
     bool isQuietEventSubExit_ = false;
+    // The last physics step taken in full while waiting off the field, when it left the pose as it
+    // was: the transform's pose count then (0: none such), with the speed and time scale it used.
+    struct RestingStep {
+        uint32_t poseWatch = 0;
+        Engine::Vector3 speed;
+        float timeScale = 0.0f;
+    };
+    RestingStep restingStep_;
 };
 
 }  // namespace Ovani::Battle

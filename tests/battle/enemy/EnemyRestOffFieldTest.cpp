@@ -1,0 +1,169 @@
+// An enemy gone off the field and waiting there for a revive, in the main job's battle built the
+// shipping way and played by its scripted player: it waits at its appear place scaled to nothing
+// and out of reach; a move or a speed given it while it waits is taken up by its next physics
+// steps; and its group's revive brings it back to the field, whole and hittable.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "BattleDriver.h"
+#include "battle/BattleWorld.h"
+#include "battle/FixtureQuest.h"
+#include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/flow/InGameDataManager.h"
+#include "engine/core/Guid.h"
+#include "engine/math/SameBits.h"
+#include "engine/scene/Transform.h"
+
+namespace {
+
+using Ovani::ObjectState;
+using Ovani::Battle::EnemyBaseController;
+using Ovani::Battle::EnemyFlags;
+
+bool IsRestOffFieldWaiting(const EnemyBaseController& e) {
+    return e.IsEnemyFlags(EnemyFlags::DisAppeared) && e.IsState(ObjectState::DisAppear);
+}
+
+// Within rounding: a world position written goes through the parents' space and back.
+bool IsRestOffFieldNear(const Engine::Vector3& a, const Engine::Vector3& b) {
+    return (a - b).magnitude() < 1e-4f;
+}
+
+EnemyBaseController* FindRestOffFieldEnemy(Ovani::Battle::EnemyManager& enemies, const Engine::Guid& guid) {
+    for (EnemyBaseController* e : enemies.Lists()) {
+        if (e->guid() == guid) return e;
+    }
+    return nullptr;
+}
+
+// What the test saw of the first enemy that went to wait off the field.
+struct RestOffFieldPlay {
+    bool found = false, lost = false;
+    bool waitedInPlace = false, waitedAtZeroScale = false, waitedOutOfReach = false;
+    bool followedTheMove = false, movedWithItsSpeed = false;
+    bool cameBack = false, cameBackWhole = false, cameBackHittable = false, cameBackAtFullScale = false;
+    bool revivedWithItsSound = false;
+};
+
+RestOffFieldPlay PlayRestOffField() {
+    RestOffFieldPlay p;
+    battle_test::BattleWorld battle;
+    auto waves = battle_test::UseFixtureQuest(battle);
+    battle.Start();
+    OvaniClient::BattleScript script;
+    script.shotAngles = {0.0f, 10.0f, -10.0f};
+    script.swingTurns = {false, true, true, true};
+    OvaniClient::BattleDriver driver(battle.world(), script);
+    driver.Observe(0);
+    Engine::Guid guid;
+    int32_t appearCount = 0;
+    // The steps: found; stepped by physics (unpaused) for 10 frames while it waits; moved; given a
+    // speed; put back; revived; back.
+    int phase = 0;
+    long long since = 0;
+    Engine::Vector3 movedTo, before;
+    for (long long frame = 1; frame <= 30 * 60 * 10 && !driver.IsOver(); ++frame) {
+        driver.BeforeFrame();
+        battle.Frames(1);
+        driver.Observe(frame);
+        bool done = false;
+        battle.Do([&] {
+            auto* enemies = Ovani::Battle::EnemyManager::Of(battle.world());
+            if (!enemies) return;
+            if (phase == 0) {
+                for (EnemyBaseController* e : enemies->Lists()) {
+                    if (!IsRestOffFieldWaiting(*e)) continue;
+                    p.found = true;
+                    guid = e->guid();
+                    appearCount = e->appearCount;
+                    phase = 1;
+                    since = frame;
+                    break;
+                }
+                return;
+            }
+            EnemyBaseController* e = FindRestOffFieldEnemy(*enemies, guid);
+            if (!e) {
+                p.lost = true;
+                done = true;
+                return;
+            }
+            const long long t = frame - since;
+            switch (phase) {
+                case 1:
+                    // Paused out of play, no physics step runs at all: it waits for play.
+                    if (!IsRestOffFieldWaiting(*e) || e->isPaused) {
+                        since = frame;
+                        return;
+                    }
+                    if (t < 10) return;
+                    p.waitedInPlace = IsRestOffFieldNear(e->position(), e->appearPosition) &&
+                                      Engine::SameBits(e->beforePosition, e->position());
+                    p.waitedAtZeroScale = e->transformCache()->localScale().x == 0.0f;
+                    p.waitedOutOfReach = e->IsDisAppeared() && !e->isGravity;
+                    // Moved while it waits, as a formation moves its places.
+                    movedTo = e->appearPosition + Engine::Vector3(0.5f, 0.0f, 0.0f);
+                    e->set_position(movedTo);
+                    phase = 2;
+                    return;
+                case 2:
+                    p.followedTheMove = IsRestOffFieldWaiting(*e) && IsRestOffFieldNear(e->position(), movedTo) &&
+                                        Engine::SameBits(e->beforePosition, e->position());
+                    e->set_position(e->appearPosition);
+                    before = e->position();
+                    e->speed = Engine::Vector3(0.0f, 0.0f, 0.25f);
+                    phase = 3;
+                    since = frame;
+                    return;
+                case 3:
+                    p.movedWithItsSpeed = p.movedWithItsSpeed || e->position().z > before.z + 0.1f;
+                    if (t < 3) return;
+                    e->speed = Engine::Vector3();
+                    e->set_position(e->appearPosition);
+                    phase = 4;
+                    since = frame;
+                    return;
+                case 4:
+                    if (t < 5) return;
+                    // Its group's revive, as the enemies' revive skill and the room's event call it.
+                    enemies->ReviveGroup(e->groupIndex);
+                    phase = 5;
+                    since = frame;
+                    return;
+                case 5:
+                    if (t == 1) p.revivedWithItsSound = !e->IsUseReviveSE && e->appearCount == appearCount + 1;
+                    if (t < 45) return;
+                    p.cameBack = !e->IsEnemyFlags(EnemyFlags::DisAppeared) && !e->IsState(ObjectState::DisAppear);
+                    p.cameBackWhole = e->life == e->maxlife && e->life > 0;
+                    p.cameBackHittable = e->isHit && !e->IsDisAppeared();
+                    p.cameBackAtFullScale = e->transformCache()->localScale().x == 1.0f;
+                    done = true;
+                    return;
+                default: return;
+            }
+        });
+        if (done) break;
+    }
+    battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
+    return p;
+}
+
+TEST(EnemyRestOffField, AWaitingEnemyTakesUpWhatMovesItAndComesBackWhenItsGroupRevives) {
+    const RestOffFieldPlay p = PlayRestOffField();
+    ASSERT_TRUE(p.found);
+    ASSERT_FALSE(p.lost);
+    EXPECT_TRUE(p.waitedInPlace);
+    EXPECT_TRUE(p.waitedAtZeroScale);
+    EXPECT_TRUE(p.waitedOutOfReach);
+    EXPECT_TRUE(p.followedTheMove);
+    EXPECT_TRUE(p.movedWithItsSpeed);
+    EXPECT_TRUE(p.revivedWithItsSound);
+    EXPECT_TRUE(p.cameBack);
+    EXPECT_TRUE(p.cameBackWhole);
+    EXPECT_TRUE(p.cameBackHittable);
+    EXPECT_TRUE(p.cameBackAtFullScale);
+}
+
+}  // namespace
