@@ -50,7 +50,7 @@ size_t StandInShadowSlot(float x, float z, float radius, size_t slots) {
     return static_cast<size_t>(h >> 32) & (slots - 1);
 }
 
-constexpr size_t kShortShadowList = 8;
+constexpr size_t kShortShadowList = 16;
 constexpr size_t kShadowsNotIndexed = static_cast<size_t>(-1);
 
 }  // namespace
