@@ -2,13 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "battle/field/FieldIds.h"
 #include "battle/player/EventCharacterControllers.h"
@@ -41,60 +39,62 @@ void GameBackgroundStandIn::SetDamageWallSafeCount(int32_t count) {
 
 namespace {
 
-using StandInShadow = GameBackgroundStandIn::Shadow;
-static_assert(sizeof(StandInShadow) == 3 * sizeof(float), "shadows lie as x, z, radius, one after another");
-
-// Whether one of the shadows from `at` to `end` equals (x, z, radius), each value compared as a
-// float (a negative zero equals zero, a NaN equals nothing).
-bool HoldsEqualStandInShadow(const StandInShadow* at, const StandInShadow* end, float x, float z, float radius) {
-    for (; at != end; ++at) {
-        if (at->x == x && at->z == z && at->radius == radius) return true;
-    }
-    return false;
+// The first slot of a shadow's values in a table of `slots` (a power of two), probed on from
+// there. Equal values hash alike: a negative zero is taken as the zero it equals. A NaN equals
+// nothing, so where it lands does not matter.
+size_t StandInShadowSlot(float x, float z, float radius, size_t slots) {
+    const auto bits = [](float v) { return static_cast<uint64_t>(std::bit_cast<uint32_t>(v + 0.0f)); };
+    uint64_t h = bits(x) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ bits(z)) * 0xC2B2AE3D27D4EB4Full;
+    h = (h ^ bits(radius)) * 0x165667B19E3779F9ull;
+    return static_cast<size_t>(h >> 32) & (slots - 1);
 }
 
-#if defined(__SSE2__)
-// The same for a long list: eight shadows are six vectors of four values, matched against the
-// values to find in the same places. Kept out of line so that a short list pays nothing for it.
-[[gnu::noinline]] bool LongListHoldsEqualStandInShadow(const StandInShadow* at, const StandInShadow* end, float x, float z,
-                                                       float radius) {
-    const __m128 want0 = _mm_setr_ps(x, z, radius, x);
-    const __m128 want1 = _mm_setr_ps(z, radius, x, z);
-    const __m128 want2 = _mm_setr_ps(radius, x, z, radius);
-    const auto same = [](const unsigned char* from, __m128 want) {
-        __m128 got;
-        std::memcpy(&got, from, sizeof got);
-        return _mm_castps_si128(_mm_cmpeq_ps(got, want));
-    };
-    for (; end - at >= 8; at += 8) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(at);
-        const __m128i a = _mm_packs_epi32(same(bytes, want0), same(bytes + 16, want1));
-        const __m128i b = _mm_packs_epi32(same(bytes + 32, want2), same(bytes + 48, want0));
-        const __m128i c = _mm_packs_epi32(same(bytes + 64, want1), same(bytes + 80, want2));
-        // One bit a value, three a shadow: bits 3k, 3k + 1 and 3k + 2 are shadow k's.
-        const uint32_t bits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b))) |
-                              (static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(c, c))) & 0xFFu) << 16;
-        if (bits & (bits >> 1) & (bits >> 2) & 0x249249u) return true;
-    }
-    return HoldsEqualStandInShadow(at, end, x, z, radius);
-}
-#endif
+constexpr size_t kShortShadowList = 16;
+constexpr size_t kShadowsNotIndexed = static_cast<size_t>(-1);
 
 }  // namespace
 
-// The field gives every standing object's shadow anew whenever one moved, so the search for an
-// equal one runs over all shadows so far for each one given: a long list eight at a turn.
+void GameBackgroundStandIn::ClearCircleShadow() {
+    shadows.clear();
+    shadowsIndexed_ = kShadowsNotIndexed;  // the table is made afresh when a list grows long
+}
+
+// Every shadow of the list placed anew, in a table kept at most half full.
+void GameBackgroundStandIn::IndexShadows() {
+    size_t slots = std::max<size_t>(64, shadowSlots_.size());
+    while ((shadows.size() + 1) * 2 > slots) slots *= 2;
+    shadowSlots_.assign(slots, 0u);
+    for (size_t i = 0; i < shadows.size(); ++i) {
+        size_t slot = StandInShadowSlot(shadows[i].x, shadows[i].z, shadows[i].radius, slots);
+        while (shadowSlots_[slot] != 0) slot = (slot + 1) & (slots - 1);
+        shadowSlots_[slot] = static_cast<uint32_t>(i + 1);
+    }
+    shadowsIndexed_ = shadows.size();
+}
+
 void GameBackgroundStandIn::RegisterCircleShadow(float x, float z, float radius) {
-    const StandInShadow* const begin = shadows.data();
-    const StandInShadow* const end = begin + shadows.size();
-#if defined(__SSE2__)
-    const bool held = shadows.size() >= 16 ? LongListHoldsEqualStandInShadow(begin, end, x, z, radius)
-                                           : HoldsEqualStandInShadow(begin, end, x, z, radius);
-#else
-    const bool held = HoldsEqualStandInShadow(begin, end, x, z, radius);
-#endif
-    if (held) return;  // equal shadows are one
+    // A short list is searched: that is cheaper than the table, which it then does not keep.
+    if (shadows.size() < kShortShadowList) {
+        for (const Shadow& s : shadows) {
+            if (s.x == x && s.z == z && s.radius == radius) return;  // equal shadows are one
+        }
+        shadows.push_back({x, z, radius});
+        return;
+    }
+    // A list grown long since, written to by hand, or grown past the table's half is indexed
+    // afresh.
+    if (shadowsIndexed_ != shadows.size() || (shadows.size() + 1) * 2 > shadowSlots_.size()) IndexShadows();
+    const size_t mask = shadowSlots_.size() - 1;
+    size_t slot = StandInShadowSlot(x, z, radius, shadowSlots_.size());
+    while (const uint32_t at = shadowSlots_[slot]) {
+        const Shadow& s = shadows[at - 1];
+        if (s.x == x && s.z == z && s.radius == radius) return;  // equal shadows are one
+        slot = (slot + 1) & mask;
+    }
+    shadowSlots_[slot] = static_cast<uint32_t>(shadows.size() + 1);
     shadows.push_back({x, z, radius});
+    shadowsIndexed_ = shadows.size();
 }
 
 void StageStartEventRecorder::Activate(bool isExistNavigationCharacter) {

@@ -4,6 +4,7 @@
 // safe count; all tagged as the contact rules expect. Its players' move range bounds their runs
 // to x ±5.5 and z −8.4..0 and their dives to z −8.4..2. The background stand-in records the floor
 // signatures it is told and keeps the ground shadows it is given.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -71,12 +72,21 @@ public:
     };
     std::vector<Shadow> shadows;
 
+private:
+    // Where each shadow sits in `shadows`, by its values (index + 1, 0 for none), and how many of
+    // `shadows` it holds: the field gives every standing object's shadow anew whenever one moved,
+    // so an equal one is looked up, not searched for.
+    std::vector<uint32_t> shadowSlots_;
+    size_t shadowsIndexed_ = 0;
+    void IndexShadows();
+
+public:
     Ports::IBGSignature* bgSignatureController() override { return this; }
     Ports::IBGDamageWall* bgDamageWallController() override { return damageWall.get(); }
     void SetDamageWallPosition(const Engine::Vector3& position) override;
     void SetDamageWallSafeCount(int32_t count) override;
     bool useCircleShadow() const override { return circleShadows; }
-    void ClearCircleShadow() override { shadows.clear(); }
+    void ClearCircleShadow() override;
     void RegisterCircleShadow(float x, float z, float radius) override;
 
     Ports::IBGFinalWave* finalWaveController() override { return nullptr; }

@@ -1,8 +1,10 @@
 #include "engine/render/ParticleSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -51,6 +53,9 @@ void ParticleSystem::Spawn(int count) {
     const size_t wanted = std::min<size_t>(static_cast<size_t>(std::max(main.maxParticles, 0)),
                                            particles_.size() + static_cast<size_t>(std::max(count, 0)));
     if (wanted > particles_.capacity()) particles_.reserve(std::min<size_t>(std::max<size_t>(wanted, 32), static_cast<size_t>(main.maxParticles)));
+    // A particle born at a negative zero or a signalling NaN is moved by its first step.
+    const auto keptByStep = [](float v) { return std::bit_cast<uint32_t>(v + 0.0f) == std::bit_cast<uint32_t>(v); };
+    if (!keptByStep(origin.x) || !keptByStep(origin.y) || !keptByStep(origin.z)) still_ = false;
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < main.maxParticles; ++i) {
         Particle p;
         p.position = origin;
@@ -70,40 +75,69 @@ void ParticleSystem::Simulate(float dt) {
     // lifetime left tells (a NaN is never the least, and never ended), at one instruction a
     // particle, and two particles a turn share the loop's count and jump.
     float least = std::numeric_limits<float>::infinity();
-#if defined(__SSE2__)
-    // The position and the velocity each read as one vector of four (the fourth lane is the next
-    // field and is not written back): the same three products and sums as one at a time.
-    static_assert(std::is_standard_layout_v<Particle> && offsetof(Particle, position) == 0 &&
-                      offsetof(Particle, velocity) == sizeof(Vector3) && sizeof(Vector3) == 3 * sizeof(float) &&
-                      sizeof(Particle) >= 2 * sizeof(Vector3) + sizeof(float),
-                  "a particle starts with its position and velocity, three floats each, and more after them");
-    const __m128 dts = _mm_set1_ps(dt);
-    const auto step = [dt, dts, &least](Particle& p) {
-        auto* bytes = reinterpret_cast<unsigned char*>(&p);
-        __m128 position, velocity;
-        std::memcpy(&position, bytes, sizeof position);
-        std::memcpy(&velocity, bytes + offsetof(Particle, velocity), sizeof velocity);
-        const __m128 moved = _mm_add_ps(position, _mm_mul_ps(velocity, dts));
-        float lanes[4];
-        _mm_storeu_ps(lanes, moved);
-        p.position = {lanes[0], lanes[1], lanes[2]};
-        p.remainingLifetime -= dt;
-        least = std::min(least, p.remainingLifetime);
-    };
-#else
-    const auto step = [dt, &least](Particle& p) {
-        p.position += p.velocity * dt;
-        p.remainingLifetime -= dt;
-        least = std::min(least, p.remainingLifetime);
-    };
-#endif
     Particle* at = particles_.data();
     Particle* const end = at + particles_.size();
-    for (; end - at >= 2; at += 2) {
-        step(at[0]);
-        step(at[1]);
+    // A finite step moves a particle by ±0 when its velocity is ±0. That keeps its position
+    // bit for bit, once one step has made a negative zero positive and a signalling NaN quiet.
+    const bool finiteStep = dt < std::numeric_limits<float>::infinity();
+    if (still_ && finiteStep) {
+        const auto age = [dt, &least](Particle& p) {
+            p.remainingLifetime -= dt;
+            least = std::min(least, p.remainingLifetime);
+        };
+        for (; end - at >= 2; at += 2) {
+            age(at[0]);
+            age(at[1]);
+        }
+        if (at != end) age(*at);
+    } else {
+#if defined(__SSE2__)
+        // The position and the velocity each read as one vector of four (the fourth lane is the
+        // next field and is not written back): the same three products and sums as one at a time.
+        static_assert(std::is_standard_layout_v<Particle> && offsetof(Particle, position) == 0 &&
+                          offsetof(Particle, velocity) == sizeof(Vector3) && sizeof(Vector3) == 3 * sizeof(float) &&
+                          sizeof(Particle) >= 2 * sizeof(Vector3) + sizeof(float),
+                      "a particle starts with its position and velocity, three floats each, and more after them");
+        const __m128 dts = _mm_set1_ps(dt);
+        __m128 velocityBits = _mm_setzero_ps();  // every velocity's bits or-ed together
+        const auto step = [dt, dts, &least, &velocityBits](Particle& p) {
+            auto* bytes = reinterpret_cast<unsigned char*>(&p);
+            __m128 position, velocity;
+            std::memcpy(&position, bytes, sizeof position);
+            std::memcpy(&velocity, bytes + offsetof(Particle, velocity), sizeof velocity);
+            velocityBits = _mm_or_ps(velocityBits, velocity);
+            const __m128 moved = _mm_add_ps(position, _mm_mul_ps(velocity, dts));
+            float lanes[4];
+            _mm_storeu_ps(lanes, moved);
+            p.position = {lanes[0], lanes[1], lanes[2]};
+            p.remainingLifetime -= dt;
+            least = std::min(least, p.remainingLifetime);
+        };
+#else
+        uint32_t velocityBits = 0;
+        const auto step = [dt, &least, &velocityBits](Particle& p) {
+            velocityBits |= std::bit_cast<uint32_t>(p.velocity.x) | std::bit_cast<uint32_t>(p.velocity.y) |
+                            std::bit_cast<uint32_t>(p.velocity.z);
+            p.position += p.velocity * dt;
+            p.remainingLifetime -= dt;
+            least = std::min(least, p.remainingLifetime);
+        };
+#endif
+        for (; end - at >= 2; at += 2) {
+            step(at[0]);
+            step(at[1]);
+        }
+        if (at != end) step(*at);
+#if defined(__SSE2__)
+        float bitLanes[4];
+        _mm_storeu_ps(bitLanes, velocityBits);
+        const uint32_t anyVelocity = std::bit_cast<uint32_t>(bitLanes[0]) | std::bit_cast<uint32_t>(bitLanes[1]) |
+                                     std::bit_cast<uint32_t>(bitLanes[2]);
+#else
+        const uint32_t anyVelocity = velocityBits;
+#endif
+        still_ = finiteStep && (anyVelocity & 0x7FFFFFFFu) == 0;
     }
-    if (at != end) step(*at);
     if (least <= 0.0f) {
         particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                         [](const Particle& p) { return p.remainingLifetime <= 0.0f; }),
@@ -146,6 +180,7 @@ int ParticleSystem::GetParticles(std::vector<Particle>& buffer) const {
 void ParticleSystem::SetParticles(const std::vector<Particle>& buffer, int size) {
     const int n = std::clamp(size, 0, std::min(static_cast<int>(buffer.size()), main.maxParticles));
     particles_.assign(buffer.begin(), buffer.begin() + n);
+    still_ = false;  // the given particles are not known to stand still
 }
 
 void ParticleSystem::OnEnable() {

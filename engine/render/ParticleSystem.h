@@ -95,6 +95,9 @@ private:
     bool playing_ = false;
     bool paused_ = false;
     bool emitting_ = false;
+    // Every particle's velocity is +0 and no position would change by a step: set after a full
+    // step that found it so, cleared by anything that may bring another particle.
+    bool still_ = false;
 };
 
 }  // namespace Engine

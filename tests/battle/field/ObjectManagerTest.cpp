@@ -220,7 +220,7 @@ TEST_F(ObjectRegistry, GroundShadows) {
 }
 
 // The background keeps one shadow of equal values, in the order first registered, however many
-// stand (an equal one found at every place of a long list, past the ends of its runs of eight):
+// stand (an equal one found at every place of a long list, past the growths of its look-up):
 // each value compared as a float, so a negative zero is the zero it equals and a NaN equals
 // nothing; a shadow that differs in one value alone is its own.
 TEST(GroundShadowList, EqualShadowsAreOneInTheOrderFirstRegistered) {
@@ -255,6 +255,20 @@ TEST(GroundShadowList, EqualShadowsAreOneInTheOrderFirstRegistered) {
             EXPECT_EQ(std::memcmp(&bg.shadows[i], &wanted[i], sizeof(Shadow)), 0) << "length " << length << ", shadow " << i;
         }
         EXPECT_EQ(bg.shadows.size(), static_cast<size_t>(2 * length + 3));
+    }
+    // Many more, past several growths of the look-up, each given twice.
+    bg.ClearCircleShadow();
+    wanted.clear();
+    for (int i = 0; i < 700; ++i) registerBoth(0.5f * static_cast<float>(i % 350), static_cast<float>(i % 350 / 7), 1.0f);
+    EXPECT_EQ(bg.shadows.size(), 350u);
+    // A shadow put in the list by hand is found as any other.
+    bg.shadows.push_back({-3.0f, -3.0f, 2.0f});
+    wanted.push_back({-3.0f, -3.0f, 2.0f});
+    registerBoth(-3.0f, -3.0f, 2.0f);
+    registerBoth(-3.0f, -3.0f, 2.5f);
+    ASSERT_EQ(bg.shadows.size(), wanted.size());
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        EXPECT_EQ(std::memcmp(&bg.shadows[i], &wanted[i], sizeof(Shadow)), 0) << "shadow " << i;
     }
 }
 

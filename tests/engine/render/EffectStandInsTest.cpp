@@ -17,6 +17,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
+#include "engine/scene/Transform.h"
 #include "engine/core/World.h"
 
 using namespace Engine;
@@ -164,6 +165,78 @@ TEST_F(StandInTest, AStepEndsExactlyTheParticlesWhoseLifetimeRanOut) {
             }
         }
     }
+}
+
+// Particles at rest are stepped as a plain step would, bit for bit, over many steps: a negative
+// zero becomes zero and a signalling NaN quiet on the first, a NaN step makes NaNs. One given
+// a velocity afterwards moves again, and one born at a negative zero among them is moved to zero.
+TEST_F(StandInTest, ParticlesAtRestStayWhereAPlainStepPutsThem) {
+    const float dt = 0.1f;
+    auto* obj = SceneObject::Create("Fx");
+    auto* ps = obj->AddComponent<ParticleSystem>();
+    ps->emission.enabled = false;
+    std::vector<Particle> wanted(5);
+    wanted[0].position = {-0.0f, 1.0f, 2.0f};
+    wanted[1].position = {std::numeric_limits<float>::signaling_NaN(), -0.0f, 3.0f};
+    wanted[2].position = {std::numeric_limits<float>::quiet_NaN(), 0.5f, -4.0f};
+    wanted[3].position = {1.0e-40f, -1.0e-40f, 7.0f};  // subnormals are kept too
+    wanted[3].velocity = {-0.0f, 0.0f, -0.0f};
+    wanted[4].position = {2.0f, 0.0f, -0.0f};
+    for (Particle& p : wanted) p.remainingLifetime = 100.0f;
+    const auto plainStep = [&wanted](float seconds) {
+        for (Particle& p : wanted) {
+            p.position += p.velocity * seconds;
+            p.remainingLifetime -= seconds;
+        }
+    };
+    const auto expectWanted = [&](const char* when) {
+        std::vector<Particle> back(16);
+        ASSERT_EQ(ps->GetParticles(back), static_cast<int>(wanted.size())) << when;
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            EXPECT_EQ(std::memcmp(&back[i], &wanted[i], sizeof(Particle)), 0) << when << ", particle " << i;
+        }
+    };
+    const auto steps = [&](int count, float seconds, const char* when) {
+        for (int i = 0; i < count; ++i) {
+            ps->Simulate(seconds);
+            plainStep(seconds);
+            expectWanted(when);
+        }
+    };
+    ps->SetParticles(wanted);
+    steps(4, dt, "at rest");
+
+    // Given a velocity (a rewrite of the buffer), a particle moves from the next step on.
+    std::vector<Particle> given(wanted);
+    given[4].velocity = {0.0f, 0.0f, 1.0f};
+    wanted = given;
+    ps->SetParticles(given);
+    steps(3, dt, "one moving");
+    given = wanted;
+    given[4].velocity = {};
+    wanted = given;
+    ps->SetParticles(given);
+    steps(3, dt, "at rest again");
+
+    // Born at a negative zero: the next step moves it to zero.
+    obj->transform()->set_position({-0.0f, 0.0f, 5.0f});
+    ps->Emit(2);
+    for (int i = 0; i < 2; ++i) {
+        Particle born;
+        born.position = {-0.0f, 0.0f, 5.0f};
+        born.startLifetime = born.remainingLifetime = ps->main.startLifetime.constant();
+        born.startSize = ps->main.startSize.constant();
+        born.startColor = ps->main.startColor;
+        wanted.push_back(born);
+    }
+    expectWanted("born");
+    steps(3, dt, "born at a negative zero");
+
+    // A step of NaN seconds makes every position NaN; finite steps keep them so.
+    steps(1, std::numeric_limits<float>::quiet_NaN(), "a NaN step");
+    for (Particle& p : wanted) p.remainingLifetime = 1.0f;
+    ps->SetParticles(wanted);
+    steps(3, dt, "after a NaN step");
 }
 
 TEST_F(StandInTest, RendererMaterialIsOwnCopyAlsoForClones) {
