@@ -1,6 +1,6 @@
 #pragma once
 // What some enemy kinds answer beyond the enemy port: an invincibility window that the turn
-// player's copy decides, and the underground boss's sink.
+// player's copy decides, a departure on the turn player's word, and the underground boss's sink.
 #include "net/ports/EnemyPorts.h"
 
 namespace Ovani::Network::Ports {
@@ -12,6 +12,17 @@ class IDamageHoldingEnemy {
 public:
     virtual ~IDamageHoldingEnemy() = default;
     virtual bool IsHoldingDamage() const = 0;
+};
+
+// An enemy whose departure from the field changes what the turn player's next events find, so
+// that it cannot be left to each client's own clock: in a room the turn player's copy tells the
+// room as it leaves, and every other copy leaves as that word reaches it (a client whose relays
+// stalled hears the departure and the hits after it in one burst, in their order). The room's
+// word comes here in place of the character's Disappear.
+class IDeparturesOnTheTurnPlayersWord {
+public:
+    virtual ~IDeparturesOnTheTurnPlayersWord() = default;
+    virtual void DisappearAsTold(bool afterRemove) = 0;
 };
 
 // A stage kind whose timed steps the turn player's copy takes: it alone counts the time, as the

@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "net/ports/FieldObjectPorts.h"
+#include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
 
@@ -183,6 +184,47 @@ EnemySeparateOptionController::EnemySeparateOptionController()
       anim_move(Body::MotionHash(kModel, "move")),
       anim_wait(Body::MotionHash(kModel, "wait")) {}
 
+void EnemySeparateOptionController::Disappear(bool afterRemove) {
+    if (leftAsTold_) return;
+    // A fallen option's vanish ends on each client's own clock, and a barrier that dropped there
+    // would take or refuse the turn player's next hits on the body by this client's timing: in a
+    // room it waits for the turn player's copy, which tells every client as its own vanish ends.
+    const bool fallen = life < 1 && IsState(ObjectState::Dead);
+    if (!fallen || !AppNetworkManager::Of(sceneObject()->world()).IsMultiplay()) {
+        EnemyBaseController::Disappear(afterRemove);
+        return;
+    }
+    vanishOver_ = true;
+    vanishOverAfterRemove_ = afterRemove;
+    EndWaitForTheWord();
+}
+
+void EnemySeparateOptionController::DisappearAsTold(bool afterRemove) {
+    if (leftAsTold_) return;
+    leftAsTold_ = true;
+    vanishOver_ = false;
+    EnemyBaseController::Disappear(afterRemove);
+}
+
+void EnemySeparateOptionController::EndWaitForTheWord() {
+    if (!vanishOver_) return;
+    AppNetworkManager& room = AppNetworkManager::Of(sceneObject()->world());
+    if (!room.IsMultiplay()) {
+        DisappearAsTold(vanishOverAfterRemove_);
+    } else if (room.IsMyTurn()) {
+        // Its own run takes this copy off at once, as it does every other copy on arrival; should
+        // the word not go out, this copy leaves all the same.
+        room.CharacterDisappear(*this, vanishOverAfterRemove_);
+        if (!leftAsTold_) DisappearAsTold(vanishOverAfterRemove_);
+    }
+}
+
+void EnemySeparateOptionController::UpdateDead(float deltaTime) {
+    EnemyBaseController::UpdateDead(deltaTime);
+    // The turn may have passed to this client, or the room been lost, while it waited.
+    EndWaitForTheWord();
+}
+
 void EnemySeparateOptionController::InitAppear() {
     EnemyBaseController::InitAppear();
     OnChangeAppear.Invoke();
@@ -210,6 +252,9 @@ void EnemySeparateOptionController::InitDamage() {
 }
 
 void EnemySeparateOptionController::InitDead() {
+    // Each fall waits for its own word.
+    vanishOver_ = false;
+    leftAsTold_ = false;
     EnemyBaseController::InitDead();
     Body::Play(*this, anim_dead, blendTime);
 }

@@ -3,6 +3,8 @@
 // body swaps its normal collider for the invincible one while the barrier is up, and is
 // invincible exactly while that collider is enabled; its options tell it whenever they appear
 // or leave the field, and every appear-finish of the wave links the body to the options anew.
+// A fallen option holds the barrier until its vanish is over; in a room the turn player's copy
+// says when that is, since the hits it sends next were judged against the barrier it then had.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "battle/enemy/kinds/ChargeBossParts.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "net/ports/EnemyKindPorts.h"
 
 namespace Engine {
 class Collider;
@@ -67,7 +70,8 @@ private:
     bool linkedThisAppearance_ = false;
 };
 
-class EnemySeparateOptionController final : public EnemyBaseController {
+class EnemySeparateOptionController final : public EnemyBaseController,
+                                            public Network::Ports::IDeparturesOnTheTurnPlayersWord {
 public:
     static constexpr int32_t kObjectId = 138;
     static constexpr const char* kTemplateAddress = "enemy/separateoption";
@@ -79,6 +83,10 @@ public:
     Engine::Event<void()> OnChangeAppear;
 
     EnemySeparateOptionController();
+    // The end of a fallen option's vanish, in a room, waits for the turn player's word (its own
+    // copy gives it); anything else leaves at once.
+    void Disappear(bool afterRemove) override;
+    void DisappearAsTold(bool afterRemove) override;
     int32_t GetWaitAnimeNameHash(int32_t) const override { return anim_wait; }
     int32_t GetDamageAnimeNameHash(int32_t) const override { return anim_damage; }
     int32_t GetDeadAnimeNameHash(int32_t) const override { return anim_dead; }
@@ -90,6 +98,17 @@ protected:
     void InitWait() override;
     void InitDamage() override;
     void InitDead() override;
+    void UpdateDead(float deltaTime) override;
+
+private:
+    // A turn player's copy whose vanish is over tells the room; a room lost meanwhile leaves it to
+    // this client alone.
+    void EndWaitForTheWord();
+    // The vanish is over here and the option waits for the turn player's word.
+    bool vanishOver_ = false;
+    bool vanishOverAfterRemove_ = false;
+    // It left on the word: the end of its own vanish, still to come, changes nothing.
+    bool leftAsTold_ = false;
 };
 
 }  // namespace Ovani::Battle

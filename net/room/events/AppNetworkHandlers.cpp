@@ -956,7 +956,13 @@ OVANI_HANDLER(RandaDamage, RandaDamageParameter) {
 }
 
 OVANI_HANDLER(CharacterDisappear, CharacterDisappearParameter) {
-    if (auto* character = c.FindAs<Ports::ICharacter>(p.Guid, "character")) character->Disappear(p.AfterMove);
+    auto* character = c.FindAs<Ports::ICharacter>(p.Guid, "character");
+    if (!character) return;
+    if (auto* told = CachedPortCast<Ports::IDeparturesOnTheTurnPlayersWord>(character)) {
+        told->DisappearAsTold(p.AfterMove);
+    } else {
+        character->Disappear(p.AfterMove);
+    }
 }
 
 OVANI_HANDLER(DispGuardUI, DispGuardUIParameter) {
