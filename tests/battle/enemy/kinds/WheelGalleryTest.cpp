@@ -2,9 +2,11 @@
 // wheel seats the bumpos of the next three groups and dies with its last rider, the separate body
 // stands behind its barrier until both options have gone, the item holders give their items
 // (1037 sent and handled) and the small gimmicks come on and die; a room of two passes the same
-// barriers with the same digests.
+// barriers with the same digests, also when the other client hears the options fall late, in one
+// burst.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "battle/enemy/kinds/EnemySeparate.h"
 #include "battle/flow/InGameDataManager.h"
 #include "battle/standin/FieldObjectStandIns.h"
+#include "net/room/AppNetworkManager.h"
 
 namespace {
 
@@ -73,6 +76,73 @@ TEST(WheelGallery, TheWavesPlayAlikeInARoomOfTwo) {
     const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kQuest, kWaves, 20000);
     // The wheel's seats, the barrier and what each holder holds are in the enemies' digests.
     battle_test::ExpectAllWonAlike(run, {.waves = 2});
+}
+
+// The separate family's pieces on a client's field: the body and its options.
+struct SeparatePiecesOnField {
+    const EnemySeparateController* body = nullptr;
+    std::vector<const EnemyBaseController*> options;
+};
+
+SeparatePiecesOnField FindSeparatePieces(Engine::World& world) {
+    SeparatePiecesOnField pieces;
+    const auto* enemies = Ovani::Battle::EnemyManager::Of(world);
+    if (!enemies) return pieces;
+    for (auto* o : enemies->GetEnemiesByObjectID(Ovani::ObjectID(EnemySeparateController::kObjectId))) {
+        pieces.body = dynamic_cast<const EnemySeparateController*>(o);
+    }
+    for (auto* o : enemies->GetEnemiesByObjectID(Ovani::ObjectID(Ovani::Battle::EnemySeparateOptionController::kObjectId))) {
+        if (const auto* e = dynamic_cast<const EnemyBaseController*>(o)) pieces.options.push_back(e);
+    }
+    return pieces;
+}
+
+// The other client's frames stall from the turn player's first fallen option until the turn
+// player's barrier has dropped: it then hears both falls and what follows them in one burst. Left
+// to its own clock, its barrier stood on for the options' vanishes, begun only as it heard them,
+// and it refused the hits on the body the turn player's copy took meanwhile (the body stood on
+// there, full of life, in a wave the turn player had cleared). The barrier now drops on the turn
+// player's word, which comes in the burst before those hits.
+TEST(WheelGallery, TheBarrierDropsOnTheTurnPlayersWordWhenTheOtherClientHearsTheFallsLate) {
+    enum class Stall { Before, On, Over } stall = Stall::Before;
+    size_t turnPlayer = 0;
+    long long frameOver = -1;
+    long long otherDropped = -1;
+    auto beforePlay = [&](battle_test::BattleRoom& room) {
+        room.held = [&](size_t client, long long) { return client != turnPlayer && stall == Stall::On; };
+    };
+    auto perFrame = [&](battle_test::BattleRoom& room, long long frame) {
+        if (stall == Stall::Before) {
+            for (size_t c = 0; c < room.size(); ++c) {
+                Engine::World& world = room.client(c).world;
+                if (!Ovani::AppNetworkManager::Of(world).IsMyTurn()) continue;
+                const SeparatePiecesOnField pieces = FindSeparatePieces(world);
+                if (!pieces.body) continue;
+                if (std::any_of(pieces.options.begin(), pieces.options.end(),
+                                [](const EnemyBaseController* o) { return o->life < 1; })) {
+                    turnPlayer = c;
+                    stall = Stall::On;
+                }
+            }
+        } else if (stall == Stall::On) {
+            const SeparatePiecesOnField pieces = FindSeparatePieces(room.client(turnPlayer).world);
+            if (!pieces.body || !pieces.body->IsInvincible()) {
+                stall = Stall::Over;
+                frameOver = frame;
+            }
+        } else if (otherDropped < 0) {
+            const SeparatePiecesOnField pieces = FindSeparatePieces(room.client(1 - turnPlayer).world);
+            if (!pieces.body || !pieces.body->IsInvincible()) otherDropped = frame;
+        }
+    };
+    const battle_test::GalleryRun run =
+        battle_test::PlayGalleryRoom(2, kQuest, kWaves, 20000, battle_test::GalleryScript(), perFrame, beforePlay);
+    ASSERT_EQ(stall, Stall::Over) << "the turn player's options never fell, or its barrier never dropped";
+    ASSERT_GE(otherDropped, 0);
+    // The burst's few frames, not the vanish's second and a half.
+    EXPECT_LE(otherDropped - frameOver, 10) << "the other client's barrier dropped on its own clock";
+    battle_test::ExpectAllWonAlike(run, {.waves = 2});
+    EXPECT_EQ(battle_test::FirstParting(run), "");
 }
 
 }  // namespace
