@@ -138,7 +138,10 @@ void Hand::UpdateEvent(float deltaTime) {
 }
 
 std::string Hand::DigestState() const {
-    return EnemyBaseController::DigestState() + fmt::format("|hand{},{},{}", childIndex, static_cast<int32_t>(eventState), isSunk_ ? 1 : 0);
+    // Not whether it has sunk yet: a dead hand sinks once its dead clip has played on this
+    // client's own clock, which a client that heard the hit later reaches later, and the sink is
+    // only its look (a dead hand takes no hit).
+    return EnemyBaseController::DigestState() + fmt::format("|hand{},{}", childIndex, static_cast<int32_t>(eventState));
 }
 
 // ----- resume

@@ -78,6 +78,14 @@ TEST(GolemSpiderRoom, TheGolemBringsItsSunkHandBackOnBothWorldsAndAnEmptyRevival
             h->Damage(h->life, Engine::Vector3(), true, true);
         });
     }
+    // A client that plays its frames later than the turn player sees the hand sink later; the
+    // barriers' digests are equal all the same, as the sink is only its look.
+    room.held = [](size_t i, long long) { return i == 1; };
+    ASSERT_TRUE(room.Until([&] { return alice.Do([&] { return Hands(alice)[0]->IsSunk(); }); }, 300));
+    BattleSetup& bob = room.battle(1);
+    EXPECT_FALSE(bob.Do([&] { return Hands(bob)[0]->IsSunk(); }));
+    EXPECT_EQ(alice.Do([&] { return Hands(alice)[0]->DigestState(); }), bob.Do([&] { return Hands(bob)[0]->DigestState(); }));
+    room.held = nullptr;
     ASSERT_TRUE(room.Until([&] { return Both(room, [](BattleSetup& s) { return Hands(s)[0]->IsSunk(); }); }, 300));
     SendEnemyTurnAction(alice, kReviveHands, guid, std::vector<int32_t>{0});
     // Both worlds hold the enemies' turn while the hand comes up, then stand it at full life.
