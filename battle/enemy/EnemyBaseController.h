@@ -206,6 +206,9 @@ public:
     bool IsDisAppearState() const { return IsState(ObjectState::DisAppear); }
     // Its flags and countdowns as the room's digests compare them; a kind adds its own.
     virtual std::string DigestState() const;
+    // Its flags as the digests compare them: a kind whose motion of its own clock sets a flag of
+    // its look leaves that flag out while the motion plays.
+    virtual int32_t BarrierFlags() const { return enemyFlags; }
     // What its appearance brings: its target marker, its countdown numbers from their
     // intervals and its obstacles (a formation enemy gets them at its set-up).
     void AppearContent();

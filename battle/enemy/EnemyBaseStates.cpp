@@ -173,7 +173,7 @@ void EnemyBaseController::InitDamage() {
 std::string EnemyBaseController::DigestState() const {
     // A disappearing enemy marks itself gone off the field when its disappearance's timer ends,
     // on each client's own clock: while it disappears, that mark stays out.
-    int32_t flags = enemyFlags;
+    int32_t flags = BarrierFlags();
     if (IsState(ObjectState::DisAppear)) flags &= ~Bits(EnemyFlags::DisAppeared);
     std::string out = fmt::format("!{}", flags);
     for (const TurnAttackWork& w : turnAttack.TurnAttackWorks) out += fmt::format("#{}", w.countDownToShot);

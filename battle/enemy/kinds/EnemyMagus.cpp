@@ -465,11 +465,25 @@ void Body::NotifyFinishedCreateObject() {
     EnemyBaseController::ChangeInterruptedObjectState();
 }
 
+// A lost hand's hiding (its Event) plays from the hand's death on each client's own clock, which a
+// client that heard the hit later reaches later; it ends in Wait on every client, and what it
+// changes meanwhile is its look (which clip, no damage motion). So a barrier compares the body
+// as waiting while it hides, without the hiding's own marks.
+ObjectState Body::BarrierState() const {
+    const ObjectState state = EnemyBaseController::BarrierState();
+    return state == ObjectState::Event ? ObjectState::Wait : state;
+}
+
+int32_t Body::BarrierFlags() const {
+    return IsState(ObjectState::Event) ? enemyFlags & ~Bits(EnemyFlags::RandaNoDamageMotion) : enemyFlags;
+}
+
 std::string Body::DigestState() const {
+    const bool hiding = IsState(ObjectState::Event);
     return EnemyBaseController::DigestState() +
            fmt::format("|magus:{}{}{}{} q{}/{} t{} s{}", isSummonRightHand ? 'R' : 'r', isSummonLeftHand ? 'L' : 'l',
-                       isHideRightHand ? 'H' : 'h', isHideLeftHand ? 'H' : 'h', quotientCount, quotientBufferCount, targetType,
-                       summonsStarted);
+                       isHideRightHand && !hiding ? 'H' : 'h', isHideLeftHand && !hiding ? 'H' : 'h', quotientCount,
+                       quotientBufferCount, targetType, summonsStarted);
 }
 
 // ============================================================== a hand

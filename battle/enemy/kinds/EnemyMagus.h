@@ -119,6 +119,8 @@ public:
     void ChangeInterruptedObjectState() override {}
     void NotifyFinishedCreateObject() override;
     std::string DigestState() const override;
+    ObjectState BarrierState() const override;
+    int32_t BarrierFlags() const override;
     void OnDestroy() override;
 
 protected:

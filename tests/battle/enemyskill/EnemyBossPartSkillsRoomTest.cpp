@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/BattleRoom.h"
@@ -303,19 +304,34 @@ TEST(BossPartSkillsRoom, TheDarumaRestacksTheBodiesItLostFromItsOwnRecords) {
     EXPECT_FALSE(r.Processing(r.b()));
 }
 
-TEST(BossPartSkillsRoom, TheMagusSummonsOnceAQuarterOfItsLifeIsGoneAndAnUnknownTypeHoldsNothing) {
-    SkillRoom r(kMagus);
-    ASSERT_TRUE(r.started);
-    using Magus = Ovani::Battle::EnemyMagusController;
-    using MagusHand = Ovani::Battle::EnemyMagusHandController;
-    // A type outside 1..3 summons nothing and leaves the magus unmarked.
+using Magus = Ovani::Battle::EnemyMagusController;
+using MagusHand = Ovani::Battle::EnemyMagusHandController;
+
+// The wave's magus is tougher for the scripted player; here it stands at 740 of 1000 on both
+// worlds, and checks whether it summons.
+void MagusAtThreeQuarters(SkillRoom& r) {
     r.Both([&](BattleSetup& s) {
-        // The wave's magus is tougher for the scripted player; here it stands at 740 of 1000.
         Magus* m = r.In<Magus>(s, 0);
         m->maxlife = 1000;
         m->life = 740;
         m->CheckSummon();
     });
+}
+
+// The turn player sends the summon of both hands: both worlds run it (the turn action comes back
+// through the room) and end it, and the other world takes the hands as creations through the
+// room, some frames later.
+bool SummonBothHands(SkillRoom& r) {
+    r.Send(kSummonBoth, 0, {1, 2});
+    if (!r.room.Until([&] { return !r.Processing(r.a()) && !r.Processing(r.b()); }, 600)) return false;
+    return r.room.Until([&] { return r.All<MagusHand>(r.a()).size() == 2 && r.All<MagusHand>(r.b()).size() == 2; }, 600);
+}
+
+TEST(BossPartSkillsRoom, TheMagusSummonsOnceAQuarterOfItsLifeIsGoneAndAnUnknownTypeHoldsNothing) {
+    SkillRoom r(kMagus);
+    ASSERT_TRUE(r.started);
+    // A type outside 1..3 summons nothing and leaves the magus unmarked.
+    MagusAtThreeQuarters(r);
     r.Send(kSummonType4, 0, {1, 2});
     r.room.Frames(2);
     EXPECT_FALSE(r.Processing(r.a()));
@@ -323,12 +339,8 @@ TEST(BossPartSkillsRoom, TheMagusSummonsOnceAQuarterOfItsLifeIsGoneAndAnUnknownT
     // Life 1000 down to 740 with a step of 25 %: one summon of both hands.
     r.Both([&](BattleSetup& s) { r.In<Magus>(s, 0)->CheckSummon(); });
     const int before = r.actuated[0];
-    r.Send(kSummonBoth, 0, {1, 2});
-    // Both worlds run the summon (the turn action comes back through the room), then end it.
-    ASSERT_TRUE(r.room.Until([&] { return r.actuated[0] >= before + 2; }, 120));
-    ASSERT_TRUE(r.room.Until([&] { return !r.Processing(r.a()) && !r.Processing(r.b()); }, 600));
-    // The other world takes the hands as creations through the room, some frames later.
-    EXPECT_TRUE(r.room.Until([&] { return r.All<MagusHand>(r.a()).size() == 2 && r.All<MagusHand>(r.b()).size() == 2; }, 600));
+    EXPECT_TRUE(SummonBothHands(r));
+    EXPECT_GE(r.actuated[0], before + 2) << "the summon ran on both worlds";
     r.room.Frames(30);
     for (BattleSetup* s : {&r.a(), &r.b()}) {
         EXPECT_EQ(r.In<Magus>(*s, 0)->summonsStarted, 1);
@@ -340,6 +352,44 @@ TEST(BossPartSkillsRoom, TheMagusSummonsOnceAQuarterOfItsLifeIsGoneAndAnUnknownT
     r.room.Frames(30);
     for (BattleSetup* s : {&r.a(), &r.b()}) EXPECT_EQ(r.In<Magus>(*s, 0)->summonsStarted, 1);
     EXPECT_FALSE(r.Processing(r.a()));
+}
+
+// A lost hand's hiding plays on each world from the hand's death, so a world that plays its frames
+// later (it heard the hit later) still hides when the turn world has finished: the barriers'
+// digests compare the body alike all the same, and both end waiting.
+TEST(BossPartSkillsRoom, TheMagusHidesALostHandOnEachWorldsOwnClockAndTheDigestsCompareItAlike) {
+    SkillRoom r(kMagus);
+    ASSERT_TRUE(r.started);
+    MagusAtThreeQuarters(r);
+    ASSERT_TRUE(SummonBothHands(r));
+    ASSERT_TRUE(r.room.Until([&] { return r.a().Do([&] { return r.In<Magus>(r.a(), 0)->IsState(Ovani::ObjectState::Wait); }) &&
+                                         r.b().Do([&] { return r.In<Magus>(r.b(), 0)->IsState(Ovani::ObjectState::Wait); }); }, 600));
+    // The turn player's ball takes one hand's last life (a hand's damage reaches the body too,
+    // which stands it here); the other world plays on later.
+    r.Both([&](BattleSetup& s) {
+        Magus* m = r.In<Magus>(s, 0);
+        m->maxlife = 1000000;
+        m->life = 740000;
+        MagusHand* h = r.All<MagusHand>(s).front();
+        h->life = 1;
+        h->Damage(1000, Engine::Vector3(), true, true);
+    });
+    const auto body = [&](BattleSetup& s) {
+        return s.Do([&] {
+            const Magus* m = r.In<Magus>(s, 0);
+            return std::make_pair(static_cast<int32_t>(m->BarrierState()), m->DigestState());
+        });
+    };
+    r.room.held = [](size_t i, long long) { return i == 1; };
+    ASSERT_TRUE(r.room.Until([&] { return r.a().Do([&] { return r.In<Magus>(r.a(), 0)->IsState(Ovani::ObjectState::Event); }); }, 60));
+    EXPECT_EQ(body(r.a()), body(r.b())) << "the turn world hides, the other has not begun";
+    ASSERT_TRUE(r.room.Until([&] { return r.a().Do([&] { return r.In<Magus>(r.a(), 0)->IsState(Ovani::ObjectState::Wait); }); }, 300));
+    r.room.held = nullptr;
+    r.room.Frames(2);
+    EXPECT_TRUE(r.b().Do([&] { return r.In<Magus>(r.b(), 0)->IsState(Ovani::ObjectState::Event); }));
+    EXPECT_EQ(body(r.a()), body(r.b())) << "the turn world stands again, the other hides";
+    ASSERT_TRUE(r.room.Until([&] { return r.b().Do([&] { return r.In<Magus>(r.b(), 0)->IsState(Ovani::ObjectState::Wait); }); }, 300));
+    EXPECT_EQ(body(r.a()), body(r.b()));
 }
 
 }  // namespace
