@@ -5,14 +5,17 @@
 // formation slot", and play on without them).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/GalleryQuest.h"
 #include "battle/enemy/EnemyManager.h"
+#include "battle/flow/GameStatePlayerChange.h"
 #include "battle/ports/OpeningPorts.h"
 #include "engine/core/World.h"
+#include "net/room/BarrierNames.h"
 #include "net/room/FirstWaveHold.h"
 
 namespace {
@@ -105,6 +108,78 @@ TEST(SlowStartRoomBound, HeldCreationsRunOnceTheWaitIsOver) {
     ASSERT_GE(heldUntil, 0) << "the creations were held for good";
     EXPECT_NEAR(static_cast<double>(heldUntil - heldFrom), Ovani::FirstWaveHold::kMaxFrames, 2.0);
     EXPECT_TRUE(givenUp);
+}
+
+// Before a later wave no creation needs to wait: another member's arrival at a barrier stops this
+// client's queue for the frame, so its battle passes the barrier that ends the break cut, and sets
+// the next wave's formation up as it leaves it, before any event sent behind that arrival runs.
+// The worst case is kept here: the turn player is kept back at the end of the break cut before the
+// second wave until the other client has come to the barrier (so that the turn player's arrival
+// is the last), and the other then sits out the frames in which the turn player passes the barrier
+// and makes the wave's enemies, so that it reads the arrival and the creations in one go. It still
+// makes every enemy (nothing refused, nothing held), and both play on alike.
+TEST(LateBeforeTheSecondWave, TheOtherClientsFormationIsUpBeforeTheTurnPlayersCreationsRun) {
+    enum class Phase { Before, TurnPlayerKept, OtherSitsOut, After } phase = Phase::Before;
+    size_t turn = 0, other = 1;
+    int sitOutLeft = 0;
+    bool heldAtALaterWave = false;
+    bool turnPlayerWentOn = false;
+    const std::string barrier = Ovani::WaitingStateName(Ovani::GameStatePlayerChange::kEndBreakCutBarrier);
+    auto arrived = [&](battle_test::BattleRoom& room, size_t i) {
+        const auto& states = room.client(i).room->waitingStates();
+        const auto it = states.find(barrier);
+        return it != states.end() && std::find(it->second.begin(), it->second.end(), room.client(i).id()) != it->second.end();
+    };
+    auto beforePlay = [&](battle_test::BattleRoom& room) {
+        room.held = [&](size_t i, long long) {
+            return (phase == Phase::TurnPlayerKept && i == turn) || (phase == Phase::OtherSitsOut && i == other);
+        };
+    };
+    auto perFrame = [&](battle_test::BattleRoom& room, long long) {
+        for (size_t i = 0; i < room.size(); ++i) {
+            const bool held = !room.client(i).world.Get<Ovani::FirstWaveHold>().held.empty();
+            if (held && room.battle(i).director->gameWaveController->WaveIndex >= 1) heldAtALaterWave = true;
+        }
+        switch (phase) {
+            case Phase::Before:
+                // The turn player at the end of the break cut before the second wave, not yet at
+                // its barrier: kept back from here on.
+                for (size_t i = 0; i < room.size(); ++i) {
+                    Ovani::GameManager& director = *room.battle(i).director;
+                    if (director.CurrentState() != Ovani::GameStateID::PlayerChange || director.gameWaveController->WaveIndex < 1 ||
+                        !room.client(i).room->IsMyTurn() || arrived(room, i))
+                        continue;
+                    const auto& change = dynamic_cast<const Ovani::GameStatePlayerChange&>(
+                        director.gameStateController->GetGameState(Ovani::GameStateID::PlayerChange));
+                    if (change.subState() != Ovani::GameStatePlayerChange::SubState::EndBreakCut) continue;
+                    turn = i;
+                    other = 1 - i;
+                    phase = Phase::TurnPlayerKept;
+                }
+                return;
+            case Phase::TurnPlayerKept:
+                if (arrived(room, other)) {
+                    phase = Phase::OtherSitsOut;
+                    sitOutLeft = 30;
+                }
+                return;
+            case Phase::OtherSitsOut:
+                if (--sitOutLeft > 0) return;
+                // The turn player passed the barrier and went on to the wave while the other sat out.
+                turnPlayerWentOn = room.battle(turn).director->CurrentState() != Ovani::GameStateID::PlayerChange;
+                phase = Phase::After;
+                return;
+            case Phase::After: return;
+        }
+    };
+    const battle_test::GalleryRun run =
+        battle_test::PlayGalleryRoom(2, 9013, {}, 54000, battle_test::GalleryScript(), perFrame, beforePlay);
+    ASSERT_EQ(phase, Phase::After) << "the room never came to the second wave's break cut";
+    EXPECT_TRUE(turnPlayerWentOn) << "the turn player did not make the wave while the other sat out";
+    EXPECT_FALSE(heldAtALaterWave);
+    // A refused creation would leave the other without that enemy: the digests would part.
+    ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run, {.waves = 3}));
+    EXPECT_EQ(battle_test::FirstParting(run), "");
 }
 
 }  // namespace
