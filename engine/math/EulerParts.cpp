@@ -29,7 +29,9 @@ EulerHalf EulerHalf::Of(float degrees) {
     return {std::sin(h), std::cos(h)};
 }
 
-EulerFixedYZ::EulerFixedYZ(float y, float z) : y_(EulerHalf::Of(y)), z_(EulerHalf::Of(z)) {}
+EulerFixedYZ::EulerFixedYZ(float y, float z) : y_(EulerHalf::Of(y)), z_(EulerHalf::Of(z)) {
+    swingsAboutX_ = detail::EulerHalfPlain(y_) && z_.s == 0.0f && z_.c == 1.0f;
+}
 
 Vector3 ReadEulerAngles(const Quaternion& q, bool withZ) {
     double qx = q.x, qy = q.y, qz = q.z, qw = q.w;

@@ -45,23 +45,41 @@ inline bool EulerHalfPlain(const EulerHalf& h) { return std::fabs(h.s) >= 1e-12f
 // to one, but each of the four sums they meet also holds a product of y's and z's halves alone,
 // which is not zero, so the zeros' signs never show. Elsewhere (a tiny or zero y or z, a
 // non-finite angle) they can, and the full products are made.
-inline Quaternion ComposeEulerHalves(const EulerHalf& hx, const EulerHalf& hy, const EulerHalf& hz) {
-    if (hx.c == 1.0f && EulerHalfPlain(hy) && EulerHalfPlain(hz)) {
-        // qy * qx, whose y and w are y's sine and cosine times 1, exactly
-        const float ax = hy.c * hx.s, ay = hy.s, az = -(hy.s * hx.s), aw = hy.c;
-        return {ax * hz.c + ay * hz.s, ay * hz.c - ax * hz.s, aw * hz.s + az * hz.c, aw * hz.c - az * hz.s};
+//
+// The work splits in two: qy * qx, which depends on x and y only (EulerYX), and its product with
+// qz. A caller holding x and y, or y and z, still makes the part that moves.
+struct EulerYX {
+    EulerHalf x, y;
+    Quaternion yx;          // qy * qx as the shrunk products make it, where they apply
+    bool shrinks = false;   // a plain z's product shrinks: y plain, and x plain or of cosine 1
+    bool plain = false;     // x and y both plain: a z of no turn gives yx itself
+    EulerYX() = default;
+    EulerYX(const EulerHalf& hx, const EulerHalf& hy) : x(hx), y(hy) {
+        plain = EulerHalfPlain(hx) && EulerHalfPlain(hy);
+        shrinks = plain || (hx.c == 1.0f && EulerHalfPlain(hy));
+        // With x's cosine 1, y's sine and cosine times it are themselves, exactly.
+        if (shrinks) yx = {hy.c * hx.s, hy.s * hx.c, -(hy.s * hx.s), hy.c * hx.c};
     }
-    if (EulerHalfPlain(hx) && EulerHalfPlain(hy)) {
-        // qy * qx
-        const float ax = hy.c * hx.s, ay = hy.s * hx.c, az = -(hy.s * hx.s), aw = hy.c * hx.c;
-        if (EulerHalfPlain(hz))
-            return {ax * hz.c + ay * hz.s, ay * hz.c - ax * hz.s, aw * hz.s + az * hz.c, aw * hz.c - az * hz.s};
-        if (hz.s == 0.0f && hz.c == 1.0f) return {ax, ay, az, aw};  // no turn about z
-    }
+};
+
+inline Quaternion ComposeEulerHalvesFull(const EulerHalf& hx, const EulerHalf& hy, const EulerHalf& hz) {
     const Quaternion qx(hx.s, 0.0f, 0.0f, hx.c);
     const Quaternion qy(0.0f, hy.s, 0.0f, hy.c);
     const Quaternion qz(0.0f, 0.0f, hz.s, hz.c);
     return qy * qx * qz;
+}
+
+inline Quaternion ComposeEulerHalves(const EulerYX& p, const EulerHalf& hz) {
+    if (p.shrinks && EulerHalfPlain(hz)) {
+        const Quaternion& a = p.yx;
+        return {a.x * hz.c + a.y * hz.s, a.y * hz.c - a.x * hz.s, a.w * hz.s + a.z * hz.c, a.w * hz.c - a.z * hz.s};
+    }
+    if (p.plain && hz.s == 0.0f && hz.c == 1.0f) return p.yx;  // no turn about z
+    return ComposeEulerHalvesFull(p.x, p.y, hz);
+}
+
+inline Quaternion ComposeEulerHalves(const EulerHalf& hx, const EulerHalf& hy, const EulerHalf& hz) {
+    return ComposeEulerHalves(EulerYX(hx, hy), hz);
 }
 
 }  // namespace detail
@@ -71,39 +89,42 @@ class EulerFixedYZ {
 public:
     EulerFixedYZ(float y, float z);
     Quaternion operator()(float x) const { return (*this)(EulerHalf::Of(x)); }
-    // The same, for x's half already worked out.
-    Quaternion operator()(const EulerHalf& hx) const { return detail::ComposeEulerHalves(hx, y_, z_); }
+    // The same, for x's half already worked out. With y plain and z of no turn (a swing about x
+    // alone) the product is qy * qx itself wherever x is plain.
+    Quaternion operator()(const EulerHalf& hx) const {
+        if (swingsAboutX_ && detail::EulerHalfPlain(hx)) return {y_.c * hx.s, y_.s * hx.c, -(y_.s * hx.s), y_.c * hx.c};
+        return detail::ComposeEulerHalves(hx, y_, z_);
+    }
 
 private:
     EulerHalf y_, z_;
+    bool swingsAboutX_ = false;  // y plain, z no turn
 };
 
-// Euler(x, y, z) keeping the halves of the last x and the last y (each by its bits): where one
-// comes again its sine and cosine are not worked out again.
+// Euler(x, y, z) keeping the halves of the last x and the last y (each by its bits), and their
+// product: where both come again only z's part is made.
 class EulerKeptXY {
 public:
     Quaternion operator()(float x, float y, float z) { return (*this)(x, y, EulerHalf::Of(z)); }
     // The same, for z's half already worked out.
     Quaternion operator()(float x, float y, const EulerHalf& hz) {
-        x_.Take(x);
-        y_.Take(y);
-        return detail::ComposeEulerHalves(x_.half, y_.half, hz);
+        const auto bx = std::bit_cast<uint32_t>(x), by = std::bit_cast<uint32_t>(y);
+        if (!held_ || bx != xBits_ || by != yBits_) {
+            // Each half is worked out again only when its own angle moved.
+            const EulerHalf hx = held_ && bx == xBits_ ? yx_.x : EulerHalf::Of(x);
+            const EulerHalf hy = held_ && by == yBits_ ? yx_.y : EulerHalf::Of(y);
+            yx_ = detail::EulerYX(hx, hy);
+            xBits_ = bx;
+            yBits_ = by;
+            held_ = true;
+        }
+        return detail::ComposeEulerHalves(yx_, hz);
     }
 
 private:
-    struct Kept {
-        bool held = false;
-        uint32_t bits = 0;
-        EulerHalf half;
-        void Take(float degrees) {
-            const auto b = std::bit_cast<uint32_t>(degrees);
-            if (held && b == bits) return;
-            half = EulerHalf::Of(degrees);
-            bits = b;
-            held = true;
-        }
-    };
-    Kept x_, y_;
+    bool held_ = false;
+    uint32_t xBits_ = 0, yBits_ = 0;
+    detail::EulerYX yx_;
 };
 
 // q's Euler angles in degrees, each in 0..360 (Quaternion::eulerAngles is this with z). Without

@@ -23,8 +23,14 @@ inline bool SameBits(const Quaternion& a, const Quaternion& b) {
 
 inline bool KeptByIdentity(float f) { return std::isfinite(f) && std::bit_cast<uint32_t>(f) != 0x80000000u; }
 inline bool KeptByIdentity(const Vector3& v) { return KeptByIdentity(v.x) && KeptByIdentity(v.y) && KeptByIdentity(v.z); }
+// The four tests at once, without a branch for each: a float is not finite when its exponent
+// bits are all set.
 inline bool KeptByIdentity(const Quaternion& q) {
-    return KeptByIdentity(q.x) && KeptByIdentity(q.y) && KeptByIdentity(q.z) && KeptByIdentity(q.w);
+    auto lost = [](float f) {
+        const uint32_t u = std::bit_cast<uint32_t>(f);
+        return ((u & 0x7F800000u) == 0x7F800000u) | (u == 0x80000000u);
+    };
+    return !(lost(q.x) | lost(q.y) | lost(q.z) | lost(q.w));
 }
 
 }  // namespace Engine

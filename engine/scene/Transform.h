@@ -205,7 +205,15 @@ private:
     void ForgetSubtree();
     // Its own local value changed: the one world value derived from it here, and all below.
     void OwnPoseChanged(uint8_t value) {
-        if (pose_.flags & kLinked) OwnPoseChangedLinked(value);
+        if (!(pose_.flags & kLinked)) return;
+        // A pose driven every frame: a new rotation (w not 1, so not the identity) of a level
+        // that was not an identity, whose subtree is already marked, forgets its own rotation only.
+        if (value == kRotation && pose_.solid == this && (pose_.flags & kChildrenForgotten) && localRotation_.w != 1.0f) {
+            pose_.flags &= static_cast<uint8_t>(~kRotation);
+            pose_.Changed();
+            return;
+        }
+        OwnPoseChangedLinked(value);
     }
     void OwnPoseChangedLinked(uint8_t value);
     // Links this transform and its unlinked ancestors.

@@ -40,6 +40,13 @@ constexpr float kArmLength = 1.6f;
 // The swing's amplitude factor: the look only, so the local source, never the battle's.
 float SwingFactor() { return Engine::LocalRandom::Current().Range(0.9f, 1.1f); }
 
+// Transform::parent() without the call: the swing asks it of two transforms a gondola.
+Engine::Transform* ParentOf(const Engine::Transform& t) {
+    const Engine::SceneObject* o = t.sceneObject();
+    const Engine::SceneObject* p = o ? o->parent() : nullptr;
+    return p ? p->transform() : nullptr;
+}
+
 bool Alive(const Engine::Ref<EnemyBaseController>& e) {
     const EnemyBaseController* p = e.get();
     return p && p->life > 0;
@@ -70,11 +77,14 @@ Engine::Vector3 EnemyFerrisWheelAnimationController::RiderPosition(const Foundat
     return f.foundationBorn ? f.foundationBorn->transform()->position() - PositionOffSet : Engine::Vector3();
 }
 
+// The swing's angles first, each with its half angle, and then the swings: the sine and cosine
+// are the library's calls, which would otherwise fall between the products of each swing.
 // Flattened, as each gondola's swing is (below).
 [[gnu::flatten]] void EnemyFerrisWheelAnimationController::UpdateFoundation(float deltaTime) {
     for (Foundation& f : foundationList) {
         const Engine::Renderer* mesh = f.meshRenderer.get();
-        if (!mesh || !mesh->enabled()) continue;
+        f.swings = mesh && mesh->enabled();
+        if (!f.swings) continue;
         f.rotationTimer += deltaTime;
         const float b = shakeFoundationTime > 0.0f ? f.rotationTimer / shakeFoundationTime : 1.0f;
         const float z = f.startRotationZ + f.rotationWeight * f.rotationValue * std::min(b, 1.0f);
@@ -85,7 +95,11 @@ Engine::Vector3 EnemyFerrisWheelAnimationController::RiderPosition(const Foundat
             if (f.rotationValue <= shakeFoundationMaxRotation) f.rotationValue = shakeFoundationMaxRotation * SwingFactor();
             f.startRotationZ = z;
         }
-        SwingFoundation(f, z);
+        f.swingZ = z;
+        f.swingHalf = Engine::EulerHalf::Of(z);
+    }
+    for (Foundation& f : foundationList) {
+        if (f.swings) SwingFoundation(f);
     }
 }
 
@@ -94,11 +108,12 @@ Engine::Vector3 EnemyFerrisWheelAnimationController::RiderPosition(const Foundat
 // are the engine's kept ones while the wheel and the riders' parents stand, so that a frame
 // derives only the swing itself and the rider's own lean. Flattened: its quaternion products and
 // Euler parts are small enough that a call for each costs as much as the work.
-[[gnu::flatten]] void EnemyFerrisWheelAnimationController::SwingFoundation(Foundation& f, float z) {
+[[gnu::flatten]] void EnemyFerrisWheelAnimationController::SwingFoundation(Foundation& f) {
     Engine::Transform* gondola = f.foundationBorn ? f.foundationBorn->transform() : nullptr;
-    Engine::Transform* arm = gondola ? gondola->parent() : nullptr;
+    Engine::Transform* arm = gondola ? ParentOf(*gondola) : nullptr;
     // The swing's half angle, whose negation the rider's lean takes.
-    const Engine::EulerHalf half = Engine::EulerHalf::Of(z);
+    const float z = f.swingZ;
+    const Engine::EulerHalf half = f.swingHalf;
     if (gondola) {
         const Engine::Quaternion swing = kFerrisGondolaSwing(half);
         gondola->set_localRotation(arm ? Engine::Quaternion::Inverse(arm->rotation()) * swing : swing);
@@ -108,16 +123,21 @@ Engine::Vector3 EnemyFerrisWheelAnimationController::RiderPosition(const Foundat
     if (!t) return;
     const Engine::Vector3 at = gondola ? (arm ? gondola->position() : gondola->localPosition()) - PositionOffSet : Engine::Vector3();
     t->set_position(at);
-    Engine::Transform* parent = t->parent();
+    Engine::Transform* parent = ParentOf(*t);
     const Engine::Quaternion parentRotation = parent ? parent->rotation() : Engine::Quaternion::identity();
     Foundation::LeanWritten& written = f.leanWritten;
     const bool untouched = written.rider == t && written.parent == parent && Engine::SameBits(t->localRotation(), written.local) &&
                            (!parent || Engine::SameBits(parentRotation, written.parentRotation));
     const Engine::EulerXY own = untouched ? written.leanedBy : Engine::EulerAnglesXY(t->rotation());
     const Engine::Quaternion lean = f.lean(own.x, own.y, Engine::EulerHalf::OfNegated(z, half));
-    const Engine::Quaternion local = parent ? PoseChain::Times(Engine::Quaternion::Inverse(parentRotation), lean) : lean;
+    // Under a parent: PoseChain::Times(Inverse(parentRotation), lean), whose test of the parent's
+    // rotation holds as long as that rotation does.
+    const bool parentUnrotated = untouched ? written.parentUnrotated : PoseChain::Unrotated(Engine::Quaternion::Inverse(parentRotation));
+    const Engine::Quaternion local =
+        !parent || (parentUnrotated && PoseChain::KeptByUnrotated(lean)) ? lean : Engine::Quaternion::Inverse(parentRotation) * lean;
     t->set_localRotation(local);
-    written = {t, parent, t->localRotation(), parentRotation, own};
+    // The local rotation now holds the bits of `local`, whether or not they were new.
+    written = {t, parent, local, parentRotation, own, parentUnrotated};
 }
 
 bool EnemyFerrisWheelAnimationController::RiderAlive(int32_t seat) const {
@@ -127,10 +147,13 @@ bool EnemyFerrisWheelAnimationController::RiderAlive(int32_t seat) const {
 
 EnemyFerrisWheelAnimationController::LivingSeats EnemyFerrisWheelAnimationController::Living() const {
     LivingSeats living;
-    for (size_t seat = 0; seat < foundationList.size(); ++seat) {
-        if (!Alive(foundationList[seat].foundaitonOnEnemy)) continue;
-        ++living.count;
-        if (seat < LivingSeats::kSeats) living.bits |= uint64_t{1} << seat;
+    size_t seat = 0;
+    for (const Foundation& f : foundationList) {
+        if (Alive(f.foundaitonOnEnemy)) {
+            ++living.count;
+            if (seat < LivingSeats::kSeats) living.bits |= uint64_t{1} << seat;
+        }
+        ++seat;
     }
     return living;
 }

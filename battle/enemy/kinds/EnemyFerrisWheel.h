@@ -69,6 +69,10 @@ struct Foundation {
     Engine::Ref<Engine::Renderer> meshRenderer;
     Engine::Ref<EnemyBaseController> foundaitonOnEnemy;
     float rotationValue = 0.0f, rotationWeight = 1.0f, rotationTimer = 0.0f, startRotationZ = 0.0f;
+    // This frame's swing: whether the gondola shows, its angle and that angle's half.
+    bool swings = false;
+    float swingZ = 0.0f;
+    Engine::EulerHalf swingHalf;
     // The rider's lean keeps the halves of its x and y, which come again frame after frame.
     Engine::EulerKeptXY lean;
     // What the lean wrote last. While the rider's local rotation and its parent's rotation are
@@ -81,6 +85,7 @@ struct Foundation {
         const Engine::Transform* parent = nullptr;
         Engine::Quaternion local, parentRotation;
         Engine::EulerXY leanedBy;
+        bool parentUnrotated = false;  // PoseChain::Unrotated of the parent's rotation, inverted
     } leanWritten;
 };
 
@@ -130,8 +135,8 @@ public:
 
 private:
     bool RiderAlive(int32_t seat) const;
-    // One frame of a gondola's swing to `z` degrees, carrying its rider.
-    void SwingFoundation(Foundation& f, float z);
+    // One frame of a gondola's swing to its `swingZ` degrees, carrying its rider.
+    void SwingFoundation(Foundation& f);
     void KickFoundation(Foundation& f, float weight, float amplitudeRate);
     bool overrunDone_ = false;
 };

@@ -193,3 +193,39 @@ TEST_F(TransformTest, UnrotatedParentsGiveTheProductsBits) {
         }
     }
 }
+
+// A rotation written every frame, with the child's world pose read on some frames only: every
+// read gives the product of the rotation last written, whether the writes between took the
+// short road (the child already marked) or not, the identity and back again included, and the
+// parent's own count moves on at each new rotation.
+TEST_F(TransformTest, ARotationDrivenEveryFrameKeepsItsChildrenTrue) {
+    SceneObject* parent = SceneObject::Create("Driven");
+    SceneObject* child = parent->CreateChild("Rider");
+    Transform* p = parent->transform();
+    Transform* c = child->transform();
+    p->set_localPosition({1.0f, 2.0f, 3.0f});
+    c->set_localPosition({0.5f, -1.0f, 2.0f});
+    c->set_localRotation(Quaternion::Euler(10.0f, 20.0f, 30.0f));
+    const auto bits = [](const Quaternion& q) {
+        return std::array<uint32_t, 4>{std::bit_cast<uint32_t>(q.x), std::bit_cast<uint32_t>(q.y), std::bit_cast<uint32_t>(q.z),
+                                       std::bit_cast<uint32_t>(q.w)};
+    };
+    struct Frame {
+        Quaternion rotation;
+        bool read;
+    };
+    const Frame frames[] = {{Quaternion::Euler(0, 0, 5), true},  {Quaternion::Euler(0, 0, 6), false}, {Quaternion::Euler(0, 0, 7), false},
+                            {Quaternion::Euler(0, 0, 8), true},  {Quaternion::identity(), true},      {Quaternion::Euler(0, 0, 9), false},
+                            {Quaternion::Euler(3, 0, 9), true}};
+    uint32_t watch = p->poseWatch();
+    for (const Frame& f : frames) {
+        p->set_localRotation(f.rotation);
+        EXPECT_NE(p->poseWatch(), watch);
+        watch = p->poseWatch();
+        if (!f.read) continue;
+        const Quaternion local = c->localRotation();
+        EXPECT_EQ(bits(c->rotation()), bits(f.rotation * local));
+        EXPECT_TRUE(Near(c->position(), f.rotation * c->localPosition() + p->localPosition(), 1e-5f));
+    }
+    EXPECT_EQ(bits(c->rotation()), bits(frames[6].rotation * c->localRotation()));
+}
