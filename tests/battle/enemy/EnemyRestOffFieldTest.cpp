@@ -184,26 +184,38 @@ struct PausedMovePlay {
 PausedMovePlay PlayPausedMove() {
     PausedMovePlay p;
     Engine::Guid guid;
-    // The steps: a waiting enemy found paused out of play, moved and given a speed; the move held
-    // while the pause lasts; taken up once in play, and the speed with it. One that leaves its wait on the way (its wave came)
-    // is given up for the next.
+    // The steps: a waiting enemy found resting through its physics steps in play; then paused out
+    // of play, moved and given a speed; the move held while the pause lasts; taken up once in
+    // play, and the speed with it. One that leaves its wait on the way (its wave came) is given
+    // up for the next.
     int phase = 0;
+    long long since = 0;
     Engine::Vector3 movedTo;
-    PlayRestOffFieldFrames([&](Ovani::Battle::EnemyManager& enemies, long long /*frame*/) {
+    PlayRestOffFieldFrames([&](Ovani::Battle::EnemyManager& enemies, long long frame) {
         EnemyBaseController* e = phase == 0 ? nullptr : FindRestOffFieldEnemy(enemies, guid);
         if (phase != 0 && (!e || !IsRestOffFieldWaiting(*e))) phase = 0;
         switch (phase) {
             case 0:
                 for (EnemyBaseController* w : enemies.Lists()) {
-                    if (!IsRestOffFieldWaiting(*w) || !w->SitsOutPausedStep()) continue;
-                    p.satOutPaused = true;
+                    if (!IsRestOffFieldWaiting(*w) || w->SitsOutPausedStep()) continue;
                     guid = w->guid();
-                    movedTo = w->appearPosition + Engine::Vector3(0.5f, 0.0f, 0.0f);
-                    w->set_position(movedTo);
-                    w->speed = Engine::Vector3(0.0f, 0.0f, 0.25f);
-                    phase = 1;
+                    since = frame;
+                    phase = 3;
                     break;
                 }
+                return false;
+            case 3:
+                if (!e->SitsOutPausedStep()) return false;
+                // Rested in play for a few steps, then paused.
+                if (frame - since < 3) {
+                    phase = 0;
+                    return false;
+                }
+                p.satOutPaused = true;
+                movedTo = e->appearPosition + Engine::Vector3(0.5f, 0.0f, 0.0f);
+                e->set_position(movedTo);
+                e->speed = Engine::Vector3(0.0f, 0.0f, 0.25f);
+                phase = 1;
                 return false;
             case 1:
                 if (e->SitsOutPausedStep()) {
