@@ -264,6 +264,7 @@ public:
     // fall, hit stop or invincibility under way, its physics step only puts it back where it is.
     // Once such a step has left its pose as it was, the same step is skipped for as long as
     // nothing has moved it, its parents or its speed since: the result would be the same bits.
+    // A pause out of play skips the step at once and leaves that record as it stands.
     bool RestsThroughPhysicsStep() const;
     void FixedUpdateObject(float deltaTime) override;
     // Its attention icon goes back to the screen with it.

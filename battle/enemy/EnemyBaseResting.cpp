@@ -10,10 +10,11 @@ namespace {
 
 // With none of these, the step is the read of its position and the write of that position plus
 // its speed: no contact handled, no fall, no timer counted down, no move taken up. The flag comes
-// first: most enemies stepped are on the field.
+// first: most enemies stepped are on the field. A pause left to step (something is in play) steps
+// as if there were none.
 bool EnemyRestsThroughPhysicsStep(const EnemyBaseController& e) {
     return e.IsEnemyFlags(EnemyFlags::DisAppeared) && e.stateMachine.GetCurrentState() == ObjectState::DisAppear &&
-           e.objectTypeID == ObjectTypeID::Enemy && !e.isPaused && !e.contactsBuffered && !e.isGravity &&
+           e.objectTypeID == ObjectTypeID::Enemy && !e.contactsBuffered && !e.isGravity &&
            e.hitStopTimer == 0.0f && e.invincibleTimer == 0.0f && e.triggerTimer == 0.0f;
 }
 
@@ -22,6 +23,9 @@ bool EnemyRestsThroughPhysicsStep(const EnemyBaseController& e) {
 bool EnemyBaseController::RestsThroughPhysicsStep() const { return EnemyRestsThroughPhysicsStep(*this); }
 
 void EnemyBaseController::FixedUpdateObject(float deltaTime) {
+    // Out of play most enemies are paused, and then the whole step is nothing: the last full step
+    // left where the enemy rests still holds, whatever the pause.
+    if (isPaused && SitsOutPausedStep()) return;
     if (!EnemyRestsThroughPhysicsStep(*this)) {
         restingStep_.poseWatch = 0;
         CharacterBaseController::FixedUpdateObject(deltaTime);

@@ -208,6 +208,9 @@ public:
     virtual void UpdateObject(float deltaTime);
     virtual void LateUpdateObject(float deltaTime);
     virtual void FixedUpdateObject(float deltaTime);
+    // Whether the physics step does nothing at all this time: a paused object sits it out while
+    // nothing is in play.
+    bool SitsOutPausedStep() const;
     virtual void EntrySub(const std::string& /*customParam*/) {}
 
     // --- contacts (ObjectContacts.cpp)

@@ -248,16 +248,19 @@ void ObjectBaseController::ProcessBuffer(std::vector<Collision>& buffer, int kin
     buffer.clear();
 }
 
+// Read as a conjunction: a paused object sits out only while nothing is in play; an unpaused
+// one always takes its step, and a paused one still handles what it buffered before. Only a
+// paused object asks the director (an unpaused one steps whatever it says).
+bool ObjectBaseController::SitsOutPausedStep() const {
+    if (!isPaused) return false;
+    auto* director = GameManager();
+    const bool inPlay = director && director->isPlay();
+    const bool waitLoop = director && director->specialShotPhase() == SpecialShotPhase::WaitLoop;
+    return !inPlay && !waitLoop;
+}
+
 void ObjectBaseController::FixedUpdateObject(float deltaTime) {
-    // Read as a conjunction: a paused object sits out only while nothing is in play; an unpaused
-    // one always takes its step, and a paused one still handles what it buffered before. Only a
-    // paused object asks the director (an unpaused one steps whatever it says).
-    if (isPaused) {
-        auto* director = GameManager();
-        const bool inPlay = director && director->isPlay();
-        const bool waitLoop = director && director->specialShotPhase() == SpecialShotPhase::WaitLoop;
-        if (!inPlay && !waitLoop) return;
-    }
+    if (isPaused && SitsOutPausedStep()) return;
     // The object's own transform, read and written here without the virtual position() and the
     // component's look-up on each access (the transform of a component never changes).
     Engine::Transform* const place = transform();
