@@ -2,7 +2,9 @@
 // A Guid index beside a registry's list of handles: a field holds a few hundred objects and is
 // searched by Guid for every event that names one, where a walk of the list costs ten times a
 // hash look-up. The list stays the order of record; the index answers what a walk from its front
-// would: the first listed live object with that Guid.
+// would: the first listed live object with that Guid. Every object made on the field brings a
+// new Guid, so the map's nodes are kept when an entry goes and taken again by the next entry,
+// instead of one allocation for each object made.
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
@@ -26,11 +28,33 @@ struct GuidHash {
 template <class T>
 class GuidIndex {
 public:
+    GuidIndex() = default;
+    // A copy (a cloned registry's) holds the entries; the spare nodes stay with their own index.
+    GuidIndex(const GuidIndex& other) : map_(other.map_) {}
+    GuidIndex& operator=(const GuidIndex& other) {
+        map_ = other.map_;
+        return *this;
+    }
+    GuidIndex(GuidIndex&&) noexcept = default;
+    GuidIndex& operator=(GuidIndex&&) noexcept = default;
+
     // After the object was appended to its list: an earlier live object of that Guid keeps it.
     void Add(T* object) {
         if (!object) return;
-        auto& slot = map_[object->guid()];
-        if (!Holds(slot, object->guid())) slot = Engine::Ref<T>(object);
+        const Engine::Guid guid = object->guid();
+        if (auto it = map_.find(guid); it != map_.end()) {
+            if (!Holds(it->second, guid)) it->second = Engine::Ref<T>(object);
+            return;
+        }
+        if (spare_.empty()) {
+            map_.emplace(guid, Engine::Ref<T>(object));
+            return;
+        }
+        Node node = std::move(spare_.back());
+        spare_.pop_back();
+        node.key() = guid;
+        node.mapped() = Engine::Ref<T>(object);
+        map_.insert(std::move(node));
     }
     // After the object left its list: the next listed object of that Guid, if any, takes over.
     template <class U>
@@ -39,13 +63,16 @@ public:
         const Engine::Guid guid = object->guid();
         auto it = map_.find(guid);
         if (it == map_.end() || (Holds(it->second, guid) && it->second.get() != object)) return;
-        map_.erase(it);
+        Node node = map_.extract(it);
+        node.mapped() = Engine::Ref<T>();
         for (const auto& ref : list) {
             if (U* other = ref.get(); other && other != object && other->guid() == guid) {
-                map_.emplace(guid, Engine::Ref<T>(other));
+                node.mapped() = Engine::Ref<T>(other);
+                map_.insert(std::move(node));
                 return;
             }
         }
+        spare_.push_back(std::move(node));
     }
     T* Find(const Engine::Guid& guid) const {
         auto it = map_.find(guid);
@@ -53,7 +80,10 @@ public:
         T* o = it->second.get();
         return o && o->guid() == guid ? o : nullptr;
     }
-    void Clear() { map_.clear(); }
+    void Clear() {
+        map_.clear();
+        spare_.clear();
+    }
     size_t size() const { return map_.size(); }
 
 private:
@@ -61,7 +91,10 @@ private:
         T* o = slot.get();
         return o && o->guid() == guid;
     }
-    std::unordered_map<Engine::Guid, Engine::Ref<T>, GuidHash> map_;
+    using Map = std::unordered_map<Engine::Guid, Engine::Ref<T>, GuidHash>;
+    using Node = typename Map::node_type;
+    Map map_;
+    std::vector<Node> spare_;  // nodes of entries gone, emptied, for the next ones
 };
 
 }  // namespace Ovani

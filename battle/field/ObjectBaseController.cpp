@@ -199,7 +199,13 @@ void ObjectBaseController::HitStopTimer(float time) {
 }
 
 void ObjectBaseController::AddTimer(const std::shared_ptr<Engine::Enumerator>& timer) {
-    if (timer) timerList.push_back(timer);
+    if (!timer) return;
+    // A finished timer has nothing left to stop: the finished ones make room before the list
+    // grows, so that an object that keeps starting timers reuses the list's storage.
+    if (timerList.size() == timerList.capacity()) {
+        std::erase_if(timerList, [](const std::shared_ptr<Engine::Enumerator>& t) { return t->done(); });
+    }
+    timerList.push_back(timer);
 }
 
 void ObjectBaseController::AddChild(ObjectBaseController* child) {

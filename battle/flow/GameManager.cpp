@@ -118,6 +118,14 @@ GameManager::GameManager() {
     presentationAssetPaths[static_cast<int>(Presentation::ObjectRegistry)] =
         std::string(ObjectManager::kTemplateAddress) + ".prefab";
     presentationAssetPaths[static_cast<int>(Presentation::GameShot)] = "";
+    // Every field object joins these hooks while it lives: room for a full field from the start,
+    // so that the lists do not grow as each wave's objects arrive.
+    constexpr size_t kFieldObjects = 256;
+    auto& h = battleHooks;
+    const auto reserve = [](auto&... hooks) { (hooks.Reserve(kFieldObjects), ...); };
+    reserve(h.OnShotService, h.OnStartTeamSkill, h.OnUpdateTeamSkill, h.OnFinishTeamSkill, h.OnStartBulletTime,
+            h.OnUpdateBulletTime, h.OnFinishBulletTime, h.OnStartBallReturn, h.OnUpdateBallReturn, h.OnFinishBallReturn,
+            h.OnBeginDragEvent, h.OnDragEvent, h.OnEndDragEvent);
 }
 
 // What the deck HP asks of the director and the battle screen. The screen shows the numbers

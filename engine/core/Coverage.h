@@ -5,8 +5,9 @@
 // (a service of the world), so the main job can say at its end what its battle showed; nothing in
 // the game reads them back.
 //
-// Counting allocates only for a name or code seen for the first time, so a battle that runs on
-// adds no allocation per frame. Safe from any thread.
+// Counting allocates only for a name seen for the first time (codes count in lists that have
+// room for every room event code from the start), so a battle that runs on adds no allocation
+// per frame. Safe from any thread.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -36,6 +39,8 @@ public:
         void Add(const Counts& more);
     };
 
+    Coverage();
+
     void Note(Family family, std::string_view name);
     void NoteCode(Family family, int code);
     Counts Snapshot() const;
@@ -46,7 +51,9 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    Counts counts_;
+    Counts counts_;  // the names; the codes are in codeCounts_
+    // Each family's codes and counts, sorted by code.
+    std::array<std::vector<std::pair<int, uint64_t>>, kFamilies> codeCounts_;
 };
 
 }  // namespace Engine

@@ -60,6 +60,12 @@ public:
         if (holes_ * 2 > list_->size()) Compact();
         return true;
     }
+    // Room for `n` delegates, so that a list that handlers join and leave as objects come and go
+    // grows once instead of doubling while they arrive.
+    void Reserve(size_t n) {
+        if (!Unshared()) Detach();
+        list_->reserve(n);
+    }
     Event& operator+=(DelegateType d) {
         Add(std::move(d));
         return *this;
@@ -106,7 +112,8 @@ private:
     void Detach() {
         auto copy = std::make_shared<std::vector<DelegateType>>();
         if (list_) {
-            copy->reserve(list_->size() - holes_ + 1);
+            // A reserved list keeps its room when an add during an invoke takes a copy of it.
+            copy->reserve(std::max(list_->capacity(), list_->size() - holes_ + 1));
             for (const auto& e : *list_)
                 if (e) copy->push_back(e);
         }

@@ -149,6 +149,27 @@ TEST(Event, ChangesInPlaceNeverReachACopyOrARunningInvoke) {
     EXPECT_EQ(trace, (std::vector<std::string>{"a"}));
     EXPECT_EQ(copy.size(), 1u);
     EXPECT_TRUE(copy.Contains(a));
+
+    // Room reserved during an invoke, or in an event a copy shares, changes neither's list.
+    trace.clear();
+    Event<void()> roomy;
+    Delegate<void()> reserving([&] {
+        trace.push_back("reserving");
+        roomy.Reserve(64);
+        roomy += a;
+    });
+    roomy += reserving;
+    roomy += b;
+    Event<void()> roomyCopy = roomy;
+    roomyCopy.Reserve(64);
+    roomy.Invoke();
+    EXPECT_EQ(trace, (std::vector<std::string>{"reserving", "b"}));
+    trace.clear();
+    roomyCopy.Invoke();
+    EXPECT_EQ(trace, (std::vector<std::string>{"reserving", "b"}));
+    // Each invoke added an `a` to `roomy`; the copy keeps the two it was made with.
+    EXPECT_EQ(roomy.size(), 4u);
+    EXPECT_EQ(roomyCopy.size(), 2u);
 }
 
 // A method delegate keeps its target and method in itself; copies call the same method, const
