@@ -130,11 +130,10 @@ Engine::Vector3 EnemyFerrisWheelAnimationController::RiderPosition(const Foundat
                            (!parent || Engine::SameBits(parentRotation, written.parentRotation));
     const Engine::EulerXY own = untouched ? written.leanedBy : Engine::EulerAnglesXY(t->rotation());
     const Engine::Quaternion lean = f.lean(own.x, own.y, Engine::EulerHalf::OfNegated(z, half));
-    // Under a parent: PoseChain::Times(Inverse(parentRotation), lean), whose test of the parent's
-    // rotation holds as long as that rotation does.
-    const bool parentUnrotated = untouched ? written.parentUnrotated : PoseChain::Unrotated(Engine::Quaternion::Inverse(parentRotation));
-    const Engine::Quaternion local =
-        !parent || (parentUnrotated && PoseChain::KeptByUnrotated(lean)) ? lean : Engine::Quaternion::Inverse(parentRotation) * lean;
+    // The test of the parent's rotation holds as long as that rotation does.
+    const Engine::Quaternion unparent = Engine::Quaternion::Inverse(parentRotation);
+    const bool parentUnrotated = untouched ? written.parentUnrotated : PoseChain::Unrotated(unparent);
+    const Engine::Quaternion local = parent ? PoseChain::Times(unparent, parentUnrotated, lean) : lean;
     t->set_localRotation(local);
     // The local rotation now holds the bits of `local`, whether or not they were new.
     written = {t, parent, local, parentRotation, own, parentUnrotated};

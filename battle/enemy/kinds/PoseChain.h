@@ -56,7 +56,11 @@ public:
     }
     // lhs * rhs, without the product where it would give rhs back.
     static Engine::Quaternion Times(const Engine::Quaternion& lhs, const Engine::Quaternion& rhs) {
-        return Unrotated(lhs) && KeptByUnrotated(rhs) ? rhs : lhs * rhs;
+        return Times(lhs, Unrotated(lhs), rhs);
+    }
+    // The same, for a caller that keeps `Unrotated(lhs)` while lhs stands.
+    static Engine::Quaternion Times(const Engine::Quaternion& lhs, bool lhsUnrotated, const Engine::Quaternion& rhs) {
+        return lhsUnrotated && KeptByUnrotated(rhs) ? rhs : lhs * rhs;
     }
 
 private:
