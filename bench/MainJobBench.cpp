@@ -17,7 +17,8 @@
 // one client's solo battle). Both count every round from the battle's load on. Counters:
 // x_realtime (the room's frames × 1/30 s over its wall time from the load on; the goal is at least
 // 500), floor_x_realtime, frames, floor_frames, barriers, agreed, and ours_us / floor_us (wall time
-// a round of four frames) with ratio_ours_to_floor.
+// a round of four frames) with ratio_ours_to_floor. Its argument pause_only_to_wait picks the
+// room run's round pause: 0 the fixed pause after every round, 1 a pause only while waiting.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -222,6 +223,8 @@ void BM_MainJobRoom_SideBySide(benchmark::State& state) {
         OvaniClient::RoomRunOptions options;
         options.clients = 4;
         options.maxFrames = kMaxFrames;
+        // 0: the fixed pause after every round; 1: a pause only while a round waits for traffic.
+        options.pauseOnlyToWait = state.range(0) != 0;
         // From the battle's load on: the room's lobby (made, joined, started) is not its battle.
         std::optional<Clock::time_point> started;
         options.lobby = [&started](const std::string& step) {
@@ -261,6 +264,9 @@ void BM_MainJobRoom_SideBySide(benchmark::State& state) {
     state.counters["agreed"] = agreed / rounds;
 }
 BENCHMARK(BM_MainJobRoom_SideBySide)
+    ->ArgName("pause_only_to_wait")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);

@@ -91,6 +91,48 @@ TEST_F(WebSocketTest, ConnectionOpensTalksAndEndsWithTheClosersCode) {
     EXPECT_TRUE(StepUntil(a, [&] { return json::parse(rooms_.Snapshot())["connections"].empty(); }));
 }
 
+// A loop with nothing to do waits on the connections: the first arrival ends the wait, and
+// with nothing on the way the wait lasts its limit, not longer, even below a millisecond, and
+// not shorter either after a wait that traffic ended.
+TEST_F(WebSocketTest, AwaitTrafficEndsAtTheFirstArrivalOrAtItsLimit) {
+    using Clock = std::chrono::steady_clock;
+    RawClient& a = Open(Options(server_.url()));
+    ASSERT_TRUE(a.opened);
+    WebSocketConnector& network = WebSocketConnector::Of(a.world());
+    constexpr int kWaits = 40;
+    constexpr auto kLimit = std::chrono::microseconds(200);
+    const auto quietWaits = [&] {
+        int traffic = 0;
+        const auto start = Clock::now();
+        for (int i = 0; i < kWaits; ++i) traffic += network.AwaitTraffic(kLimit) ? 1 : 0;
+        return std::pair{traffic, Clock::now() - start};
+    };
+    const auto [quietTraffic, quiet] = quietWaits();
+    EXPECT_EQ(quietTraffic, 0);
+    EXPECT_GE(quiet, kWaits * kLimit);
+    // A wait rounded up to whole milliseconds takes at least kWaits ms.
+    EXPECT_LT(quiet, kWaits * std::chrono::milliseconds(1));
+
+    // A heartbeat's answer ends the waits long before their limit, and is handed over by the
+    // frame after them.
+    a.Heartbeat();
+    ASSERT_TRUE(a.sendOk);
+    const auto start = Clock::now();
+    for (int i = 0; i < 10 && a.frames.empty(); ++i) {
+        const size_t before = a.frames.size();
+        EXPECT_TRUE(network.AwaitTraffic(std::chrono::seconds(5)));
+        EXPECT_EQ(a.frames.size(), before);
+        a.Step();
+    }
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    ASSERT_EQ(a.frames.size(), 1u);
+    EXPECT_EQ(a.frames[0].status(), "ok");
+
+    const auto [afterTraffic, after] = quietWaits();
+    EXPECT_EQ(afterTraffic, 0);
+    EXPECT_GE(after, kWaits * kLimit);
+}
+
 TEST_F(WebSocketTest, RefusedAndCutOffUpgradesTellWhatHappened) {
     rooms_.SetMaintenance(true);
     RawClient& maintenance = Open(Options(server_.url()));
