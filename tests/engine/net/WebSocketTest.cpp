@@ -101,17 +101,24 @@ TEST_F(WebSocketTest, AwaitTrafficEndsAtTheFirstArrivalOrAtItsLimit) {
     WebSocketConnector& network = WebSocketConnector::Of(a.world());
     constexpr int kWaits = 40;
     constexpr auto kLimit = std::chrono::microseconds(200);
+    // Each wait's length: none may end before its limit. A loaded machine may stretch any of
+    // them, but a wait rounded up to whole milliseconds never lasts under one, so the shortest
+    // tells the rounding apart from the load.
     const auto quietWaits = [&] {
         int traffic = 0;
-        const auto start = Clock::now();
-        for (int i = 0; i < kWaits; ++i) traffic += network.AwaitTraffic(kLimit) ? 1 : 0;
-        return std::pair{traffic, Clock::now() - start};
+        Clock::duration shortest = Clock::duration::max();
+        for (int i = 0; i < kWaits; ++i) {
+            const auto start = Clock::now();
+            traffic += network.AwaitTraffic(kLimit) ? 1 : 0;
+            const auto took = Clock::now() - start;
+            shortest = std::min(shortest, took);
+        }
+        return std::pair{traffic, shortest};
     };
     const auto [quietTraffic, quiet] = quietWaits();
     EXPECT_EQ(quietTraffic, 0);
-    EXPECT_GE(quiet, kWaits * kLimit);
-    // A wait rounded up to whole milliseconds takes at least kWaits ms.
-    EXPECT_LT(quiet, kWaits * std::chrono::milliseconds(1));
+    EXPECT_GE(quiet, kLimit);
+    EXPECT_LT(quiet, std::chrono::milliseconds(1));
 
     // A heartbeat's answer ends the waits long before their limit, and is handed over by the
     // frame after them.
@@ -128,9 +135,10 @@ TEST_F(WebSocketTest, AwaitTrafficEndsAtTheFirstArrivalOrAtItsLimit) {
     ASSERT_EQ(a.frames.size(), 1u);
     EXPECT_EQ(a.frames[0].status(), "ok");
 
+    // A timer left over from the wait that traffic ended would end the next wait at once.
     const auto [afterTraffic, after] = quietWaits();
     EXPECT_EQ(afterTraffic, 0);
-    EXPECT_GE(after, kWaits * kLimit);
+    EXPECT_GE(after, kLimit);
 }
 
 TEST_F(WebSocketTest, RefusedAndCutOffUpgradesTellWhatHappened) {
