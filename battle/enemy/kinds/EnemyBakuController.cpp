@@ -176,7 +176,10 @@ void Baku::Wait() {
 
 void Baku::Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) {
     if (beamFired_) BeginFiredBeam();
-    if (IsState(ObjectState::Event)) {
+    if (IsState(ObjectState::Event) && isActiveSkillCancel) {
+        // Not a hit on the charge any more: it lands as on a boss that waits.
+        EndCancelledCharge();
+    } else if (IsState(ObjectState::Event)) {
         activeSkillCancelTakeDamage = static_cast<int32_t>(std::min<int64_t>(int64_t{activeSkillCancelTakeDamage} + damage, std::numeric_limits<int32_t>::max()));
         if (activeSkillCancelTakeDamage >= activeSkillCancelDamageLimit && !isActiveSkillCancel) {
             PlayClip("_damage", true);
@@ -189,6 +192,7 @@ void Baku::Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDam
 
 void Baku::RandaDamage(int32_t damage, const Engine::Vector3& force, bool isChangeState) {
     if (beamFired_) BeginFiredBeam();
+    if (IsState(ObjectState::Event) && isActiveSkillCancel) EndCancelledCharge();
     EnemyDarumaHeadBaseController::RandaDamage(damage, force, isChangeState);
 }
 
@@ -202,8 +206,14 @@ void Baku::BeginFiredBeam() {
     StartAttack(beam);
 }
 
+void Baku::EndCancelledCharge() {
+    isEnableActiveSkill = false;
+    ClearEnemyFlags(EnemyFlags::RandaNoDamageMotion);
+}
+
 void Baku::DeckRandaDamage(int32_t damage, InGameDamageCondition condition, bool isKill) {
-    if (isEnableActiveSkill) {
+    // Only the running charge counts: once it is cancelled, the count has done its part.
+    if (isEnableActiveSkill && !isActiveSkillCancel) {
         activeSkillCancelTakeDamage = static_cast<int32_t>(std::min<int64_t>(int64_t{activeSkillCancelTakeDamage} + damage, std::numeric_limits<int32_t>::max()));
     }
     EnemyDarumaHeadBaseController::DeckRandaDamage(damage, condition, isKill);

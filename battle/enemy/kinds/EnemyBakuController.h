@@ -193,6 +193,12 @@ private:
     float CurveY(float t) const { return moveYCurve.Evaluate(t); }
     void KillEffect(Network::Ports::IEffectItem*& item);
     std::vector<QueuedAttack> queuedAttacks_;
+    // A charge cancelled by damage plays its damage motion out before the boss waits again, on
+    // each client's own clock, so a later hit reaches one client while the motion still plays and
+    // another after it has ended. Such a hit ends the cancelled charge at once and lands as on a
+    // waiting boss on every client: it neither adds to the charge's count nor is kept from the
+    // damage state by a charge that is over.
+    void EndCancelledCharge();
     // The big attack's beam between its firing and its start. The turn action fires it on every
     // client in the room's order, but its routine begins the beam only once the darkening is
     // over, on each client's own clock. The turn player's field stands still from the firing to
