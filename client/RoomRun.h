@@ -30,10 +30,11 @@ struct RoomRunOptions {
     // With every client in this process: once the battles load, a round pauses (up to
     // roundPauseMicros) only while work off the main thread is on its way to a loading battle, or
     // while every playing client waits at a barrier for the room's answer, which ends the pause as
-    // soon as it arrives. A blind pause leaves the process idle most of its time, but the faster
-    // rounds make the relays arrive more frames late, and a battle state that runs on each
-    // client's own clock of play can then differ at a barrier: off until none does.
-    bool pauseOnlyToWait = false;
+    // soon as it arrives. A blind pause leaves the process idle most of its time. The faster
+    // rounds make the relays arrive more frames late, which is what a room on a slow network
+    // meets too: the battle keeps its shared state on the turn player's word, so the room still
+    // agrees at every barrier. Off: the blind pause after every round.
+    bool pauseOnlyToWait = true;
     // One client of a room in a process of its own: only seat `seat`'s client runs, against the
     // real-time server at `realtimeUrl`, in a room of `clients` members. Seat 0 makes the room and
     // starts the game once every member is in; the others join it in seat order. -1: every

@@ -175,7 +175,11 @@ void Baku::Wait() {
 }
 
 void Baku::Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) {
-    if (IsState(ObjectState::Event)) {
+    if (beamFired_) BeginFiredBeam();
+    if (IsState(ObjectState::Event) && isActiveSkillCancel) {
+        // Not a hit on the charge any more: it lands as on a boss that waits.
+        EndCancelledCharge();
+    } else if (IsState(ObjectState::Event)) {
         activeSkillCancelTakeDamage = static_cast<int32_t>(std::min<int64_t>(int64_t{activeSkillCancelTakeDamage} + damage, std::numeric_limits<int32_t>::max()));
         if (activeSkillCancelTakeDamage >= activeSkillCancelDamageLimit && !isActiveSkillCancel) {
             PlayClip("_damage", true);
@@ -186,8 +190,30 @@ void Baku::Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDam
     EnemyDarumaHeadBaseController::Damage(damage, force, isChangeDamage, isChangeDead);
 }
 
+void Baku::RandaDamage(int32_t damage, const Engine::Vector3& force, bool isChangeState) {
+    if (beamFired_) BeginFiredBeam();
+    if (IsState(ObjectState::Event) && isActiveSkillCancel) EndCancelledCharge();
+    EnemyDarumaHeadBaseController::RandaDamage(damage, force, isChangeState);
+}
+
+void Baku::BeginFiredBeam() {
+    beamFired_ = false;
+    if (IsHeld() || !IsState(ObjectState::Event)) return;
+    beamBegunByHit_ = true;
+    QueuedAttack beam;
+    beam.type = AttackType::ActiveSkill;
+    beam.carriesParams = false;
+    StartAttack(beam);
+}
+
+void Baku::EndCancelledCharge() {
+    isEnableActiveSkill = false;
+    ClearEnemyFlags(EnemyFlags::RandaNoDamageMotion);
+}
+
 void Baku::DeckRandaDamage(int32_t damage, InGameDamageCondition condition, bool isKill) {
-    if (isEnableActiveSkill) {
+    // Only the running charge counts: once it is cancelled, the count has done its part.
+    if (isEnableActiveSkill && !isActiveSkillCancel) {
         activeSkillCancelTakeDamage = static_cast<int32_t>(std::min<int64_t>(int64_t{activeSkillCancelTakeDamage} + damage, std::numeric_limits<int32_t>::max()));
     }
     EnemyDarumaHeadBaseController::DeckRandaDamage(damage, condition, isKill);
@@ -250,6 +276,10 @@ void Baku::Attack(AttackType type) {
 }
 
 void Baku::RequestAttack(QueuedAttack attack) {
+    if (attack.type == AttackType::ActiveSkill) {
+        beamFired_ = false;
+        if (std::exchange(beamBegunByHit_, false)) return;
+    }
     if (IsHeld()) {
         // A boss that is dead or gone plays nothing: the skill must not hold the enemies' turn.
         if (const auto mark = TurnSkillMarkOf(attack.type)) turnSkillMarks.Clear(*mark);
@@ -656,6 +686,7 @@ void Baku::UpdateDrinkTea(float a) {
 
 void Baku::NotifyGameStateExitPlayerChange() {
     EnemyDarumaHeadBaseController::NotifyGameStateExitPlayerChange();
+    beamFired_ = beamBegunByHit_ = false;
     if (!Saucers().empty() || !isUseActiveSkill) return;
     isReservationOneTimeActiveSkill = true;
     ReservationActiveSkill(activeSkillExecutionTime);
@@ -714,6 +745,9 @@ void Baku::ExecActiveSkillResetParam() {
     SetBlinkMaterialColor(1.0f);
     EnemyDarumaHeadBaseController::ExecActiveSkillResetParam();
     isEnableActiveSkill = false;
+    // Called as the turn action fires the big attack, on every client.
+    beamFired_ = true;
+    beamBegunByHit_ = false;
 }
 
 void Baku::ResumeChargeEffectScale(float /*rate*/) {}

@@ -128,6 +128,8 @@ public:
     void PlayWaitMotion() override;
     void Wait() override;
     void Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) override;
+    using EnemyDarumaHeadBaseController::RandaDamage;
+    void RandaDamage(int32_t damage, const Engine::Vector3& force, bool isChangeState) override;
     void DeckRandaDamage(int32_t damage, InGameDamageCondition condition, bool isKill) override;
     void OnTurnAttack(int32_t index, bool isDeckHPAttack, bool isStrongAttack, bool isTurnAttackChenge) override;
     void Reappear() override;
@@ -191,6 +193,23 @@ private:
     float CurveY(float t) const { return moveYCurve.Evaluate(t); }
     void KillEffect(Network::Ports::IEffectItem*& item);
     std::vector<QueuedAttack> queuedAttacks_;
+    // A charge cancelled by damage plays its damage motion out before the boss waits again, on
+    // each client's own clock, so a later hit reaches one client while the motion still plays and
+    // another after it has ended. Such a hit ends the cancelled charge at once and lands as on a
+    // waiting boss on every client: it neither adds to the charge's count nor is kept from the
+    // damage state by a charge that is over.
+    void EndCancelledCharge();
+    // The big attack's beam between its firing and its start. The turn action fires it on every
+    // client in the room's order, but its routine begins the beam only once the darkening is
+    // over, on each client's own clock. The turn player's field stands still from the firing to
+    // the routine's end, so a hit that finds the beam fired and not yet begun was sent after the
+    // turn player's beam had begun (a client that hears the room late gets the firing and the
+    // hits that followed the beam at once): the beam begins there and the hit lands on it, as it
+    // did on the turn player's boss, instead of on a charge that boss had already left.
+    void BeginFiredBeam();
+    bool beamFired_ = false;
+    // The beam begun so by a hit: the routine's own start of it is then none.
+    bool beamBegunByHit_ = false;
     // The type of the attack being entered: the running one's exit still reads its own type.
     AttackType enteringAttackType_ = AttackType::None;
     bool entryReappear_ = false;
