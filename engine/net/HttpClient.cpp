@@ -8,6 +8,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -654,7 +655,23 @@ std::shared_ptr<HttpCall> HttpClient::Send(HttpRequest request, Completion onCom
     return handle;
 }
 
-bool HttpClient::WaitForNetwork(std::chrono::microseconds limit) { return impl_->io.run_one_for(limit) > 0; }
+bool HttpClient::WaitForNetwork(std::chrono::microseconds limit) {
+    asio::io_context& io = impl_->io;
+    if (limit.count() <= 0) return io.poll_one() > 0;
+    // Asio's own timed wait (run_one_for) sleeps in the socket poll for whole milliseconds, so a
+    // caller that waits a tenth of that for work ending off the network (the pool's) would lose
+    // the rest of the millisecond each time. A timer of its own ends the wait at the limit.
+    auto ended = std::make_shared<bool>(false);
+    asio::steady_timer timer(io, limit);
+    timer.async_wait([ended](const beast::error_code&) { *ended = true; });
+    if (io.run_one() == 0) return false;
+    if (*ended) return false;
+    // A socket's handler ran first: the timer's own end is run before the wait returns.
+    timer.cancel();
+    while (!*ended && io.run_one() > 0) {
+    }
+    return true;
+}
 
 void HttpClient::SetObserver(std::function<void(const HttpCallRecord&)> observer) {
     impl_->observer = std::move(observer);
