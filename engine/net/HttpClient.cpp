@@ -140,6 +140,8 @@ struct HttpClient::Impl {
 
     std::mutex settingsMutex;
     HttpClientSettings settings;
+    // Made for the first https call under the settings: loading the system's trusted
+    // certificates costs more than a whole boot's plain-http requests.
     std::shared_ptr<ssl::context> tls;
 
     // Main thread only.
@@ -604,8 +606,6 @@ private:
 
 HttpClient::HttpClient(World& world) : world_(world), impl_(std::make_shared<Impl>()) {
     impl_->channel = world.Get<MainThreadQueue>().channel();
-    std::string error;
-    impl_->tls = MakeTlsContext(impl_->settings, error);
     loopHandler_ = world.Get<PlayerLoop>().AddHandler(LoopPhase::MainThreadQueue, [impl = impl_.get()] { impl->Poll(); },
                                                       LoopRank::Network);
 }
@@ -621,11 +621,9 @@ HttpClient::~HttpClient() {
 HttpClient& HttpClient::Current() { return World::Current().Get<HttpClient>(); }
 
 void HttpClient::Configure(HttpClientSettings settings) {
-    std::string error;
-    auto ctx = MakeTlsContext(settings, error);
     std::lock_guard lock(impl_->settingsMutex);
     impl_->settings = std::move(settings);
-    impl_->tls = std::move(ctx);
+    impl_->tls.reset();
 }
 
 std::shared_ptr<HttpCall> HttpClient::Send(HttpRequest request, Completion onComplete) {
@@ -634,12 +632,16 @@ std::shared_ptr<HttpCall> HttpClient::Send(HttpRequest request, Completion onCom
     op->owner = impl_;
     op->channel = impl_->channel;
     op->done = std::move(onComplete);
-    {
-        std::lock_guard lock(impl_->settingsMutex);
-        op->ctx = impl_->tls;
-    }
     auto handle = std::make_shared<CallHandle>(impl_, op);
     auto parsed = ParseUrl(request.url);
+    if (parsed && parsed->secure()) {
+        std::lock_guard lock(impl_->settingsMutex);
+        if (!impl_->tls) {
+            std::string error;
+            impl_->tls = MakeTlsContext(impl_->settings, error);
+        }
+        op->ctx = impl_->tls;
+    }
     op->req = std::move(request);
     if (!parsed) {
         op->Finish(HttpError::InvalidUrl, "not an http(s) address");
