@@ -128,18 +128,24 @@ void InterruptedManager::SaveInterruptedData(ApplicationState applicationState, 
                                              GameStateID currentState) {
     const bool pause = applicationState == ApplicationState::Pause;
     std::string body;
+    size_t objects = 1;
     if (pause) {
         PauseInterruptedData record;
         record.gameStateID = currentState;
         body = InterruptedLines::ToLine(record) + "\n";
     } else {
+        // A record is one line (its JSON holds no raw line break): the body is sized once.
+        size_t size = 0;
+        for (const auto& [guid, line] : stack_) size += line.size() + 1;
+        body.reserve(size);
         for (const auto& [guid, line] : stack_) {
             body += line;
             body += '\n';
         }
+        objects = stack_.Count();
     }
     stack_.Clear();
-    Debug::Log("Start saving " + std::to_string(pause ? 1 : std::count(body.begin(), body.end(), '\n')) + " objects");
+    Debug::Log("Start saving " + std::to_string(objects) + " objects");
     // The test's clock names the file at the save; the save counter, in the write's turn.
     std::string name = options_.timeStamp ? options_.timeStamp() : std::string();
     // The write owns its copy of everything it touches but the shared settings.

@@ -448,37 +448,66 @@ struct AssetPackage::ParsedBundle {
     std::filesystem::file_time_type written;
     std::uintmax_t size = 0;
     nlohmann::json doc;
+    // The bundle read before this one, kept parsed too: a battle loads its assets from a few
+    // bundles in turn (its field's and the icons', say), and each switch would otherwise read
+    // and parse a whole file again. The chain holds the most recently read first.
+    std::shared_ptr<ParsedBundle> older;
 };
+
+namespace {
+// How many bundles the chain keeps, and the bound of their files' bytes (the newest one is kept
+// whatever its size).
+constexpr size_t kKeptBundles = 4;
+constexpr std::uintmax_t kKeptBundleBytes = 8u << 20;
+}  // namespace
 
 std::shared_ptr<const AssetPackage::ParsedBundle> AssetPackage::Parsed(const BundleInfo& b,
                                                                       const std::filesystem::path& path) {
     // The file is asked again each time: a bundle downloaded anew, or removed from the cache,
-    // is read (or fails) as it is now.
+    // is read (or fails) as it is now, and what was kept of it goes.
     std::error_code error;
     const auto written = std::filesystem::last_write_time(path, error);
     const std::uintmax_t size = error ? 0 : std::filesystem::file_size(path, error);
-    if (error) lastParsed_.reset();
-    if (lastParsed_ && lastParsed_->id == b.id && lastParsed_->sha256 == b.sha256 && lastParsed_->path == path &&
-        lastParsed_->written == written && lastParsed_->size == size)
-        return lastParsed_;
-    std::string bytes;
-    if (!ReadFile(path, bytes)) throw Error("bundle " + b.id + " cannot be read");
-    // A packaged bundle is trusted as shipped and a cached one was checked when it arrived, but a
-    // file rewritten in place while it is read comes back short: that is said plainly, not as a
-    // syntax error of its JSON (and nothing of it is kept).
-    if (static_cast<int64_t>(bytes.size()) != b.size) {
-        throw Error("bundle " + b.id + " read " + std::to_string(bytes.size()) + " bytes where its catalogue says " +
-                    std::to_string(b.size));
+    std::shared_ptr<ParsedBundle> found;
+    std::vector<std::shared_ptr<ParsedBundle>> kept;
+    for (std::shared_ptr<ParsedBundle> p = lastParsed_; p; p = p->older) {
+        if (p->path == path) {
+            // The file as it is now, of the bundle asked for; anything else kept of it goes.
+            if (!found && !error && p->written == written && p->size == size && p->id == b.id && p->sha256 == b.sha256)
+                found = p;
+            continue;
+        }
+        kept.push_back(p);
     }
-    auto parsed = std::make_shared<ParsedBundle>();
-    parsed->doc = nlohmann::json::parse(bytes);
-    parsed->id = b.id;
-    parsed->sha256 = b.sha256;
-    parsed->path = path;
-    parsed->written = written;
-    parsed->size = size;
-    lastParsed_ = std::move(parsed);
-    return lastParsed_;
+    if (!found) {
+        std::string bytes;
+        if (!ReadFile(path, bytes)) throw Error("bundle " + b.id + " cannot be read");
+        // A packaged bundle is trusted as shipped and a cached one was checked when it arrived,
+        // but a file rewritten in place while it is read comes back short: that is said plainly,
+        // not as a syntax error of its JSON (and nothing of it is kept).
+        if (static_cast<int64_t>(bytes.size()) != b.size) {
+            throw Error("bundle " + b.id + " read " + std::to_string(bytes.size()) + " bytes where its catalogue says " +
+                        std::to_string(b.size));
+        }
+        found = std::make_shared<ParsedBundle>();
+        found->doc = nlohmann::json::parse(bytes);
+        found->id = b.id;
+        found->sha256 = b.sha256;
+        found->path = path;
+        found->written = written;
+        found->size = size;
+    }
+    // Relinked newest first; the least recently read go past the count or the bytes' bound.
+    std::uintmax_t bytesKept = found->size;
+    std::shared_ptr<ParsedBundle>* tail = &found->older;
+    for (size_t i = 0; i < kept.size() && i + 1 < kKeptBundles && bytesKept + kept[i]->size <= kKeptBundleBytes; ++i) {
+        bytesKept += kept[i]->size;
+        *tail = kept[i];
+        tail = &kept[i]->older;
+    }
+    tail->reset();
+    lastParsed_ = found;
+    return found;
 }
 
 std::shared_ptr<Object> AssetPackage::ReadAsset(const ResourceLocation& location, const std::string& type) {

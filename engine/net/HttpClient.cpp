@@ -8,6 +8,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -139,6 +140,8 @@ struct HttpClient::Impl {
 
     std::mutex settingsMutex;
     HttpClientSettings settings;
+    // Made for the first https call under the settings: loading the system's trusted
+    // certificates costs more than a whole boot's plain-http requests.
     std::shared_ptr<ssl::context> tls;
 
     // Main thread only.
@@ -603,8 +606,6 @@ private:
 
 HttpClient::HttpClient(World& world) : world_(world), impl_(std::make_shared<Impl>()) {
     impl_->channel = world.Get<MainThreadQueue>().channel();
-    std::string error;
-    impl_->tls = MakeTlsContext(impl_->settings, error);
     loopHandler_ = world.Get<PlayerLoop>().AddHandler(LoopPhase::MainThreadQueue, [impl = impl_.get()] { impl->Poll(); },
                                                       LoopRank::Network);
 }
@@ -620,11 +621,9 @@ HttpClient::~HttpClient() {
 HttpClient& HttpClient::Current() { return World::Current().Get<HttpClient>(); }
 
 void HttpClient::Configure(HttpClientSettings settings) {
-    std::string error;
-    auto ctx = MakeTlsContext(settings, error);
     std::lock_guard lock(impl_->settingsMutex);
     impl_->settings = std::move(settings);
-    impl_->tls = std::move(ctx);
+    impl_->tls.reset();
 }
 
 std::shared_ptr<HttpCall> HttpClient::Send(HttpRequest request, Completion onComplete) {
@@ -633,12 +632,16 @@ std::shared_ptr<HttpCall> HttpClient::Send(HttpRequest request, Completion onCom
     op->owner = impl_;
     op->channel = impl_->channel;
     op->done = std::move(onComplete);
-    {
-        std::lock_guard lock(impl_->settingsMutex);
-        op->ctx = impl_->tls;
-    }
     auto handle = std::make_shared<CallHandle>(impl_, op);
     auto parsed = ParseUrl(request.url);
+    if (parsed && parsed->secure()) {
+        std::lock_guard lock(impl_->settingsMutex);
+        if (!impl_->tls) {
+            std::string error;
+            impl_->tls = MakeTlsContext(impl_->settings, error);
+        }
+        op->ctx = impl_->tls;
+    }
     op->req = std::move(request);
     if (!parsed) {
         op->Finish(HttpError::InvalidUrl, "not an http(s) address");
@@ -654,7 +657,23 @@ std::shared_ptr<HttpCall> HttpClient::Send(HttpRequest request, Completion onCom
     return handle;
 }
 
-bool HttpClient::WaitForNetwork(std::chrono::microseconds limit) { return impl_->io.run_one_for(limit) > 0; }
+bool HttpClient::WaitForNetwork(std::chrono::microseconds limit) {
+    asio::io_context& io = impl_->io;
+    if (limit.count() <= 0) return io.poll_one() > 0;
+    // Asio's own timed wait (run_one_for) sleeps in the socket poll for whole milliseconds, so a
+    // caller that waits a tenth of that for work ending off the network (the pool's) would lose
+    // the rest of the millisecond each time. A timer of its own ends the wait at the limit.
+    auto ended = std::make_shared<bool>(false);
+    asio::steady_timer timer(io, limit);
+    timer.async_wait([ended](const beast::error_code&) { *ended = true; });
+    if (io.run_one() == 0) return false;
+    if (*ended) return false;
+    // A socket's handler ran first: the timer's own end is run before the wait returns.
+    timer.cancel();
+    while (!*ended && io.run_one() > 0) {
+    }
+    return true;
+}
 
 void HttpClient::SetObserver(std::function<void(const HttpCallRecord&)> observer) {
     impl_->observer = std::move(observer);

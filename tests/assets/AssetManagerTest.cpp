@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <any>
+#include <chrono>
 #include <coroutine>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "AssetFixture.h"
 #include "engine/core/Debug.h"
@@ -400,6 +404,65 @@ TEST_F(AssetManagerTest, ShortPackagedBundleFailsWithItsSizes) {
                 << why;
         }
         package().Release(op);
+    }
+}
+
+// Assets are read from a few bundles in turn and each bundle is kept parsed, but a bundle file
+// rewritten meanwhile is read as it is now, whichever bundles were read in between.
+TEST_F(AssetManagerTest, ABundleRewrittenBetweenReadsOfOthersIsReadAsItIsNow) {
+    const std::filesystem::path copy = root_ / "packaged-several";
+    std::filesystem::create_directories(copy / "bundles");
+    const auto bundleText = [](const std::string& word) {
+        return "{\"assets\": {\"text/word\": {\"text\": \"" + word + "\", \"type\": \"text\"}}}";
+    };
+    // Six bundles, more than are kept, each with one five-letter word.
+    const std::vector<std::string> words = {"apple", "berry", "cherry", "dates", "elder", "figgy"};
+    std::string bundles, entries;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string id = "b" + std::to_string(i);
+        std::ofstream(copy / "bundles" / (id + ".bundle")) << bundleText(words[i]);
+        bundles += std::string(i ? "," : "") + "\"" + id + "\": {\"url\": \"bundles/" + id + ".bundle\", \"size\": " +
+                   std::to_string(bundleText(words[i]).size()) + ", \"sha256\": \"" + std::string(64, '0') + "\"}";
+        entries += std::string(i ? "," : "") + "{\"keys\": [\"text/" + id + ".txt\"], \"type\": \"text\", \"bundle\": \"" +
+                   id + "\", \"path\": \"text/word\"}";
+    }
+    std::ofstream(copy / "catalog.json") << "{\"version\": 1, \"bundles\": {" << bundles << "}, \"entries\": [" << entries << "]}";
+    package().SetPackagedCatalogue(copy / "catalog.json");
+    StartManager();
+    const auto read = [&](size_t i) {
+        Engine::AssetOperationPtr op = package().LoadAssetAsync("text/b" + std::to_string(i) + ".txt", "text");
+        EXPECT_TRUE(StepUntil([&] { return op->IsDone(); }));
+        std::string text = "<failed>";
+        if (op->Status() == Engine::AsyncOperationStatus::Succeeded) {
+            const auto object = std::any_cast<std::shared_ptr<Engine::Object>>(op->Result());
+            if (const auto asset = std::dynamic_pointer_cast<Engine::TextAsset>(object)) text = asset->text();
+        }
+        package().Release(op);
+        return text;
+    };
+    const auto rewrite = [&](size_t i, const std::string& word) {
+        const std::filesystem::path file = copy / "bundles" / ("b" + std::to_string(i) + ".bundle");
+        const auto before = std::filesystem::last_write_time(file);
+        std::ofstream(file, std::ios::trunc) << bundleText(word);
+        // Rewritten in the same tick as the read before it, the file still shows a later time.
+        std::filesystem::last_write_time(file, before + std::chrono::seconds(1));
+    };
+    struct Step {
+        size_t bundle;
+        const char* rewriteTo;  // null: read as it is
+        const char* expected;
+    };
+    const Step steps[] = {
+        {0, nullptr, "apple"}, {1, nullptr, "berry"}, {0, nullptr, "apple"},  // read in turn
+        {0, "amber", "amber"}, {1, nullptr, "berry"},                          // the last one read, rewritten
+        {1, "bread", "bread"}, {0, nullptr, "amber"},                          // one read before it, rewritten
+        {2, nullptr, "cherry"}, {3, nullptr, "dates"}, {4, nullptr, "elder"}, {5, nullptr, "figgy"},
+        {0, "aspen", "aspen"}, {1, nullptr, "bread"},  // read again after more than are kept
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE("bundle " + std::to_string(step.bundle));
+        if (step.rewriteTo) rewrite(step.bundle, step.rewriteTo);
+        EXPECT_EQ(read(step.bundle), step.expected);
     }
 }
 
