@@ -188,8 +188,9 @@ private:
     int activeFetches_ = 0;
     int maxWebRequests_ = 1;
     AssetCache cache_;
-    // A bundle holds many assets and a battle loads them one at a time: the last bundle read is
-    // kept parsed, so that each asset does not read and parse the whole file again.
+    // A bundle holds many assets and a battle loads them one at a time: the last few bundles read
+    // are kept parsed (the newest first, a chain through each one), so that each asset does not
+    // read and parse the whole file again.
     std::shared_ptr<ParsedBundle> lastParsed_;
 };
 

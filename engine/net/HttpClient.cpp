@@ -32,6 +32,7 @@
 #include "engine/core/World.h"
 #include "engine/loop/MainThreadQueue.h"
 #include "engine/loop/PlayerLoop.h"
+#include "engine/net/BoundedRun.h"
 #include "engine/net/TlsPeer.h"
 #include "engine/net/Url.h"
 
@@ -136,6 +137,8 @@ struct HttpClient::Impl {
     // Run by the main thread only (the loop's poll and WaitForNetwork); other threads post to it.
     asio::io_context io{1};
     asio::executor_work_guard<asio::io_context::executor_type> guard{io.get_executor()};
+    // Bounds WaitForNetwork's waits (main thread only).
+    asio::steady_timer waitTimer{io};
     std::shared_ptr<MainThreadChannel> channel;
 
     std::mutex settingsMutex;
@@ -658,21 +661,8 @@ std::shared_ptr<HttpCall> HttpClient::Send(HttpRequest request, Completion onCom
 }
 
 bool HttpClient::WaitForNetwork(std::chrono::microseconds limit) {
-    asio::io_context& io = impl_->io;
-    if (limit.count() <= 0) return io.poll_one() > 0;
-    // Asio's own timed wait (run_one_for) sleeps in the socket poll for whole milliseconds, so a
-    // caller that waits a tenth of that for work ending off the network (the pool's) would lose
-    // the rest of the millisecond each time. A timer of its own ends the wait at the limit.
-    auto ended = std::make_shared<bool>(false);
-    asio::steady_timer timer(io, limit);
-    timer.async_wait([ended](const beast::error_code&) { *ended = true; });
-    if (io.run_one() == 0) return false;
-    if (*ended) return false;
-    // A socket's handler ran first: the timer's own end is run before the wait returns.
-    timer.cancel();
-    while (!*ended && io.run_one() > 0) {
-    }
-    return true;
+    if (limit.count() <= 0) return impl_->io.poll_one() > 0;
+    return RunOneWithin(impl_->io, impl_->waitTimer, limit);
 }
 
 void HttpClient::SetObserver(std::function<void(const HttpCallRecord&)> observer) {

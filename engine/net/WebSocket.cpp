@@ -27,6 +27,7 @@
 #include "engine/core/World.h"
 #include "engine/loop/MainThreadQueue.h"
 #include "engine/loop/PlayerLoop.h"
+#include "engine/net/BoundedRun.h"
 #include "engine/net/TlsPeer.h"
 #include "engine/net/Url.h"
 
@@ -109,7 +110,7 @@ using Ending = std::variant<Closed, Failed>;
 struct NetCore {
     asio::io_context io{1};
     asio::executor_work_guard<asio::io_context::executor_type> guard{io.get_executor()};
-    // Ends a wait for traffic that outlasts its limit (main thread only).
+    // Bounds a wait for traffic (main thread only).
     asio::steady_timer awaitTimer{io};
     std::shared_ptr<MainThreadChannel> channel;
     std::mutex tlsMutex;
@@ -523,30 +524,10 @@ public:
     }
     bool AwaitTraffic(std::chrono::microseconds limit) override {
         if (limit.count() <= 0) return core_->io.poll() > 0;
-        // The loop's own bounded wait hands epoll whole milliseconds, rounded up, so a wait of
-        // 200 us took a full millisecond whenever nothing came: a timer of the loop's own, which
-        // keeps microseconds, bounds the wait instead.
-        struct Wait {
-            bool ended = false;    // the timer's handler has run
-            bool expired = false;  // ... because the limit passed
-        };
-        auto wait = std::make_shared<Wait>();
-        asio::steady_timer& timer = core_->awaitTimer;
-        timer.expires_after(limit);
-        timer.async_wait([wait](const beast::error_code& ec) {
-            wait->ended = true;
-            wait->expired = !ec;
-        });
         // The first piece of work ends the wait. What became ready with it is left to the
         // frame's own poll, which comes next: polling here too would cost each wake one more
         // system call for nothing.
-        if (core_->io.run_one() == 0 || wait->expired) return false;
-        // The timer goes with the wait: left for a later poll, its handler would end the next
-        // wait at once. Cancelled, it is ready now, behind at most what is ready already.
-        timer.cancel();
-        while (!wait->ended && core_->io.run_one() > 0) {
-        }
-        return true;
+        return RunOneWithin(core_->io, core_->awaitTimer, limit);
     }
 
 private:
