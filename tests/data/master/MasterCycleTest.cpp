@@ -290,8 +290,9 @@ private:
 };
 
 TEST_F(MasterCycleTest, ACacheFileIsFlushedBeforeItsRenameAndItsFolderAfter) {
-    RecordingBackend backend;
-    Ovani::Utility::FileUtil::SetBackend(&backend);
+    const auto held = std::make_shared<RecordingBackend>();
+    const RecordingBackend& backend = *held;
+    Ovani::Utility::FileUtil::SetBackend(held);
     MasterFileCache cache(folder_.path());
     ASSERT_EQ(cache.Write("cards", Bytes(70000, 7)), CacheWrite::Written);
     Ovani::Utility::FileUtil::SetBackend(nullptr);
