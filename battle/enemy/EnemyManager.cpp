@@ -23,7 +23,8 @@ namespace Ovani::Battle {
 EnemyManager::EnemyManager(Engine::World& world) : world_(world) {
     ObjectTypeManagers::Set(world_, ObjectTypeID::Enemy, this);
     // Until this client sets its first wave up, another's creation of one of its enemies waits
-    // for it; a creation this client can already place, or one after the first wave, does not.
+    // for it; a creation this client can already place, one after the first wave, or one the
+    // first wave can never take, does not.
     FirstWaveHold& hold = world_.Get<FirstWaveHold>();
     hold.givenUp = false;
     hold.firstWaveAwaited = [this] { return wave() == nullptr; };
@@ -31,7 +32,10 @@ EnemyManager::EnemyManager(Engine::World& world) : world_(world) {
         if (wave() != nullptr) return false;
         std::any param;
         std::string why;
-        return !ReadCreateParam(text, param, why);
+        if (ReadCreateParam(text, param, why)) return false;
+        const FirstWaveHold* waits = world_.FindOptional<FirstWaveHold>();
+        const Table::WaveItem* first = waits && waits->firstWaveRecord ? waits->firstWaveRecord() : nullptr;
+        return FirstWaveCouldTake(text, first);
     };
 }
 

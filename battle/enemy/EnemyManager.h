@@ -183,6 +183,10 @@ public:
     // A record names a slot of this client's wave holding the enemy parameter it names, whose
     // master rows exist; anything else is refused before an enemy is built.
     bool ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
+    // Whether ReadCreateParam could take the record once the wave `first` is set up; a record
+    // that does not read, or names an enemy without rows, never; any other while that wave is
+    // not known yet (null).
+    bool FirstWaveCouldTake(const std::string& text, const Table::WaveItem* first) const;
     void SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) override;
     // A child enemy carries its own record and is linked to its parent enemy.
     bool HasChildParam() const override { return true; }

@@ -101,6 +101,28 @@ bool EnemyManager::ReadCreateParam(const std::optional<std::string>& text, std::
     return true;
 }
 
+bool EnemyManager::FirstWaveCouldTake(const std::string& text, const Table::WaveItem* first) const {
+    EnemyCreateParam r;
+    std::string why;
+    if (!ParseCreateParam(text, r, why) || !KindOfRows(r.EnemyParameterTableID, why)) return false;
+    if (!first) return true;
+    if (r.EnemySlotIndex < 0 || r.EnemyRootDataIndex < 0 || !first->EnemyPositionTable) return false;
+    // The slot the formation would find: the first group of that index holding that root and
+    // slot, as the formation lists its slots.
+    for (const Table::EnemyPositionTableEntity& group : first->EnemyPositionTable->List()) {
+        if (group.id != r.EnemyGroupIndex || !group.PositionRoots ||
+            static_cast<size_t>(r.EnemyRootDataIndex) >= group.PositionRoots->size()) {
+            continue;
+        }
+        const Table::EnemyPositionRoot& root = (*group.PositionRoots)[static_cast<size_t>(r.EnemyRootDataIndex)];
+        if (!root.ObjectIDInfo || !root.EnemyObjectParams || static_cast<size_t>(r.EnemySlotIndex) >= root.EnemyObjectParams->size()) {
+            continue;
+        }
+        return root.ObjectIDInfo->EnemyParameterTableID == r.EnemyParameterTableID;
+    }
+    return false;
+}
+
 void EnemyManager::SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) {
     auto* enemy = dynamic_cast<EnemyBaseController*>(&object);
     const auto* p = std::any_cast<EnemySetUpParam>(&param);

@@ -10,12 +10,24 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 #include "net/room/AppNetworkManager.h"
+#include "net/room/FirstWaveHold.h"
 
 namespace Ovani {
 
-void GameWaveController::Awake() { sceneObject()->world().ProvideUnowned<Network::Ports::IGameWaveController>(this); }
+void GameWaveController::Awake() {
+    Engine::World& world = sceneObject()->world();
+    world.ProvideUnowned<Network::Ports::IGameWaveController>(this);
+    // Until the first wave is set up, the current record is the one it is set up from.
+    world.Get<FirstWaveHold>().firstWaveRecord = [this]() -> const Table::WaveItem* {
+        return currentWaveItem ? &*currentWaveItem : nullptr;
+    };
+}
 
-void GameWaveController::OnDestroy() { sceneObject()->world().Withdraw<Network::Ports::IGameWaveController>(this); }
+void GameWaveController::OnDestroy() {
+    Engine::World& world = sceneObject()->world();
+    if (auto* hold = world.FindOptional<FirstWaveHold>()) hold->firstWaveRecord = nullptr;
+    world.Withdraw<Network::Ports::IGameWaveController>(this);
+}
 
 bool GameWaveController::IsMyTurn() const { return AppNetworkManager::Of(sceneObject()->world()).IsMyTurn(); }
 

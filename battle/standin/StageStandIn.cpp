@@ -51,50 +51,55 @@ size_t StandInShadowSlot(float x, float z, float radius, size_t slots) {
 }
 
 constexpr size_t kShortShadowList = 16;
-constexpr size_t kShadowsNotIndexed = static_cast<size_t>(-1);
 
 }  // namespace
 
 void GameBackgroundStandIn::ClearCircleShadow() {
     shadows.clear();
-    shadowsIndexed_ = kShadowsNotIndexed;  // the table is made afresh when a list grows long
+    shadowsIndexed_ = false;  // the table is made afresh when a list grows long
 }
 
 // Every shadow of the list placed anew, in a table kept at most half full.
 void GameBackgroundStandIn::IndexShadows() {
+    const ShadowList& list = shadows;
     size_t slots = std::max<size_t>(64, shadowSlots_.size());
-    while ((shadows.size() + 1) * 2 > slots) slots *= 2;
+    while ((list.size() + 1) * 2 > slots) slots *= 2;
     shadowSlots_.assign(slots, 0u);
-    for (size_t i = 0; i < shadows.size(); ++i) {
-        size_t slot = StandInShadowSlot(shadows[i].x, shadows[i].z, shadows[i].radius, slots);
+    for (size_t i = 0; i < list.size(); ++i) {
+        size_t slot = StandInShadowSlot(list[i].x, list[i].z, list[i].radius, slots);
         while (shadowSlots_[slot] != 0) slot = (slot + 1) & (slots - 1);
         shadowSlots_[slot] = static_cast<uint32_t>(i + 1);
     }
-    shadowsIndexed_ = shadows.size();
+    shadowsIndexedAt_ = shadows.edits();
+    shadowsIndexed_ = true;
 }
 
 void GameBackgroundStandIn::RegisterCircleShadow(float x, float z, float radius) {
+    const ShadowList& list = shadows;
     // A short list is searched: that is cheaper than the table, which it then does not keep.
-    if (shadows.size() < kShortShadowList) {
-        for (const Shadow& s : shadows) {
+    if (list.size() < kShortShadowList) {
+        for (const Shadow& s : list) {
             if (s.x == x && s.z == z && s.radius == radius) return;  // equal shadows are one
         }
         shadows.push_back({x, z, radius});
+        shadowsIndexed_ = false;
         return;
     }
-    // A list grown long since, written to by hand, or grown past the table's half is indexed
-    // afresh.
-    if (shadowsIndexed_ != shadows.size() || (shadows.size() + 1) * 2 > shadowSlots_.size()) IndexShadows();
+    // A list grown long since, written to in any other way (by hand), or grown past the table's
+    // half is indexed afresh.
+    if (!shadowsIndexed_ || shadowsIndexedAt_ != shadows.edits() || (list.size() + 1) * 2 > shadowSlots_.size()) {
+        IndexShadows();
+    }
     const size_t mask = shadowSlots_.size() - 1;
     size_t slot = StandInShadowSlot(x, z, radius, shadowSlots_.size());
     while (const uint32_t at = shadowSlots_[slot]) {
-        const Shadow& s = shadows[at - 1];
+        const Shadow& s = list[at - 1];
         if (s.x == x && s.z == z && s.radius == radius) return;  // equal shadows are one
         slot = (slot + 1) & mask;
     }
-    shadowSlots_[slot] = static_cast<uint32_t>(shadows.size() + 1);
+    shadowSlots_[slot] = static_cast<uint32_t>(list.size() + 1);
     shadows.push_back({x, z, radius});
-    shadowsIndexed_ = shadows.size();
+    shadowsIndexedAt_ = shadows.edits();
 }
 
 void StageStartEventRecorder::Activate(bool isExistNavigationCharacter) {

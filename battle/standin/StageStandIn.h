@@ -70,14 +70,48 @@ public:
     struct Shadow {
         float x, z, radius;
     };
-    std::vector<Shadow> shadows;
+    // The shadows as a list that reads as a vector; every way of writing it (a writable element
+    // or iterator included) counts an edit, so a hand edit that keeps its size is seen too.
+    class ShadowList {
+    public:
+        using value_type = Shadow;
+        using iterator = std::vector<Shadow>::iterator;
+        using const_iterator = std::vector<Shadow>::const_iterator;
+        size_t size() const noexcept { return list_.size(); }
+        bool empty() const noexcept { return list_.empty(); }
+        const Shadow& operator[](size_t i) const { return list_[i]; }
+        Shadow& operator[](size_t i) { return Edited()[i]; }
+        const Shadow& front() const { return list_.front(); }
+        Shadow& front() { return Edited().front(); }
+        const Shadow& back() const { return list_.back(); }
+        Shadow& back() { return Edited().back(); }
+        const_iterator begin() const noexcept { return list_.begin(); }
+        const_iterator end() const noexcept { return list_.end(); }
+        iterator begin() { return Edited().begin(); }
+        iterator end() { return Edited().end(); }
+        void push_back(const Shadow& s) { Edited().push_back(s); }
+        void pop_back() { Edited().pop_back(); }
+        void clear() { Edited().clear(); }
+        // How many times the list was opened for writing.
+        uint64_t edits() const noexcept { return edits_; }
+
+    private:
+        std::vector<Shadow>& Edited() {
+            ++edits_;
+            return list_;
+        }
+        std::vector<Shadow> list_;
+        uint64_t edits_ = 0;
+    };
+    ShadowList shadows;
 
 private:
-    // Where each shadow sits in `shadows`, by its values (index + 1, 0 for none), and how many of
-    // `shadows` it holds: the field gives every standing object's shadow anew whenever one moved,
-    // so an equal one is looked up, not searched for.
+    // Where each shadow sits in `shadows`, by its values (index + 1, 0 for none), and the edit of
+    // `shadows` it was made after: the field gives every standing object's shadow anew whenever
+    // one moved, so an equal one is looked up, not searched for.
     std::vector<uint32_t> shadowSlots_;
-    size_t shadowsIndexed_ = 0;
+    uint64_t shadowsIndexedAt_ = 0;
+    bool shadowsIndexed_ = false;
     void IndexShadows();
 
 public:

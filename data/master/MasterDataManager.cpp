@@ -42,7 +42,8 @@ MasterDataManager::MasterDataManager() : derivedKeys_(std::make_unique<DerivedKe
 
 // The parse runs on the manager's own tables off the main thread, so the manager waits for it,
 // and for the cache reads and writes with it, whatever goes first at the world's end. A task of
-// this manager's that was waiting for such work is abandoned with it.
+// this manager's that was waiting for such work, or on the main thread for a request, a reply or
+// a download slot, is abandoned with it when it comes back.
 MasterDataManager::~MasterDataManager() { derivedKeys_->poolWork->Retire(); }
 
 IMasterListSource& MasterDataManager::listSource() {
@@ -63,9 +64,13 @@ IMasterCacheStore& MasterDataManager::cacheStore() {
 // ----- load cycle -----
 
 Engine::Task<bool> MasterDataManager::GetMasterDataList() {
-    IMasterListSource& source = listSource();
+    listSource();
+    // The request's frame and the manager's end are each kept from the other.
+    const std::shared_ptr<IMasterListSource> source = listSource_;
+    const std::shared_ptr<Engine::PoolWorkGate> gate = derivedKeys_->poolWork;
     masterList_.reset();
-    std::optional<MasterListReply> reply = co_await source.RequestMasterList(Language::Ja);
+    std::optional<MasterListReply> reply = co_await source->RequestMasterList(Language::Ja);
+    co_await gate->AbandonIfGone();
     masterList_ = std::move(reply);
     co_return masterList_.has_value();
 }
@@ -168,6 +173,7 @@ Engine::Task<bool> MasterDataManager::DownloadMaster() {
 Engine::Task<bool> MasterDataManager::UpdateOldDataBinaryAsync(std::string urlEndpoint,
                                                                 std::function<void(int64_t)> progress) {
     fileFetcher();  // the default is made here, on the main thread, before any download starts
+    const std::shared_ptr<Engine::PoolWorkGate> gate = derivedKeys_->poolWork;
     auto run = std::make_shared<DownloadRun>();
     run->domain = ParseAbsoluteUri(urlEndpoint);
     RequireSecureTransport(run->domain);
@@ -180,6 +186,7 @@ Engine::Task<bool> MasterDataManager::UpdateOldDataBinaryAsync(std::string urlEn
     for (size_t i = 0; i < run->entries.size(); ++i) tasks.push_back(DownloadOne(run, i));
     // Every started download ends before the step does, whatever the others did.
     co_await Engine::WhenAll(tasks);
+    co_await gate->AbandonIfGone();
 
     // What was not stored stays waiting for the next download.
     std::vector<DataBinaryInfo> remaining;
@@ -200,18 +207,25 @@ Engine::Task<void> MasterDataManager::DownloadOne(std::shared_ptr<DownloadRun> r
         run->failed = true;
         if (error && !run->error) run->error = std::move(error);
     };
+    // Each wait below may outlast the manager: what comes back after it has gone is abandoned,
+    // its slot given up, and asks nothing more.
+    const std::shared_ptr<Engine::PoolWorkGate> gate = derivedKeys_->poolWork;
+    const std::shared_ptr<IMasterFileFetcher> fetcher = fetcher_;
     std::optional<Bytes> body;
     {
         auto slot = co_await Ovani::Utility::SemaphoreUtil::LockAsync(run->semaphore);
+        co_await gate->AbandonIfGone();
         if (run->failed) co_return;
         try {
             UriParts url = ResolveUriReference(run->domain, master.Path);
             RequireSecureTransport(url);
-            body = co_await fetcher_->Fetch(url.ToString(), master.Name);
+            body = co_await fetcher->Fetch(url.ToString(), master.Name);
         } catch (...) {
+            // Marks only the run, which the frame holds.
             fail(std::current_exception());
             co_return;
         }
+        co_await gate->AbandonIfGone();
         if (!body) {
             fail(nullptr);
             co_return;

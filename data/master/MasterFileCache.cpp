@@ -11,7 +11,7 @@ namespace Ovani::Master {
 using Utility::FileUtil;
 
 MasterFileCache::MasterFileCache(std::string root)
-    : root_(std::move(root)), backend_(&FileUtil::Backend()), freeSpace_(FileUtil::FreeSpaceQuery()) {}
+    : root_(std::move(root)), backend_(FileUtil::SharedBackend()), freeSpace_(FileUtil::FreeSpaceQuery()) {}
 
 std::string MasterFileCache::Folder() const { return root_ + "/data/" + Md5Hex("Master"); }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,7 +70,7 @@ public:
 
 private:
     std::string root_;
-    Utility::IFileBackend* backend_;
+    std::shared_ptr<Utility::IFileBackend> backend_;
     std::function<int64_t(const std::filesystem::path&)> freeSpace_;
 };
 

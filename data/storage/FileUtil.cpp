@@ -23,13 +23,12 @@ struct FileUtilState {
     bool initialized = false;
     std::array<std::filesystem::path, 3> roots;
     std::thread::id mainThread;
-    IFileBackend* backend = nullptr;
+    std::shared_ptr<IFileBackend> backend;
     std::function<int64_t(const std::filesystem::path&)> freeSpace;
     Engine::Event<void(FileUtil::StorageMessage)> messages;
     std::shared_ptr<Engine::MainThreadChannel> channel;
-    // The loads and writes handed to the pool end before this client's file state goes, so the
-    // backend they read or write through (the caller's, see SetBackend) is not freed under them
-    // whatever the world's teardown order.
+    // The loads and writes handed to the pool end before this client's file state goes, so
+    // nothing they were given from it is freed under them whatever the world's teardown order.
     const std::shared_ptr<Engine::PoolWorkGate> poolWork = std::make_shared<Engine::PoolWorkGate>();
 
     FileUtilState() = default;
@@ -102,8 +101,7 @@ std::string FileUtil::GetFilePath(FolderPathType type, std::string_view folderNa
     return GetFolderPath(type, folderName) + HashName(fileName) + std::string(extension);
 }
 
-// The backend must outlive the client's world: a load or write in hand ends only as the world goes.
-void FileUtil::SetBackend(IFileBackend* backend) { State().backend = backend; }
+void FileUtil::SetBackend(std::shared_ptr<IFileBackend> backend) { State().backend = std::move(backend); }
 
 IFileBackend& FileUtil::Backend() {
     Engine::World* world = Engine::World::CurrentOrNull();
@@ -111,6 +109,15 @@ IFileBackend& FileUtil::Backend() {
         if (auto* s = world->Find<FileUtilState>(); s && s->backend) return *s->backend;
     }
     return PosixFileBackend::Shared();
+}
+
+std::shared_ptr<IFileBackend> FileUtil::SharedBackend() {
+    Engine::World* world = Engine::World::CurrentOrNull();
+    if (world) {
+        if (auto* s = world->Find<FileUtilState>(); s && s->backend) return s->backend;
+    }
+    // The device's files live as long as the process: held without an owner.
+    return std::shared_ptr<IFileBackend>(std::shared_ptr<void>(), &PosixFileBackend::Shared());
 }
 
 void FileUtil::SetFreeSpaceQuery(std::function<int64_t(const std::filesystem::path&)> query) {
@@ -131,7 +138,7 @@ FileUtil::WriteTarget FileUtil::PrepareWrite(FolderPathType type, std::string_vi
                                              std::string_view fileName) {
     FileUtilState& s = State();
     WriteTarget t;
-    t.backend = &Backend();
+    t.backend = SharedBackend();
     t.folder = GetFolderPath(type, folderName);
     t.file = GetFilePath(type, folderName, fileName);
     t.folderMode = FolderMode(type);
@@ -203,7 +210,7 @@ bool FileUtil::WriteFile(FolderPathType type, std::string_view folderName, std::
 Engine::Task<std::optional<Bytes>> FileUtil::LoadFileAsync(FolderPathType type, std::string folderName,
                                                            std::string fileName) {
     const std::string path = GetFilePath(type, folderName, fileName);
-    IFileBackend* backend = &Backend();
+    const std::shared_ptr<IFileBackend> backend = SharedBackend();
     const std::shared_ptr<Engine::PoolWorkGate> gate = State().poolWork;
     Engine::PoolWorkGate::Hold inHand(*gate);
     co_await Engine::SwitchToThreadPool();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,7 +59,8 @@ public:
     // Everything one write needs, taken from the client on its main thread, so that the thread
     // pool that runs the write never reads the client's services (they are not thread-safe).
     struct WriteTarget {
-        IFileBackend* backend = nullptr;
+        // Shared, so a write in hand keeps its backend whatever the caller sets meanwhile.
+        std::shared_ptr<IFileBackend> backend;
         std::filesystem::path folder, file;
         mode_t folderMode = 0755, fileMode = 0644;
         std::function<int64_t(const std::filesystem::path&)> freeSpace;
@@ -81,9 +83,13 @@ public:
     static void DeleteFolder(FolderPathType type, std::string_view folderName);
 
     // Hooks of the current client: the file backend (a test injects faults), the free-space
-    // query, and the event the storage messages are raised on (on the main thread).
-    static void SetBackend(IFileBackend* backend);
+    // query, and the event the storage messages are raised on (on the main thread). The backend
+    // is shared: the client and every load or write in hand keep it, so it outlives them whatever
+    // the caller does with its own reference; none sets the device's files back.
+    static void SetBackend(std::shared_ptr<IFileBackend> backend);
     static IFileBackend& Backend();
+    // The same, held: for work that may outlive the current call (the pool's, a cache store).
+    static std::shared_ptr<IFileBackend> SharedBackend();
     static void SetFreeSpaceQuery(std::function<int64_t(const std::filesystem::path&)> query);
     // The current client's free-space query, or the device's own when none is set (or there is
     // no client).

@@ -5,6 +5,9 @@
 // find: the enemy would be refused and lost there. So such a creation, and everything queued
 // behind it, waits until this client's first wave is in place (bounded, so a battle that goes
 // elsewhere never holds the room's events for long); then they run in the order they came.
+// Only a creation that the first wave could take waits: one it never can (a slot its formation
+// lacks, an enemy its rows lack, a record that does not read) is refused at once, since it would
+// hold the other members' events behind it, their barrier arrivals too, for nothing.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -12,6 +15,10 @@
 #include <vector>
 
 namespace Ovani {
+
+namespace Table {
+struct WaveItem;
+}
 
 struct FirstWaveHold {
     struct Held {
@@ -24,6 +31,9 @@ struct FirstWaveHold {
     // whether the first wave is still awaited.
     std::function<bool(const std::string& customParams)> creationWaits;
     std::function<bool()> firstWaveAwaited;
+    // Given by the waves while they stand: the record of the wave this battle sets up first, once
+    // it is loaded (null before, or when it cannot be).
+    std::function<const Table::WaveItem*()> firstWaveRecord;
     // Set by a received creation that must wait: the queue keeps it, and what follows it.
     bool holdRequested = false;
     // The held event first, then those behind it in its message, in order.

@@ -14,6 +14,8 @@
 #include "battle/enemy/EnemyManager.h"
 #include "battle/flow/GameStatePlayerChange.h"
 #include "battle/ports/OpeningPorts.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Guid.h"
 #include "engine/core/World.h"
 #include "net/room/BarrierNames.h"
 #include "net/room/FirstWaveHold.h"
@@ -37,6 +39,7 @@ public:
     bool IsPlayingSupportItemWindow() override { return screen_.IsPlayingSupportItemWindow(); }
     void StartOpeningTalk() override { talking_ = true; }
     bool IsOpeningTalkFinished() override { return talking_ && --framesLeft_ <= 0; }
+    bool talking() const { return talking_ && framesLeft_ > 0; }
 
 private:
     Ovani::BattlePorts::IOpeningQuestData& quest_;
@@ -46,7 +49,7 @@ private:
 };
 
 // Client world `world` talks for `frames` of its frames before its first wave.
-void GiveALongTalk(Engine::World& world, int frames) {
+void GiveALongTalk(Engine::World& world, int frames, std::shared_ptr<FirstWaveHoldLongTalk>* given = nullptr) {
     auto* quest = world.Find<Ovani::BattlePorts::IOpeningQuestData>();
     auto* screen = world.Find<Ovani::BattlePorts::IOpeningScreen>();
     ASSERT_TRUE(quest && screen);
@@ -54,6 +57,7 @@ void GiveALongTalk(Engine::World& world, int frames) {
     auto talk = std::make_shared<FirstWaveHoldLongTalk>(*quest, *screen, frames);
     world.Provide<Ovani::BattlePorts::IOpeningQuestData>(talk);
     world.Provide<Ovani::BattlePorts::IOpeningScreen>(talk);
+    if (given) *given = talk;
 }
 
 struct SlowStartPace {
@@ -108,6 +112,105 @@ TEST(SlowStartRoomBound, HeldCreationsRunOnceTheWaitIsOver) {
     ASSERT_GE(heldUntil, 0) << "the creations were held for good";
     EXPECT_NEAR(static_cast<double>(heldUntil - heldFrom), Ovani::FirstWaveHold::kMaxFrames, 2.0);
     EXPECT_TRUE(givenUp);
+}
+
+// A creation that the first wave can never take does not hold the room's events: heard before
+// this client's first wave is in place, it is refused at once, and what comes behind it runs. Only
+// a creation the first wave could take waits (the room above). Each bad record is sent by the turn
+// player, heard by the other before it talks and before the turn player makes its first
+// wave (the other's battle standing, its first wave's record loaded); the turn player then sits
+// out long enough that nothing else comes.
+TEST(SlowStartRoomBound, ACreationTheFirstWaveCanNeverTakeIsRefusedAtOnce) {
+    struct Bad {
+        const char* name;
+        std::string record;
+    };
+    const Bad bads[] = {
+        {"a slot outside the formation",
+         R"({"EnemyGroupIndex":%G%,"EnemyRootDataIndex":%R%,"EnemySlotIndex":99,"EnemyParameterTableID":%ID%})"},
+        {"a group the wave lacks",
+         R"({"EnemyGroupIndex":977,"EnemyRootDataIndex":0,"EnemySlotIndex":0,"EnemyParameterTableID":%ID%})"},
+        {"another enemy in the slot", R"({"EnemyGroupIndex":%G%,"EnemyRootDataIndex":%R%,"EnemySlotIndex":0,"EnemyParameterTableID":%OTHER%})"},
+        {"an enemy without rows", R"({"EnemyGroupIndex":%G%,"EnemyRootDataIndex":%R%,"EnemySlotIndex":0,"EnemyParameterTableID":4000000000})"},
+        {"a record that does not read", R"({"EnemyGroupIndex":"one"})"},
+    };
+    for (const Bad& bad : bads) {
+        SCOPED_TRACE(bad.name);
+        std::shared_ptr<FirstWaveHoldLongTalk> talk;
+        long long sentAt = -1, sitOutFrom = -1;
+        bool heldWhileAlone = false, logged = false;
+        std::string sent;
+        auto beforePlay = [&](battle_test::BattleRoom& room) {
+            GiveALongTalk(room.client(1).world, 1000000, &talk);
+            // The turn player sits out the frames after the bad record, so nothing follows it.
+            room.held = [&](size_t i, long long frame) {
+                if (i != 0 || sentAt < 0) return false;
+                if (sitOutFrom < 0) sitOutFrom = frame;
+                return frame < sitOutFrom + 120;
+            };
+        };
+        Engine::LogCapture log;
+        auto perFrame = [&](battle_test::BattleRoom& room, long long frame) {
+            auto* turnPlayersEnemies = Ovani::Battle::EnemyManager::Of(room.client(0).world);
+            auto* enemies = Ovani::Battle::EnemyManager::Of(room.client(1).world);
+            const Ovani::FirstWaveHold& hold = room.client(1).world.Get<Ovani::FirstWaveHold>();
+            const Ovani::Table::WaveItem* first = hold.firstWaveRecord ? hold.firstWaveRecord() : nullptr;
+            if (sentAt < 0 && turnPlayersEnemies && turnPlayersEnemies->wave() == nullptr && enemies && first) {
+                // A real slot of the first wave, from the other's own record of it.
+                ASSERT_TRUE(first->EnemyPositionTable);
+                const Ovani::Table::EnemyPositionTableEntity* group = nullptr;
+                int32_t root = 0;
+                for (const auto& g : first->EnemyPositionTable->List()) {
+                    for (size_t r = 0; !group && g.PositionRoots && r < g.PositionRoots->size(); ++r) {
+                        const auto& at = (*g.PositionRoots)[r];
+                        if (at.ObjectIDInfo && at.EnemyObjectParams && !at.EnemyObjectParams->empty()) {
+                            group = &g;
+                            root = static_cast<int32_t>(r);
+                        }
+                    }
+                }
+                ASSERT_NE(group, nullptr);
+                const uint32_t id = (*group->PositionRoots)[static_cast<size_t>(root)].ObjectIDInfo->EnemyParameterTableID;
+                sent = bad.record;
+                const auto put = [&](const std::string& key, const std::string& value) {
+                    for (size_t at; (at = sent.find(key)) != std::string::npos;) sent.replace(at, key.size(), value);
+                };
+                put("%ID%", std::to_string(id));
+                put("%OTHER%", std::to_string(id + 1));
+                put("%G%", std::to_string(group->id));
+                put("%R%", std::to_string(root));
+                {
+                    Engine::World::Scope scope(room.client(1).world);
+                    ASSERT_FALSE(enemies->FirstWaveCouldTake(sent, first)) << sent;
+                }
+                // To every client: the turn player refuses its own at once, as a sender does.
+                log.Clear();
+                room.client(0).Do([&] {
+                    Ovani::AppNetworkManager& net = *room.client(0).room;
+                    net.CreateObject(Engine::Guid::Parse("5b0c4a1e-7d3f-4c2a-9e61-0f8a2b7c3d41"), 1,
+                                     static_cast<int32_t>(Ovani::ObjectTypeID::Enemy), {}, {}, sent);
+                    net.FlushCombinedEvents();
+                });
+                sentAt = frame;
+                return;
+            }
+            if (sentAt >= 0 && frame < sentAt + 120) {
+                if (!room.client(1).world.Get<Ovani::FirstWaveHold>().held.empty()) heldWhileAlone = true;
+                size_t refused = 0;
+                for (const Engine::LogEntry& e : log.Entries()) {
+                    if (e.type == Engine::LogType::Error && e.message.find("生成パラメータが不正です") != std::string::npos) ++refused;
+                }
+                logged = logged || refused >= 2;
+            }
+        };
+        battle_test::PlayGalleryRoom(2, 9013, {}, 900, battle_test::GalleryScript(), perFrame, beforePlay);
+        ASSERT_GE(sentAt, 0) << "the turn player made its first wave before the other's battle stood";
+        EXPECT_FALSE(heldWhileAlone) << sent;
+        EXPECT_TRUE(logged) << "the other refused the record while the turn player sat out";
+        // Held, the record kept the turn player's arrivals from the other, which never came to
+        // its talk.
+        EXPECT_TRUE(talk && talk->talking()) << "the other never came to its talk";
+    }
 }
 
 // Before a later wave no creation needs to wait: another member's arrival at a barrier stops this

@@ -266,6 +266,17 @@ TEST(GroundShadowList, EqualShadowsAreOneInTheOrderFirstRegistered) {
     wanted.push_back({-3.0f, -3.0f, 2.0f});
     registerBoth(-3.0f, -3.0f, 2.0f);
     registerBoth(-3.0f, -3.0f, 2.5f);
+    // One changed by hand in place, the list's size kept, through an element or an iterator: its
+    // new values are found, its old ones are free again.
+    const Shadow before = wanted[5], beforeLast = wanted[200];
+    bg.shadows[5] = {-7.0f, -7.0f, 3.0f};
+    wanted[5] = {-7.0f, -7.0f, 3.0f};
+    registerBoth(-7.0f, -7.0f, 3.0f);
+    registerBoth(before.x, before.z, before.radius);
+    *(bg.shadows.begin() + 200) = {-8.0f, -8.0f, 3.0f};
+    wanted[200] = {-8.0f, -8.0f, 3.0f};
+    registerBoth(-8.0f, -8.0f, 3.0f);
+    registerBoth(beforeLast.x, beforeLast.z, beforeLast.radius);
     ASSERT_EQ(bg.shadows.size(), wanted.size());
     for (size_t i = 0; i < wanted.size(); ++i) {
         EXPECT_EQ(std::memcmp(&bg.shadows[i], &wanted[i], sizeof(Shadow)), 0) << "shadow " << i;

@@ -290,8 +290,9 @@ private:
 };
 
 TEST_F(MasterCycleTest, ACacheFileIsFlushedBeforeItsRenameAndItsFolderAfter) {
-    RecordingBackend backend;
-    Ovani::Utility::FileUtil::SetBackend(&backend);
+    const auto held = std::make_shared<RecordingBackend>();
+    const RecordingBackend& backend = *held;
+    Ovani::Utility::FileUtil::SetBackend(held);
     MasterFileCache cache(folder_.path());
     ASSERT_EQ(cache.Write("cards", Bytes(70000, 7)), CacheWrite::Written);
     Ovani::Utility::FileUtil::SetBackend(nullptr);
@@ -612,6 +613,43 @@ TEST_F(MasterCycleTest, AManagerThatGoesWithCacheWorkUnderWayWaitsForItAndIsNotR
             ASSERT_GT(file.size(), 64u);
             EXPECT_EQ(std::string(file.end() - 64, file.end()), hash) << "the whole file, trailer and all";
         }
+    }
+}
+
+// A manager that goes while it waits on the main thread (for the list's reply, for a table's
+// reply, or for a download slot behind the others) is not reached by what comes back: nothing is
+// asked for or stored after it has gone, and its tasks go with it.
+TEST_F(MasterCycleTest, AManagerThatGoesWhileItWaitsForARequestIsNotReachedByWhatComesBack) {
+    // Five tables for four slots: one waits for a slot.
+    tables_.push_back(OvaniFixtures::BuildMasterTable(
+        R"({"table": "another_mystery_table", "keys": {"Id": 1}, "rows": [{"Id": 1}]})", Options()));
+    Publish();
+    enum class Wait { List, Downloads };
+    for (const Wait wait : {Wait::List, Wait::Downloads}) {
+        SCOPED_TRACE(wait == Wait::List ? "the list request" : "the downloads");
+        auto store = std::make_shared<MemoryCacheStore>();
+        auto* manager = Engine::SceneObject::Create("Master leaving")->AddComponent<MasterDataManager>();
+        manager->SetListSource(list_);
+        manager->SetFileFetcher(server_);
+        manager->SetCacheStore(store);
+        if (wait == Wait::Downloads) Prepare(*manager);
+        const size_t asked = server_->requested.size();
+        const size_t listed = list_->languages.size();
+        Engine::Task<bool> task = wait == Wait::List ? manager->GetMasterDataList() : manager->DownloadMaster();
+        if (wait == Wait::Downloads) {
+            ASSERT_EQ(server_->inFlight, MasterDataManager::MaxParallelSendAPIRequest);
+            ASSERT_EQ(server_->requested.size() - asked, tables_.size() - 1) << "one table waits for a slot";
+        } else {
+            ASSERT_EQ(list_->languages.size(), listed + 1);
+        }
+        Engine::DestroyImmediate(manager->sceneObject());
+        for (int i = 0; i < 6; ++i) loop().Step();
+        EXPECT_EQ(server_->inFlight, 0) << "every reply came back";
+        EXPECT_FALSE(task.IsCompleted()) << "its tasks went with it";
+        EXPECT_EQ(server_->requested.size() - asked, wait == Wait::List ? 0u : tables_.size() - 1)
+            << "no table asked for after it went";
+        std::lock_guard<std::mutex> lock(store->mutex);
+        EXPECT_TRUE(store->files.empty()) << "nothing stored for it";
     }
 }
 

@@ -195,7 +195,7 @@ TEST_F(FileUtilTest, AClientThatGoesWithALoadOrWriteUnderWayEndsItFirst) {
         SCOPED_TRACE(c.name);
         const auto root = root_ / c.name;
         Engine::LogCapture log;
-        auto files = std::make_unique<storage_test::HeldFiles>(c.work == Work::FailingWrite, true);
+        auto files = std::make_shared<storage_test::HeldFiles>(c.work == Work::FailingWrite, true);
         std::filesystem::path folder, file;
         {
             Client client(root);
@@ -205,7 +205,7 @@ TEST_F(FileUtilTest, AClientThatGoesWithALoadOrWriteUnderWayEndsItFirst) {
             if (c.work == Work::Load) {
                 ASSERT_TRUE(FileUtil::WriteFile(Type::Data, "held", "f", data, false));
             }
-            FileUtil::SetBackend(files.get());
+            FileUtil::SetBackend(files);
             Engine::Task<bool> write;
             Engine::Task<std::optional<Bytes>> load;
             if (c.work == Work::Load) {
@@ -234,4 +234,47 @@ TEST_F(FileUtilTest, AClientThatGoesWithALoadOrWriteUnderWayEndsItFirst) {
             EXPECT_EQ(FileUtil::LoadFile(Type::Data, "held", "f"), std::optional<Bytes>(data));
         }
     }
+}
+
+namespace {
+
+// The real files, with each flush held until the test lets it go.
+class GatedFiles final : public Ovani::Utility::PosixFileBackend {
+public:
+    std::atomic<bool> flushing{false}, letGo{false};
+    bool Sync(int fd, std::string& error) override {
+        flushing = true;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!letGo && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+        return PosixFileBackend::Sync(fd, error);
+    }
+};
+
+}  // namespace
+
+// The backend a caller sets is kept by the client and by each write in hand: the caller may set
+// none and drop its own reference while a write is flushing, and the write still ends through
+// the backend it began with, which goes only then.
+TEST_F(FileUtilTest, ABackendDroppedByItsCallerLivesUntilTheWriteInHandEnds) {
+    Client client(root_);
+    FileUtil::Initialize();
+    auto files = std::make_shared<GatedFiles>();
+    const std::weak_ptr<GatedFiles> watch = files;
+    FileUtil::SetBackend(files);
+    EXPECT_EQ(&FileUtil::Backend(), files.get());
+    const Bytes data(1 << 12, 0x3c);
+    Engine::Task<bool> write = FileUtil::WriteFileAsync(Type::Data, "gated", "f", data, true);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!files->flushing && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+    ASSERT_TRUE(files->flushing);
+
+    GatedFiles& flushing = *files;
+    FileUtil::SetBackend(nullptr);
+    files.reset();
+    EXPECT_FALSE(watch.expired()) << "the write in hand keeps its backend";
+    EXPECT_NE(&FileUtil::Backend(), &flushing) << "the client reads the device's files again";
+    flushing.letGo = true;
+    EXPECT_TRUE(client.Await(write));
+    EXPECT_TRUE(watch.expired()) << "and lets it go once it has ended";
+    EXPECT_EQ(FileUtil::LoadFile(Type::Data, "gated", "f"), std::optional<Bytes>(data));
 }

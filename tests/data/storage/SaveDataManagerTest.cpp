@@ -107,7 +107,7 @@ protected:
         UserDataSerializedObject data;
         SaveDataManager manager;
         bool loaded = false;
-        explicit Session(const std::filesystem::path& root, IFileBackend* backend = nullptr) : client(root) {
+        explicit Session(const std::filesystem::path& root, std::shared_ptr<IFileBackend> backend = nullptr) : client(root) {
             FileUtil::Initialize();
             if (backend) FileUtil::SetBackend(backend);
             manager.Initialize(data);
@@ -151,10 +151,10 @@ TEST_F(SaveDataManagerTest, AKillAfterAnyWriteStepLeavesThePreviousOrTheNewState
     // How many backend operations a whole save takes.
     int total = 0;
     {
-        KillingBackend counting(-1);
-        Session s(root_ / "count", &counting);
+        const auto counting = std::make_shared<KillingBackend>(-1);
+        Session s(root_ / "count", counting);
         ASSERT_TRUE(s.Save(State(9, cards)));
-        total = counting.operations();
+        total = counting->operations();
     }
     ASSERT_GE(total, 8) << "folder, open, several writes, flush, close, rename, folder flush";
 
@@ -170,8 +170,7 @@ TEST_F(SaveDataManagerTest, AKillAfterAnyWriteStepLeavesThePreviousOrTheNewState
             const UserDataSerializedObject next = State(9, cards);
             {
                 Engine::LogCapture quiet;
-                KillingBackend dying(killAfter);
-                Session s(root, &dying);
+                Session s(root, std::make_shared<KillingBackend>(killAfter));
                 const bool ok = s.Save(next);
                 EXPECT_EQ(ok, killAfter == total) << "every failed step reports false";
             }
@@ -326,9 +325,10 @@ TEST_F(SaveDataManagerTest, SavesAskedForDuringAWriteAreServedByOneFollowUpWrite
 }
 
 TEST_F(SaveDataManagerTest, TheRecordIsCopiedWhenAskedAndWrittenOffTheMainThread) {
-    KillingBackend watching(-1);
+    const auto held = std::make_shared<KillingBackend>(-1);
+    const KillingBackend& watching = *held;
     {
-        Session s(root_, &watching);
+        Session s(root_, held);
         s.data = State(1);
         auto save = s.manager.SaveAsync(SaveMode::ForceSave);
         // A change made while the write runs (and not saved) must not reach this write.
@@ -346,8 +346,7 @@ TEST_F(SaveDataManagerTest, TheRecordIsCopiedWhenAskedAndWrittenOffTheMainThread
 TEST_F(SaveDataManagerTest, AFailedWriteIsFalseAndLeavesTheRecordDirty) {
     Session s(root_);
     ASSERT_TRUE(s.Save(State(1)));
-    KillingBackend broken(0);
-    FileUtil::SetBackend(&broken);
+    FileUtil::SetBackend(std::make_shared<KillingBackend>(0));
     Engine::LogCapture quiet;
     EXPECT_FALSE(s.Save(State(2)));
     EXPECT_TRUE(s.data.Dirty);
@@ -446,7 +445,8 @@ TEST_F(SaveDataManagerTest, AClientThatGoesWithASaveUnderWayLeavesTheWholeSlotOr
         SCOPED_TRACE(c.name);
         const auto root = root_ / c.name;
         Engine::LogCapture log;
-        storage_test::HeldFiles files(c.when == Leave::FlushFailing);  // outlives the client
+        const auto held = std::make_shared<storage_test::HeldFiles>(c.when == Leave::FlushFailing);
+        const storage_test::HeldFiles& files = *held;
         {
             Client client(root);
             FileUtil::Initialize();
@@ -457,7 +457,7 @@ TEST_F(SaveDataManagerTest, AClientThatGoesWithASaveUnderWayLeavesTheWholeSlotOr
             manager.Load();
             data = before;
             ASSERT_TRUE(client.Await(manager.SaveAsync(SaveMode::ForceSave)));
-            FileUtil::SetBackend(&files);
+            FileUtil::SetBackend(held);
             data = next;
             Engine::Task<bool> save = manager.SaveAsync(SaveMode::ForceSave);
             ASSERT_TRUE(manager.IsSaving());
@@ -493,10 +493,9 @@ TEST_F(SaveDataManagerTest, AClientThatGoesWithASaveUnderWayLeavesTheWholeSlotOr
 // A manager may go before its client's world (a test's own, an account switch): once it has,
 // the write's way back on the main thread must not reach it.
 TEST_F(SaveDataManagerTest, AManagerThatGoesBeforeItsWorldIsNotReachedByItsWritesWayBack) {
-    storage_test::HeldFiles files;
     Client client(root_);
     FileUtil::Initialize();
-    FileUtil::SetBackend(&files);
+    FileUtil::SetBackend(std::make_shared<storage_test::HeldFiles>());
     UserDataSerializedObject data;
     Engine::Task<bool> save;
     {

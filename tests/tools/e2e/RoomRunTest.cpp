@@ -276,7 +276,8 @@ TEST(RoomRun, AClientsWorldGoesOnlyOnceItsSaveUnderWayIsWritten) {
     options.clients = 2;
     options.maxFrames = 54000;
     options.onBattleLoaded = [&](int seat, Engine::World& world) {
-        Ovani::Utility::FileUtil::SetBackend(&files[seat]);
+        // Static: held without an owner.
+        Ovani::Utility::FileUtil::SetBackend(std::shared_ptr<Ovani::Utility::IFileBackend>(std::shared_ptr<void>(), &files[seat]));
         world.Get<RoomRunWorldEndProbe>() = RoomRunWorldEndProbe{&files[seat], &endedWhileSyncing};
     };
     const OvaniClient::RoomRunResult r = OvaniClient::RunRoom(options, {});

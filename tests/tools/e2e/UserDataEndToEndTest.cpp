@@ -234,11 +234,12 @@ TEST(UserDataEndToEnd, ASaveIsHandedBackOnTheSecondFrameHoweverLongItsWriteTakes
     auto& save = Ovani::Utility::SaveDataManager::Instance();
     ASSERT_TRUE(client.RunUntil([&] { return !save.IsSaving(); }, kFrameBudget));
 
-    SlowFlushBackend slow(std::chrono::milliseconds(20));
-    Ovani::Utility::FileUtil::SetBackend(&slow);
+    const auto held = std::make_shared<SlowFlushBackend>(std::chrono::milliseconds(20));
+    SlowFlushBackend& slow = *held;
+    Ovani::Utility::FileUtil::SetBackend(held);
     struct Restore {
         ~Restore() { Ovani::Utility::FileUtil::SetBackend(nullptr); }
-    } restore;  // before `slow` goes, whatever the test's end
+    } restore;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         const uint64_t generation = save.Generation();
