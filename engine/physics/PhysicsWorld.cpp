@@ -850,23 +850,44 @@ bool PhysicsWorld::AskStays(Side& side) {
     SceneObject* owner = side.owner.get();
     if (!owner) return false;  // nothing is delivered to an owner gone
     FindHandlers(side, *owner);
-    // Enabled or not: a handler switched on later in the pair's life has its stays at once.
-    bool taken = false;
+    // Enabled or not: a handler switched on later in the pair's life has its contacts at once.
+    bool taken = false, enters = false, exits = false;
     for (const Handler& entry : side.handlers) {
         Component* comp = entry.component.get();
         if (!comp) continue;
-        // A handler that fails to answer gets its stays, as before there was a question.
+        // A handler that fails to answer gets its contacts, as before there was a question.
         bool answered = false;
+        bool stays = true, enter = true, exit = true;
         HookGuard::Run(comp, [&] {
-            taken = entry.handler->TakesStays(side.view.tag_, side.view.isTrigger_);
+            const std::string& tag = side.view.tag_;
+            const bool trigger = side.view.isTrigger_;
+            stays = entry.handler->TakesStays(tag, trigger);
+            enter = entry.handler->TakesEdge(tag, trigger, false);
+            exit = entry.handler->TakesEdge(tag, trigger, true);
             answered = true;
         });
-        if (!answered) taken = true;
-        if (taken) break;
+        if (!answered) stays = enter = exit = true;
+        taken |= stays;
+        enters |= enter;
+        exits |= exit;
+        if (taken && enters && exits) break;
     }
     side.stays = taken ? Side::Stays::Taken : Side::Stays::Left;
+    side.takesEnters = enters;
+    side.takesExits = exits;
     side.stayEpoch = stayEpoch_;
     return taken;
+}
+
+[[gnu::always_inline]] inline bool PhysicsWorld::TakesAny(Side& side) {
+    const bool stays = TakesStays(side);
+    // Known now, unless the owner is gone (then nothing is delivered to it).
+    return side.stays != Side::Stays::Unknown && (stays || side.takesEnters || side.takesExits);
+}
+
+bool PhysicsWorld::TakesEdge(Side& side, bool exit) {
+    TakesStays(side);
+    return side.stays != Side::Stays::Unknown && (exit ? side.takesExits : side.takesEnters);
 }
 
 void PhysicsWorld::Combine() {
@@ -926,8 +947,14 @@ void PhysicsWorld::Combine() {
     };
     const auto joinSide = [&](Side& side, uint64_t otherOrder, bool trigger, uint32_t seq,
                               EventKind kind) __attribute__((always_inline)) {
-        if (kind == EventKind::Stay && !TakesStays(side)) {
-            if (edges) left[leftCount++] = {side.ownerId, otherOrder, trigger};
+        if (kind == EventKind::Stay) {
+            if (!TakesStays(side)) {
+                if (edges) left[leftCount++] = {side.ownerId, otherOrder, trigger};
+                return;
+            }
+        } else if (!TakesAny(side)) {
+            // Its owner takes nothing of this kind from that collider, through any side: the
+            // group would send it only what it drops.
             return;
         }
         join({side.ownerId, otherOrder, trigger}, seq, kind);
@@ -973,6 +1000,8 @@ void PhysicsWorld::Combine() {
         // A stay made of an exit and an enter (one collider of the owner leaving the other as
         // another comes) is asked here.
         if (g.stayLeft || (kind == EventKind::Stay && !g.stayAsked && !TakesStays(SideOf(seq)))) continue;
+        // An enter or exit its owner takes from no handler is left out too.
+        if (kind != EventKind::Stay && !TakesEdge(SideOf(seq), kind == EventKind::Exit)) continue;
         sends_.push_back({seq, g.at, kind});
     }
 }

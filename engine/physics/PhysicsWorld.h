@@ -185,6 +185,10 @@ private:
         // stay epoch then; asked again once the tag, owner or handlers change.
         enum class Stays : uint8_t { Unknown, Taken, Left };
         Stays stays = Stays::Unknown;
+        // Whether a handler of the owner takes this side's enters and its exits
+        // (IContactHandler::TakesEdge), asked with its stays and known while they are.
+        bool takesEnters = true;
+        bool takesExits = true;
         uint32_t stayEpoch = 0;
     };
     struct Sides {
@@ -254,6 +258,10 @@ private:
     // last asked, or asked now (AskStays) when something it depends on changed.
     bool TakesStays(Side& side);
     bool AskStays(Side& side);
+    // Whether a handler of the side's owner takes any contact of its kind with the other
+    // collider (an enter, a stay or an exit); and whether one takes its enters, or its exits.
+    bool TakesAny(Side& side);
+    bool TakesEdge(Side& side, bool exit);
     static void DeliverSide(EventKind kind, Side& side);
     // Colliders a query may see: enabled, on active objects, in the mask, triggers as asked.
     template <class Visit>

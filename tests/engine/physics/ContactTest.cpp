@@ -706,6 +706,60 @@ TEST_F(ContactTest, StaysGoOnlyToOwnersWhoseHandlersTakeThem) {
     EXPECT_EQ(lines("Ball"), (Kinds{"CollisionEnter@root"}));
 }
 
+// Enters and exits go only to owners with a handler that takes them; the other side of each
+// pair hears its own as before, and a staying group of one owner's colliders stays a stay.
+TEST_F(ContactTest, EntersAndExitsGoOnlyToOwnersWhoseHandlersTakeThem) {
+    SceneObject* ball = Object("Ball", {0, 0, 0});
+    ball->AddComponent<Engine::Rigidbody>()->isKinematic = true;
+    physics_test::ContactLog* log = Log(ball);
+    log->takesStays = [](const std::string&, bool) { return false; };
+    bool takesExits = false;
+    log->takesEdge = [&](const std::string& tag, bool, bool exit) { return exit ? takesExits : tag == "Hot"; };
+    Engine::SphereCollider* root = Sphere(ball, 0.5f);
+    Sphere(ball->CreateChild("sphere"), 0.5f, {0, 0.5f, 0});
+    SceneObject* wall = Object("Wall", {2, 0, 0});
+    Log(wall);
+    Box(wall, {1, 4, 4});
+    using Lines_ = std::vector<std::string>;
+    const auto in = [&] {
+        ball->transform()->set_position({1.1f, 0, 0});
+        Step();
+        return Lines(Take());
+    };
+    const auto out = [&] {
+        ball->transform()->set_position({0, 0, 0});
+        Step();
+        return Lines(Take());
+    };
+    // Neither its enters nor its exits, and no stays: it hears nothing; the wall hears all.
+    EXPECT_EQ(in(), (Lines_{"Wall:CollisionEnter(Ball)", "Wall:CollisionEnter(sphere)"}));
+    Step();
+    EXPECT_EQ(Lines(Take()), (Lines_{"Wall:CollisionStay(Ball)", "Wall:CollisionStay(sphere)"}));
+    root->set_enabled(false);  // the sphere still touches: the ball's group stays
+    Step();
+    EXPECT_EQ(Lines(Take()), (Lines_{"Wall:CollisionExit(Ball)", "Wall:CollisionStay(sphere)"}));
+    root->set_enabled(true);
+    Step();
+    EXPECT_EQ(Lines(Take()), (Lines_{"Wall:CollisionEnter(Ball)", "Wall:CollisionStay(sphere)"}));
+    EXPECT_EQ(out(), (Lines_{"Wall:CollisionExit(Ball)", "Wall:CollisionExit(sphere)"}));
+    // The tag it takes enters from; still no exit.
+    wall->set_tag("Hot");
+    EXPECT_EQ(in(), (Lines_{"Ball:CollisionEnter(Wall)", "Wall:CollisionEnter(Ball)", "Wall:CollisionEnter(sphere)"}));
+    EXPECT_EQ(out(), (Lines_{"Wall:CollisionExit(Ball)", "Wall:CollisionExit(sphere)"}));
+    // Exits taken: asked again once its reason is told to the world.
+    takesExits = true;
+    physics().StayInterestChanged();
+    wall->set_tag("Untagged");
+    EXPECT_EQ(in(), (Lines_{"Wall:CollisionEnter(Ball)", "Wall:CollisionEnter(sphere)"}));
+    EXPECT_EQ(out(), (Lines_{"Ball:CollisionExit(Wall)", "Wall:CollisionExit(Ball)", "Wall:CollisionExit(sphere)"}));
+    // A second handler that takes every contact: both of the ball's hear them.
+    Log(ball);
+    takesExits = false;
+    physics().StayInterestChanged();
+    EXPECT_EQ(in(), (Lines_{"Ball:CollisionEnter(Wall)", "Ball:CollisionEnter(Wall)", "Wall:CollisionEnter(Ball)",
+                            "Wall:CollisionEnter(sphere)"}));
+}
+
 // A pair that ends and comes back on the next step as the other kind (the wall turned trigger
 // while the ball was off it) is the same pair of colliders again: the answer it kept was for
 // stays of the old kind, so the owner is asked again and its trigger stays come.
