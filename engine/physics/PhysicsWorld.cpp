@@ -382,7 +382,10 @@ bool PhysicsWorld::IsBodyObject(const SceneObject* object) const {
             c->BuildPrism(built);
             const bool unchanged = SameShape(r.shape, built);
             still = wasLive && unchanged;
-            if (!unchanged) r.reshaped = true;
+            if (!unchanged) {
+                r.reshaped = true;
+                ++r.shapeSerial;
+            }
             r.shape = built;
             r.finite = built.finite();
             // A watched collider keeps only its own inputs: its watch tells when to build again,
@@ -400,7 +403,7 @@ bool PhysicsWorld::IsBodyObject(const SceneObject* object) const {
     }
     if (!r.finite) return false;
     r.live = true;
-    live_.push_back({c, r.order, o, owner ? owner : o, owner, c->isTrigger, still, settled, c->contactGroup, slot});
+    live_.push_back({c, r.order, o, owner ? owner : o, owner, c->isTrigger, still, settled, r.shapeSerial, c->contactGroup, slot});
     return true;
 }
 
@@ -512,6 +515,9 @@ void PhysicsWorld::Detect() {
     const size_t missedCount = missed_.size();
     size_t kept = 0;  // pairs_ before it are of lower keys than every candidate from here on
     size_t apart = 0;  // the same in missed_
+    const Pair* const ended = ended_.data();  // the pairs that ended at the last step, by key
+    const size_t endedCount = ended_.size();
+    size_t gone = 0;  // the same in ended_
     nextMissed_.clear();
     for (const uint64_t packed : candidates_) {
         const uint32_t i = toLive[packed >> 32];  // the broad phase finds no pair of a slot off
@@ -542,6 +548,16 @@ void PhysicsWorld::Detect() {
                 ++apart;
                 continue;
             }
+        }
+        // A pair that ended at the last step (one of its colliders off for that step, as a
+        // blinking bullet's is) and meets again with both shapes those its contact was found
+        // from: the test would find that contact again.
+        while (gone < endedCount && KeyLess(ended[gone].orderA, ended[gone].orderB, a.order, b.order)) ++gone;
+        if (gone < endedCount && ended[gone].orderA == a.order && ended[gone].orderB == b.order &&
+            ended[gone].serialA == a.serial && ended[gone].serialB == b.serial) {
+            found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, false, ended[gone].contact});
+            ++gone;
+            continue;
         }
         Contact contact;
         if (!PhysicsGeometry::Overlap(slotShapes_[a.slot], slotShapes_[b.slot], &contact)) {
@@ -683,6 +699,8 @@ void PhysicsWorld::Merge() {
         }
         p.trigger = f.trigger;
         p.contact = f.contact;
+        p.serialA = la.serial;
+        p.serialB = lb.serial;
         nextPairs_.push_back(p);
         events_.push_back({EventKind::Enter, false, static_cast<uint32_t>(nextPairs_.size() - 1)});
     };
@@ -713,6 +731,8 @@ void PhysicsWorld::Merge() {
     const auto refresh = [&](Pair& pair, const Found& now, const Live& la, const Live& lb) __attribute__((always_inline)) {
         if (!now.reused) {
             pair.contact = now.contact;
+            pair.serialA = la.serial;
+            pair.serialB = lb.serial;
             pair.sides->a.view.contact_ = pointForA(now);
             pair.sides->b.view.contact_ = pointForB(now);
         }

@@ -198,6 +198,8 @@ private:
         uint64_t orderA = 0, orderB = 0;  // creation orders, A older
         bool trigger = false;
         bool spent = false;  // a spare pair taken again, or let go
+        // The shapes' serials (Registered::shapeSerial) that `contact` was found from.
+        uint8_t serialA = 0, serialB = 0;
         PhysicsGeometry::Contact contact;  // of A with B at the last step
         // Apart, in room the world owns (sidesMade_), so that a pair is a plain value: it moves
         // between the step's lists as a copy, and the list it leaves is only cleared.
@@ -215,6 +217,7 @@ private:
         // Live at the last step too, with the same shape, objects and owner, found by its pose
         // watch: the sides of a pair that stays name this step's owner and body already.
         bool settled;
+        uint8_t serial;  // its shape's
         uint32_t group;
         uint32_t slot;  // in the registry, and in what the broad phase is given
     };
@@ -297,6 +300,11 @@ private:
         PhysicsGeometry::Prism shape;  // this one,
         ShapeInputs inputs;            // from these (when their depth is not 0)
         bool reshaped = true;  // built anew to other bits since the broad phase was given it
+        // Moved on (around 256) whenever the shape is built anew to other bits: a pair's contact
+        // found from shapes of the serials they still have is what a test would find again. It
+        // is compared only for a pair that ended at the last step, whose contact was found at
+        // most two steps back: each shape has moved it on at most twice since, so a byte tells.
+        uint8_t shapeSerial = 0;
         // Its transform's poseWatch() at the last full look that found it standing (0: look
         // again), with the body owner found then and the bodies' epoch: kept while both hold.
         uint32_t watched = 0;

@@ -264,6 +264,33 @@ TEST_F(ContactTest, WhatEndedStartsAgainWithAFreshEnter) {
     b->SetActive(true);
     Step();
     EXPECT_EQ(Lines(Take()), enter) << "its object active again";
+    // Off for one step (a blinking bullet's collider) and on again, the pair has the point of the
+    // shapes as they are now: as they were, or moved or resized while it was off.
+    struct Case {
+        const char* what;
+        std::function<void()> whileOff;
+        Vector3 pointA, pointB;  // A's on B's outline, B's on A's
+    };
+    const Case cases[] = {
+        {"as it was", [] {}, {0.5f, 0, 0}, {1, 0, 0}},
+        {"moved", [&] { b->transform()->set_position({1.2f, 0, 0}); }, {0.2f, 0, 0}, {1, 0, 0}},
+        {"resized", [&] { sphere->radius = 0.5f; }, {0.7f, 0, 0}, {1, 0, 0}},
+        {"as it was again", [] {}, {0.7f, 0, 0}, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        sphere->set_enabled(false);
+        c.whileOff();
+        Step();
+        EXPECT_EQ(Lines(Take()), (std::vector<std::string>{"A:CollisionExit(B)", "B:CollisionExit(A)"})) << c.what;
+        sphere->set_enabled(true);
+        Step();
+        const Journal j = Take();
+        ASSERT_EQ(Lines(j), (std::vector<std::string>{"A:CollisionEnter(B)", "B:CollisionEnter(A)"})) << c.what;
+        EXPECT_TRUE(Near(j[0].point, c.pointA)) << c.what;
+        EXPECT_TRUE(Near(j[0].normal, {-1, 0, 0})) << c.what;
+        EXPECT_TRUE(Near(j[1].point, c.pointB)) << c.what;
+        EXPECT_TRUE(Near(j[1].normal, {1, 0, 0})) << c.what;
+    }
 }
 
 // A pair that touches again after a while is told as what it is now: its kind, the other's tag
