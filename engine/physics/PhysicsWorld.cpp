@@ -905,7 +905,7 @@ bool PhysicsWorld::AskStays(Side& side) {
     return side.stays != Side::Stays::Unknown && (stays || side.takesEnters || side.takesExits);
 }
 
-bool PhysicsWorld::TakesEdge(Side& side, bool exit) {
+[[gnu::always_inline]] inline bool PhysicsWorld::TakesEdge(Side& side, bool exit) {
     TakesStays(side);
     return side.stays != Side::Stays::Unknown && (exit ? side.takesExits : side.takesEnters);
 }
@@ -972,9 +972,13 @@ void PhysicsWorld::Combine() {
                 if (edges) left[leftCount++] = {side.ownerId, otherOrder, trigger};
                 return;
             }
-        } else if (!TakesAny(side)) {
-            // Its owner takes nothing of this kind from that collider, through any side: the
-            // group would send it only what it drops.
+        } else if (kind == EventKind::Enter && !TakesAny(side)) {
+            // Its owner takes nothing of this kind with the other collider's tag. Every side of
+            // the group that starts or stays sees that tag and is alike, so only an exit (with
+            // the tag it had) could make the group, which would then be a stay no one takes: the
+            // enter is set aside as such a stay. Exits always join (an exit's tag may be an
+            // older one); an exit that no one takes is left out as the sends are made.
+            left[leftCount++] = {side.ownerId, otherOrder, trigger};
             return;
         }
         join({side.ownerId, otherOrder, trigger}, seq, kind);

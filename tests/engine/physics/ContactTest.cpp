@@ -741,9 +741,12 @@ TEST_F(ContactTest, EntersAndExitsGoOnlyToOwnersWhoseHandlersTakeThem) {
     physics_test::ContactLog* log = Log(ball);
     log->takesStays = [](const std::string&, bool) { return false; };
     bool takesExits = false;
-    log->takesEdge = [&](const std::string& tag, bool, bool exit) { return exit ? takesExits : tag == "Hot"; };
+    std::string exitsFrom;  // a tag whose exits it takes all the same
+    log->takesEdge = [&](const std::string& tag, bool, bool exit) {
+        return exit ? takesExits || tag == exitsFrom : tag == "Hot";
+    };
     Engine::SphereCollider* root = Sphere(ball, 0.5f);
-    Sphere(ball->CreateChild("sphere"), 0.5f, {0, 0.5f, 0});
+    Engine::SphereCollider* inner = Sphere(ball->CreateChild("sphere"), 0.5f, {0, 0.5f, 0});
     SceneObject* wall = Object("Wall", {2, 0, 0});
     Log(wall);
     Box(wall, {1, 4, 4});
@@ -779,6 +782,29 @@ TEST_F(ContactTest, EntersAndExitsGoOnlyToOwnersWhoseHandlersTakeThem) {
     wall->set_tag("Untagged");
     EXPECT_EQ(in(), (Lines_{"Wall:CollisionEnter(Ball)", "Wall:CollisionEnter(sphere)"}));
     EXPECT_EQ(out(), (Lines_{"Ball:CollisionExit(Wall)", "Wall:CollisionExit(Ball)", "Wall:CollisionExit(sphere)"}));
+    // The wall's tag changes as one of the ball's colliders leaves it and the other stays or
+    // comes: the ball still touches it, a stay it does not take, though the pair that ended had
+    // a tag whose exits it takes and the new tag is one it takes nothing from.
+    takesExits = false;
+    exitsFrom = "Hot";
+    physics().StayInterestChanged();
+    wall->set_tag("Hot");
+    EXPECT_EQ(in(), (Lines_{"Ball:CollisionEnter(Wall)", "Wall:CollisionEnter(Ball)", "Wall:CollisionEnter(sphere)"}));
+    wall->set_tag("Cold");
+    root->set_enabled(false);
+    Step();
+    EXPECT_EQ(Lines(Take()), (Lines_{"Wall:CollisionExit(Ball)", "Wall:CollisionStay(sphere)"}));
+    wall->set_tag("Hot");
+    Step();
+    Take();
+    wall->set_tag("Cold");
+    inner->set_enabled(false);
+    root->set_enabled(true);
+    Step();
+    EXPECT_EQ(Lines(Take()), (Lines_{"Wall:CollisionEnter(Ball)", "Wall:CollisionExit(sphere)"}));
+    EXPECT_EQ(out(), (Lines_{"Wall:CollisionExit(Ball)"}));
+    inner->set_enabled(true);
+    wall->set_tag("Untagged");
     // A second handler that takes every contact: both of the ball's hear them.
     Log(ball);
     takesExits = false;
