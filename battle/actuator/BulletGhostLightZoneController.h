@@ -30,6 +30,7 @@ public:
     // Every collision that stays, none of the triggers: the light reveals a body for as long as
     // it touches it.
     bool TakesStays(const std::string& /*otherTag*/, bool trigger) override { return !trigger; }
+    bool TakesEdge(const std::string& /*otherTag*/, bool trigger, bool exit) override { return !trigger && !exit; }
     void OnCollisionEnter(const Collision& collision) override;
     void OnCollisionStay(const Collision& collision) override;
     void OnCollisionExit(const Collision& /*collision*/) override {}

@@ -217,6 +217,8 @@ public:
     // The stays this object's rules act on, by the other side's tag; a kind that acts on others
     // says so here too (the collision world sends no other stay).
     bool TakesStays(const std::string& otherTag, bool trigger) override;
+    // Likewise the contacts that start or end: a kind that acts on others says so here too.
+    bool TakesEdge(const std::string& otherTag, bool trigger, bool exit) override;
     void OnCollisionEnter(const Collision& collision) override;
     void OnCollisionStay(const Collision& collision) override;
     void OnCollisionExit(const Collision& collision) override;

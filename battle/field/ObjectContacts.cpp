@@ -196,6 +196,16 @@ bool ObjectBaseController::TakesStays(const std::string& otherTag, bool trigger)
     return trigger ? TriggerStayActs(otherTag, AsBall() != nullptr) : CollisionStayActs(otherTag, *this);
 }
 
+// What CollisionEnterActs, CollisionExitActs and TriggerActs may let through, by the other side's
+// tag alone: a ball's kinds may act on any contact; any other object only on a collision that
+// starts with a wall, an item or an enemy (whichever of its colliders meets it).
+bool ObjectBaseController::TakesEdge(const std::string& otherTag, bool trigger, bool exit) {
+    if (AsBall()) return true;
+    if (trigger || exit) return false;
+    const std::optional<ColliderTagID> tag = ParseColliderTag(otherTag);
+    return tag && (IsWallTag(*tag) || *tag == ColliderTagID::Item || *tag == ColliderTagID::Enemy);
+}
+
 void ObjectBaseController::OnCollisionStay(const Collision& c) {
     if (!isPaused && CollisionStayActs(c.tag(), *this)) {
         collisionStayBuffer.push_back(c);

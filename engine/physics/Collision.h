@@ -71,6 +71,15 @@ public:
     // step starts to deliver hold for its deliveries. Whether the handler is enabled must not
     // matter (that is read as each contact goes).
     virtual bool TakesStays(const std::string& /*otherTag*/, bool /*trigger*/) { return true; }
+    // Whether this handler acts on a contact with an object of this tag that starts (an enter)
+    // or ends (`exit`) of this kind, from any of its owner's colliders. The world sends no enter
+    // or exit that no handler of the owner takes (an enter the owner takes nothing of its kind
+    // from is not even grouped, as a stay no one takes is not): a field of bullets blinking
+    // inside enemies starts and ends most of its pairs at every step, and most of their sides
+    // act on neither. It is asked, and its answers kept, as TakesStays is, and the same holds of
+    // it: the answer turns on the tag and the handler's own lasting kind only, and a handler
+    // that acts where it said it does not misses that contact.
+    virtual bool TakesEdge(const std::string& /*otherTag*/, bool /*trigger*/, bool /*exit*/) { return true; }
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
     virtual void OnCollisionStay(const Collision& /*collision*/) {}
     virtual void OnCollisionExit(const Collision& /*collision*/) {}

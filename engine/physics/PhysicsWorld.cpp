@@ -382,7 +382,10 @@ bool PhysicsWorld::IsBodyObject(const SceneObject* object) const {
             c->BuildPrism(built);
             const bool unchanged = SameShape(r.shape, built);
             still = wasLive && unchanged;
-            if (!unchanged) r.reshaped = true;
+            if (!unchanged) {
+                r.reshaped = true;
+                ++r.shapeSerial;
+            }
             r.shape = built;
             r.finite = built.finite();
             // A watched collider keeps only its own inputs: its watch tells when to build again,
@@ -400,7 +403,7 @@ bool PhysicsWorld::IsBodyObject(const SceneObject* object) const {
     }
     if (!r.finite) return false;
     r.live = true;
-    live_.push_back({c, r.order, o, owner ? owner : o, owner, c->isTrigger, still, settled, c->contactGroup, slot});
+    live_.push_back({c, r.order, o, owner ? owner : o, owner, c->isTrigger, still, settled, r.shapeSerial, c->contactGroup, slot});
     return true;
 }
 
@@ -512,6 +515,9 @@ void PhysicsWorld::Detect() {
     const size_t missedCount = missed_.size();
     size_t kept = 0;  // pairs_ before it are of lower keys than every candidate from here on
     size_t apart = 0;  // the same in missed_
+    const Pair* const ended = ended_.data();  // the pairs that ended at the last step, by key
+    const size_t endedCount = ended_.size();
+    size_t gone = 0;  // the same in ended_
     nextMissed_.clear();
     for (const uint64_t packed : candidates_) {
         const uint32_t i = toLive[packed >> 32];  // the broad phase finds no pair of a slot off
@@ -542,6 +548,16 @@ void PhysicsWorld::Detect() {
                 ++apart;
                 continue;
             }
+        }
+        // A pair that ended at the last step (one of its colliders off for that step, as a
+        // blinking bullet's is) and meets again with both shapes those its contact was found
+        // from: the test would find that contact again.
+        while (gone < endedCount && KeyLess(ended[gone].orderA, ended[gone].orderB, a.order, b.order)) ++gone;
+        if (gone < endedCount && ended[gone].orderA == a.order && ended[gone].orderB == b.order &&
+            ended[gone].serialA == a.serial && ended[gone].serialB == b.serial) {
+            found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, false, ended[gone].contact});
+            ++gone;
+            continue;
         }
         Contact contact;
         if (!PhysicsGeometry::Overlap(slotShapes_[a.slot], slotShapes_[b.slot], &contact)) {
@@ -683,6 +699,8 @@ void PhysicsWorld::Merge() {
         }
         p.trigger = f.trigger;
         p.contact = f.contact;
+        p.serialA = la.serial;
+        p.serialB = lb.serial;
         nextPairs_.push_back(p);
         events_.push_back({EventKind::Enter, false, static_cast<uint32_t>(nextPairs_.size() - 1)});
     };
@@ -713,6 +731,8 @@ void PhysicsWorld::Merge() {
     const auto refresh = [&](Pair& pair, const Found& now, const Live& la, const Live& lb) __attribute__((always_inline)) {
         if (!now.reused) {
             pair.contact = now.contact;
+            pair.serialA = la.serial;
+            pair.serialB = lb.serial;
             pair.sides->a.view.contact_ = pointForA(now);
             pair.sides->b.view.contact_ = pointForB(now);
         }
@@ -850,23 +870,44 @@ bool PhysicsWorld::AskStays(Side& side) {
     SceneObject* owner = side.owner.get();
     if (!owner) return false;  // nothing is delivered to an owner gone
     FindHandlers(side, *owner);
-    // Enabled or not: a handler switched on later in the pair's life has its stays at once.
-    bool taken = false;
+    // Enabled or not: a handler switched on later in the pair's life has its contacts at once.
+    bool taken = false, enters = false, exits = false;
     for (const Handler& entry : side.handlers) {
         Component* comp = entry.component.get();
         if (!comp) continue;
-        // A handler that fails to answer gets its stays, as before there was a question.
+        // A handler that fails to answer gets its contacts, as before there was a question.
         bool answered = false;
+        bool stays = true, enter = true, exit = true;
         HookGuard::Run(comp, [&] {
-            taken = entry.handler->TakesStays(side.view.tag_, side.view.isTrigger_);
+            const std::string& tag = side.view.tag_;
+            const bool trigger = side.view.isTrigger_;
+            stays = entry.handler->TakesStays(tag, trigger);
+            enter = entry.handler->TakesEdge(tag, trigger, false);
+            exit = entry.handler->TakesEdge(tag, trigger, true);
             answered = true;
         });
-        if (!answered) taken = true;
-        if (taken) break;
+        if (!answered) stays = enter = exit = true;
+        taken |= stays;
+        enters |= enter;
+        exits |= exit;
+        if (taken && enters && exits) break;
     }
     side.stays = taken ? Side::Stays::Taken : Side::Stays::Left;
+    side.takesEnters = enters;
+    side.takesExits = exits;
     side.stayEpoch = stayEpoch_;
     return taken;
+}
+
+[[gnu::always_inline]] inline bool PhysicsWorld::TakesAny(Side& side) {
+    const bool stays = TakesStays(side);
+    // Known now, unless the owner is gone (then nothing is delivered to it).
+    return side.stays != Side::Stays::Unknown && (stays || side.takesEnters || side.takesExits);
+}
+
+[[gnu::always_inline]] inline bool PhysicsWorld::TakesEdge(Side& side, bool exit) {
+    TakesStays(side);
+    return side.stays != Side::Stays::Unknown && (exit ? side.takesExits : side.takesEnters);
 }
 
 void PhysicsWorld::Combine() {
@@ -926,8 +967,18 @@ void PhysicsWorld::Combine() {
     };
     const auto joinSide = [&](Side& side, uint64_t otherOrder, bool trigger, uint32_t seq,
                               EventKind kind) __attribute__((always_inline)) {
-        if (kind == EventKind::Stay && !TakesStays(side)) {
-            if (edges) left[leftCount++] = {side.ownerId, otherOrder, trigger};
+        if (kind == EventKind::Stay) {
+            if (!TakesStays(side)) {
+                if (edges) left[leftCount++] = {side.ownerId, otherOrder, trigger};
+                return;
+            }
+        } else if (kind == EventKind::Enter && !TakesAny(side)) {
+            // Its owner takes nothing of this kind with the other collider's tag. Every side of
+            // the group that starts or stays sees that tag and is alike, so only an exit (with
+            // the tag it had) could make the group, which would then be a stay no one takes: the
+            // enter is set aside as such a stay. Exits always join (an exit's tag may be an
+            // older one); an exit that no one takes is left out as the sends are made.
+            left[leftCount++] = {side.ownerId, otherOrder, trigger};
             return;
         }
         join({side.ownerId, otherOrder, trigger}, seq, kind);
@@ -973,6 +1024,8 @@ void PhysicsWorld::Combine() {
         // A stay made of an exit and an enter (one collider of the owner leaving the other as
         // another comes) is asked here.
         if (g.stayLeft || (kind == EventKind::Stay && !g.stayAsked && !TakesStays(SideOf(seq)))) continue;
+        // An enter or exit its owner takes from no handler is left out too.
+        if (kind != EventKind::Stay && !TakesEdge(SideOf(seq), kind == EventKind::Exit)) continue;
         sends_.push_back({seq, g.at, kind});
     }
 }

@@ -185,6 +185,10 @@ private:
         // stay epoch then; asked again once the tag, owner or handlers change.
         enum class Stays : uint8_t { Unknown, Taken, Left };
         Stays stays = Stays::Unknown;
+        // Whether a handler of the owner takes this side's enters and its exits
+        // (IContactHandler::TakesEdge), asked with its stays and known while they are.
+        bool takesEnters = true;
+        bool takesExits = true;
         uint32_t stayEpoch = 0;
     };
     struct Sides {
@@ -194,6 +198,8 @@ private:
         uint64_t orderA = 0, orderB = 0;  // creation orders, A older
         bool trigger = false;
         bool spent = false;  // a spare pair taken again, or let go
+        // The shapes' serials (Registered::shapeSerial) that `contact` was found from.
+        uint8_t serialA = 0, serialB = 0;
         PhysicsGeometry::Contact contact;  // of A with B at the last step
         // Apart, in room the world owns (sidesMade_), so that a pair is a plain value: it moves
         // between the step's lists as a copy, and the list it leaves is only cleared.
@@ -211,6 +217,7 @@ private:
         // Live at the last step too, with the same shape, objects and owner, found by its pose
         // watch: the sides of a pair that stays name this step's owner and body already.
         bool settled;
+        uint8_t serial;  // its shape's
         uint32_t group;
         uint32_t slot;  // in the registry, and in what the broad phase is given
     };
@@ -254,6 +261,10 @@ private:
     // last asked, or asked now (AskStays) when something it depends on changed.
     bool TakesStays(Side& side);
     bool AskStays(Side& side);
+    // Whether a handler of the side's owner takes any contact of its kind with the other
+    // collider (an enter, a stay or an exit); and whether one takes its enters, or its exits.
+    bool TakesAny(Side& side);
+    bool TakesEdge(Side& side, bool exit);
     static void DeliverSide(EventKind kind, Side& side);
     // Colliders a query may see: enabled, on active objects, in the mask, triggers as asked.
     template <class Visit>
@@ -289,6 +300,11 @@ private:
         PhysicsGeometry::Prism shape;  // this one,
         ShapeInputs inputs;            // from these (when their depth is not 0)
         bool reshaped = true;  // built anew to other bits since the broad phase was given it
+        // Moved on (around 256) whenever the shape is built anew to other bits: a pair's contact
+        // found from shapes of the serials they still have is what a test would find again. It
+        // is compared only for a pair that ended at the last step, whose contact was found at
+        // most two steps back: each shape has moved it on at most twice since, so a byte tells.
+        uint8_t shapeSerial = 0;
         // Its transform's poseWatch() at the last full look that found it standing (0: look
         // again), with the body owner found then and the bodies' epoch: kept while both hold.
         uint32_t watched = 0;

@@ -264,6 +264,33 @@ TEST_F(ContactTest, WhatEndedStartsAgainWithAFreshEnter) {
     b->SetActive(true);
     Step();
     EXPECT_EQ(Lines(Take()), enter) << "its object active again";
+    // Off for one step (a blinking bullet's collider) and on again, the pair has the point of the
+    // shapes as they are now: as they were, or moved or resized while it was off.
+    struct Case {
+        const char* what;
+        std::function<void()> whileOff;
+        Vector3 pointA, pointB;  // A's on B's outline, B's on A's
+    };
+    const Case cases[] = {
+        {"as it was", [] {}, {0.5f, 0, 0}, {1, 0, 0}},
+        {"moved", [&] { b->transform()->set_position({1.2f, 0, 0}); }, {0.2f, 0, 0}, {1, 0, 0}},
+        {"resized", [&] { sphere->radius = 0.5f; }, {0.7f, 0, 0}, {1, 0, 0}},
+        {"as it was again", [] {}, {0.7f, 0, 0}, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        sphere->set_enabled(false);
+        c.whileOff();
+        Step();
+        EXPECT_EQ(Lines(Take()), (std::vector<std::string>{"A:CollisionExit(B)", "B:CollisionExit(A)"})) << c.what;
+        sphere->set_enabled(true);
+        Step();
+        const Journal j = Take();
+        ASSERT_EQ(Lines(j), (std::vector<std::string>{"A:CollisionEnter(B)", "B:CollisionEnter(A)"})) << c.what;
+        EXPECT_TRUE(Near(j[0].point, c.pointA)) << c.what;
+        EXPECT_TRUE(Near(j[0].normal, {-1, 0, 0})) << c.what;
+        EXPECT_TRUE(Near(j[1].point, c.pointB)) << c.what;
+        EXPECT_TRUE(Near(j[1].normal, {1, 0, 0})) << c.what;
+    }
 }
 
 // A pair that touches again after a while is told as what it is now: its kind, the other's tag
@@ -704,6 +731,86 @@ TEST_F(ContactTest, StaysGoOnlyToOwnersWhoseHandlersTakeThem) {
     ball->transform()->set_position({1.1f, 0, 0});
     Step();
     EXPECT_EQ(lines("Ball"), (Kinds{"CollisionEnter@root"}));
+}
+
+// Enters and exits go only to owners with a handler that takes them; the other side of each
+// pair hears its own as before, and a staying group of one owner's colliders stays a stay.
+TEST_F(ContactTest, EntersAndExitsGoOnlyToOwnersWhoseHandlersTakeThem) {
+    SceneObject* ball = Object("Ball", {0, 0, 0});
+    ball->AddComponent<Engine::Rigidbody>()->isKinematic = true;
+    physics_test::ContactLog* log = Log(ball);
+    log->takesStays = [](const std::string&, bool) { return false; };
+    bool takesExits = false;
+    std::string exitsFrom;  // a tag whose exits it takes all the same
+    log->takesEdge = [&](const std::string& tag, bool, bool exit) {
+        return exit ? takesExits || tag == exitsFrom : tag == "Hot";
+    };
+    Engine::SphereCollider* root = Sphere(ball, 0.5f);
+    Engine::SphereCollider* inner = Sphere(ball->CreateChild("sphere"), 0.5f, {0, 0.5f, 0});
+    SceneObject* wall = Object("Wall", {2, 0, 0});
+    Log(wall);
+    Box(wall, {1, 4, 4});
+    using Lines_ = std::vector<std::string>;
+    const auto in = [&] {
+        ball->transform()->set_position({1.1f, 0, 0});
+        Step();
+        return Lines(Take());
+    };
+    const auto out = [&] {
+        ball->transform()->set_position({0, 0, 0});
+        Step();
+        return Lines(Take());
+    };
+    // Neither its enters nor its exits, and no stays: it hears nothing; the wall hears all.
+    EXPECT_EQ(in(), (Lines_{"Wall:CollisionEnter(Ball)", "Wall:CollisionEnter(sphere)"}));
+    Step();
+    EXPECT_EQ(Lines(Take()), (Lines_{"Wall:CollisionStay(Ball)", "Wall:CollisionStay(sphere)"}));
+    root->set_enabled(false);  // the sphere still touches: the ball's group stays
+    Step();
+    EXPECT_EQ(Lines(Take()), (Lines_{"Wall:CollisionExit(Ball)", "Wall:CollisionStay(sphere)"}));
+    root->set_enabled(true);
+    Step();
+    EXPECT_EQ(Lines(Take()), (Lines_{"Wall:CollisionEnter(Ball)", "Wall:CollisionStay(sphere)"}));
+    EXPECT_EQ(out(), (Lines_{"Wall:CollisionExit(Ball)", "Wall:CollisionExit(sphere)"}));
+    // The tag it takes enters from; still no exit.
+    wall->set_tag("Hot");
+    EXPECT_EQ(in(), (Lines_{"Ball:CollisionEnter(Wall)", "Wall:CollisionEnter(Ball)", "Wall:CollisionEnter(sphere)"}));
+    EXPECT_EQ(out(), (Lines_{"Wall:CollisionExit(Ball)", "Wall:CollisionExit(sphere)"}));
+    // Exits taken: asked again once its reason is told to the world.
+    takesExits = true;
+    physics().StayInterestChanged();
+    wall->set_tag("Untagged");
+    EXPECT_EQ(in(), (Lines_{"Wall:CollisionEnter(Ball)", "Wall:CollisionEnter(sphere)"}));
+    EXPECT_EQ(out(), (Lines_{"Ball:CollisionExit(Wall)", "Wall:CollisionExit(Ball)", "Wall:CollisionExit(sphere)"}));
+    // The wall's tag changes as one of the ball's colliders leaves it and the other stays or
+    // comes: the ball still touches it, a stay it does not take, though the pair that ended had
+    // a tag whose exits it takes and the new tag is one it takes nothing from.
+    takesExits = false;
+    exitsFrom = "Hot";
+    physics().StayInterestChanged();
+    wall->set_tag("Hot");
+    EXPECT_EQ(in(), (Lines_{"Ball:CollisionEnter(Wall)", "Wall:CollisionEnter(Ball)", "Wall:CollisionEnter(sphere)"}));
+    wall->set_tag("Cold");
+    root->set_enabled(false);
+    Step();
+    EXPECT_EQ(Lines(Take()), (Lines_{"Wall:CollisionExit(Ball)", "Wall:CollisionStay(sphere)"}));
+    wall->set_tag("Hot");
+    Step();
+    Take();
+    wall->set_tag("Cold");
+    inner->set_enabled(false);
+    root->set_enabled(true);
+    Step();
+    EXPECT_EQ(Lines(Take()), (Lines_{"Wall:CollisionEnter(Ball)", "Wall:CollisionExit(sphere)"}));
+    EXPECT_EQ(out(), (Lines_{"Wall:CollisionExit(Ball)"}));
+    inner->set_enabled(true);
+    wall->set_tag("Untagged");
+    // A second handler that takes every contact: both of the ball's hear them.
+    Log(ball);
+    takesExits = false;
+    physics().StayInterestChanged();
+    EXPECT_EQ(in(), (Lines_{"Ball:CollisionEnter(Wall)", "Ball:CollisionEnter(Wall)", "Wall:CollisionEnter(Ball)",
+                            "Wall:CollisionEnter(sphere)"}));
 }
 
 // A pair that ends and comes back on the next step as the other kind (the wall turned trigger

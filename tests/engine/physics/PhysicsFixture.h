@@ -42,6 +42,11 @@ public:
     // Which stays it takes, by the other's tag and kind; every one when unset.
     std::function<bool(const std::string& tag, bool trigger)> takesStays;
     bool TakesStays(const std::string& tag, bool trigger) override { return !takesStays || takesStays(tag, trigger); }
+    // Which enters and exits it takes; every one when unset.
+    std::function<bool(const std::string& tag, bool trigger, bool exit)> takesEdge;
+    bool TakesEdge(const std::string& tag, bool trigger, bool exit) override {
+        return !takesEdge || takesEdge(tag, trigger, exit);
+    }
     void OnCollisionEnter(const Engine::Collision& c) override { Note("CollisionEnter", c); }
     void OnCollisionStay(const Engine::Collision& c) override { Note("CollisionStay", c); }
     void OnCollisionExit(const Engine::Collision& c) override { Note("CollisionExit", c); }
