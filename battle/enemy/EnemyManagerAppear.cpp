@@ -47,7 +47,8 @@ void EnemyManager::CheckBossListCount() {
     if (!w || !source || w->WaveClearCondition != WaveClearConditions::BossDead) return;
     const std::vector<int32_t> none;
     const auto& groups = w->GroupIndexes ? *w->GroupIndexes : none;
-    for (const EnemyPositionInfo& slot : source->GetEnemyPositionInfo()) {
+    source->CopyEnemyPositionInfo(bossSlots_);
+    for (const EnemyPositionInfo& slot : bossSlots_) {
         if (std::find(groups.begin(), groups.end(), slot.group) != groups.end()) ++bossListCount;
     }
 }
@@ -71,7 +72,10 @@ void EnemyManager::UpdateObject(float deltaTime) {
             if (registry && source) {
                 // One text for all of them: each creation copies what it is given.
                 std::optional<std::string> param;
-                for (const EnemyPositionInfo& slot : source->GetEnemyPositionInfo()) {
+                // Copies kept from appearance to appearance: the creations below may change the
+                // formations, and the copies' storage is reused.
+                source->CopyEnemyPositionInfo(appearSlots_);
+                for (const EnemyPositionInfo& slot : appearSlots_) {
                     if (!Admitted(requestedCondition, slot) || slot.kind == ObjectID::Invalid) continue;
                     registry->Entry(slot.kind, ObjectTypeID::Enemy, slot.position, slot.rotation, 0,
                                     Engine::JsonUtility::ToJsonInto(param, CreateParamOf(slot)));

@@ -128,32 +128,46 @@ void EnemyPositionManager::BuildSlots() {
 }
 
 namespace {
-// The group's current formation appended to `out`, each slot copied once.
-void AppendGroupSlots(const std::vector<EnemyPositionInfo>& slots, const EnemyPositionGroup* group, int32_t groupIndex,
-                      std::vector<EnemyPositionInfo>& out) {
+// The group's current formation written into `out` from `at` on, each slot copied once: over a
+// record `out` already holds, so that its lists keep their storage, or appended.
+void WriteGroupSlots(const std::vector<EnemyPositionInfo>& slots, const EnemyPositionGroup* group, int32_t groupIndex,
+                     std::vector<EnemyPositionInfo>& out, size_t& at) {
     if (!group) return;
     for (const EnemyPositionInfo& slot : slots) {
-        if (slot.group == groupIndex && slot.root == group->RootIndex()) out.push_back(slot);
+        if (slot.group != groupIndex || slot.root != group->RootIndex()) continue;
+        if (at < out.size()) {
+            out[at] = slot;
+        } else {
+            out.push_back(slot);
+        }
+        ++at;
     }
 }
 }  // namespace
 
 std::vector<EnemyPositionInfo> EnemyPositionManager::GetGroupEnemyPositionInfo(int32_t groupIndex) const {
     std::vector<EnemyPositionInfo> out;
-    AppendGroupSlots(appearSlots, FindEnemyPositionGroup(groupIndex), groupIndex, out);
+    size_t at = 0;
+    WriteGroupSlots(appearSlots, FindEnemyPositionGroup(groupIndex), groupIndex, out, at);
     return out;
 }
 
 std::vector<EnemyPositionInfo> EnemyPositionManager::GetEnemyPositionInfo() const {
     std::vector<EnemyPositionInfo> all;
-    all.reserve(appearSlots.size());
+    CopyEnemyPositionInfo(all);
+    return all;
+}
+
+void EnemyPositionManager::CopyEnemyPositionInfo(std::vector<EnemyPositionInfo>& out) const {
+    out.reserve(appearSlots.size());
+    size_t at = 0;
     for (size_t i = 0; i < enemyPositionGroupLists.size(); ++i) {
         const auto position = static_cast<int32_t>(i);
         if (!Contains(waveEnemyAppearIndexEntryLists, position)) waveEnemyAppearIndexEntryLists.push_back(position);
         const int32_t groupIndex = enemyPositionGroupLists[i]->GroupIndex;
-        AppendGroupSlots(appearSlots, FindEnemyPositionGroup(groupIndex), groupIndex, all);
+        WriteGroupSlots(appearSlots, FindEnemyPositionGroup(groupIndex), groupIndex, out, at);
     }
-    return all;
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(at), out.end());
 }
 
 const EnemyPositionInfo* EnemyPositionManager::FindEnemyPositionInfo(int32_t group, int32_t root, int32_t slot) const {

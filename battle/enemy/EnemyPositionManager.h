@@ -91,6 +91,7 @@ public:
     std::vector<IFormationEnemy*> Members() const;
     // Every group's current formation as spawn records, in table order.
     std::vector<EnemyPositionInfo> GetEnemyPositionInfo() const override;
+    void CopyEnemyPositionInfo(std::vector<EnemyPositionInfo>& out) const override;
     // One group's current formation.
     std::vector<EnemyPositionInfo> GetGroupEnemyPositionInfo(int32_t groupIndex) const;
     const EnemyPositionInfo* FindEnemyPositionInfo(int32_t group, int32_t root, int32_t slot) const override;

@@ -38,6 +38,9 @@ public:
     virtual void SetupEnemyPosition(const Table::WaveItem& waveItem) = 0;
     // The spawn records of every group's current formation, in table order.
     virtual std::vector<EnemyPositionInfo> GetEnemyPositionInfo() const = 0;
+    // The same records written over those `out` holds, so that a caller that keeps `out` from
+    // call to call reuses the records' storage.
+    virtual void CopyEnemyPositionInfo(std::vector<EnemyPositionInfo>& out) const { out = GetEnemyPositionInfo(); }
     // The record at that slot of the wave, or null; a slot of -1 takes the first of the root.
     virtual const EnemyPositionInfo* FindEnemyPositionInfo(int32_t group, int32_t root, int32_t slot) const = 0;
     virtual bool HasGroup(int32_t groupIndex) const = 0;

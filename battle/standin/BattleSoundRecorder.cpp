@@ -9,9 +9,7 @@
 namespace Ovani::Battle {
 
 namespace {
-std::string N(SoundID id) { return std::to_string(static_cast<int32_t>(id)); }
-// Short decimals: 0.3, 0.4, 1.
-std::string F(float v) { return fmt::format("{:g}", v); }
+int32_t N(SoundID id) { return static_cast<int32_t>(id); }
 }  // namespace
 
 std::shared_ptr<BattleSoundRecorder> BattleSoundRecorder::ProvideTo(Engine::World& world) {
@@ -24,8 +22,8 @@ std::shared_ptr<BattleSoundRecorder> BattleSoundRecorder::ProvideTo(Engine::Worl
 
 std::vector<std::string> BattleSoundRecorder::With(const std::string& prefix) const {
     std::vector<std::string> out;
-    for (const std::string& c : calls) {
-        if (c.starts_with(prefix)) out.push_back(c);
+    for (std::string_view c : calls) {
+        if (c.starts_with(prefix)) out.emplace_back(c);
     }
     return out;
 }
@@ -34,40 +32,41 @@ int BattleSoundRecorder::Count(const std::string& line) const {
     return static_cast<int>(std::count(calls.begin(), calls.end(), line));
 }
 
-void BattleSoundRecorder::PlaySEOneShot(SoundID soundId, float /*pan*/, float /*volume*/) { calls.push_back("SE(" + N(soundId) + ")"); }
+void BattleSoundRecorder::PlaySEOneShot(SoundID soundId, float /*pan*/, float /*volume*/) { calls.Append("SE({})", N(soundId)); }
 
 uint64_t BattleSoundRecorder::PlayVoice(const std::string& cueName, float /*pan*/) {
-    calls.push_back("Voice(" + cueName + ")");
+    calls.Append("Voice({})", cueName);
     return ++next_;
 }
 
 void BattleSoundRecorder::StopBGM(float fadeTime) {
-    calls.push_back("StopBGM(" + F(fadeTime) + ")");
+    calls.Append("StopBGM({:g})", fadeTime);
     playing_.clear();
 }
 
-void BattleSoundRecorder::PlayBgs(SoundID soundId, float /*volume*/) { calls.push_back("Bgs(" + N(soundId) + ")"); }
+void BattleSoundRecorder::PlayBgs(SoundID soundId, float /*volume*/) { calls.Append("Bgs({})", N(soundId)); }
 
 bool BattleSoundRecorder::PlayBGM(const std::string& cueName, bool /*loop*/, float /*fadeTime*/) {
     if (!musicCues.empty() && std::find(musicCues.begin(), musicCues.end(), cueName) == musicCues.end()) return false;
-    calls.push_back("BGM(" + cueName + ")");
+    calls.Append("BGM({})", cueName);
     playing_ = cueName;
     volume_ = 1.0f;
     return true;
 }
 
 void BattleSoundRecorder::SetBGMVolume(const std::string& cueName, float volume, float time) {
-    calls.push_back("BGMVolume(" + F(volume) + "," + F(time) + ")");
+    // Short decimals: 0.3, 0.4, 1.
+    calls.Append("BGMVolume({:g},{:g})", volume, time);
     if (cueName == playing_) volume_ = volume;
 }
 
 void BattleSoundRecorder::StopBGM(const std::string& cueName, float fadeTime) {
-    calls.push_back("StopBGM(" + cueName + "," + F(fadeTime) + ")");
+    calls.Append("StopBGM({},{:g})", cueName, fadeTime);
     if (cueName == playing_) playing_.clear();
 }
 
 uint64_t BattleSoundRecorder::PlaySELoop(SoundID soundId) {
-    calls.push_back("SELoop(" + N(soundId) + ")");
+    calls.Append("SELoop({})", N(soundId));
     loops_[++next_] = soundId;
     return next_;
 }
@@ -75,7 +74,7 @@ uint64_t BattleSoundRecorder::PlaySELoop(SoundID soundId) {
 void BattleSoundRecorder::StopSELoop(uint64_t loop) {
     const auto it = loops_.find(loop);
     if (it == loops_.end()) return;
-    calls.push_back("StopSELoop(" + N(it->second) + ")");
+    calls.Append("StopSELoop({})", N(it->second));
     loops_.erase(it);
 }
 

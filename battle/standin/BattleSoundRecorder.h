@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "battle/ports/BattleSoundPorts.h"
+#include "battle/standin/CallLog.h"
 
 namespace Engine {
 class World;
@@ -21,7 +22,7 @@ namespace Ovani::Battle {
 
 class BattleSoundRecorder final : public Ports::IBattleSound, public Ports::IBattleAmbience, public Ports::IBattleMusic {
 public:
-    std::vector<std::string> calls;
+    CallLog calls;
     std::vector<std::string> musicCues;
 
     // Gives the world this recorder as its three sound seams.

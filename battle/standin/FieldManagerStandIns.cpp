@@ -171,24 +171,21 @@ void PlayerManagerStandIn::UseManager(PlayerManager* manager, ObjectID playerKin
 }
 
 void PlayerManagerStandIn::CreatePlayers(const std::vector<int32_t>& characterIds) {
-    std::string line = "CreatePlayers(";
-    for (size_t i = 0; i < characterIds.size(); ++i) line += (i ? "," : "") + std::to_string(characterIds[i]);
-    line += ')';
-    calls.push_back(std::move(line));
+    calls.Append("CreatePlayers({})", fmt::join(characterIds, ","));
     if (PlayerManager* m = manager_.get()) {
         m->CreatePlayers(characterIds, std::vector<int32_t>(characterIds.size(), static_cast<int32_t>(playerKind_)));
     }
 }
 
 void PlayerManagerStandIn::SetCurrentPlayer(int32_t playerIndex) {
-    calls.push_back(fmt::format("SetCurrentPlayer({})", playerIndex));
+    calls.Append("SetCurrentPlayer({})", playerIndex);
     // A watching client's characters come with the host's creation events, after the opening
     // has first asked for slot 0; the turn's start asks again.
     if (PlayerManager* m = manager_.get(); m && playerIndex < m->Count()) m->SetCurrentPlayerController(playerIndex);
 }
 
 void PlayerManagerStandIn::InitGameStart(int32_t turnPlayerIndex, bool isPause) {
-    calls.push_back(fmt::format("InitGameStart({},{})", turnPlayerIndex, Flag(isPause)));
+    calls.Append("InitGameStart({},{})", turnPlayerIndex, Flag(isPause));
     PlayerManager* m = manager_.get();
     if (!m || turnPlayerIndex < 0 || turnPlayerIndex >= m->Count()) return;
     // The one guide the director made for the battle passes from whoever held the turn to the
@@ -204,7 +201,7 @@ void PlayerManagerStandIn::InitGameStart(int32_t turnPlayerIndex, bool isPause) 
 }
 
 void PlayerManagerStandIn::UpdatePlayers(int32_t turnPlayerIndex, bool isContinue) {
-    calls.push_back(fmt::format("UpdatePlayers({},{})", turnPlayerIndex, Flag(isContinue)));
+    calls.Append("UpdatePlayers({},{})", turnPlayerIndex, Flag(isContinue));
     PlayerManager* m = manager_.get();
     if (!m || turnPlayerIndex < 0 || turnPlayerIndex >= m->Count()) return;
     // The change scene's stands are the stage's (none without its change event).
@@ -254,7 +251,7 @@ bool PlayerManagerStandIn::IsMyPlayerWaiting() const {
 }
 
 void PlayerManagerStandIn::SetJustHitRangeSupport(bool on) {
-    calls.push_back(fmt::format("SetJustHitRangeSupport({})", Flag(on)));
+    calls.Append("SetJustHitRangeSupport({})", Flag(on));
     // The battle's one guide takes the support item's look and measures the ball's approach to
     // the wider zone.
     if (auto* guide = Engine::SceneObject::FindFirstObjectOfType<JudgeGuideController>()) {

@@ -26,6 +26,7 @@
 #include "battle/ports/OpeningPorts.h"
 #include "battle/ports/PlayerSkillPorts.h"
 #include "battle/ports/SpecialMovePorts.h"
+#include "battle/standin/CallLog.h"
 #include "engine/core/Guid.h"
 #include "net/ports/BattlePorts.h"
 #include "net/ports/CharacterPorts.h"
@@ -69,7 +70,7 @@ class PlayerManagerStandIn final : public KindManagerStandIn,
                                    public BattlePorts::IOpeningPlayers {
 public:
     explicit PlayerManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Player), world_(world) {}
-    std::vector<std::string> calls;
+    CallLog calls;
     int appearFrames = 3;
     void CreatePlayers(const std::vector<int32_t>& characterIds) override;
     void SetCurrentPlayer(int32_t playerIndex) override;
@@ -83,9 +84,9 @@ public:
     void SetJustHitRangeSupport(bool on) override;
     void PlayMyPlayerDead() override { calls.push_back("PlayMyPlayerDead()"); }
     void SetVisiblePlayers(bool visible) override {
-        calls.push_back(std::string("SetVisiblePlayers(") + (visible ? "true" : "false") + ")");
+        calls.push_back(visible ? "SetVisiblePlayers(true)" : "SetVisiblePlayers(false)");
     }
-    void ResultEvent(int32_t turnPlayerIndex) override { calls.push_back("ResultEvent(" + std::to_string(turnPlayerIndex) + ")"); }
+    void ResultEvent(int32_t turnPlayerIndex) override { calls.Append("ResultEvent({})", turnPlayerIndex); }
     // A whole battle's real player manager: from then on the opening's and the turn's requests
     // also go to it, its characters built from `playerKind`'s template, and the judge guide the
     // director made passes to the turn player. It registers itself for the players' ports.

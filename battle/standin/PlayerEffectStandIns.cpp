@@ -79,15 +79,15 @@ void EffectTemplateStandIn::Destroy(Engine::SceneObject* effect, bool isStop, bo
 }
 
 namespace {
-std::string NameOf(const Engine::Object* o) { return o ? o->name() : "none"; }
+std::string_view NameOf(const Engine::Object* o) { return o ? std::string_view(o->name()) : std::string_view("none"); }
 }  // namespace
 
 void EffectCallStandIn::SetupObjects(Engine::SceneObject* object, Engine::SimpleAnimator* animator) {
-    calls.push_back("SetupObjects(" + NameOf(object) + "," + NameOf(animator ? animator->sceneObject() : nullptr) + ")");
+    calls.Append("SetupObjects({},{})", NameOf(object), NameOf(animator ? animator->sceneObject() : nullptr));
 }
 
 void EffectCallStandIn::ReSetupObjects(Engine::SceneObject* object, Engine::SimpleAnimator* animator) {
-    calls.push_back("ReSetupObjects(" + NameOf(object) + "," + NameOf(animator ? animator->sceneObject() : nullptr) + ")");
+    calls.Append("ReSetupObjects({},{})", NameOf(object), NameOf(animator ? animator->sceneObject() : nullptr));
 }
 
 void EffectCallStandIn::AddEvent() {

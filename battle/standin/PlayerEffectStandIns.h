@@ -8,6 +8,7 @@
 
 #include "battle/ports/EffectPorts.h"
 #include "battle/ports/SlowMotionPorts.h"
+#include "battle/standin/CallLog.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "net/ports/StagePorts.h"
@@ -69,7 +70,7 @@ public:
 // ("SetupObjects(Racket,Racket)", "AddEvent()", ...); the frames' time is summed, not listed.
 class EffectCallStandIn final : public Engine::Component, public Ports::IEffectCalls {
 public:
-    std::vector<std::string> calls;
+    CallLog calls;
     float updatedTime = 0.0f;
     int updates = 0;
     bool listening = false;

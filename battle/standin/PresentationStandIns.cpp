@@ -110,13 +110,13 @@ void GameCameraManagerStandIn::SetCameraTargets(const std::vector<Engine::Transf
 }
 
 void GameCameraManagerStandIn::StartWaveStartCamera(bool isPause) {
-    calls.push_back(fmt::format("StartWaveStartCamera({})", isPause));
+    calls.Append("StartWaveStartCamera({})", isPause);
     waveStartPaused_ = isPause;
     waveStartLeft_ = waveStartFrames;
 }
 
 void GameCameraManagerStandIn::SetWaveStartCameraPause(bool isPause) {
-    calls.push_back(fmt::format("SetWaveStartCameraPause({})", isPause));
+    calls.Append("SetWaveStartCameraPause({})", isPause);
     waveStartPaused_ = isPause;
 }
 
@@ -165,19 +165,19 @@ int GameCameraManagerStandIn::screenHeight() const { return currentCamera.get() 
 // --- the battle screen -------------------------------------------------------------------------
 
 void BattleUiRecorder::CreatePopupStamp(int32_t stampId) {
-    calls.push_back(fmt::format("CreatePopupStamp({})", stampId));
+    calls.Append("CreatePopupStamp({})", stampId);
     if (!world) return;
     if (auto* list = world->Get<BattleStampScreen>().list.get()) list->PopupStamp(stampId);
 }
 void BattleUiRecorder::CreateDamageNum(const Engine::Vector3& p, int32_t point, InGameDamageCondition condition) {
-    calls.push_back(fmt::format("CreateDamageNum({},{},{},{},{})", p.x, p.y, p.z, point, static_cast<int>(condition)));
+    calls.Append("CreateDamageNum({},{},{},{},{})", p.x, p.y, p.z, point, static_cast<int>(condition));
 }
-void BattleUiRecorder::ShowTurnInfo(bool isRedisplay) { calls.push_back(fmt::format("ShowTurnInfo({})", isRedisplay)); }
+void BattleUiRecorder::ShowTurnInfo(bool isRedisplay) { calls.Append("ShowTurnInfo({})", isRedisplay); }
 void BattleUiRecorder::SetVisibleEnemySkillInfo(bool visible) {
-    calls.push_back(fmt::format("SetVisibleEnemySkillInfo({})", visible));
+    calls.Append("SetVisibleEnemySkillInfo({})", visible);
 }
 void BattleUiRecorder::GaugeJudgeTeamSkillGauge(TimingJudge judge, float cursorPos, int32_t playerIndex) {
-    calls.push_back(fmt::format("GaugeJudgeTeamSkillGauge({},{},{})", static_cast<int>(judge), cursorPos, playerIndex));
+    calls.Append("GaugeJudgeTeamSkillGauge({},{},{})", static_cast<int>(judge), cursorPos, playerIndex);
     teamSkillGauge.GaugeJudge(judge, cursorPos, playerIndex);
 }
 void BattleUiRecorder::BeginPerformanceTeamSkillGauge() {
@@ -192,7 +192,7 @@ void BattleUiRecorder::HideTeamSkillGauge() {
 // The screen's two full-screen cut-ins, kept in the world (each clip as long as this screen's
 // polls): they show the card and the character and say the character's line.
 void BattleUiRecorder::PlaySpecialMoveCutin(int32_t playerTurnIndex, int32_t cardIndex) {
-    calls.push_back(fmt::format("PlaySpecialMoveCutin({},{})", playerTurnIndex, cardIndex));
+    calls.Append("PlaySpecialMoveCutin({},{})", playerTurnIndex, cardIndex);
     Engine::World& at = world ? *world : Engine::World::Current();
     auto& cutIn = at.Get<SpecialMoveCutInStandIn>();
     cutIn.clipPolls = specialMoveCutinFrames;
@@ -202,7 +202,7 @@ bool BattleUiRecorder::IsFinishSpecialMove() {
     return (world ? *world : Engine::World::Current()).Get<SpecialMoveCutInStandIn>().PollFinish();
 }
 void BattleUiRecorder::BeginBulletTimeCutIn(int32_t playerTurnIndex) {
-    calls.push_back(fmt::format("BeginBulletTimeCutIn({})", playerTurnIndex));
+    calls.Append("BeginBulletTimeCutIn({})", playerTurnIndex);
     Engine::World& at = world ? *world : Engine::World::Current();
     auto& cutIn = at.Get<BulletTimeCutInStandIn>();
     cutIn.clipPolls = bulletCutInFrames;
@@ -211,7 +211,7 @@ void BattleUiRecorder::BeginBulletTimeCutIn(int32_t playerTurnIndex) {
 bool BattleUiRecorder::IsPlayingBulletCutIn() {
     return (world ? *world : Engine::World::Current()).Get<BulletTimeCutInStandIn>().PollPlaying();
 }
-void BattleUiRecorder::SetSwitchButtonState(bool isGo) { calls.push_back(fmt::format("SetSwitchButtonState({})", isGo)); }
+void BattleUiRecorder::SetSwitchButtonState(bool isGo) { calls.Append("SetSwitchButtonState({})", isGo); }
 
 namespace {
 
@@ -263,18 +263,18 @@ Engine::Task<void> BattleUiRecorder::Initialize() {
 
 void BattleUiRecorder::SetVisibleMainUI(bool visible) {
     mainUiVisible = visible;
-    calls.push_back(fmt::format("SetVisibleMainUI({})", visible));
+    calls.Append("SetVisibleMainUI({})", visible);
 }
-void BattleUiRecorder::SetWaveCount(int32_t current, int32_t max) { calls.push_back(fmt::format("SetWaveCount({},{})", current, max)); }
+void BattleUiRecorder::SetWaveCount(int32_t current, int32_t max) { calls.Append("SetWaveCount({},{})", current, max); }
 void BattleUiRecorder::SetCurrentPositionSpecialShotCardIcon(bool visible) {
     specialShotCardIcon = visible;
-    calls.push_back(fmt::format("SetCurrentPositionSpecialShotCardIcon({})", visible));
+    calls.Append("SetCurrentPositionSpecialShotCardIcon({})", visible);
 }
 
 void BattleUiRecorder::ShowSkillInfo(uint32_t cardID, uint32_t skillLevel, const std::vector<Ports::PlayerSkillShow>& playerSkills) {
     skillInfo = {true, cardID, skillLevel, {}};
     for (const auto& skill : playerSkills) skillInfo.playerSkillIds.push_back(skill.id);
-    calls.push_back(fmt::format("ShowSkillInfo({},{},[{}])", cardID, skillLevel, fmt::join(skillInfo.playerSkillIds, ",")));
+    calls.Append("ShowSkillInfo({},{},[{}])", cardID, skillLevel, fmt::join(skillInfo.playerSkillIds, ","));
 }
 void BattleUiRecorder::HideSkillInfo() {
     skillInfo.visible = false;
@@ -282,11 +282,11 @@ void BattleUiRecorder::HideSkillInfo() {
 }
 void BattleUiRecorder::SetInteractablePlayButtonUI(bool interactable) {
     playButtonInteractable = interactable;
-    calls.push_back(fmt::format("SetInteractablePlayButtonUI({})", interactable));
+    calls.Append("SetInteractablePlayButtonUI({})", interactable);
 }
 void BattleUiRecorder::ShowBallTimeGauge(const Engine::Vector3& /*worldPosition*/, float currentBallTime, float borderBallTime) {
     ++ballTimeGaugeShows;
-    if (recordBallTime) calls.push_back(fmt::format("ShowBallTimeGauge({},{})", currentBallTime, borderBallTime));
+    if (recordBallTime) calls.Append("ShowBallTimeGauge({},{})", currentBallTime, borderBallTime);
 }
 void BattleUiRecorder::ShowHint(bool isTutorial, const Engine::Vector3& position) {
     ++floorHintShows;
@@ -305,17 +305,17 @@ void BattleUiRecorder::SetHintDigits(int32_t tens, int32_t units, int32_t tenths
 
 void BattleUiRecorder::SetCurrentPositionBallTime(int32_t time) {
     lastBallTime = time;
-    if (recordBallTime) calls.push_back(fmt::format("SetCurrentPositionBallTime({})", time));
+    if (recordBallTime) calls.Append("SetCurrentPositionBallTime({})", time);
 }
 
 void BattleUiRecorder::ShowPlayerChangeResult(int32_t totalTimeMs, int32_t cardIndex, uint32_t comboCountMax,
                                               uint32_t totalHitDamage) {
-    calls.push_back(fmt::format("ShowPlayerChangeResult({},{},{},{})", totalTimeMs, cardIndex, comboCountMax, totalHitDamage));
+    calls.Append("ShowPlayerChangeResult({},{},{},{})", totalTimeMs, cardIndex, comboCountMax, totalHitDamage);
 }
 
 void BattleUiRecorder::ShowWaveClearBonus(int32_t deckHpMax, int32_t before, int32_t after, int32_t alertRate,
                                           int32_t warningRate) {
-    calls.push_back(fmt::format("ShowWaveClearBonus({},{},{},{},{})", deckHpMax, before, after, alertRate, warningRate));
+    calls.Append("ShowWaveClearBonus({},{},{},{},{})", deckHpMax, before, after, alertRate, warningRate);
 }
 
 void BattleUiRecorder::ShowYouLose() {
@@ -323,29 +323,29 @@ void BattleUiRecorder::ShowYouLose() {
     youLoseLeft_ = youLoseFrames;
 }
 
-void BattleUiRecorder::CreateInGameCard(int32_t cardIndex) { calls.push_back(fmt::format("CreateInGameCard({})", cardIndex)); }
+void BattleUiRecorder::CreateInGameCard(int32_t cardIndex) { calls.Append("CreateInGameCard({})", cardIndex); }
 
 void BattleUiRecorder::StartReadyToStartTransition() {
     StartTransition();
-    calls.back() = "StartTransition(ReadyToStart)";
+    calls.ReplaceLast("StartTransition(ReadyToStart)");
 }
 
 void BattleUiRecorder::SetVisibleStampListButton(bool visible) {
-    calls.push_back(fmt::format("SetVisibleStampListButton({})", visible));
+    calls.Append("SetVisibleStampListButton({})", visible);
     if (!world) return;
     if (auto* button = world->Get<BattleStampScreen>().button.get()) button->sceneObject()->SetActive(visible);
 }
 
 void BattleUiRecorder::OpenSupportItemWindow(const std::vector<::Ovani::BattlePorts::SupportItemEffectID>& items) {
-    std::string line = "OpenSupportItemWindow(";
-    for (size_t i = 0; i < items.size(); ++i) line += fmt::format("{}{}", i ? "," : "", static_cast<uint32_t>(items[i]));
-    line += ')';
-    calls.push_back(std::move(line));
+    std::vector<uint32_t> ids;
+    ids.reserve(items.size());
+    for (auto item : items) ids.push_back(static_cast<uint32_t>(item));
+    calls.Append("OpenSupportItemWindow({})", fmt::join(ids, ","));
     supportItemLeft_ = supportItemWindowFrames;
 }
 
 void BattleUiRecorder::ShowTurnOrderPanel(const std::string& userName, int32_t cardIndex, int32_t turnsUntilMine) {
-    calls.push_back(fmt::format("ShowTurnOrderPanel({},{},{})", userName, cardIndex, turnsUntilMine));
+    calls.Append("ShowTurnOrderPanel({},{},{})", userName, cardIndex, turnsUntilMine);
     turnPanelLeft_ = turnOrderPanelFrames;
 }
 

@@ -13,6 +13,7 @@
 
 #include "battle/enemy/EnemyTurnSkillInfoIcons.h"
 #include "battle/ports/EnemyTurnSkillInfoPorts.h"
+#include "battle/standin/CallLog.h"
 #include "battle/standin/CharacterCutInPlaces.h"
 #include "battle/standin/EnemyIconsRecorder.h"
 #include "battle/standin/ScreenGaugesRecorder.h"
@@ -120,7 +121,7 @@ class GameCameraManagerStandIn final : public Ports::IGameCameraManager,
 public:
     // The wave-start camera flies for `waveStartFrames` polls once unpaused; the camera
     // switches are recorded as lines "Name(args)".
-    std::vector<std::string> calls;
+    CallLog calls;
     int waveStartFrames = 3;
     void StartWaveStartCamera(bool isPause) override;
     void SetWaveStartCameraPause(bool isPause) override;
@@ -171,7 +172,7 @@ class BattleUiRecorder final : public Ports::IBattleUI,
                                public ::Ovani::BattlePorts::ITargetGauges,
                                public ::Ovani::BattlePorts::IServiceShotHintView {
 public:
-    std::vector<std::string> calls;
+    CallLog calls;
     // The enemies' turn skills the dialog lists, as it would show them, from the icon table the
     // battle's load gives it.
     std::shared_ptr<const EnemyTurnSkillInfoIconResourceTable> turnSkillIcons;
@@ -181,14 +182,13 @@ public:
     }
     void ResetEnemyTurnSkill() override { enemyTurnSkills.clear(); }
     void InitTargetLifeGauge(int32_t life, int32_t totalLife) override {
-        calls.push_back("InitTargetLifeGauge(" + std::to_string(life) + "," + std::to_string(totalLife) + ")");
+        calls.Append("InitTargetLifeGauge({},{})", life, totalLife);
     }
     void SetEnableTargetLifeGauge(bool enable, int32_t toLastGauge) override {
-        calls.push_back(std::string("SetEnableTargetLifeGauge(") + (enable ? "true" : "false") + "," +
-                        std::to_string(toLastGauge) + ")");
+        calls.Append("SetEnableTargetLifeGauge({},{})", enable, toLastGauge);
     }
     void SetEnableTargetChargeGauge(bool enable) override {
-        calls.push_back(std::string("SetEnableTargetChargeGauge(") + (enable ? "true" : "false") + ")");
+        calls.push_back(enable ? "SetEnableTargetChargeGauge(true)" : "SetEnableTargetChargeGauge(false)");
     }
     // The charge bar as last set (kept out of `calls`: a gauge may move every frame).
     struct ChargeGauge {

@@ -15,7 +15,7 @@ const char* B(bool v) { return v ? "true" : "false"; }
 }  // namespace
 
 void PlayerChangeEventStandIn::StartPlayerChangeEvent(bool singlePlayer, bool afterContinue) {
-    calls.push_back(fmt::format("StartPlayerChangeEvent({},{})", B(singlePlayer), B(afterContinue)));
+    calls.Append("StartPlayerChangeEvent({},{})", B(singlePlayer), B(afterContinue));
     started_ = true;
     singlePlayer_ = singlePlayer;
     touchSePlayed_ = false;
@@ -29,7 +29,7 @@ bool PlayerChangeEventStandIn::IsPlayerChangeEventFinished() {
     if (!singlePlayer_ && !touchSePlayed_ && elapsed_ >= touchSeTime) {
         touchSePlayed_ = true;
         const SoundID se = isNotTouchSe ? SoundID::se_change_bumps_gd : SoundID::se_change_clap_gd;
-        calls.push_back("PlayTouchSE(" + std::to_string(static_cast<int32_t>(se)) + ")");
+        calls.Append("PlayTouchSE({})", static_cast<int32_t>(se));
         Battle::PlaySE(se, 1.0f);
     }
     return --left_ < 0;
@@ -41,12 +41,12 @@ void PlayerChangeEventStandIn::EndPlayerChangeEvent() {
 }
 
 void PlayerChangeEventStandIn::SetVisibleStageBackground(bool visible) {
-    calls.push_back(fmt::format("SetVisibleStageBackground({})", B(visible)));
+    calls.Append("SetVisibleStageBackground({})", B(visible));
     backgroundVisible = visible;
 }
 
 void PlayerChangeEventStandIn::SetPlayersChangeEventLight(bool singlePlayer) {
-    calls.push_back(fmt::format("SetPlayersChangeEventLight({})", B(singlePlayer)));
+    calls.Append("SetPlayersChangeEventLight({})", B(singlePlayer));
 }
 
 void PlayerChangeEventStandIn::SetPlayersLowModel() {
@@ -56,7 +56,7 @@ void PlayerChangeEventStandIn::SetPlayersLowModel() {
 }
 
 void PlayerChangeEventStandIn::SetVisibleEnemyTargetMarkers(bool visible) {
-    calls.push_back(fmt::format("SetVisibleEnemyTargetMarkers({})", B(visible)));
+    calls.Append("SetVisibleEnemyTargetMarkers({})", B(visible));
     targetMarkersVisible = visible;
     if (onEnemyTargetMarkers) onEnemyTargetMarkers(visible);
 }

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "battle/ports/PlayerChangePorts.h"
+#include "battle/standin/CallLog.h"
 #include "engine/core/Object.h"
 
 namespace Ovani::Battle {
 
 class PlayerChangeEventStandIn final : public BattlePorts::IPlayerChangeEvent, public BattlePorts::IPlayerChangePresentation {
 public:
-    std::vector<std::string> calls;
+    CallLog calls;
     int eventFrames = 4;
     bool backgroundVisible = true;
 

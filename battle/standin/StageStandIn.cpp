@@ -104,7 +104,7 @@ void GameBackgroundStandIn::RegisterCircleShadow(float x, float z, float radius)
 
 void StageStartEventRecorder::Activate(bool isExistNavigationCharacter) {
     isActive = true;
-    calls.push_back(fmt::format("Activate({})", isExistNavigationCharacter));
+    calls.Append("Activate({})", isExistNavigationCharacter);
     if (!isExistNavigationCharacter) return;
     auto* characters = EventCharacterManager::Instance();
     if (auto* mascot = characters ? characters->CurrentMascot() : nullptr) mascot->StageStartVoice();
@@ -120,10 +120,10 @@ void StageStartEventRecorder::Destroy() {
     calls.push_back("Destroy()");
 }
 
-void StageStartEventRecorder::SetPlayersHighDetail(bool isHigh) { calls.push_back(fmt::format("SetPlayersHighDetail({})", isHigh)); }
+void StageStartEventRecorder::SetPlayersHighDetail(bool isHigh) { calls.Append("SetPlayersHighDetail({})", isHigh); }
 
 void StageStartEventRecorder::CreateMascot(const Engine::Vector3& position) {
-    calls.push_back(fmt::format("CreateMascot({},{},{})", position.x, position.y, position.z));
+    calls.Append("CreateMascot({},{},{})", position.x, position.y, position.z);
     if (auto* characters = EventCharacterManager::Instance()) {
         characters->Create(EventCharacterMascotController::EventCharcater_Mascot, position, Engine::Vector3(), std::nullopt);
     }

@@ -12,6 +12,7 @@
 
 #include "battle/ports/PlayerPresentationPorts.h"
 #include "battle/ports/StageEventPorts.h"
+#include "battle/standin/CallLog.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "net/ports/StagePorts.h"
@@ -136,7 +137,7 @@ class StageStartEventRecorder final : public ::Ovani::BattlePorts::IStageStartEv
 public:
     float duration = 0.0f;
     bool isActive = false;
-    std::vector<std::string> calls;
+    CallLog calls;
 
     void Activate(bool isExistNavigationCharacter) override;
     float CurrentAnimationDuration() const override { return isActive ? duration : 0.0f; }

@@ -11,8 +11,8 @@ const char* B(bool v) { return v ? "true" : "false"; }
 }  // namespace
 
 void TurnPresentationRecorder::ShakeGameCamera(const BattlePorts::CameraShake& s) {
-    calls.push_back(fmt::format("ShakeGameCamera({},{},{},{},{},{},{},{},{})", s.duration, s.velocity, s.interval, s.velocityX,
-                                s.velocityY, s.velocityZ, s.insideUnitRangeX, s.insideUnitRangeY, s.insideUnitRangeZ));
+    calls.Append("ShakeGameCamera({},{},{},{},{},{},{},{},{})", s.duration, s.velocity, s.interval, s.velocityX,
+                                s.velocityY, s.velocityZ, s.insideUnitRangeX, s.insideUnitRangeY, s.insideUnitRangeZ);
 }
 
 void TurnPresentationRecorder::ResetAppearUnionSoulCount() {
@@ -21,60 +21,59 @@ void TurnPresentationRecorder::ResetAppearUnionSoulCount() {
 }
 
 void TurnPresentationRecorder::SetVisibleGameStartUI(bool visible) {
-    calls.push_back(fmt::format("SetVisibleGameStartUI({})", B(visible)));
+    calls.Append("SetVisibleGameStartUI({})", B(visible));
     gameStartUiVisible = visible;
 }
 
 void TurnPresentationRecorder::SetActiveGameOverCamera(bool active) {
-    calls.push_back(fmt::format("SetActiveGameOverCamera({})", B(active)));
+    calls.Append("SetActiveGameOverCamera({})", B(active));
     gameOverCameraActive = active;
 }
 
 void TurnPresentationRecorder::SetActiveEnemyAttackEvent(bool active) {
-    calls.push_back(fmt::format("SetActiveEnemyAttackEvent({})", B(active)));
+    calls.Append("SetActiveEnemyAttackEvent({})", B(active));
     enemyAttackEventActive = active;
 }
 
 void TurnPresentationRecorder::SetNextFieldOfView(float fieldOfView) {
     // Whole degrees in the line: the aim's pull moves the view smoothly, a test reads the value.
-    calls.push_back(fmt::format("SetNextFieldOfView({})", static_cast<int>(std::lround(fieldOfView))));
+    calls.Append("SetNextFieldOfView({})", static_cast<int>(std::lround(fieldOfView)));
     nextFieldOfView = fieldOfView;
 }
 
 void TurnPresentationRecorder::SetScreenGuard(bool enabled) {
-    calls.push_back(fmt::format("SetScreenGuard({})", B(enabled)));
+    calls.Append("SetScreenGuard({})", B(enabled));
     screenGuard = enabled;
 }
 
 void TurnPresentationRecorder::ShowTapEffect(BattlePorts::PerformanceTapEffect effect) {
-    calls.push_back(std::string("ShowTapEffect(") +
-                    (effect == BattlePorts::PerformanceTapEffect::ReturnShot ? "ReturnShot" : "UnionVorch") + ")");
+    calls.push_back(effect == BattlePorts::PerformanceTapEffect::ReturnShot ? "ShowTapEffect(ReturnShot)" : "ShowTapEffect(UnionVorch)");
 }
 
 void TurnPresentationRecorder::SetVisibleStage(bool visible) {
-    calls.push_back(fmt::format("SetVisibleStage({})", B(visible)));
+    calls.Append("SetVisibleStage({})", B(visible));
     stageVisible = visible;
 }
 
 void TurnPresentationRecorder::SetVisibleReturnShotButton(bool visible) {
-    calls.push_back(fmt::format("SetVisibleReturnShotButton({})", B(visible)));
+    calls.Append("SetVisibleReturnShotButton({})", B(visible));
 }
 
 void TurnPresentationRecorder::SetVisibleUnionVorchButton(bool visible) {
-    calls.push_back(fmt::format("SetVisibleUnionVorchButton({})", B(visible)));
+    calls.Append("SetVisibleUnionVorchButton({})", B(visible));
 }
 
 void TurnPresentationRecorder::SetTurnCharacterSpecialShotEffect(bool active) {
-    calls.push_back(fmt::format("SetTurnCharacterSpecialShotEffect({})", B(active)));
+    calls.Append("SetTurnCharacterSpecialShotEffect({})", B(active));
     specialShotEffect = active;
 }
 
 void TurnPresentationRecorder::SetVisibleWaveCount(bool visible) {
-    calls.push_back(fmt::format("SetVisibleWaveCount({})", B(visible)));
+    calls.Append("SetVisibleWaveCount({})", B(visible));
 }
 
 void TurnPresentationRecorder::SetPlayerListShotMode(bool isShotMode) {
-    calls.push_back(fmt::format("SetPlayerListShotMode({})", B(isShotMode)));
+    calls.Append("SetPlayerListShotMode({})", B(isShotMode));
 }
 
 }  // namespace Ovani::Battle

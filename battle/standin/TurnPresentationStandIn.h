@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/ports/TurnPresentationPorts.h"
+#include "battle/standin/CallLog.h"
 
 namespace Ovani::Battle {
 
@@ -17,7 +18,7 @@ class TurnPresentationRecorder final : public BattlePorts::IUnionSoulCount,
                                        public BattlePorts::IPerformancePresentation,
                                        public BattlePorts::IWaveClearScreen {
 public:
-    std::vector<std::string> calls;
+    CallLog calls;
     int appearUnionSoulCount = 0;
     bool gameStartUiVisible = false;
     bool gameOverCameraActive = false;
@@ -40,7 +41,7 @@ public:
     void ShakeGameCamera(const BattlePorts::CameraShake& shake) override;
     float nextFieldOfView = 0.0f;
     void SetNextFieldOfView(float fieldOfView) override;
-    void Vibrate(int32_t vibrationType) override { calls.push_back("Vibrate(" + std::to_string(vibrationType) + ")"); }
+    void Vibrate(int32_t vibrationType) override { calls.Append("Vibrate({})", vibrationType); }
     bool screenGuard = false;
     bool stageVisible = true;
     void SetScreenGuard(bool enabled) override;

@@ -202,7 +202,7 @@ TEST_F(EnemyEventMarkers, HealsCloseTogetherShowOnceAndFeedTheBossGaugeWhatTheyA
     battle.Do([&] { enemy->HealLife(30, true); });
     battle.Frames(6);
     std::vector<std::string> numbers;
-    for (const std::string& call : ui.calls) {
+    for (const auto& call : ui.calls) {
         if (call.rfind("CreateDamageNum(", 0) == 0) numbers.push_back(call);
     }
     ASSERT_EQ(numbers.size(), 1u);

@@ -54,7 +54,7 @@ TEST(EnemyMarkersGallery, TheBossCarriesItsMarksUntilItDies) {
     EXPECT_TRUE(deathIcon);
     EXPECT_GT(ui.attentionIconsMade, 0);
     int healNumbers = 0;
-    for (const std::string& call : ui.calls) healNumbers += call.rfind("CreateDamageNum(", 0) == 0 && call.ends_with(",1)") ? 1 : 0;
+    for (const auto& call : ui.calls) healNumbers += call.rfind("CreateDamageNum(", 0) == 0 && call.ends_with(",1)") ? 1 : 0;
     EXPECT_GT(healNumbers, 0);
     // The turn skills joined the dialog's list with their pictures.
     ASSERT_FALSE(ui.enemyTurnSkills.empty());

@@ -98,7 +98,7 @@ TEST_F(RoomAppear, BothScreensShowTheBossOnTheTargetGaugeOnceItHasAppeared) {
     ASSERT_TRUE(BothAtTheShot());
     for (BattleSetup* s : {&alice(), &bob()}) {
         std::vector<std::string> gauges;
-        for (const std::string& call : s->standIns->ui->calls) {
+        for (const auto& call : s->standIns->ui->calls) {
             if (call.rfind("InitTargetLifeGauge", 0) == 0 || call.rfind("SetEnableTarget", 0) == 0) gauges.push_back(call);
         }
         ASSERT_GE(gauges.size(), 3u);

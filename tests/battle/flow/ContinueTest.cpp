@@ -66,7 +66,7 @@ protected:
     // The defeat's, the continue's and the game over's sounds, in order.
     std::vector<std::string> Sounds() const {
         std::vector<std::string> out;
-        for (const std::string& c : sound->calls) {
+        for (const auto& c : sound->calls) {
             for (const char* s : {"SE(80007)", "Bgs(500010)", "SE(80009)", "SE(80010)"}) {
                 if (c == s) out.push_back(c);
             }

@@ -96,7 +96,7 @@ TEST(Finish, TheFinishEventLeadsThroughTheBossDeathToTheRequestAndTheStoredResul
     // field's clean-up, the winners' ambience and the stage clear; the clear music after the
     // battle music.
     std::vector<std::string> sounds;
-    for (const std::string& c : sound->calls) {
+    for (const auto& c : sound->calls) {
         if (c.rfind("SE(", 0) == 0 || c.rfind("Bgs(", 0) == 0) sounds.push_back(c);
     }
     EXPECT_EQ(sounds, (std::vector<std::string>{"SE(80004)", "Bgs(500007)", "Bgs(500006)", "Bgs(500009)", "SE(80006)"}));

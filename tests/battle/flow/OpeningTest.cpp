@@ -50,7 +50,7 @@ OpeningRun RunUntil(BattleWorld& battle, GameStateID until, int maxFrames = 400)
 // The lines of `calls` that are in `wanted`, in the order they were made.
 std::vector<std::string> Only(const std::vector<std::string>& calls, const std::vector<std::string>& wanted) {
     std::vector<std::string> out;
-    for (const std::string& c : calls) {
+    for (const auto& c : calls) {
         if (std::find(wanted.begin(), wanted.end(), c) != wanted.end()) out.push_back(c);
     }
     return out;

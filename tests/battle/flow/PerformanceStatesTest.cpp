@@ -527,7 +527,7 @@ struct Presented {
     // The recorded sounds among `wanted`, in order.
     std::vector<std::string> Heard(const std::vector<std::string>& wanted) const {
         std::vector<std::string> out;
-        for (const std::string& c : sound->calls) {
+        for (const auto& c : sound->calls) {
             if (std::find(wanted.begin(), wanted.end(), c) != wanted.end()) out.push_back(c);
         }
         return out;

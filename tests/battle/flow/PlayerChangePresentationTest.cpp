@@ -370,7 +370,7 @@ TEST(PlayerChangePresentation, TheTutorialsChangeReadiesTheNextWave) {
         EXPECT_EQ(battle.balls->isFastShot, c.fastShot);
         EXPECT_EQ(battle.standIns->enemies->formationActive, c.formations);
         std::vector<std::string> buttons;
-        for (const std::string& call : battle.standIns->turnPresentation->calls) {
+        for (const auto& call : battle.standIns->turnPresentation->calls) {
             if (call.find("Button(") != std::string::npos) buttons.push_back(call);
         }
         EXPECT_EQ(buttons, c.buttons);

@@ -75,7 +75,7 @@ TEST(PlayerChange, TheBreakCutPlaysTheChangeEventAndReadiesTheNextTurnsBall) {
         const bool left = battle_test::StepUntil(
             battle.world(), [&] { return d.CurrentState() != GameStateID::PlayerChange; }, 60);
         std::vector<std::string> event;
-        for (const std::string& call : battle.standIns->changeEvent->calls) {
+        for (const auto& call : battle.standIns->changeEvent->calls) {
             if (call.find("PlayerChangeEvent(") != std::string::npos || call.rfind("SetVisibleStageBackground", 0) == 0)
                 event.push_back(call);
         }

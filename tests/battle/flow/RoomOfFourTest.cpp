@@ -822,7 +822,7 @@ void ExpectTheUnionVorchAlikeOnEveryClient(RoomOfFourBattle& w, int frames) {
         BattleSetup& s = room.battle(i);
         std::string gaugeCalls;
         for (const auto& call : s.standIns->ui->calls) {
-            if (call.find("TeamSkill") != std::string::npos) gaugeCalls += call + " ";
+            if (call.find("TeamSkill") != std::string::npos) (gaugeCalls += call) += " ";
         }
         EXPECT_EQ(s.standIns->ui->teamSkillGauge.Scores(), (std::vector<int32_t>{100, 90, 80, 70})) << "client " << i << ": " << gaugeCalls;
         EXPECT_EQ(s.director->unionVorchAttackPower(), power) << "client " << i;

@@ -46,7 +46,7 @@ void Release(BattleSetup& s) { battle_test::ReleaseShot(s); }
 // The mark's calls on this world's screen, in order.
 std::vector<std::string> MarkCalls(BattleSetup& s) {
     std::vector<std::string> out;
-    for (const std::string& c : s.standIns->ui->calls) {
+    for (const auto& c : s.standIns->ui->calls) {
         if (c.starts_with("SetCurrentPositionSpecialShotCardIcon(")) out.push_back(c);
     }
     return out;

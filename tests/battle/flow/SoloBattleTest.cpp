@@ -154,7 +154,7 @@ TEST_F(SoloBattleTest, TheScriptedPlayerWinsThroughThreeWavesToTheFinish) {
     // Only the boss wave, the last, shows the target gauge: first the full life of the boss that
     // stands first, the golem's 8000.
     std::vector<std::string> gauges;
-    for (const std::string& call : battle.standIns->ui->calls) {
+    for (const auto& call : battle.standIns->ui->calls) {
         if (call.rfind("InitTargetLifeGauge", 0) == 0 || call.rfind("SetEnableTarget", 0) == 0) gauges.push_back(call);
     }
     ASSERT_GE(gauges.size(), 3u);

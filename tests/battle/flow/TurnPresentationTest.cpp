@@ -135,7 +135,7 @@ TEST(TurnPresentation, TheOpeningFadesTheMusicIntoTheStadiumAndSoundsTheReadyToS
         battle.world(), [&] { return battle.director->CurrentState() == GameStateID::EnemyAppear; }, 400));
     const std::vector<std::string> opening{"StopBGM(0.5)", "Bgs(500000,1.0)", "SE(80002)"};
     std::vector<std::string> heard;
-    for (const std::string& c : sound->calls) {
+    for (const auto& c : sound->calls) {
         if (std::find(opening.begin(), opening.end(), c) != opening.end()) heard.push_back(c);
     }
     // Each once: the stadium's murmur under the whole opening, the sound with the transition.

@@ -1,0 +1,80 @@
+#include "battle/standin/CallLog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ostream>
+
+namespace Ovani::Battle {
+
+void PrintTo(const CallLine& line, std::ostream* os) { *os << '"' << static_cast<std::string_view>(line) << '"'; }
+
+CallLog::CallLog(std::initializer_list<std::string_view> lines) {
+    for (std::string_view line : lines) push_back(line);
+}
+
+CallLog::CallLog(const CallLog& other) {
+    for (std::string_view line : other.lines_) push_back(line);
+}
+
+CallLog& CallLog::operator=(const CallLog& other) {
+    if (this == &other) return *this;
+    clear();
+    for (std::string_view line : other.lines_) push_back(line);
+    return *this;
+}
+
+char* CallLog::Room(size_t n) {
+    if (n > kBlock / 4) {
+        // A long line has a block of its own; the block being written stays current.
+        blocks_.insert(blocks_.begin(), std::make_unique<char[]>(n));
+        return blocks_.front().get();
+    }
+    if (n > left_) {
+        blocks_.push_back(std::make_unique<char[]>(kBlock));
+        next_ = blocks_.back().get();
+        left_ = kBlock;
+    }
+    char* at = next_;
+    next_ += n;
+    left_ -= n;
+    return at;
+}
+
+void CallLog::push_back(std::string_view line) {
+    // The lines' list grows from room for a battle's first calls, not one at a time.
+    if (lines_.capacity() == 0) lines_.reserve(256);
+    char* at = line.empty() ? nullptr : Room(line.size());
+    if (at) std::memcpy(at, line.data(), line.size());
+    lines_.emplace_back(std::string_view(at ? at : "", line.size()));
+}
+
+void CallLog::ReplaceLast(std::string_view line) {
+    char* at = line.empty() ? nullptr : Room(line.size());
+    if (at) std::memcpy(at, line.data(), line.size());
+    lines_.back() = CallLine(std::string_view(at ? at : "", line.size()));
+}
+
+void CallLog::clear() {
+    lines_.clear();
+    // Keep the full-size block being written (long lines' blocks sit before it).
+    if (next_) {
+        std::unique_ptr<char[]> kept = std::move(blocks_.back());
+        blocks_.clear();
+        next_ = kept.get();
+        left_ = kBlock;
+        blocks_.push_back(std::move(kept));
+    } else {
+        blocks_.clear();
+        next_ = nullptr;
+        left_ = 0;
+    }
+}
+
+bool operator==(const CallLog& a, const CallLog& b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
+
+bool operator==(const CallLog& a, const std::vector<std::string>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](std::string_view x, const std::string& y) { return x == y; });
+}
+
+}  // namespace Ovani::Battle
