@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ostream>
+#include <utility>
 
 namespace Ovani::Battle {
 
@@ -20,6 +21,26 @@ CallLog& CallLog::operator=(const CallLog& other) {
     if (this == &other) return *this;
     clear();
     for (std::string_view line : other.lines_) push_back(line);
+    return *this;
+}
+
+CallLog::CallLog(CallLog&& other) noexcept
+    : lines_(std::move(other.lines_)),
+      blocks_(std::move(other.blocks_)),
+      next_(std::exchange(other.next_, nullptr)),
+      left_(std::exchange(other.left_, 0)) {
+    other.lines_.clear();
+    other.blocks_.clear();
+}
+
+CallLog& CallLog::operator=(CallLog&& other) noexcept {
+    if (this == &other) return *this;
+    lines_ = std::move(other.lines_);
+    blocks_ = std::move(other.blocks_);
+    next_ = std::exchange(other.next_, nullptr);
+    left_ = std::exchange(other.left_, 0);
+    other.lines_.clear();
+    other.blocks_.clear();
     return *this;
 }
 

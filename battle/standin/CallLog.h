@@ -43,8 +43,9 @@ public:
     CallLog(std::initializer_list<std::string_view> lines);
     CallLog(const CallLog& other);
     CallLog& operator=(const CallLog& other);
-    CallLog(CallLog&&) noexcept = default;
-    CallLog& operator=(CallLog&&) noexcept = default;
+    // The moved-from log is left empty, writing into no block of the log it moved to.
+    CallLog(CallLog&& other) noexcept;
+    CallLog& operator=(CallLog&& other) noexcept;
 
     // Copies the line's text in.
     void push_back(std::string_view line);

@@ -58,6 +58,18 @@ TEST(CallLog, LinesStayTheirTextThroughGrowthCopiesAndClears) {
     // The moved copy still reads its own lines, written before the original was cleared.
     EXPECT_EQ(moved[1], "Call1(1,0.5,false)");
     EXPECT_EQ(moved.size(), expected.size());
+    // The log moved from starts empty and writes into none of the blocks it gave up.
+    const std::vector<std::string> movedLines = moved;
+    EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move)
+    copy.clear();
+    for (int i = 0; i < 600; ++i) copy.Append("Reused({})", i);
+    EXPECT_EQ(copy.back(), "Reused(599)");
+    EXPECT_TRUE(moved == movedLines);
+    CallLog assigned;
+    assigned.push_back("Before()");
+    assigned = std::move(moved);
+    for (int i = 0; i < 600; ++i) moved.Append("Again({})", i);  // NOLINT(bugprone-use-after-move)
+    EXPECT_TRUE(assigned == movedLines);
 
     // A line converts to a string wherever a reader takes one.
     const std::string first = log.front();
