@@ -119,15 +119,29 @@ Engine::Vector3 EnemyFerrisWheelAnimationController::RiderPosition(const Foundat
         gondola->set_localRotation(arm ? Engine::Quaternion::Inverse(arm->rotation()) * swing : swing);
     }
     EnemyBaseController* rider = f.foundaitonOnEnemy.get();
-    Engine::Transform* t = rider ? rider->transformCache() : nullptr;
+    const Engine::SceneObject* riderObject = rider ? rider->sceneObject() : nullptr;
+    Engine::Transform* t = riderObject ? riderObject->transform() : nullptr;
     if (!t) return;
     const Engine::Vector3 at = gondola ? (arm ? gondola->position() : gondola->localPosition()) - PositionOffSet : Engine::Vector3();
-    t->set_position(at);
-    Engine::Transform* parent = ParentOf(*t);
-    const Engine::Quaternion parentRotation = parent ? parent->rotation() : Engine::Quaternion::identity();
     Foundation::LeanWritten& written = f.leanWritten;
-    const bool untouched = written.rider == t && written.parent == parent && Engine::SameBits(t->localRotation(), written.local) &&
-                           (!parent || Engine::SameBits(parentRotation, written.parentRotation));
+    // Nothing has moved the rider or what is above it since the last lean, and it stands where
+    // it stood: the write of the same position and the comparisons below would all come out as
+    // they did then.
+    const bool still = written.rider == t && written.watch != 0 && t->poseWatch() == written.watch && Engine::SameBits(at, written.at);
+    const Engine::Transform* parent;
+    Engine::Quaternion parentRotation;
+    bool untouched;
+    if (still) {
+        parent = written.parent;
+        parentRotation = written.parentRotation;
+        untouched = true;
+    } else {
+        t->set_position(at);
+        parent = ParentOf(*t);
+        parentRotation = parent ? parent->rotation() : Engine::Quaternion::identity();
+        untouched = written.rider == t && written.parent == parent && Engine::SameBits(t->localRotation(), written.local) &&
+                    (!parent || Engine::SameBits(parentRotation, written.parentRotation));
+    }
     const Engine::EulerXY own = untouched ? written.leanedBy : Engine::EulerAnglesXY(t->rotation());
     const Engine::Quaternion lean = f.lean(own.x, own.y, Engine::EulerHalf::OfNegated(z, half));
     // The test of the parent's rotation holds as long as that rotation does.
@@ -135,8 +149,14 @@ Engine::Vector3 EnemyFerrisWheelAnimationController::RiderPosition(const Foundat
     const bool parentUnrotated = untouched ? written.parentUnrotated : PoseChain::Unrotated(unparent);
     const Engine::Quaternion local = parent ? PoseChain::Times(unparent, parentUnrotated, lean) : lean;
     t->set_localRotation(local);
-    // The local rotation now holds the bits of `local`, whether or not they were new.
-    written = {t, parent, local, parentRotation, own, parentUnrotated};
+    // The local rotation now holds the bits of `local`, whether or not they were new. Still,
+    // only it and the watch may have moved.
+    if (still) {
+        written.local = local;
+        written.watch = t->poseWatch();
+        return;
+    }
+    written = {t, parent, local, parentRotation, own, parentUnrotated, at, t->poseWatch()};
 }
 
 bool EnemyFerrisWheelAnimationController::RiderAlive(int32_t seat) const {

@@ -86,6 +86,12 @@ struct Foundation {
         Engine::Quaternion local, parentRotation;
         Engine::EulerXY leanedBy;
         bool parentUnrotated = false;  // PoseChain::Unrotated of the parent's rotation, inverted
+        // The world position the rider was put at, and the rider's pose watch once the lean was
+        // written (0: none to go by). While the watch reads the same, neither the rider's local
+        // pose nor any pose above it has changed since: the same position would put back the
+        // same local one, and the rotations compared above are still the ones written.
+        Engine::Vector3 at;
+        uint32_t watch = 0;
     } leanWritten;
 };
 

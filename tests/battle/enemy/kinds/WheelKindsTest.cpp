@@ -182,6 +182,43 @@ TEST_F(WheelKinds, ARidersLeanTakesUpARotationWrittenByAnother) {
     EXPECT_NE(swings.front(), swings.back()) << "the rider no longer swings";
 }
 
+// A rider that stands still in its gondola frame after frame is put back at its seat however it
+// was moved meanwhile: by a write of its own position, or by its parent's turn, whose turn of the
+// rider the next lean reads back and keeps.
+TEST_F(WheelKinds, ARiderMovedBetweenFramesIsPutBackAtItsSeat) {
+    auto* wheel = Make<EnemyFerrisWheelController>(0, 100, kWheelParameter);
+    ASSERT_NE(wheel, nullptr);
+    EnemyBaseController* rider = Rider(0);
+    ASSERT_EQ(SeatOf(wheel, 0), rider);
+    battle.ForcePlay();
+    battle.Frames(40);
+    const auto seat = [&] {
+        return battle.Do([&] {
+            const auto& a = *wheel->ferrisWheelAnimation;
+            return a.RiderPosition(a.foundationList[0]);
+        });
+    };
+    const auto at = [&] { return battle.Do([&] { return rider->transformCache()->position(); }); };
+    const auto near = [](const Vector3& a, const Vector3& b) { return (a - b).magnitude() < 1e-4f; };
+    EXPECT_TRUE(near(at(), seat()));
+    battle.Do([&] { rider->transformCache()->set_position(Vector3(9.0f, 0.0f, 9.0f)); });
+    battle.Frames(1);
+    EXPECT_TRUE(near(at(), seat())) << "a position written by another stays";
+    Engine::Transform* parent = battle.Do([&] { return rider->transformCache()->parent(); });
+    ASSERT_NE(parent, nullptr);
+    const Engine::Quaternion parentWas = battle.Do([&] { return parent->localRotation(); });
+    battle.Do([&] { parent->set_localRotation(Engine::Quaternion::Euler(0.0f, 30.0f, 0.0f) * parentWas); });
+    battle.Frames(1);
+    EXPECT_TRUE(near(at(), seat())) << "the parent's turn carries the rider off its seat";
+    for (int frame = 0; frame < 3; ++frame) {
+        const Vector3 e = battle.Do([&] { return rider->transformCache()->eulerAngles(); });
+        EXPECT_LT(std::abs(std::remainder(e.y - 210.0f, 360.0f)), 1e-3f) << frame << ": " << e.y;
+        battle.Frames(1);
+        EXPECT_TRUE(near(at(), seat())) << frame;
+    }
+    battle.Do([&] { parent->set_localRotation(parentWas); });
+}
+
 // Alone, the player holds every turn: the interval's turn comes after Param1 (2 s) of waiting, as
 // the wheel's own step. Steps reaching the wheel, as the room delivers them: another step is
 // refused; a turn reaching it mid-turn is owed and taken at its next wait step, up to one per
