@@ -207,15 +207,16 @@ Engine::Task<void> MasterDataManager::DownloadOne(std::shared_ptr<DownloadRun> r
         run->failed = true;
         if (error && !run->error) run->error = std::move(error);
     };
-    // Each wait below may outlast the manager: what comes back after it has gone is abandoned,
-    // its slot given up, and asks nothing more.
+    // Each wait below may outlast the manager: what comes back after it has gone gives its slot
+    // up and ends, asking nothing more of the manager; the step that awaits every download is
+    // abandoned when it comes back. The check is a plain test, not the gate's abandoning wait:
+    // clang 14 mis-destroys this frame's try/catch awaiters when it is destroyed from a wait.
     const std::shared_ptr<Engine::PoolWorkGate> gate = derivedKeys_->poolWork;
     const std::shared_ptr<IMasterFileFetcher> fetcher = fetcher_;
     std::optional<Bytes> body;
     {
         auto slot = co_await Ovani::Utility::SemaphoreUtil::LockAsync(run->semaphore);
-        co_await gate->AbandonIfGone();
-        if (run->failed) co_return;
+        if (gate->Gone() || run->failed) co_return;
         try {
             UriParts url = ResolveUriReference(run->domain, master.Path);
             RequireSecureTransport(url);
@@ -225,7 +226,7 @@ Engine::Task<void> MasterDataManager::DownloadOne(std::shared_ptr<DownloadRun> r
             fail(std::current_exception());
             co_return;
         }
-        co_await gate->AbandonIfGone();
+        if (gate->Gone()) co_return;
         if (!body) {
             fail(nullptr);
             co_return;
