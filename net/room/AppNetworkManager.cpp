@@ -911,10 +911,18 @@ bool AppNetworkManager::IsWaitingStateReady(std::string_view stateName) {
         Debug::LogWarning("WaitingStateが開始されていません stateName: " + std::string(stateName));
         return false;
     }
-    const auto& arrived = it->second;
+    return EveryMemberAmong(it->second);
+}
+
+bool AppNetworkManager::EveryMemberAmong(const std::vector<std::string>& arrived) const {
     return std::all_of(players_->begin(), players_->end(), [&](const Player& p) {
         return std::find(arrived.begin(), arrived.end(), p.UserId) != arrived.end();
     });
+}
+
+bool AppNetworkManager::HasEveryMemberArrived(std::string_view stateName) const {
+    const auto it = mWaitingStateReadyUserIds.find(stateName);
+    return it != mWaitingStateReadyUserIds.end() && !it->second.empty() && EveryMemberAmong(it->second);
 }
 
 void AppNetworkManager::EndWaitingState(std::string_view stateName) {
@@ -965,9 +973,7 @@ void AppNetworkManager::OnStartWaitingState(const std::string& userId, const std
     // The last member's arrival, in the room's one order of events: every event sent before any
     // member arrived has run here, and none sent after a member went on (no member goes on before
     // the last arrival), whichever frame this client's own state notices it in.
-    const bool complete = std::all_of(players_->begin(), players_->end(), [&](const Player& p) {
-        return std::find(list.begin(), list.end(), p.UserId) != list.end();
-    });
+    const bool complete = EveryMemberAmong(list);
     // What a member sends after its arrival belongs behind it: the queue stops after another
     // member's arrival, so that the battle has seen the arrival before those events run (the
     // room's clients agree on the shared state only so). A member already waiting at more

@@ -180,6 +180,10 @@ public:
     void EndWaitingState(E state) { EndWaitingState(WaitingStateName(state)); }
     void OnStartWaitingState(const std::string& userId, const std::string& stateName);
     size_t BarriersWaitedAt(const std::string& userId) const;
+    // Every member as the room now knows them (one who left is not waited for) has arrived at the
+    // open barrier of this name: it is complete, though it stays listed until the client's battle
+    // passes it. False for a barrier nobody waits at.
+    bool HasEveryMemberArrived(std::string_view stateName) const;
     const std::map<std::string, std::vector<std::string>, std::less<>>& waitingStates() const { return mWaitingStateReadyUserIds; }
 
     // --- from the game channel and the socket manager
@@ -213,6 +217,7 @@ private:
     void ClearBatch();
     void TakeChannelLists();
     bool IsMember(const std::string& userId) const;
+    bool EveryMemberAmong(const std::vector<std::string>& arrived) const;
     Network::Ports::IRoomUser* User() const;
     template <class... A, class F>
     static void Fire(std::vector<F>& subscribers, const char* what, A&&... args);

@@ -248,18 +248,24 @@ TEST_F(RoomTest, WaitingBarriers) {
     // A arrives first: not ready until the others' arrivals have run on A.
     h_.A().Do([&] { a.StartWaitingState(TestState::Start); });
     EXPECT_FALSE(a.IsWaitingStateReady(TestState::Start));
+    EXPECT_FALSE(a.HasEveryMemberArrived(Ovani::WaitingStateName(TestState::Start)));
     h_.Frames(3);
     EXPECT_FALSE(a.IsWaitingStateReady(TestState::Start));
     // C arrives before B has entered the phase: B's own later start makes it ready at once.
     h_.C().Do([&] { c.StartWaitingState(TestState::Start); });
     ASSERT_TRUE(h_.Until([&] { return Arrivals(b, "Ovani.GameStateID.Start") == 2; }));
     EXPECT_FALSE(b.IsWaitingStateReady(TestState::Start));
+    EXPECT_FALSE(b.HasEveryMemberArrived(Ovani::WaitingStateName(TestState::Start))) << "B itself has not arrived";
     h_.B().Do([&] { b.StartWaitingState(TestState::Start); });
     EXPECT_TRUE(b.IsWaitingStateReady(TestState::Start));
+    EXPECT_TRUE(b.HasEveryMemberArrived(Ovani::WaitingStateName(TestState::Start)));
     ASSERT_TRUE(h_.Until([&] { return a.IsWaitingStateReady(TestState::Start) && c.IsWaitingStateReady(TestState::Start); }));
 
-    // Ended: polling again answers false, without the warning of a barrier never started.
+    // Complete on A until A's battle passes it; ended, polling again answers false, without the
+    // warning of a barrier never started.
+    EXPECT_TRUE(a.HasEveryMemberArrived(Ovani::WaitingStateName(TestState::Start)));
     h_.A().Do([&] { a.EndWaitingState(TestState::Start); });
+    EXPECT_FALSE(a.HasEveryMemberArrived(Ovani::WaitingStateName(TestState::Start)));
     log.Clear();
     EXPECT_FALSE(a.IsWaitingStateReady(TestState::Start));
     EXPECT_FALSE(log.Contains("WaitingStateが開始されていません"));
@@ -289,9 +295,11 @@ TEST_F(RoomTest, WaitingBarriers) {
     h_.B().Do([&] { b.StartWaitingState(TestState::Wait); });
     ASSERT_TRUE(h_.Until([&] { return Arrivals(a, "Ovani.GameStateID.Wait") >= 2; }));
     EXPECT_FALSE(a.IsWaitingStateReady(TestState::Wait)) << "C has not arrived";
+    EXPECT_FALSE(a.HasEveryMemberArrived(Ovani::WaitingStateName(TestState::Wait)));
     h_.C().Do([&] { c.Disconnect(); });
     ASSERT_TRUE(h_.Until([&] { return a.Players().size() == 2; }));
     EXPECT_TRUE(a.IsWaitingStateReady(TestState::Wait));
+    EXPECT_TRUE(a.HasEveryMemberArrived(Ovani::WaitingStateName(TestState::Wait))) << "the member who left is not waited for";
 }
 
 // A connection lost while the battles load: the lost client's barriers pass at once, since it will
