@@ -64,6 +64,10 @@ struct RoomRunOptions {
     // Runs in each seat's world once its battle has loaded (a test's fault in that client's
     // content, for one).
     std::function<void(int seat, Engine::World&)> onBattleLoaded;
+    // With pauseOnlyToWait, hears each round's pause once the battles have loaded (a test's
+    // count of the waits): the worlds of the clients still playing, and whether the round waits
+    // for the sockets' traffic.
+    std::function<void(const std::vector<Engine::World*>& playing, bool waits)> onRoundPause;
 };
 
 struct RoomClientOutcome {
@@ -102,6 +106,7 @@ struct RoomRunResult {
     bool agreed = false;    // every client passed the same barriers with the same digests
     long long frames = 0;
     size_t barriers = 0;   // barriers every client passed
+    long long trafficWaits = 0;  // rounds that waited for the sockets' traffic (pauseOnlyToWait)
     std::string reason;    // why the run did not agree or did not start ("" when it did)
     std::vector<RoomClientOutcome> outcomes;
     // The ports the clients' worlds asked for while nothing provided them, summed over the clients.
