@@ -16,9 +16,10 @@
 // floor: four of the same clients' battles stepped round by round in one thread with no room (each
 // one client's solo battle). Both count every round from the battle's load on. Counters:
 // x_realtime (the room's frames × 1/30 s over its wall time from the load on; the goal is at least
-// 500), floor_x_realtime, frames, floor_frames, barriers, agreed, and ours_us / floor_us (wall time
-// a round of four frames) with ratio_ours_to_floor. Its argument pause_only_to_wait picks the
-// room run's round pause: 0 the fixed pause after every round, 1 a pause only while waiting.
+// 500), floor_x_realtime, frames, floor_frames, barriers, waits (the room's rounds that waited for
+// the sockets' traffic), agreed, and ours_us / floor_us (wall time a round of four frames) with
+// ratio_ours_to_floor. Its argument pause_only_to_wait picks the room run's round pause: 0 the
+// fixed pause after every round, 1 a pause only while waiting.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -217,6 +218,7 @@ void BM_MainJobRoom_SideBySide(benchmark::State& state) {
     bench::SideBySide sides;
     long long frames = 0, floorFrames = 0;
     size_t barriers = 0;
+    long long waits = 0;
     int agreed = 0;
     constexpr long long kMaxFrames = 30 * 60 * 10;
     for (auto _ : state) {
@@ -249,6 +251,7 @@ void BM_MainJobRoom_SideBySide(benchmark::State& state) {
         frames += room.frames;
         floorFrames += floor.rounds;
         barriers = room.barriers;
+        waits += room.trafficWaits;
         agreed += room.agreed ? 1 : 0;
         state.SetIterationTime(Seconds(end - *started));
     }
@@ -261,6 +264,7 @@ void BM_MainJobRoom_SideBySide(benchmark::State& state) {
     state.counters["x_realtime"] = kFrameSeconds / (sides.OursSeconds() / rounds);
     state.counters["floor_x_realtime"] = kFrameSeconds / (sides.FloorSeconds() / rounds);
     state.counters["barriers"] = static_cast<double>(barriers);
+    state.counters["waits"] = static_cast<double>(waits) / rounds;
     state.counters["agreed"] = agreed / rounds;
 }
 BENCHMARK(BM_MainJobRoom_SideBySide)
