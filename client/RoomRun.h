@@ -30,7 +30,8 @@ struct RoomRunOptions {
     // With every client in this process: once the battles load, a round pauses (up to
     // roundPauseMicros) only while work off the main thread is on its way to a loading battle, or
     // while every playing client waits at a barrier for the room's answer, which ends the pause as
-    // soon as it arrives. A blind pause leaves the process idle most of its time. The faster
+    // soon as it arrives (a barrier every member has reached is no such wait: the client's next
+    // frame passes it). A blind pause leaves the process idle most of its time. The faster
     // rounds make the relays arrive more frames late, which is what a room on a slow network
     // meets too: the battle keeps its shared state on the turn player's word, so the room still
     // agrees at every barrier. Off: the blind pause after every round.
