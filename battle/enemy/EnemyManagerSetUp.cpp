@@ -51,10 +51,12 @@ int32_t ClampedSum(int32_t a, int32_t b) {
 
 using Framework::Items;
 
-// What a set-up reads from its parameter: the record and the formation slot it names.
+// What a set-up reads from its parameter: the record and the formation slot it names. The slot
+// is the formation's own, not a copy: its slots are laid out again only when a wave sets its
+// formation up, never while an enemy is being made.
 struct EnemySetUpParam {
     EnemyCreateParam record;
-    EnemyPositionInfo slot;
+    const EnemyPositionInfo* slot = nullptr;
 };
 
 }  // namespace
@@ -96,7 +98,7 @@ bool EnemyManager::ReadCreateParam(const std::optional<std::string>& text, std::
     }
     // Its life and attack come from its rows: an enemy without them is not made at all.
     if (!KindOfRows(r.EnemyParameterTableID, why)) return false;
-    p.slot = *slot;
+    p.slot = slot;
     param = std::move(p);
     return true;
 }
@@ -133,7 +135,7 @@ void EnemyManager::SetUpObject(ObjectBaseController& object, const std::any& par
         return;
     }
     const EnemyCreateParam& r = p->record;
-    const EnemyPositionInfo& slot = p->slot;
+    const EnemyPositionInfo& slot = *p->slot;
     Engine::LogFormatted("EntrySub EnemyCreateParam: {} {} {}", r.EnemyGroupIndex, r.EnemyRootDataIndex, r.ObjectRandSeed);
     ObjectTypeManager::SetUpObject(object, param, isResume);
     if (!enemy) return;

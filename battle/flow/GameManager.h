@@ -49,6 +49,7 @@ namespace Ovani {
 
 class GameWaveController;
 class GameWaveHost;
+class IWaveItem;
 class GameEnemyAttack;
 class GameTurnOrder;
 namespace Battle {
@@ -636,8 +637,8 @@ private:
     Engine::Task<void> LoadPresentation(int index);
     Engine::Task<void> LoadComboAttackRate();
     Engine::Task<void> LoadFirstWavePools();
-    Engine::Task<void> LoadNextWavePools(uint32_t waveId, Table::WaveItem waveItem);
-    Engine::Task<void> LoadWavePools(uint32_t waveId, const Table::WaveItem* wave, bool resident,
+    Engine::Task<void> LoadNextWavePools(uint32_t waveId, std::shared_ptr<IWaveItem> wave);
+    Engine::Task<void> LoadWavePools(uint32_t waveId, std::shared_ptr<IWaveItem> wave, bool resident,
                                      std::function<void()> loaded);
     void GameInitialize();
     void SetUpEventCamera();

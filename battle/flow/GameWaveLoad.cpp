@@ -86,12 +86,18 @@ private:
     std::vector<std::pair<ObjectID, int32_t>> enemyCounts_;
 };
 
+// The pools' record of a wave, or null when there is nothing to load: no pools, no wave data.
+std::shared_ptr<IWaveItem> PoolRecordOf(uint32_t waveId, const Table::WaveItem* wave) {
+    if (!ObjectPoolManager::Instance() || !wave || waveId == 0) return nullptr;
+    return std::make_shared<PoolWaveItem>(*wave);
+}
+
 // The enemies' common extra data stays for the whole battle.
 std::vector<ObjectID> ResidentExtraData() { return {static_cast<ObjectID>(BattlePorts::kEnemyBaseBulletObjectID)}; }
 
 }  // namespace
 
-Engine::Task<void> GameManager::LoadWavePools(uint32_t waveId, const Table::WaveItem* wave, bool resident,
+Engine::Task<void> GameManager::LoadWavePools(uint32_t waveId, std::shared_ptr<IWaveItem> wave, bool resident,
                                               std::function<void()> loaded) {
     auto* pools = ObjectPoolManager::Instance();
     if (!pools || !wave || waveId == 0) {
@@ -101,10 +107,9 @@ Engine::Task<void> GameManager::LoadWavePools(uint32_t waveId, const Table::Wave
     }
     // The awaited calls here take named arguments only: the compiler destroys a temporary made
     // for an awaited call's argument twice.
-    std::shared_ptr<IWaveItem> item = std::make_shared<PoolWaveItem>(*wave);
     std::optional<std::vector<ObjectID>> residents;
     if (resident) residents = ResidentExtraData();
-    Engine::Task<void> load = pools->LoadWave(waveId, std::move(item), !isTutorialPlay_, std::move(residents), std::move(loaded));
+    Engine::Task<void> load = pools->LoadWave(waveId, std::move(wave), !isTutorialPlay_, std::move(residents), std::move(loaded));
     co_await load;
 }
 
@@ -113,6 +118,10 @@ const Table::WaveItem* CurrentWave(const GameWaveController* waves) {
     return waves && waves->CurrentWaveItem() ? &*waves->CurrentWaveItem() : nullptr;
 }
 uint32_t CurrentWaveId(const GameWaveController* waves) { return waves ? waves->CurrentWaveID : 0; }
+// The player change would wait for this wave for ever: the battle ends with the reason.
+void FailWavePools(uint32_t waveId, const std::exception& e) {
+    Battle::FailBattleLoad("the pools of wave " + std::to_string(waveId) + " did not load: " + e.what());
+}
 }  // namespace
 
 Engine::Task<void> GameManager::LoadFirstWavePools() {
@@ -128,7 +137,8 @@ Engine::Task<void> GameManager::LoadFirstWavePools() {
         d->AddLoadedSegment();
         d->isWaveLoaded_ = true;
     };
-    Engine::Task<void> load = LoadWavePools(CurrentWaveId(waves), CurrentWave(waves), true, std::move(loaded));
+    std::shared_ptr<IWaveItem> wave = PoolRecordOf(CurrentWaveId(waves), CurrentWave(waves));
+    Engine::Task<void> load = LoadWavePools(CurrentWaveId(waves), std::move(wave), true, std::move(loaded));
     co_await load;
 }
 
@@ -140,7 +150,8 @@ Engine::Task<void> GameManager::ResumeWaveLoad() {
         isWaveLoaded_ = true;
         co_return;
     }
-    Engine::Task<void> load = LoadWavePools(CurrentWaveId(waves), CurrentWave(waves), true, {});
+    std::shared_ptr<IWaveItem> wave = PoolRecordOf(CurrentWaveId(waves), CurrentWave(waves));
+    Engine::Task<void> load = LoadWavePools(CurrentWaveId(waves), std::move(wave), true, {});
     co_await load;
     isWaveLoaded_ = true;
 }
@@ -148,23 +159,30 @@ Engine::Task<void> GameManager::ResumeWaveLoad() {
 void GameManager::NotifyStartLoadWave(uint32_t waveId, const Table::WaveItem& waveItem) {
     if (!ObjectPoolManager::Instance()) return;
     isWaveLoaded_ = false;
+    // The pools' lists are taken from the record now, so the record itself is not copied for the load.
+    std::shared_ptr<IWaveItem> wave;
+    try {
+        wave = PoolRecordOf(waveId, &waveItem);
+    } catch (const std::exception& e) {
+        FailWavePools(waveId, e);
+        return;
+    }
     // Not awaited: the battle goes on (the wave result, the player change) while the wave loads.
-    LoadNextWavePools(waveId, waveItem).Forget("[Battle] wave pools");
+    LoadNextWavePools(waveId, std::move(wave)).Forget("[Battle] wave pools");
 }
 
-Engine::Task<void> GameManager::LoadNextWavePools(uint32_t waveId, Table::WaveItem waveItem) {
+Engine::Task<void> GameManager::LoadNextWavePools(uint32_t waveId, std::shared_ptr<IWaveItem> wave) {
     const Engine::Ref<GameManager> self(this);
     try {
         std::function<void()> loaded = [self] {
             if (GameManager* d = self.get()) d->NotifyCompleteLoadWave();
         };
-        Engine::Task<void> load = LoadWavePools(waveId, &waveItem, false, std::move(loaded));
+        Engine::Task<void> load = LoadWavePools(waveId, std::move(wave), false, std::move(loaded));
         co_await load;
     } catch (const Engine::OperationCanceledException&) {
         // The pools went with the battle.
     } catch (const std::exception& e) {
-        // The player change would wait for this wave for ever: the battle ends with the reason.
-        if (self.get()) Battle::FailBattleLoad("the pools of wave " + std::to_string(waveId) + " did not load: " + e.what());
+        if (self.get()) FailWavePools(waveId, e);
     }
 }
 

@@ -4,6 +4,9 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -68,6 +71,50 @@ bool AppNetworkEventSenders::VerifyHost(std::string_view callerMethodName) {
 
 namespace {
 
+// A creation's payload kept from one creation to the next (one per thread), so that the text of
+// its parameter keeps its storage instead of being copied into new storage for every object made.
+template <class P>
+struct KeptCreation {
+    P payload;
+    std::string spare;  // the text's storage while a creation without a parameter holds the payload
+    bool inUse = false;
+};
+
+// The kept payload for one creation: a creation sent while another is being run here (a child
+// made in its parent's set-up) fills a payload of its own.
+template <class P>
+class CreationLease {
+public:
+    explicit CreationLease(KeptCreation<P>& kept) : kept_(kept.inUse ? nullptr : &kept) {
+        if (kept_) kept_->inUse = true;
+    }
+    ~CreationLease() {
+        if (kept_) kept_->inUse = false;
+    }
+    CreationLease(const CreationLease&) = delete;
+    CreationLease& operator=(const CreationLease&) = delete;
+
+    P& payload() { return kept_ ? kept_->payload : own_.payload; }
+    // The parameter written over the payload's, whose storage (or the spare's) is reused.
+    void SetText(const std::optional<std::string>& text) {
+        KeptCreation<P>& k = kept_ ? *kept_ : own_;
+        std::optional<std::string>& to = k.payload.CustomParams;
+        if (!text) {
+            if (to) {
+                k.spare = std::move(*to);
+                to.reset();
+            }
+            return;
+        }
+        if (!to) to.emplace(std::move(k.spare));
+        to->assign(*text);
+    }
+
+private:
+    KeptCreation<P>* kept_;
+    KeptCreation<P> own_;
+};
+
 // Creation and removal of objects: only the host or the turn player may; anyone else is refused
 // (their events would be dropped by every receiver).
 bool VerifyHostOrTurn(AppNetworkManager& room, std::string_view name) {
@@ -103,13 +150,15 @@ void AppNetworkEventSenders::CreateObject(const Engine::Guid& guid, int32_t obje
                                           const Engine::Vector3& position, const Engine::Vector3& rotation,
                                           const std::optional<std::string>& customParam) {
     if (!VerifyHostOrTurn(self(), "CreateObject")) return;
-    CreateParameter p;
+    thread_local KeptCreation<CreateParameter> kept;
+    CreationLease lease(kept);
+    CreateParameter& p = lease.payload();
     p.Guid = guid;
     p.ObjectId = objectId;
     p.ObjectType = objectTypeId;
     p.Position = position;
     p.Rotation = rotation;
-    p.CustomParams = customParam;
+    lease.SetText(customParam);
     Send(Code::CreateObject, p, Receivers::AllUsers);
 }
 
@@ -117,14 +166,16 @@ void AppNetworkEventSenders::CreateChildObject(const Engine::Guid& parentGuid, c
                                                int32_t objectTypeId, const Engine::Vector3& position, const Engine::Vector3& rotation,
                                                const std::optional<std::string>& customParam) {
     if (!VerifyHostOrTurn(self(), "CreateChildObject")) return;
-    CreateChildParameter p;
+    thread_local KeptCreation<CreateChildParameter> kept;
+    CreationLease lease(kept);
+    CreateChildParameter& p = lease.payload();
     p.ParentGuid = parentGuid;
     p.Guid = guid;
     p.ObjectId = objectId;
     p.ObjectType = objectTypeId;
     p.Position = position;
     p.Rotation = rotation;
-    p.CustomParams = customParam;
+    lease.SetText(customParam);
     Send(Code::CreateChildObject, p, Receivers::AllUsers);
 }
 
