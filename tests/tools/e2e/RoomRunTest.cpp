@@ -208,7 +208,9 @@ TEST(RoomRun, ARoundWaitsForTheSocketsOnlyWhileNoPlayingClientsBarrierHasJustBec
             };
             bool arrived = false;
             std::set<std::string> complete;
-            for (const auto& [name, ids] : room.waitingStates()) {
+            for (const auto& barrier : room.waitingStates()) {
+                const std::string& name = barrier.first;
+                const std::vector<std::string>& ids = barrier.second;
                 if (!among(ids, room.selfPlayer().UserId)) continue;
                 arrived = true;
                 const auto& members = room.Players();
