@@ -103,13 +103,7 @@ std::string FileUtil::GetFilePath(FolderPathType type, std::string_view folderNa
 
 void FileUtil::SetBackend(std::shared_ptr<IFileBackend> backend) { State().backend = std::move(backend); }
 
-IFileBackend& FileUtil::Backend() {
-    Engine::World* world = Engine::World::CurrentOrNull();
-    if (world) {
-        if (auto* s = world->Find<FileUtilState>(); s && s->backend) return *s->backend;
-    }
-    return PosixFileBackend::Shared();
-}
+IFileBackend& FileUtil::Backend() { return *SharedBackend(); }
 
 std::shared_ptr<IFileBackend> FileUtil::SharedBackend() {
     Engine::World* world = Engine::World::CurrentOrNull();

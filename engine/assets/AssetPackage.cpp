@@ -448,15 +448,12 @@ struct AssetPackage::ParsedBundle {
     std::filesystem::file_time_type written;
     std::uintmax_t size = 0;
     nlohmann::json doc;
-    // The bundle read before this one, kept parsed too: a battle loads its assets from a few
-    // bundles in turn (its field's and the icons', say), and each switch would otherwise read
-    // and parse a whole file again. The chain holds the most recently read first.
-    std::shared_ptr<ParsedBundle> older;
 };
 
 namespace {
-// How many bundles the chain keeps, and the bound of their files' bytes (the newest one is kept
-// whatever its size).
+// How many bundles are kept parsed, and the bound of their files' bytes (the newest one is kept
+// whatever its size): a battle loads its assets from a few bundles in turn (its field's and the
+// icons', say), and each switch would otherwise read and parse a whole file again.
 constexpr size_t kKeptBundles = 4;
 constexpr std::uintmax_t kKeptBundleBytes = 8u << 20;
 }  // namespace
@@ -468,16 +465,12 @@ std::shared_ptr<const AssetPackage::ParsedBundle> AssetPackage::Parsed(const Bun
     std::error_code error;
     const auto written = std::filesystem::last_write_time(path, error);
     const std::uintmax_t size = error ? 0 : std::filesystem::file_size(path, error);
-    std::shared_ptr<ParsedBundle> found;
-    std::vector<std::shared_ptr<ParsedBundle>> kept;
-    for (std::shared_ptr<ParsedBundle> p = lastParsed_; p; p = p->older) {
-        if (p->path == path) {
-            // The file as it is now, of the bundle asked for; anything else kept of it goes.
-            if (!found && !error && p->written == written && p->size == size && p->id == b.id && p->sha256 == b.sha256)
-                found = p;
-            continue;
-        }
-        kept.push_back(p);
+    std::shared_ptr<const ParsedBundle> found;
+    const auto same = std::find_if(parsed_.begin(), parsed_.end(), [&path](const auto& p) { return p->path == path; });
+    if (same != parsed_.end()) {
+        const ParsedBundle& p = **same;
+        if (!error && p.written == written && p.size == size && p.id == b.id && p.sha256 == b.sha256) found = *same;
+        parsed_.erase(same);
     }
     if (!found) {
         std::string bytes;
@@ -489,24 +482,24 @@ std::shared_ptr<const AssetPackage::ParsedBundle> AssetPackage::Parsed(const Bun
             throw Error("bundle " + b.id + " read " + std::to_string(bytes.size()) + " bytes where its catalogue says " +
                         std::to_string(b.size));
         }
-        found = std::make_shared<ParsedBundle>();
-        found->doc = nlohmann::json::parse(bytes);
-        found->id = b.id;
-        found->sha256 = b.sha256;
-        found->path = path;
-        found->written = written;
-        found->size = size;
+        auto made = std::make_shared<ParsedBundle>();
+        made->doc = nlohmann::json::parse(bytes);
+        made->id = b.id;
+        made->sha256 = b.sha256;
+        made->path = path;
+        made->written = written;
+        made->size = size;
+        found = std::move(made);
     }
-    // Relinked newest first; the least recently read go past the count or the bytes' bound.
+    // Newest first; the least recently read go past the count or the bytes' bound.
+    parsed_.insert(parsed_.begin(), found);
     std::uintmax_t bytesKept = found->size;
-    std::shared_ptr<ParsedBundle>* tail = &found->older;
-    for (size_t i = 0; i < kept.size() && i + 1 < kKeptBundles && bytesKept + kept[i]->size <= kKeptBundleBytes; ++i) {
-        bytesKept += kept[i]->size;
-        *tail = kept[i];
-        tail = &kept[i]->older;
+    size_t keep = 1;
+    while (keep < parsed_.size() && keep < kKeptBundles && bytesKept + parsed_[keep]->size <= kKeptBundleBytes) {
+        bytesKept += parsed_[keep]->size;
+        ++keep;
     }
-    tail->reset();
-    lastParsed_ = found;
+    parsed_.resize(keep);
     return found;
 }
 

@@ -189,9 +189,9 @@ private:
     int maxWebRequests_ = 1;
     AssetCache cache_;
     // A bundle holds many assets and a battle loads them one at a time: the last few bundles read
-    // are kept parsed (the newest first, a chain through each one), so that each asset does not
-    // read and parse the whole file again.
-    std::shared_ptr<ParsedBundle> lastParsed_;
+    // are kept parsed (the newest first), so that each asset does not read and parse the whole
+    // file again.
+    std::vector<std::shared_ptr<const ParsedBundle>> parsed_;
 };
 
 }  // namespace Engine

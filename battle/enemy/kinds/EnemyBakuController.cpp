@@ -175,13 +175,10 @@ void Baku::Wait() {
 }
 
 void Baku::Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) {
-    if (beamFired_) BeginFiredBeam();
-    if (IsState(ObjectState::Event) && isActiveSkillCancel) {
-        // Not a hit on the charge any more: it lands as on a boss that waits.
-        EndCancelledCharge();
-    } else if (IsState(ObjectState::Event)) {
+    MeetLateHit();
+    if (IsState(ObjectState::Event) && !isActiveSkillCancel) {
         activeSkillCancelTakeDamage = static_cast<int32_t>(std::min<int64_t>(int64_t{activeSkillCancelTakeDamage} + damage, std::numeric_limits<int32_t>::max()));
-        if (activeSkillCancelTakeDamage >= activeSkillCancelDamageLimit && !isActiveSkillCancel) {
+        if (activeSkillCancelTakeDamage >= activeSkillCancelDamageLimit) {
             PlayClip("_damage", true);
             DamageCancel();
         }
@@ -191,9 +188,14 @@ void Baku::Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDam
 }
 
 void Baku::RandaDamage(int32_t damage, const Engine::Vector3& force, bool isChangeState) {
-    if (beamFired_) BeginFiredBeam();
-    if (IsState(ObjectState::Event) && isActiveSkillCancel) EndCancelledCharge();
+    MeetLateHit();
     EnemyDarumaHeadBaseController::RandaDamage(damage, force, isChangeState);
+}
+
+void Baku::MeetLateHit() {
+    if (beamFired_) BeginFiredBeam();
+    // Not a hit on the charge any more: it lands as on a boss that waits.
+    if (IsState(ObjectState::Event) && isActiveSkillCancel) EndCancelledCharge();
 }
 
 void Baku::BeginFiredBeam() {

@@ -207,6 +207,8 @@ private:
     // hits that followed the beam at once): the beam begins there and the hit lands on it, as it
     // did on the turn player's boss, instead of on a charge that boss had already left.
     void BeginFiredBeam();
+    // What every hit does first, whichever way it lands: the two above, where they apply.
+    void MeetLateHit();
     bool beamFired_ = false;
     // The beam begun so by a hit: the routine's own start of it is then none.
     bool beamBegunByHit_ = false;
