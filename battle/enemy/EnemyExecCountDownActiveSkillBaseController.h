@@ -58,6 +58,13 @@ public:
 
     bool IsCountDouwnTimerFinish() const { return !countDownTimer || countDownTimer->IsFinish(); }
     bool HasReservation() const { return isReservationOneTimeActiveSkill || isReservationEveryTimeActiveSkill; }
+    // Whether a hit lands on a running charge, the one kind of hit that counts toward its cancel.
+    // Firing the big attack ends the charge on every client in the room's order, but the caster
+    // leaves its charge state only once its darkening is over, on each client's own clock. The
+    // turn player's field stands still from the firing to the attack's end, so a hit that finds
+    // the charge state after the firing was sent after that end: it lands as on a caster whose
+    // charge is spent, as it did on the turn player's, and counts toward nothing.
+    bool IsChargeRunning() const { return IsState(ObjectState::Event) && isEnableActiveSkill && !isActiveSkillCancel; }
 
     virtual void SetBlinkMaterialColor(float rate) { materialBlackRate = rate; }
     virtual void NotifyGameStateInitPlay();

@@ -269,7 +269,7 @@ void EnemyWeaknessBaseController::WeakDamage(int32_t damage, const Engine::Vecto
         damageFlashTimerReset = true;
     }
     const int32_t scaled = Truncate(weakDamageRate * static_cast<float>(damage));
-    if (inEvent && !isActiveSkillCancel) AddWeakLimitDamage(scaled, false);
+    if (IsChargeRunning()) AddWeakLimitDamage(scaled, false);
     EnemyBaseController::Damage(scaled, addForce, changes, true);
 }
 

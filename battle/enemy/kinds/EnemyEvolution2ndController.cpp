@@ -276,7 +276,7 @@ void Second::WeakDamage(int32_t damage, const Engine::Vector3& force, bool isCha
     if (changeState) isWeakDamage = true;
     // Scaled once, for both the life and the cancel count; in 64 bits and held to an int.
     const int32_t d = static_cast<int32_t>(std::clamp(static_cast<double>(weakDamageRate) * damage, 0.0, static_cast<double>(INT32_MAX)));
-    if (IsState(ObjectState::Event) && !isActiveSkillCancel) {
+    if (IsChargeRunning()) {
         activeSkillCancelWeakTakeDamage += d;
         if (activeSkillCancelWeakTakeDamage >= activeSkillCancelWeakDamageLimit) {
             Body::Play(*this, clips().weakDamage);

@@ -1,0 +1,119 @@
+// Hits heard late by a caster of a big attack that darkens the field, in rooms of two built the
+// shipping way. The turn player's caster fires its attack out of its charge; the second client is
+// held, as a stalled client is, from just before the firing until the turn player's attack is over
+// and its caster, no longer charging, has been hit once more. The late client hears the firing and
+// that hit in one frame, before its own darkening is over, with its caster still in its charge
+// state. The hit must land as on the turn player's caster: counted toward the spent charge's
+// cancel there, it had left the late client's count above the turn player's, which every barrier's
+// digest compares (the crystal's tail hit: a count of 20 against 0).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/kinds/EnemyCrystalController.h"
+#include "battle/enemy/kinds/EnemyCrystalParts.h"
+#include "battle/enemyskill/GalleryWaveRoom.h"
+#include "engine/core/Debug.h"
+#include "engine/math/Vector.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace battle_test {
+namespace {
+
+using Ovani::ObjectState;
+
+// The player change ends and play begins on both worlds, as the turn's states do: a caster that
+// has its reservation begins to charge.
+void BeginPlayOnBoth(BattleRoom& room) {
+    for (size_t i = 0; i < room.size(); ++i) {
+        BattleSetup& s = room.battle(i);
+        s.Do([&] {
+            auto* enemies = Ovani::Battle::EnemyManager::Of(s.world());
+            enemies->OnGameStateExitPlayerChange.Invoke();
+            enemies->OnGameStateInitPlay.Invoke();
+        });
+    }
+}
+
+// The turn world's hit on `enemy`, sent to the room as its client sends a ball's or a skill's.
+template <class Kind>
+void HitFromTheTurnWorld(BattleSetup& turnWorld, Kind& enemy, int32_t damage) {
+    turnWorld.Do([&] {
+        Ovani::AppNetworkManager::Current().EnemyDamage(enemy, damage, false, Engine::Vector3(), static_cast<int32_t>(enemy.attributeID), true,
+                                                        0, true, true, std::nullopt);
+    });
+}
+
+// From both worlds' casters charging: bob is held, alice's caster fires `skill` and plays its attack
+// out, `hitAfterTheAttack(alice)` is sent, and bob then hears the firing and the hit in one frame.
+// Returns once bob's attack too is over and both fields have settled.
+template <class Kind>
+void HitHeardLateAfterTheAttack(BattleRoom& room, uint32_t skill, Kind* (*caster)(BattleSetup&),
+                                const std::function<void(BattleSetup&)>& hitAfterTheAttack) {
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    for (BattleSetup* s : {&alice, &bob}) {
+        ASSERT_TRUE(caster(*s)->IsState(ObjectState::Event));
+        ASSERT_TRUE(caster(*s)->IsChargeRunning());
+    }
+    bool bobHeld = true;
+    room.held = [&bobHeld](size_t client, long long) { return bobHeld && client == 1; };
+    Engine::LogCapture log;
+    SendEnemyTurnAction(alice, skill, caster(alice)->guid().ToString());
+    ASSERT_TRUE(room.Until([&] { return BigAttacksEnded(log) == 1 && !ActiveSkillPaused(alice); }, 600));
+    ASSERT_FALSE(caster(alice)->IsState(ObjectState::Event));
+    const int32_t before = caster(alice)->life;
+    hitAfterTheAttack(alice);
+    room.Frames(1);
+    const int32_t aliceLife = caster(alice)->life;
+    ASSERT_LT(aliceLife, before);
+    ASSERT_TRUE(caster(bob)->IsState(ObjectState::Event));
+    bobHeld = false;
+    ASSERT_TRUE(room.Until([&] { return caster(bob)->life == aliceLife; }, 30));
+    // The hit came while bob's caster still stood in its charge, its darkening not over.
+    EXPECT_TRUE(caster(bob)->IsState(ObjectState::Event));
+    EXPECT_TRUE(ActiveSkillPaused(bob));
+    ASSERT_TRUE(room.Until([&] { return BigAttacksEnded(log) == 2 && !ActiveSkillPaused(bob); }, 600));
+    room.Frames(60);
+    room.held = {};
+}
+
+// tests/fixtures/master/gallery/crystal: the crystal boss's wave (its charge at 70 % of its life)
+// and its big attack.
+constexpr uint32_t kCrystalQuest = 9019, kCrystalWave = 113001, kCrystalBigAttack = 113012;
+
+Ovani::Battle::EnemyCrystalController* Crystal(BattleSetup& s) { return FirstEnemy<Ovani::Battle::EnemyCrystalController>(s); }
+
+TEST(BigAttackLateHitRoom, ACrystalTailHitAfterItsAttackIsNotCountedTowardTheSpentChargeOnALateClient) {
+    using Ovani::Battle::EnemyCrystalWeakController;
+    BattleRoom room;
+    StartAtFirstServe(room, kCrystalQuest, kCrystalWave);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    const auto settled = [&] { return Crystal(alice)->IsState(ObjectState::Wait) && Crystal(bob)->IsState(ObjectState::Wait); };
+    ASSERT_TRUE(room.Until(settled, 600));
+    // Brought below its threshold, so that it charges as the turn begins.
+    HitFromTheTurnWorld(alice, *Crystal(alice), Crystal(alice)->maxlife * 35 / 100);
+    ASSERT_TRUE(room.Until([&] { return Crystal(bob)->life == Crystal(alice)->life; }, 60));
+    ASSERT_TRUE(room.Until(settled, 120));
+    BeginPlayOnBoth(room);
+    room.Frames(2);
+    ASSERT_GT(Crystal(alice)->activeSkillCancelWeakDamageLimit, 20);
+    ASSERT_NO_FATAL_FAILURE(HitHeardLateAfterTheAttack(room, kCrystalBigAttack, &Crystal, [](BattleSetup& s) {
+        // The charge broke the tail's armour: the tail stays in reach after the attack.
+        auto* tail = FirstEnemy<EnemyCrystalWeakController>(s);
+        ASSERT_TRUE(tail && tail->isHit);
+        HitFromTheTurnWorld(s, *tail, 10);
+    }));
+    EXPECT_EQ(Crystal(bob)->activeSkillCancelTakeWeakDamage, Crystal(alice)->activeSkillCancelTakeWeakDamage);
+    EXPECT_EQ(Crystal(bob)->isActiveSkillCancel, Crystal(alice)->isActiveSkillCancel);
+    EXPECT_EQ(Crystal(bob)->DigestState(), Crystal(alice)->DigestState());
+    EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
+}
+
+}  // namespace
+}  // namespace battle_test
