@@ -65,7 +65,7 @@ Engine::Task<void> ActuateEnemySkillGhostBigAttack::Skill(FadeSkillRun& run) {
     }
     auto w2 = EnemySkill::Wait(1.0, run.token);
     co_await w2;
-    if (auto* ghost = run.CasterAs<EnemyGhostController>()) ghost->ModeChange(true);
+    if (auto* ghost = run.CasterAs<EnemyGhostController>()) ghost->HideAfterBigAttack();
     auto w3 = EnemySkill::Wait(1.0, run.token);
     co_await w3;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyGhostInvisibleController.h"
@@ -123,9 +124,21 @@ void Ghost::SearchInvisibleGhost() {
 // ----- visibility
 
 void Ghost::HitLight() {
+    if (std::exchange(bigAttackHidePending_, false)) {
+        bigAttackHideMet_ = true;
+        ++reveals;
+        ModeChange(false);
+        return;
+    }
     if (modeChangeTimer || IsOwnBodyShown()) return;
     ++reveals;
     ModeChange(false);
+}
+
+void Ghost::HideAfterBigAttack() {
+    bigAttackHidePending_ = false;
+    if (std::exchange(bigAttackHideMet_, false)) return;
+    ModeChange(true);
 }
 
 void Ghost::ModeChange(bool toInvisible) {
@@ -186,6 +199,7 @@ void Ghost::UpdateObject(float deltaTime) {
 
 void Ghost::NotifyGameStateExitPlayerChange() {
     EnemyExecCountDownActiveSkillBaseController::NotifyGameStateExitPlayerChange();
+    bigAttackHidePending_ = bigAttackHideMet_ = false;
     // Only a ghost that shows as the turn starts charges in it.
     if (!IsOwnBodyShown()) {
         isReservationOneTimeActiveSkill = false;
@@ -296,6 +310,9 @@ void Ghost::ExecActiveSkillResetParam() {
     SetBlinkMaterialColor(1.0f);
     EnemyExecCountDownActiveSkillBaseController::ExecActiveSkillResetParam();
     isEnableActiveSkill = false;
+    // Called as the turn action fires the big attack, on every client.
+    bigAttackHidePending_ = true;
+    bigAttackHideMet_ = false;
 }
 
 void Ghost::HideActiveSkillAnyEffect() {
@@ -360,6 +377,7 @@ void Ghost::InitDead() {
     Body::Play(*this, clips().dead, blendTime);
     isHit = false;
     modeChangeTimer.reset();
+    bigAttackHidePending_ = bigAttackHideMet_ = false;
 }
 
 void Ghost::InitTurnAttack() {

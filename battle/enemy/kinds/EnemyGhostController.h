@@ -76,6 +76,8 @@ public:
     // ----- what the room and the big attack ask of the ghost
     void HitLight() override;
     void ModeChange(bool toInvisible);
+    // The big attack's hide at its end, unless the lamp's light met it first (see HitLight).
+    void HideAfterBigAttack();
     void EndAppearEffect();
     void MoveBallEffect(float rate);
     void EndBallEffect();
@@ -125,6 +127,12 @@ private:
     void ShowBall();
     void StopEffect(Network::Ports::IEffectItem*& effect);
     Network::Ports::IEffectManager* Effects() const;
+    // The big attack hides the ghost near its end, on each client's own clock, and the light
+    // reveals only a hidden ghost. A reveal that finds this client's attack fired and its hide
+    // still to come was so sent after the turn player's ghost had hidden: the hide is taken as
+    // done and the reveal lands on it, and the attack's own hide is then none.
+    bool bigAttackHidePending_ = false;
+    bool bigAttackHideMet_ = false;
 };
 
 }  // namespace Ovani::Battle

@@ -5,7 +5,11 @@
 // that hit in one frame, before its own darkening is over, with its caster still in its charge
 // state. The hit must land as on the turn player's caster: counted toward the spent charge's
 // cancel there, it had left the late client's count above the turn player's, which every barrier's
-// digest compares (the crystal's tail hit: a count of 20 against 0).
+// digest compares (the crystal's tail hit: a count of 20 against 0, the ghost's 10 against 0).
+// The ghost's attack hides it as the attack ends, and the lamp's light, which reveals only a
+// hidden ghost, touched the turn player's ghost while the late client's attack still ran: that
+// reveal came to a ghost still shown and was dropped, and the attack's hide then left the late
+// client's ghost hidden and the turn player's shown.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +19,7 @@
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyCrystalController.h"
 #include "battle/enemy/kinds/EnemyCrystalParts.h"
+#include "battle/enemy/kinds/EnemyGhostController.h"
 #include "battle/enemyskill/GalleryWaveRoom.h"
 #include "engine/core/Debug.h"
 #include "engine/math/Vector.h"
@@ -24,6 +29,11 @@ namespace battle_test {
 namespace {
 
 using Ovani::ObjectState;
+using Ovani::Battle::EnemyGhostController;
+
+// tests/fixtures/master/gallery/fade: the ghost's wave, with a lamp lit through the turn, and its
+// big attack.
+constexpr uint32_t kFadeQuest = 9012, kGhostWave = 106003, kGhostBigAttack = 106014;
 
 // The player change ends and play begins on both worlds, as the turn's states do: a caster that
 // has its reservation begins to charge.
@@ -79,6 +89,35 @@ void HitHeardLateAfterTheAttack(BattleRoom& room, uint32_t skill, Kind* (*caster
     ASSERT_TRUE(room.Until([&] { return BigAttacksEnded(log) == 2 && !ActiveSkillPaused(bob); }, 600));
     room.Frames(60);
     room.held = {};
+}
+
+EnemyGhostController* Ghost(BattleSetup& s) { return FirstEnemy<EnemyGhostController>(s); }
+
+TEST(BigAttackLateHitRoom, AGhostHitAndRevealAfterItsAttackLandOnALateClientAsOnTheTurnPlayers) {
+    BattleRoom room;
+    StartAtFirstServe(room, kFadeQuest, kGhostWave);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    // Revealed by the lamp's light, through the room, so that it charges as the turn begins.
+    ASSERT_TRUE(room.Until([&] { return Ghost(alice)->invisibleController && Ghost(bob)->invisibleController; }, 60));
+    alice.Do([&] { Ovani::AppNetworkManager::Current().SendEnemyGhostHitLight(*Ghost(alice)); });
+    ASSERT_TRUE(room.Until([&] { return !Ghost(alice)->modeChangeTimer && Ghost(alice)->IsOwnBodyShown() && !Ghost(bob)->modeChangeTimer &&
+                                        Ghost(bob)->IsOwnBodyShown(); },
+                           60));
+    BeginPlayOnBoth(room);
+    room.Frames(2);
+    ASSERT_GT(Ghost(alice)->activeSkillCancelWeakDamageLimit, 20);
+    const int32_t revealsBefore = Ghost(alice)->reveals;
+    // A skill's hit, which reaches the ghost hidden too.
+    ASSERT_NO_FATAL_FAILURE(HitHeardLateAfterTheAttack(room, kGhostBigAttack, &Ghost, [](BattleSetup& s) { HitFromTheTurnWorld(s, *Ghost(s), 10); }));
+    EXPECT_EQ(Ghost(bob)->activeSkillCancelTakeWeakDamage, Ghost(alice)->activeSkillCancelTakeWeakDamage);
+    // The lamp's light revealed alice's ghost again once its attack had hidden it, before bob's
+    // attack had run as far.
+    EXPECT_GT(Ghost(alice)->reveals, revealsBefore);
+    EXPECT_EQ(Ghost(bob)->reveals, Ghost(alice)->reveals);
+    EXPECT_EQ(Ghost(bob)->DigestState(), Ghost(alice)->DigestState());
+    EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
 }
 
 // tests/fixtures/master/gallery/crystal: the crystal boss's wave (its charge at 70 % of its life)
