@@ -5,7 +5,8 @@
 // that hit in one frame, before its own darkening is over, with its caster still in its charge
 // state. The hit must land as on the turn player's caster: counted toward the spent charge's
 // cancel there, it had left the late client's count above the turn player's, which every barrier's
-// digest compares (the crystal's tail hit: a count of 20 against 0, the ghost's 10 against 0).
+// digest compares (the crystal's tail hit and the evolved boss's weak point: counts of 20 against
+// 0; the ghost's hit: 10 against 0).
 // The ghost's attack hides it as the attack ends, and the lamp's light, which reveals only a
 // hidden ghost, touched the turn player's ghost while the late client's attack still ran: that
 // reveal came to a ghost still shown and was dropped, and the attack's hide then left the late
@@ -19,6 +20,9 @@
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyCrystalController.h"
 #include "battle/enemy/kinds/EnemyCrystalParts.h"
+#include "battle/enemy/kinds/EnemyEvolution1stController.h"
+#include "battle/enemy/kinds/EnemyEvolution2ndController.h"
+#include "battle/enemy/kinds/EnemyEvolutionParts.h"
 #include "battle/enemy/kinds/EnemyGhostController.h"
 #include "battle/enemyskill/GalleryWaveRoom.h"
 #include "engine/core/Debug.h"
@@ -151,6 +155,45 @@ TEST(BigAttackLateHitRoom, ACrystalTailHitAfterItsAttackIsNotCountedTowardTheSpe
     EXPECT_EQ(Crystal(bob)->activeSkillCancelTakeWeakDamage, Crystal(alice)->activeSkillCancelTakeWeakDamage);
     EXPECT_EQ(Crystal(bob)->isActiveSkillCancel, Crystal(alice)->isActiveSkillCancel);
     EXPECT_EQ(Crystal(bob)->DigestState(), Crystal(alice)->DigestState());
+    EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
+}
+
+// tests/fixtures/master/gallery/evolve: the evolving boss's wave and its second form's beam.
+constexpr uint32_t kEvolveQuest = 9018, kEvolveWave = 112001, kEvolvedBigAttack = 112012;
+
+Ovani::Battle::EnemyEvolution2ndController* SecondForm(BattleSetup& s) {
+    return FirstEnemy<Ovani::Battle::EnemyEvolution2ndController>(s);
+}
+
+TEST(BigAttackLateHitRoom, AnEvolvedBossWeakPointHitAfterItsBeamIsNotCountedTowardTheSpentChargeOnALateClient) {
+    using Ovani::Battle::EnemyEvolution1stController;
+    using Ovani::Battle::EnemyEvolutionWeakPointController;
+    BattleRoom room;
+    StartAtFirstServe(room, kEvolveQuest, kEvolveWave);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    ASSERT_TRUE(room.Until([&] { return SecondForm(alice) && SecondForm(bob) && FirstEnemy<EnemyEvolution1stController>(alice) &&
+                                        FirstEnemy<EnemyEvolution1stController>(bob); },
+                           600));
+    // Evolved alike on both, as the evolution's end leaves it: the second form shown, in reach.
+    for (BattleSetup* s : {&alice, &bob}) {
+        s->Do([&] {
+            FirstEnemy<EnemyEvolution1stController>(*s)->Evolution(true);
+            SecondForm(*s)->Evolution(true);
+        });
+    }
+    room.Frames(2);
+    BeginPlayOnBoth(room);
+    room.Frames(2);
+    ASSERT_GT(SecondForm(alice)->activeSkillCancelWeakDamageLimit, 20);
+    ASSERT_NO_FATAL_FAILURE(HitHeardLateAfterTheAttack(room, kEvolvedBigAttack, &SecondForm, [](BattleSetup& s) {
+        auto* weak = FirstEnemy<EnemyEvolutionWeakPointController>(s);
+        ASSERT_TRUE(weak && weak->isHit);
+        HitFromTheTurnWorld(s, *weak, 10);
+    }));
+    EXPECT_EQ(SecondForm(bob)->activeSkillCancelWeakTakeDamage, SecondForm(alice)->activeSkillCancelWeakTakeDamage);
+    EXPECT_EQ(SecondForm(bob)->DigestState(), SecondForm(alice)->DigestState());
     EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
 }
 
