@@ -100,6 +100,10 @@ void ActuateEnemyFadeActiveSkillBase::Exec(Engine::World& world, const ActuateSk
         }
     }
     caster->ExecActiveSkillResetParam();
+    // The turn player's caster fires as its countdown runs out; a client that hears the room late
+    // runs its own countdown behind, and left running it would start the charge again at the next
+    // play of the turn on that client alone.
+    caster->EndCountDownTimer();
     // A caster that has not appeared yet has no source: it gets one, so its death still ends the
     // attack.
     caster->CreateActiveAttackCancellationTokenSource();

@@ -11,6 +11,9 @@
 // hidden ghost, touched the turn player's ghost while the late client's attack still ran: that
 // reveal came to a ghost still shown and was dropped, and the attack's hide then left the late
 // client's ghost hidden and the turn player's shown.
+// The magus hand fires as its countdown runs out on the turn player's client; the late client's
+// countdown, on its own clock, had not run out, and the next play of the turn started that hand's
+// charge again there alone.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -24,6 +27,7 @@
 #include "battle/enemy/kinds/EnemyEvolution2ndController.h"
 #include "battle/enemy/kinds/EnemyEvolutionParts.h"
 #include "battle/enemy/kinds/EnemyGhostController.h"
+#include "battle/enemy/kinds/EnemyMagus.h"
 #include "battle/enemyskill/GalleryWaveRoom.h"
 #include "engine/core/Debug.h"
 #include "engine/math/Vector.h"
@@ -194,6 +198,36 @@ TEST(BigAttackLateHitRoom, AnEvolvedBossWeakPointHitAfterItsBeamIsNotCountedTowa
     }));
     EXPECT_EQ(SecondForm(bob)->activeSkillCancelWeakTakeDamage, SecondForm(alice)->activeSkillCancelWeakTakeDamage);
     EXPECT_EQ(SecondForm(bob)->DigestState(), SecondForm(alice)->DigestState());
+    EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
+}
+
+// tests/fixtures/master/gallery/fade: the magus's wave with a hand beside it, and the hand's beam.
+constexpr uint32_t kHandWave = 106001, kHandBeam = 106011;
+
+Ovani::Battle::EnemyMagusHandController* Hand(BattleSetup& s) { return FirstEnemy<Ovani::Battle::EnemyMagusHandController>(s); }
+
+TEST(BigAttackLateHitRoom, AHandThatFiredBeforeALateClientsCountdownRanOutDoesNotChargeAgainThereAlone) {
+    BattleRoom room;
+    StartAtFirstServe(room, kFadeQuest, kHandWave);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    ASSERT_TRUE(room.Until([&] { return Hand(alice) && Hand(bob) && Hand(alice)->IsState(ObjectState::Wait) && Hand(bob)->IsState(ObjectState::Wait); },
+                           600));
+    BeginPlayOnBoth(room);
+    room.Frames(2);
+    // The turn player's countdown has run out, as it has when its hand fires; the late client's,
+    // on its own clock, has not.
+    alice.Do([&] { Hand(alice)->EndCountDownTimer(); });
+    ASSERT_NO_FATAL_FAILURE(HitHeardLateAfterTheAttack(room, kHandBeam, &Hand, [](BattleSetup& s) { HitFromTheTurnWorld(s, *Hand(s), 10); }));
+    EXPECT_EQ(Hand(bob)->DigestState(), Hand(alice)->DigestState());
+    // Play begins again in the same turn (after a skill's performance, say): neither hand charges.
+    for (BattleSetup* s : {&alice, &bob}) s->Do([&] { Ovani::Battle::EnemyManager::Of(s->world())->OnGameStateInitPlay.Invoke(); });
+    room.Frames(2);
+    for (BattleSetup* s : {&alice, &bob}) {
+        EXPECT_FALSE(Hand(*s)->IsState(ObjectState::Event)) << (s == &alice ? "alice" : "bob");
+    }
+    EXPECT_EQ(Hand(bob)->DigestState(), Hand(alice)->DigestState());
     EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
 }
 
