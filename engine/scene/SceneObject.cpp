@@ -76,9 +76,10 @@ void SceneObject::NotifyLayout() {
 RectTransform* SceneObject::rectTransform() const {
     // Asked for on every node a layout or a hit test passes: the two classes a transform almost
     // always is are told apart by their type alone, and only another class takes the cast.
-    const std::type_info& type = typeid(*transform_);
-    if (type == typeid(RectTransform)) return static_cast<RectTransform*>(transform_);
-    if (type == typeid(Transform)) return nullptr;
+    // (By the type's address: comparing two types' names is a call of its own.)
+    const std::type_info* type = &typeid(*transform_);
+    if (type == &typeid(RectTransform)) return static_cast<RectTransform*>(transform_);
+    if (type == &typeid(Transform)) return nullptr;
     return dynamic_cast<RectTransform*>(transform_);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -26,15 +27,32 @@ struct HitKinds {
     bool canvas = false;
 };
 
-const HitKinds& KindsOf(const Component& c) {
+HitKinds WorkOutKinds(const Component& c) {
+    HitKinds k;
+    k.group = dynamic_cast<const CanvasGroup*>(&c) != nullptr;
+    k.filter = dynamic_cast<const ICanvasRaycastFilter*>(&c) != nullptr;
+    k.graphic = dynamic_cast<const Graphic*>(&c) != nullptr;
+    k.canvas = dynamic_cast<const Canvas*>(&c) != nullptr;
+    return k;
+}
+
+HitKinds KindsOf(const Component& c) {
+    // A few classes make up most nodes: a small table by the class's address answers them with
+    // one comparison, and the full table behind it holds every class met.
+    struct Recent {
+        const std::type_info* type = nullptr;
+        HitKinds kinds;
+    };
+    constexpr size_t kRecent = 64;
+    thread_local Recent recent[kRecent];
     thread_local std::unordered_map<const std::type_info*, HitKinds> known;
-    auto [it, made] = known.try_emplace(&typeid(c));
-    if (made) {
-        it->second.group = dynamic_cast<const CanvasGroup*>(&c) != nullptr;
-        it->second.filter = dynamic_cast<const ICanvasRaycastFilter*>(&c) != nullptr;
-        it->second.graphic = dynamic_cast<const Graphic*>(&c) != nullptr;
-        it->second.canvas = dynamic_cast<const Canvas*>(&c) != nullptr;
-    }
+    const std::type_info* type = &typeid(c);
+    Recent& slot = recent[(reinterpret_cast<uintptr_t>(type) >> 4) % kRecent];
+    if (slot.type == type) return slot.kinds;
+    auto [it, made] = known.try_emplace(type);
+    if (made) it->second = WorkOutKinds(c);
+    slot.type = type;
+    slot.kinds = it->second;
     return it->second;
 }
 
@@ -94,7 +112,7 @@ struct Collector {
         for (size_t i = 0; i < node.componentCount(); ++i) {
             Component* c = node.GetComponentAt(i);
             if (!c->enabled()) continue;
-            const HitKinds& kinds = KindsOf(*c);
+            const HitKinds kinds = KindsOf(*c);
             if (kinds.group) {
                 auto* g = static_cast<CanvasGroup*>(c);
                 ownGroupsBlock = ownGroupsBlock || !g->blocksRaycasts();
@@ -148,7 +166,7 @@ struct Collector {
             for (size_t i = 0; i < o->componentCount(); ++i) {
                 Component* c = o->GetComponentAt(i);
                 if (!c->enabled()) continue;
-                const HitKinds& kinds = KindsOf(*c);
+                const HitKinds kinds = KindsOf(*c);
                 if (!kinds.group && kinds.filter) filters.push_back(dynamic_cast<const ICanvasRaycastFilter*>(c));
             }
         }
