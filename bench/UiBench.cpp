@@ -7,11 +7,14 @@
 //   WholeRebuild    every canvas laid out whole, as each frame did before the pass tracked
 //                   changes (for comparison; no goal)
 //   HitTest         one hit test at a point, what a pointer event costs (no goal)
+//   FindByName      the UI driver's search by name for the last node, beside a scan over the
+//                   nodes' names in a flat list (no goal)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -23,6 +26,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/UiDriver.h"
 
 namespace {
 
@@ -68,9 +72,9 @@ struct Fixture {
     }
 };
 
-// Runs `ours` and the floor's walk in every iteration and reports both.
-template <class Ours>
-void SideBySide(benchmark::State& state, Fixture& f, Ours&& ours) {
+// Runs `ours` and `floor` in every iteration and reports both.
+template <class Ours, class Floor>
+void SideBySide(benchmark::State& state, Fixture& f, Ours&& ours, Floor&& floor) {
     Clock::duration oursTime{}, floorTime{};
     float x = 0;
     size_t floorHits = 0, n = 0;
@@ -80,7 +84,7 @@ void SideBySide(benchmark::State& state, Fixture& f, Ours&& ours) {
         const auto t0 = Clock::now();
         ours(point, n++);
         const auto t1 = Clock::now();
-        for (const Rect& r : f.rects) floorHits += r.Contains(point) ? 1 : 0;
+        floorHits += floor(point);
         const auto t2 = Clock::now();
         oursTime += t1 - t0;
         floorTime += t2 - t1;
@@ -93,6 +97,16 @@ void SideBySide(benchmark::State& state, Fixture& f, Ours&& ours) {
     state.counters["floor_frames_per_s"] = benchmark::Counter(fl > 0 ? frames / fl : 0);
     state.counters["ratio_ours_to_floor"] = benchmark::Counter(fl > 0 ? o / fl : 0);
     state.counters["nodes"] = benchmark::Counter(static_cast<double>(f.nodes.size()));
+}
+
+// The floor of the UI's frame work: one linear walk over the nodes' screen rectangles.
+template <class Ours>
+void SideBySide(benchmark::State& state, Fixture& f, Ours&& ours) {
+    SideBySide(state, f, std::forward<Ours>(ours), [&f](Vector2 point) {
+        size_t hits = 0;
+        for (const Rect& r : f.rects) hits += r.Contains(point) ? 1 : 0;
+        return hits;
+    });
 }
 
 // What the loop runs for the UI in a frame: the event system in the input phase, the canvas pass
@@ -131,5 +145,27 @@ void BM_UiHitTest500Nodes_SideBySide(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
 }
 BENCHMARK(BM_UiHitTest500Nodes_SideBySide);
+
+// The UI driver's search by name for a node it has to walk the whole tree for (the last one, as
+// the scripted player looks for a screen's button), beside the floor: a scan over the same
+// nodes' names in a flat list, which any search by name must at least do.
+void BM_UiFindByName500Nodes_SideBySide(benchmark::State& state) {
+    Fixture f;
+    f.nodes.back()->set_name("Last");
+    std::vector<std::string> names;
+    for (SceneObject* n : f.nodes) names.push_back(n->name());
+    UiDriver ui(f.world);
+    size_t found = 0;
+    SideBySide(
+        state, f, [&](Vector2, size_t) { found += ui.FindByName("Last") != nullptr ? 1 : 0; },
+        [&names](Vector2) {
+            for (size_t i = 0; i < names.size(); ++i) {
+                if (names[i] == "Last") return i;
+            }
+            return size_t{0};
+        });
+    benchmark::DoNotOptimize(found);
+}
+BENCHMARK(BM_UiFindByName500Nodes_SideBySide);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/Debug.h"
 #include "engine/scene/Scene.h"
@@ -72,7 +73,15 @@ void SceneObject::NotifyLayout() {
     if (RectTransform* rt = rectTransform()) rt->NotifyLayout(LayoutChange::Layout);
 }
 
-RectTransform* SceneObject::rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
+RectTransform* SceneObject::rectTransform() const {
+    // Asked for on every node a layout or a hit test passes: the two classes a transform almost
+    // always is are told apart by their type alone, and only another class takes the cast.
+    // (By the type's address: comparing two types' names is a call of its own.)
+    const std::type_info* type = &typeid(*transform_);
+    if (type == &typeid(RectTransform)) return static_cast<RectTransform*>(transform_);
+    if (type == &typeid(Transform)) return nullptr;
+    return dynamic_cast<RectTransform*>(transform_);
+}
 
 World& SceneObject::world() const { return manager_->world(); }
 

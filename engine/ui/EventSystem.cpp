@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/World.h"
 #include "engine/device/Input.h"
@@ -13,9 +16,55 @@
 namespace Engine {
 
 namespace {
+// What a hit test asks of a component: is it a canvas group, a raycast filter, a graphic, a
+// canvas. A class's answers never change, so they are worked out once per class and read back
+// after: made for every component of every node a walk passes, the casts were most of its cost.
+// Each thread keeps its own table (it is only looked up in, never walked).
+struct HitKinds {
+    bool group = false;
+    bool filter = false;
+    bool graphic = false;
+    bool canvas = false;
+};
+
+HitKinds WorkOutKinds(const Component& c) {
+    HitKinds k;
+    k.group = dynamic_cast<const CanvasGroup*>(&c) != nullptr;
+    k.filter = dynamic_cast<const ICanvasRaycastFilter*>(&c) != nullptr;
+    k.graphic = dynamic_cast<const Graphic*>(&c) != nullptr;
+    k.canvas = dynamic_cast<const Canvas*>(&c) != nullptr;
+    return k;
+}
+
+HitKinds KindsOf(const Component& c) {
+    // A few classes make up most nodes: a small table by the class's address answers them with
+    // one comparison, and the full table behind it holds every class met.
+    struct Recent {
+        const std::type_info* type = nullptr;
+        HitKinds kinds;
+    };
+    constexpr size_t kRecent = 64;
+    thread_local Recent recent[kRecent];
+    thread_local std::unordered_map<const std::type_info*, HitKinds> known;
+    const std::type_info* type = &typeid(c);
+    Recent& slot = recent[(reinterpret_cast<uintptr_t>(type) >> 4) % kRecent];
+    if (slot.type == type) return slot.kinds;
+    auto [it, made] = known.try_emplace(type);
+    if (made) it->second = WorkOutKinds(c);
+    slot.type = type;
+    slot.kinds = it->second;
+    return it->second;
+}
+
 bool StartsOwnSorting(const SceneObject& node) {
-    auto* c = node.GetComponent<Canvas>();
-    return c && c->enabled() && c->overrideSorting && !c->isRootCanvas();
+    for (size_t i = 0; i < node.componentCount(); ++i) {
+        Component* c = node.GetComponentAt(i);
+        if (!KindsOf(*c).canvas) continue;
+        // The node's first canvas decides, as GetComponent<Canvas> would pick it.
+        auto* canvas = static_cast<Canvas*>(c);
+        return canvas->enabled() && canvas->overrideSorting && !canvas->isRootCanvas();
+    }
+    return false;
 }
 
 // One hit test walks down a canvas once, carrying what Graphic::Raycast would otherwise look up
@@ -63,11 +112,13 @@ struct Collector {
         for (size_t i = 0; i < node.componentCount(); ++i) {
             Component* c = node.GetComponentAt(i);
             if (!c->enabled()) continue;
-            if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
+            const HitKinds kinds = KindsOf(*c);
+            if (kinds.group) {
+                auto* g = static_cast<CanvasGroup*>(c);
                 ownGroupsBlock = ownGroupsBlock || !g->blocksRaycasts();
                 ignoreParents = ignoreParents || g->ignoreParentGroups;
-            } else if (auto* f = dynamic_cast<const ICanvasRaycastFilter*>(c)) {
-                filters.push_back(f);
+            } else if (kinds.filter) {
+                filters.push_back(dynamic_cast<const ICanvasRaycastFilter*>(c));
             }
         }
         const bool blocked = ownGroupsBlock || (!ignoreParents && groupsBlock);
@@ -79,8 +130,10 @@ struct Collector {
             local = {o.x + d.x * k, o.y + d.y * k};
         }
         for (size_t i = 0; i < node.componentCount(); ++i) {
-            auto* g = dynamic_cast<Graphic*>(node.GetComponentAt(i));
-            if (!g || !g->enabled()) continue;
+            Component* c = node.GetComponentAt(i);
+            if (!KindsOf(*c).graphic) continue;
+            auto* g = static_cast<Graphic*>(c);
+            if (!g->enabled()) continue;
             ++depth;
             if (!g->raycastTarget || blocked || !rt) continue;
             if (!planeHit || !rect.Contains(local)) continue;
@@ -112,8 +165,9 @@ struct Collector {
         for (SceneObject* o = parent; o; o = o->parent()) {
             for (size_t i = 0; i < o->componentCount(); ++i) {
                 Component* c = o->GetComponentAt(i);
-                if (!c->enabled() || dynamic_cast<CanvasGroup*>(c)) continue;
-                if (auto* f = dynamic_cast<const ICanvasRaycastFilter*>(c)) filters.push_back(f);
+                if (!c->enabled()) continue;
+                const HitKinds kinds = KindsOf(*c);
+                if (!kinds.group && kinds.filter) filters.push_back(dynamic_cast<const ICanvasRaycastFilter*>(c));
             }
         }
         const RectTransform* prt = parent->rectTransform();

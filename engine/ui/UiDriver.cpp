@@ -48,16 +48,30 @@ void Match(SceneObject& node, const std::vector<std::string_view>& parts, size_t
     for (size_t c = 0; c < node.childCount(); ++c) Match(*node.GetChild(c), parts, i + 1, out);
 }
 
-std::vector<SceneObject*> Roots() {
+// The roots of the loaded scenes in load order, those of the kept objects' scene last: the order
+// every search below goes through them in. Read from the scenes' own lists, not gathered from a
+// walk over every component.
+std::vector<SceneObject*> Roots(World& world) {
+    SceneManager& scenes = world.Get<SceneManager>();
     std::vector<SceneObject*> roots;
-    SceneObject::ForEachLoadedComponent(
-        [&](Component* c) {
-            SceneObject* o = c->sceneObject();
-            if (o && !o->parent() && std::find(roots.begin(), roots.end(), o) == roots.end()) roots.push_back(o);
-            return true;
-        },
-        true);
+    auto add = [&](const Scene& scene) {
+        for (size_t i = 0; i < scene.rootCount(); ++i) roots.push_back(scene.GetRoot(i));
+    };
+    for (size_t i = 0; i < scenes.sceneCount(); ++i) add(*scenes.GetSceneAt(i));
+    // Made empty when nothing was kept yet: it then adds nothing.
+    add(scenes.dontDestroyOnLoadScene());
     return roots;
+}
+
+// The first node named `name` of the subtree, depth-first in child order, inactive ones
+// included. It only reads, so it needs none of the handles that guard a walk whose visitor may
+// change the tree.
+SceneObject* FirstNamed(SceneObject& node, std::string_view name) {
+    if (node.name() == name) return &node;
+    for (size_t c = 0; c < node.childCount(); ++c) {
+        if (SceneObject* found = FirstNamed(*node.GetChild(c), name)) return found;
+    }
+    return nullptr;
 }
 
 std::string Num(float v) {
@@ -77,7 +91,7 @@ std::vector<SceneObject*> UiDriver::FindAll(std::string_view path) const {
     std::vector<SceneObject*> out;
     const auto parts = Split(path);
     if (parts.empty()) return out;
-    for (SceneObject* root : Roots()) Match(*root, parts, 0, out);
+    for (SceneObject* root : Roots(world_)) Match(*root, parts, 0, out);
     return out;
 }
 
@@ -88,15 +102,10 @@ SceneObject* UiDriver::Find(std::string_view path) const {
 
 SceneObject* UiDriver::FindByName(std::string_view name) const {
     World::Scope scope(world_);
-    SceneObject* found = nullptr;
-    for (SceneObject* root : Roots()) {
-        root->Walk([&](SceneObject& o) {
-            if (o.name() == name) found = &o;
-            return found == nullptr;
-        });
-        if (found) break;
+    for (SceneObject* root : Roots(world_)) {
+        if (SceneObject* found = FirstNamed(*root, name)) return found;
     }
-    return found;
+    return nullptr;
 }
 
 SceneObject* UiDriver::FindByText(std::string_view text) const {

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 
 #include "engine/device/Input.h"
@@ -179,6 +180,131 @@ TEST_F(UiDriverTest, CopiesOfUiTreesReferToTheirOwnParts) {
     EXPECT_TRUE(toggle->isOn());
     EXPECT_EQ(originalClicks, 0);
     EXPECT_FALSE(copy->FindChild("Check")->GetComponent<Image>()->enabled());
+}
+
+}  // namespace
+
+namespace {
+
+// Three loaded places hold a node named "Target": the first scene (t1 under First/Panel, t2
+// under Second), a scene loaded beside it (t3) and the kept objects' scene (t4). A search by name
+// and a "**" path both give the first in scene order, then depth-first in child order, inactive
+// nodes included; a node whose destroy pass has run is never handed out.
+struct NamedNodes {
+    Scene* first = nullptr;
+    Scene* beside = nullptr;
+    SceneObject* firstRoot = nullptr;
+    SceneObject* panel = nullptr;
+    SceneObject* other = nullptr;
+    SceneObject* second = nullptr;
+    SceneObject* t1 = nullptr;
+    SceneObject* t2 = nullptr;
+    SceneObject* t3 = nullptr;
+    SceneObject* t4 = nullptr;
+    SceneObject* made = nullptr;  // one a change makes
+};
+
+NamedNodes BuildNamedNodes(World& world) {
+    NamedNodes n;
+    SceneManager& scenes = world.Get<SceneManager>();
+    n.first = &scenes.GetActiveScene();
+    n.firstRoot = SceneObject::CreateUI(*n.first, "First");
+    n.panel = n.firstRoot->CreateChild("Panel");
+    n.t1 = n.panel->CreateChild("Target");
+    n.other = n.firstRoot->CreateChild("Other");
+    n.second = SceneObject::CreateUI(*n.first, "Second");
+    n.t2 = n.second->CreateChild("Target");
+    n.beside = &scenes.CreateScene("Beside");
+    n.t3 = SceneObject::CreateUI(*n.beside, "Extra")->CreateChild("Target");
+    SceneObject* kept = SceneObject::CreateUI(*n.first, "Kept");
+    n.t4 = kept->CreateChild("Target");
+    DontDestroyOnLoad(kept);
+    return n;
+}
+
+TEST(UiDriverFindTest, FindsTheFirstNodeOfANameAsTheScenesChange) {
+    using Pick = SceneObject* NamedNodes::*;
+    struct Case {
+        const char* what;
+        std::function<void(NamedNodes&, PlayerLoop&)> change;
+        Pick expected;  // nullptr: no node of the name is left
+    };
+    const Case cases[] = {
+        {"as built", [](NamedNodes&, PlayerLoop&) {}, &NamedNodes::t1},
+        {"one made ahead of it",
+         [](NamedNodes& n, PlayerLoop&) {
+             n.made = n.firstRoot->CreateChild("Target");
+             n.made->SetAsFirstSibling();
+         },
+         &NamedNodes::made},
+        {"one made behind it", [](NamedNodes& n, PlayerLoop&) { n.made = n.panel->CreateChild("Target"); },
+         &NamedNodes::t1},
+        {"it renamed", [](NamedNodes& n, PlayerLoop&) { n.t1->set_name("Gone"); }, &NamedNodes::t2},
+        {"an ancestor renamed to the name", [](NamedNodes& n, PlayerLoop&) { n.firstRoot->set_name("Target"); },
+         &NamedNodes::firstRoot},
+        {"a later sibling renamed to the name", [](NamedNodes& n, PlayerLoop&) { n.other->set_name("Target"); },
+         &NamedNodes::t1},
+        {"it moved behind the second", [](NamedNodes& n, PlayerLoop&) { n.t1->SetParent(n.second); },
+         &NamedNodes::t2},
+        {"the second moved ahead of it",
+         [](NamedNodes& n, PlayerLoop&) {
+             n.second->SetParent(n.firstRoot);
+             n.second->SetAsFirstSibling();
+         },
+         &NamedNodes::t2},
+        {"its root moved to the kept scene", [](NamedNodes& n, PlayerLoop&) { DontDestroyOnLoad(n.firstRoot); },
+         &NamedNodes::t2},
+        {"its parent deactivated", [](NamedNodes& n, PlayerLoop&) { n.panel->SetActive(false); }, &NamedNodes::t1},
+        {"it marked for destruction, the pass not run yet", [](NamedNodes& n, PlayerLoop&) { Destroy(n.t1); },
+         &NamedNodes::t1},
+        {"it destroyed by the pass",
+         [](NamedNodes& n, PlayerLoop& loop) {
+             Destroy(n.t1);
+             loop.Run(1);
+         },
+         &NamedNodes::t2},
+        {"its parent destroyed by the pass",
+         [](NamedNodes& n, PlayerLoop& loop) {
+             Destroy(n.panel);
+             loop.Run(1);
+         },
+         &NamedNodes::t2},
+        {"it destroyed at once", [](NamedNodes& n, PlayerLoop&) { DestroyImmediate(n.t1); }, &NamedNodes::t2},
+        {"both of the first scene destroyed",
+         [](NamedNodes& n, PlayerLoop&) {
+             DestroyImmediate(n.t1);
+             DestroyImmediate(n.second);
+         },
+         &NamedNodes::t3},
+        {"the scene beside unloaded too",
+         [](NamedNodes& n, PlayerLoop& loop) {
+             DestroyImmediate(n.t1);
+             DestroyImmediate(n.second);
+             n.first->manager().UnloadSceneAsync(*n.beside);
+             loop.Run(2);
+         },
+         &NamedNodes::t4},
+        {"every one destroyed",
+         [](NamedNodes& n, PlayerLoop&) {
+             for (SceneObject* o : {n.t1, n.t2, n.t3, n.t4}) DestroyImmediate(o);
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        World::Scope scope(world);
+        auto& loop = world.Get<PlayerLoop>();
+        loop.SetTimeSource(std::make_unique<FixedFrameTimeSource>(1.0 / 60.0));
+        NamedNodes nodes = BuildNamedNodes(world);
+        UiDriver ui(world);
+        ASSERT_EQ(ui.FindByName("Target"), nodes.t1);
+        c.change(nodes, loop);
+        SceneObject* expected = c.expected ? nodes.*c.expected : nullptr;
+        EXPECT_EQ(ui.FindByName("Target"), expected);
+        EXPECT_EQ(ui.Find("**/Target"), expected);
+        EXPECT_EQ(ui.FindByName("Nothing"), nullptr);
+    }
 }
 
 }  // namespace
