@@ -43,8 +43,11 @@ void ActiveSkillPauseTargets::ResetDarkenOrLighten3DScene() {
     if (auto* tone = world_.Find<BattlePorts::ISceneTone>()) tone->ResetDarkenOrLighten3DScene();
 }
 
-void ActiveSkillPauseTargets::StartLayerSelectiveEventCamera() {
-    if (auto* tone = world_.Find<BattlePorts::ISceneTone>()) tone->StartLayerSelectiveEventCamera();
+bool ActiveSkillPauseTargets::StartLayerSelectiveEventCamera() {
+    auto* tone = world_.Find<BattlePorts::ISceneTone>();
+    // Asked while it runs, the camera would refuse with an error line; the overlap is expected.
+    if (!tone || tone->IsBusyLayerSelectiveEventCamera()) return false;
+    return tone->StartLayerSelectiveEventCamera();
 }
 
 void ActiveSkillPauseTargets::EndLayerSelectiveEventCamera() {

@@ -27,7 +27,7 @@ public:
     void SetPlayerSkillPause(bool pause) override;
     void StartDarkenOrLighten3DScene(float start, float end, float time, uint32_t bitType) override;
     void ResetDarkenOrLighten3DScene() override;
-    void StartLayerSelectiveEventCamera() override;
+    bool StartLayerSelectiveEventCamera() override;
     void EndLayerSelectiveEventCamera() override;
     void MovePausedAll(uint32_t bitType) override {
         if (movePause_) movePause_(bitType, true);

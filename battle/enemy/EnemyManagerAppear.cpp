@@ -43,10 +43,11 @@ void EnemyManager::SetupEnemyPosition(const Table::WaveItem& waveItem) {
 void EnemyManager::CheckBossListCount() {
     bossListCount = 0;
     const Table::WaveItem* w = wave();
-    const IEnemyPositionSource* source = positions();
+    IEnemyPositionSource* source = positions();
     if (!w || !source || w->WaveClearCondition != WaveClearConditions::BossDead) return;
     const std::vector<int32_t> none;
     const auto& groups = w->GroupIndexes ? *w->GroupIndexes : none;
+    source->EntryWaveEnemyAppearIndexes();
     source->CopyEnemyPositionInfo(bossSlots_);
     for (const EnemyPositionInfo& slot : bossSlots_) {
         if (std::find(groups.begin(), groups.end(), slot.group) != groups.end()) ++bossListCount;
@@ -68,12 +69,13 @@ void EnemyManager::UpdateObject(float deltaTime) {
         if (room.IsMyTurn()) {
             if (onBeginAppear_) onBeginAppear_();
             ObjectManager* registry = ObjectManager::Instance();
-            const IEnemyPositionSource* source = positions();
+            IEnemyPositionSource* source = positions();
             if (registry && source) {
                 // One text for all of them: each creation copies what it is given.
                 std::optional<std::string> param;
                 // Copies kept from appearance to appearance: the creations below may change the
                 // formations, and the copies' storage is reused.
+                source->EntryWaveEnemyAppearIndexes();
                 source->CopyEnemyPositionInfo(appearSlots_);
                 for (const EnemyPositionInfo& slot : appearSlots_) {
                     if (!Admitted(requestedCondition, slot) || slot.kind == ObjectID::Invalid) continue;

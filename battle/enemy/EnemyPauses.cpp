@@ -63,7 +63,7 @@ void EnemyActiveSkillPause::UpdateActiveSkillPause(IActiveSkillPauseTargets& tar
         targets.StartDarkenOrLighten3DScene(1.0f, ActiveSkillBgToneDarkFactor, ActiveSkillBGToneUpdateDuration,
                                             static_cast<uint32_t>(EnemyPauseBit::Skill));
         targets.MovePausedAll(static_cast<uint32_t>(EnemyPauseBit::Skill));
-        targets.StartLayerSelectiveEventCamera();
+        ownsEventCamera = targets.StartLayerSelectiveEventCamera();
         Engine::Debug::Log("** UpdatetActiveSkillPause StartRequest");
         IsActiveSkillPausedStartRequest = false;
     } else if (IsActiveSkillPausedExitRequest) {
@@ -78,7 +78,8 @@ void EnemyActiveSkillPause::ActiveSkillPausedExit(IActiveSkillPauseTargets& targ
     targets.SetPlayerSkillPause(false);
     targets.ResetBallsPaused();
     targets.ResetDarkenOrLighten3DScene();
-    targets.EndLayerSelectiveEventCamera();
+    if (ownsEventCamera) targets.EndLayerSelectiveEventCamera();
+    ownsEventCamera = false;
     targets.SetInteractablePlayButton(true);
     targets.MoveUnPausedAll(static_cast<uint32_t>(EnemyPauseBit::Skill));
     pauseCountActiveSkill = 0;

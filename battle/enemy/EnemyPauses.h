@@ -34,7 +34,10 @@ public:
     virtual void SetPlayerSkillPause(bool pause) = 0;
     virtual void StartDarkenOrLighten3DScene(float start, float end, float time, uint32_t bitType) = 0;
     virtual void ResetDarkenOrLighten3DScene() = 0;
-    virtual void StartLayerSelectiveEventCamera() = 0;
+    // The event camera on for the pause; false, and nothing done, while another performance runs
+    // it (a room client may hear a performance and an enemy's attack overlap that the turn
+    // player's client played one after the other): that one ends it.
+    virtual bool StartLayerSelectiveEventCamera() = 0;
     virtual void EndLayerSelectiveEventCamera() = 0;
     virtual void MovePausedAll(uint32_t bitType) = 0;
     virtual void MoveUnPausedAll(uint32_t bitType) = 0;
@@ -49,6 +52,8 @@ public:
     bool IsActiveSkillPausedStartRequest = false;
     bool IsActiveSkillPausedExitRequest = false;
     int32_t pauseCountActiveSkill = 0;
+    // The pause turned the event camera on, and so turns it off.
+    bool ownsEventCamera = false;
 
     // An attack begins: the first one asks for the pause (the play button goes at once).
     void StartActiveSkillPause(IActiveSkillPauseTargets& targets);

@@ -161,13 +161,18 @@ std::vector<EnemyPositionInfo> EnemyPositionManager::GetEnemyPositionInfo() cons
 void EnemyPositionManager::CopyEnemyPositionInfo(std::vector<EnemyPositionInfo>& out) const {
     out.reserve(appearSlots.size());
     size_t at = 0;
-    for (size_t i = 0; i < enemyPositionGroupLists.size(); ++i) {
-        const auto position = static_cast<int32_t>(i);
-        if (!Contains(waveEnemyAppearIndexEntryLists, position)) waveEnemyAppearIndexEntryLists.push_back(position);
-        const int32_t groupIndex = enemyPositionGroupLists[i]->GroupIndex;
+    for (const auto& group : enemyPositionGroupLists) {
+        const int32_t groupIndex = group->GroupIndex;
         WriteGroupSlots(appearSlots, FindEnemyPositionGroup(groupIndex), groupIndex, out, at);
     }
     out.erase(out.begin() + static_cast<std::ptrdiff_t>(at), out.end());
+}
+
+void EnemyPositionManager::EntryWaveEnemyAppearIndexes() {
+    for (size_t i = 0; i < enemyPositionGroupLists.size(); ++i) {
+        const auto position = static_cast<int32_t>(i);
+        if (!Contains(waveEnemyAppearIndexEntryLists, position)) waveEnemyAppearIndexEntryLists.push_back(position);
+    }
 }
 
 const EnemyPositionInfo* EnemyPositionManager::FindEnemyPositionInfo(int32_t group, int32_t root, int32_t slot) const {

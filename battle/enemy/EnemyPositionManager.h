@@ -92,6 +92,8 @@ public:
     // Every group's current formation as spawn records, in table order.
     std::vector<EnemyPositionInfo> GetEnemyPositionInfo() const override;
     void CopyEnemyPositionInfo(std::vector<EnemyPositionInfo>& out) const override;
+    // Every table entry of the wave joins the handed-out list, each once, in table order.
+    void EntryWaveEnemyAppearIndexes() override;
     // One group's current formation.
     std::vector<EnemyPositionInfo> GetGroupEnemyPositionInfo(int32_t groupIndex) const;
     const EnemyPositionInfo* FindEnemyPositionInfo(int32_t group, int32_t root, int32_t slot) const override;
@@ -157,7 +159,7 @@ private:
 
     std::optional<Table::WaveItem> wave_;
     std::vector<std::unique_ptr<EnemyFormationMember>> members_;
-    mutable std::vector<int32_t> waveEnemyAppearIndexEntryLists;
+    std::vector<int32_t> waveEnemyAppearIndexEntryLists;
     std::vector<int32_t> deadGroupIndexes;
     std::vector<std::unique_ptr<EnemyPositionGroup>> enemyPositionGroupLists;
     bool isUpdate = true;

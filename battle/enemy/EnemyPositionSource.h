@@ -41,6 +41,9 @@ public:
     // The same records written over those `out` holds, so that a caller that keeps `out` from
     // call to call reuses the records' storage.
     virtual void CopyEnemyPositionInfo(std::vector<EnemyPositionInfo>& out) const { out = GetEnemyPositionInfo(); }
+    // Notes that the records of every formation of the wave have been handed out (the resume
+    // record keeps which ones were); the reads above never note anything.
+    virtual void EntryWaveEnemyAppearIndexes() {}
     // The record at that slot of the wave, or null; a slot of -1 takes the first of the root.
     virtual const EnemyPositionInfo* FindEnemyPositionInfo(int32_t group, int32_t root, int32_t slot) const = 0;
     virtual bool HasGroup(int32_t groupIndex) const = 0;

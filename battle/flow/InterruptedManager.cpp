@@ -47,11 +47,12 @@ std::optional<uint64_t> NewestStamp(const std::string& folder) {
 struct InterruptedManager::Files {
     std::string play, pause;
     SuspendCipherSettings cipher;
-    Utility::IFileBackend* backend = nullptr;
+    // Never null once the store is made.
+    std::shared_ptr<Utility::IFileBackend> backend;
     int saveLimitCount = 3;
     uint64_t saveCounter = 0;
 
-    Utility::IFileBackend& Backend() const { return backend ? *backend : Utility::PosixFileBackend::Shared(); }
+    Utility::IFileBackend& Backend() const { return *backend; }
 
     // The name of the next file (without its extension): the battle's own count of its saves,
     // above every file either folder holds (those of a battle that resumed, and files named by
@@ -101,7 +102,7 @@ InterruptedManager::InterruptedManager(Options options)
     files_->play = options_.cacheFolder + "/PlayInterruptedData";
     files_->pause = options_.cacheFolder + "/PauseInterruptedData";
     files_->cipher = options_.cipher;
-    files_->backend = options_.backend;
+    files_->backend = options_.backend ? options_.backend : Utility::PosixFileBackend::SharedHeld();
     files_->saveLimitCount = options_.saveLimitCount;
     // A write the process was killed in leaves its temporary file: no snapshot, only clutter
     // that would count as one.

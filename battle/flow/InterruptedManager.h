@@ -42,8 +42,9 @@ public:
         SuspendCipherSettings cipher;
         int saveLimitCount = 3;
         // Files are written and deleted through it (tests inject faults); the shared POSIX one
-        // when empty.
-        Utility::IFileBackend* backend = nullptr;
+        // when empty. The store and each write in hand hold it: the caller may drop its own
+        // reference at any time.
+        std::shared_ptr<Utility::IFileBackend> backend;
         // Seals and writes the queued saves on a worker thread of the store's own, while the
         // saving thread goes on.
         bool ownWriter = false;

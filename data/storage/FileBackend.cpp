@@ -21,6 +21,10 @@ PosixFileBackend& PosixFileBackend::Shared() {
     return backend;
 }
 
+std::shared_ptr<IFileBackend> PosixFileBackend::SharedHeld() {
+    return std::shared_ptr<IFileBackend>(std::shared_ptr<void>(), &Shared());
+}
+
 bool PosixFileBackend::CreateDirectories(const std::filesystem::path& dir, mode_t mode, std::string& error) {
     std::filesystem::path partial;
     for (const auto& part : dir) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -46,6 +47,9 @@ public:
     std::optional<Bytes> ReadAll(const std::filesystem::path& file) override;
 
     static PosixFileBackend& Shared();
+    // The same for holders that keep their backend shared. The device's files live as long as
+    // the process: the pointer owns nothing.
+    static std::shared_ptr<IFileBackend> SharedHeld();
 };
 
 // Bytes handed to one Write call at most; a larger file takes several.

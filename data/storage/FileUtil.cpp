@@ -110,8 +110,7 @@ std::shared_ptr<IFileBackend> FileUtil::SharedBackend() {
     if (world) {
         if (auto* s = world->Find<FileUtilState>(); s && s->backend) return s->backend;
     }
-    // The device's files live as long as the process: held without an owner.
-    return std::shared_ptr<IFileBackend>(std::shared_ptr<void>(), &PosixFileBackend::Shared());
+    return PosixFileBackend::SharedHeld();
 }
 
 void FileUtil::SetFreeSpaceQuery(std::function<int64_t(const std::filesystem::path&)> query) {

@@ -2,6 +2,7 @@
 // end take effect at the end of a physics step, against a recording set of targets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,13 @@ struct Targets final : Ovani::Battle::IActiveSkillPauseTargets {
                         std::to_string(bit) + ")");
     }
     void ResetDarkenOrLighten3DScene() override { calls.push_back("ResetTone"); }
-    void StartLayerSelectiveEventCamera() override { calls.push_back("EventCamera"); }
+    // Another performance's event camera, running before the pause asks for it.
+    bool cameraBusy = false;
+    bool StartLayerSelectiveEventCamera() override {
+        if (cameraBusy) return false;
+        calls.push_back("EventCamera");
+        return true;
+    }
     void EndLayerSelectiveEventCamera() override { calls.push_back("EndEventCamera"); }
     void MovePausedAll(uint32_t) override { movePaused = true; }
     void MoveUnPausedAll(uint32_t) override { movePaused = false; }
@@ -105,6 +112,33 @@ TEST(EnemyActiveSkillPause, ThePlayerChangeEndsAHeldPauseAndDropsAPendingStart) 
     pause.UpdateActiveSkillPause(t);
     EXPECT_TRUE(t.Free());
     EXPECT_FALSE(pause.IsActiveSkillPaused);
+}
+
+// The event camera already runs for another performance (a room client hears it overlap the
+// attack): the pause holds play as ever but leaves the camera alone, neither asking for it nor
+// ending it; the next pause, with the camera free, takes it and ends it.
+TEST(EnemyActiveSkillPause, AnEventCameraAnotherPerformanceRunsStaysTheirsToEnd) {
+    EnemyActiveSkillPause pause;
+    Targets t;
+    t.cameraBusy = true;
+    pause.StartActiveSkillPause(t);
+    pause.UpdateActiveSkillPause(t);
+    EXPECT_TRUE(t.Held());
+    pause.StopActiveSkillPause(t);
+    pause.ExitActiveSkillPause();
+    pause.UpdateActiveSkillPause(t);
+    EXPECT_TRUE(t.Free());
+    EXPECT_EQ(std::count(t.calls.begin(), t.calls.end(), "EventCamera"), 0);
+    EXPECT_EQ(std::count(t.calls.begin(), t.calls.end(), "EndEventCamera"), 0);
+
+    t.cameraBusy = false;
+    pause.StartActiveSkillPause(t);
+    pause.UpdateActiveSkillPause(t);
+    pause.StopActiveSkillPause(t);
+    pause.ExitActiveSkillPause();
+    pause.UpdateActiveSkillPause(t);
+    EXPECT_EQ(std::count(t.calls.begin(), t.calls.end(), "EventCamera"), 1);
+    EXPECT_EQ(std::count(t.calls.begin(), t.calls.end(), "EndEventCamera"), 1);
 }
 
 }  // namespace

@@ -438,6 +438,35 @@ TEST_F(FormationTest, ARoomSyncIsCheckedAgainstTheFormationsAndThenTakenOver) {
     }
 }
 
+// Reading the spawn records notes nothing: the resume record and the digest stay as they were.
+// The whole-wave spawn's own step notes every table entry, once each and in table order, and the
+// records read the same after it.
+TEST_F(FormationTest, ReadingTheSpawnRecordsNotesNothingTheSpawnsStepNotesEveryEntryOnce) {
+    Formations f(Wave({Group(4, {Formation(2)}), Group(7, {Formation(1), Formation(3)}), Group(9, {Formation(1)})}));
+    const std::string record = Engine::JsonUtility::ToJson(f.manager.SaveInterruptedData());
+    const std::string digest = f.manager.DigestText();
+    const auto all = f.manager.GetEnemyPositionInfo();
+    std::vector<EnemyPositionInfo> copied;
+    f.manager.CopyEnemyPositionInfo(copied);
+    const auto one = f.manager.GetGroupEnemyPositionInfo(7);
+    EXPECT_EQ(all.size(), 4u);
+    EXPECT_EQ(copied.size(), all.size());
+    EXPECT_EQ(one.size(), 1u);
+    EXPECT_EQ(Engine::JsonUtility::ToJson(f.manager.SaveInterruptedData()), record) << "a read leaves the record as it was";
+    EXPECT_EQ(f.manager.DigestText(), digest);
+    EXPECT_TRUE(f.manager.SaveInterruptedData().WaveEnemyAppearIndexEntryArray.empty());
+
+    f.manager.EntryWaveEnemyAppearIndexes();
+    f.manager.EntryWaveEnemyAppearIndexes();
+    EXPECT_EQ(f.manager.SaveInterruptedData().WaveEnemyAppearIndexEntryArray, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(f.manager.DigestText(), digest);
+    f.manager.CopyEnemyPositionInfo(copied);
+    ASSERT_EQ(copied.size(), all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(std::tie(copied[i].group, copied[i].root, copied[i].slot), std::tie(all[i].group, all[i].root, all[i].slot));
+    }
+}
+
 TEST_F(FormationTest, TheResumeRecordRoundTripsAndARecordOfAnotherGroupCountStartsAfresh) {
     auto root = Formation(3, 1);
     auto wave = Wave({Group(0, {root}), Group(1, {Formation(2), Formation(1)})});

@@ -7,12 +7,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 
 #include "SuspendFixture.h"
 #include "battle/flow/FileUtility.h"
 #include "data/storage/FileBackend.h"
 #include "engine/core/Debug.h"
 #include "serialization/ExternalTool.h"
+#include "support/GatedFiles.h"
 
 namespace {
 
@@ -363,8 +365,9 @@ private:
 TEST(SuspendStoreTest, KilledAtEveryWriteStepKeepsTheNewestValidFile) {
     // open, write, sync, close, rename, folder sync: six steps of one write.
     for (int step = 0; step < 6; ++step) {
-        KillingBackend backend;
-        SuspendStore s(&backend);
+        auto held = std::make_shared<KillingBackend>();
+        KillingBackend& backend = *held;
+        SuspendStore s(held);
         auto save = OvaniTest::FittingSave();
         for (const char* stamp : {"20260101120001", "20260101120002", "20260101120003"}) {
             s.stamp = stamp;
@@ -430,8 +433,9 @@ TEST(SuspendStoreTest, AReadAfterQueuedWritesSeesTheLastOne) {
 // A write that fails in the executor's turn is an error line naming the file and the cause; the
 // snapshot before it stays the one read, and the next write goes through.
 TEST(SuspendStoreTest, AFailedQueuedWriteIsReportedAndKeepsTheOlderSnapshot) {
-    KillingBackend backend;
-    SuspendStore s(&backend);
+    auto held = std::make_shared<KillingBackend>();
+    KillingBackend& backend = *held;
+    SuspendStore s(held);
     auto save = OvaniTest::FittingSave();
     save.DeckHp = 1;
     s.stamp = "20260101120001";
@@ -482,6 +486,39 @@ TEST(SuspendStoreTest, WritesOnTheOwnWorkerLandInSaveOrder) {
     for (const auto& e : std::filesystem::directory_iterator(store.PlayDataPath())) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"18.dat", "19.dat", "20.dat"}));
+}
+
+// The backend a caller hands the store is held by the store and by each write in hand: the
+// caller may drop its own reference while the worker is flushing a save, and the write still
+// ends through the backend it began with, which goes only with the store.
+TEST(SuspendStoreTest, ABackendDroppedByItsCallerLivesUntilTheWriteInHandEnds) {
+    OvaniTest::SuspendFolder folder;
+    auto files = std::make_shared<OvaniTest::GatedFiles>();
+    const std::weak_ptr<OvaniTest::GatedFiles> watch = files;
+    InterruptedManager::Options options;
+    options.cacheFolder = folder.root;
+    options.ownWriter = true;
+    options.backend = files;
+    auto store = std::make_unique<InterruptedManager>(options);
+    options = {};
+    auto save = OvaniTest::FittingSave();
+    save.DeckHp = 77;
+    GameInterruptedData game;
+    game.gameSaveData = save;
+    store->StackInterruptedData(std::string(kEmptyGuidText), InterruptedLines::ToLine(game));
+    store->SaveInterruptedData(ApplicationState::Play, false);
+    ASSERT_TRUE(files->AwaitFlushing());
+
+    OvaniTest::GatedFiles& flushing = *files;
+    files.reset();
+    EXPECT_FALSE(watch.expired()) << "the write in hand keeps its backend";
+    flushing.letGo = true;
+    store->FlushPendingWrites();
+    EXPECT_FALSE(watch.expired()) << "the store keeps it for the writes to come";
+    store->LoadPlayInterruptedData();
+    EXPECT_EQ(InterruptedLines::ReadGame(store->InterruptedGameData()).gameSaveData.DeckHp, 77);
+    store.reset();
+    EXPECT_TRUE(watch.expired()) << "and lets it go with the store";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,12 +34,13 @@ struct SuspendStore {
     std::vector<std::function<void()>> posted;
     Ovani::Battle::InterruptedManager store;
 
-    explicit SuspendStore(Ovani::Utility::IFileBackend* backend = nullptr) : store(MakeOptions(backend)) {}
+    explicit SuspendStore(std::shared_ptr<Ovani::Utility::IFileBackend> backend = nullptr)
+        : store(MakeOptions(std::move(backend))) {}
 
-    Ovani::Battle::InterruptedManager::Options MakeOptions(Ovani::Utility::IFileBackend* backend) {
+    Ovani::Battle::InterruptedManager::Options MakeOptions(std::shared_ptr<Ovani::Utility::IFileBackend> backend) {
         Ovani::Battle::InterruptedManager::Options o;
         o.cacheFolder = folder.root;
-        o.backend = backend;
+        o.backend = std::move(backend);
         o.post = [this](std::function<void()> fn) { posted.push_back(std::move(fn)); };
         o.timeStamp = [this] { return stamp; };
         return o;

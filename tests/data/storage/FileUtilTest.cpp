@@ -16,6 +16,7 @@
 
 #include "serialization/ExternalTool.h"
 #include "StorageFixture.h"
+#include "support/GatedFiles.h"
 #include "engine/core/Debug.h"
 
 using Ovani::Utility::Bytes;
@@ -23,6 +24,7 @@ using Ovani::Utility::FileUtil;
 using Ovani::Utility::FileUtilPlugin;
 using Type = FileUtil::FolderPathType;
 using storage_test::Client;
+using OvaniTest::GatedFiles;
 
 namespace {
 
@@ -236,22 +238,6 @@ TEST_F(FileUtilTest, AClientThatGoesWithALoadOrWriteUnderWayEndsItFirst) {
     }
 }
 
-namespace {
-
-// The real files, with each flush held until the test lets it go.
-class GatedFiles final : public Ovani::Utility::PosixFileBackend {
-public:
-    std::atomic<bool> flushing{false}, letGo{false};
-    bool Sync(int fd, std::string& error) override {
-        flushing = true;
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!letGo && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
-        return PosixFileBackend::Sync(fd, error);
-    }
-};
-
-}  // namespace
-
 // The backend a caller sets is kept by the client and by each write in hand: the caller may set
 // none and drop its own reference while a write is flushing, and the write still ends through
 // the backend it began with, which goes only then.
@@ -264,9 +250,7 @@ TEST_F(FileUtilTest, ABackendDroppedByItsCallerLivesUntilTheWriteInHandEnds) {
     EXPECT_EQ(&FileUtil::Backend(), files.get());
     const Bytes data(1 << 12, 0x3c);
     Engine::Task<bool> write = FileUtil::WriteFileAsync(Type::Data, "gated", "f", data, true);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!files->flushing && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
-    ASSERT_TRUE(files->flushing);
+    ASSERT_TRUE(files->AwaitFlushing());
 
     GatedFiles& flushing = *files;
     FileUtil::SetBackend(nullptr);
