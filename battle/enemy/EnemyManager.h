@@ -319,7 +319,8 @@ public:
     // The summed life of the listed bosses still standing (not vanishing).
     int32_t GetBossLife() const;
 
-    // The wave the formations were last set up from, or null.
+    // The wave the formations were last set up from, or null: its clear rule, groups and bosses,
+    // without its tables (the formations hold the formation table).
     const Table::WaveItem* wave() const { return wave_ ? &*wave_ : nullptr; }
 
     // ----- what the enemies' hits and deaths read and ask (EnemyManagerDeath.cpp)

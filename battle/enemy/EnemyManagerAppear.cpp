@@ -35,7 +35,10 @@ bool Admitted(EnemyAppearCondition condition, const EnemyPositionInfo& slot) {
 }  // namespace
 
 void EnemyManager::SetupEnemyPosition(const Table::WaveItem& waveItem) {
-    wave_ = waveItem;
+    // The manager reads the wave's clear rule, groups and bosses; its tables are the formations'
+    // (and the item manager's), so they stay out of this copy.
+    if (!wave_) wave_.emplace();
+    wave_->AssignHead(waveItem);
     deadGroups.clear();
     if (IEnemyPositionSource* source = positions()) source->SetupEnemyPosition(waveItem);
 }

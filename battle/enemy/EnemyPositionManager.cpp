@@ -240,7 +240,11 @@ void EnemyPositionManager::SetupEnemyPosition(const Table::WaveItem& waveItem) {
     enemyPositionGroupLists.clear();
     waveEnemyAppearIndexEntryLists.clear();
     deadGroupIndexes.clear();
-    wave_ = waveItem;
+    // The groups write their random orders into the copy of the formation table; the wave's other
+    // tables (supply items, skill items, placements) are not the formations' and are not copied.
+    if (!wave_) wave_.emplace();
+    wave_->AssignHead(waveItem);
+    wave_->EnemyPositionTable = waveItem.EnemyPositionTable;
     isUpdate = true;
     BuildSlots();
     if (!wave_->EnemyPositionTable || !wave_->EnemyPositionTable->_list) return;

@@ -55,8 +55,8 @@ public:
     explicit EnemyPositionManager(Engine::World& world);
     ~EnemyPositionManager() override;
 
-    // Builds the groups of a wave (a copy of it is kept: the groups write their random orders into
-    // it), and lets them move again. Nothing is spawned.
+    // Builds the groups of a wave (a copy of its head and formation table is kept: the groups write
+    // their random orders into the table), and lets them move again. Nothing is spawned.
     void SetupEnemyPosition(const Table::WaveItem& waveItem) override;
     void UpdateEnemyPosition(float deltaTime) override;
     void set_IsUpdate(bool isUpdate);
@@ -142,6 +142,7 @@ public:
     bool LoadInterruptedData(const BattlePorts::EnemyPositionManagerInterruptedData& record,
                              const std::vector<IFormationEnemy*>& enemies);
 
+    // The wave set up last: its clear rule, groups, bosses and formation table (no other table).
     const Table::WaveItem* CurrentWave() const { return wave_ ? &*wave_ : nullptr; }
     const Table::EnemyPositionTable* CurrentEnemyPositionTable() const;
     bool IsMyTurn() const { return host.isMyTurn && host.isMyTurn(); }

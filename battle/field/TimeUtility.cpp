@@ -41,7 +41,9 @@ Network::Ports::IBattleDirector* TimeUtility::GameManager() {
 }
 
 TimeUtility::Routine TimeUtility::WaitForSeconds(float duration, StartAction start, WaitingAction waiting, EndAction end) {
-    return std::make_shared<Engine::Enumerator>(TimedRoutine(duration, std::move(start), std::move(waiting), std::move(end)));
+    // Timers come and go every frame of a battle: the enumerator's shared state is recycled too.
+    return std::allocate_shared<Engine::Enumerator>(Engine::RecycledFrames::Allocator<Engine::Enumerator>{},
+                                                    TimedRoutine(duration, std::move(start), std::move(waiting), std::move(end)));
 }
 
 TimeUtility::Routine TimeUtility::SetTimer(float duration, StartAction start, WaitingAction waiting, EndAction end,

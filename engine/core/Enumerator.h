@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/RecycledFrames.h"
+
 namespace Engine {
 
 class YieldInstruction {
@@ -92,6 +94,10 @@ public:
         std::shared_ptr<YieldInstruction> current;
         std::exception_ptr error;
 
+        // A battle starts and ends routines every frame: their frames are reused, not made anew.
+        static void* operator new(std::size_t size) { return RecycledFrames::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RecycledFrames::Release(frame, size); }
+
         Enumerator get_return_object() { return Enumerator(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -111,11 +117,14 @@ public:
         template <class T>
             requires(std::is_base_of_v<YieldInstruction, std::decay_t<T>> && !std::is_lvalue_reference_v<T>)
         std::suspend_always yield_value(T&& instruction) {
-            current = std::make_shared<std::decay_t<T>>(std::forward<T>(instruction));
+            using Instruction = std::decay_t<T>;
+            current = std::allocate_shared<Instruction>(RecycledFrames::Allocator<Instruction>{}, std::forward<T>(instruction));
             return {};
         }
         std::suspend_always yield_value(Enumerator&& nested) {
-            current = std::make_shared<NestedEnumerator>(std::make_shared<Enumerator>(std::move(nested)));
+            current = std::allocate_shared<NestedEnumerator>(
+                RecycledFrames::Allocator<NestedEnumerator>{},
+                std::allocate_shared<Enumerator>(RecycledFrames::Allocator<Enumerator>{}, std::move(nested)));
             return {};
         }
     };

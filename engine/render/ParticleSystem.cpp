@@ -49,10 +49,14 @@ void ParticleSystem::Spawn(int count) {
     // Most frames of a steady emitter bear no particle: no need to read the world position then.
     if (count <= 0) return;
     const Vector3 origin = sceneObject() ? transform()->position() : Vector3::zero();
-    // Room for a burst at once, and for the next few, instead of doubling from one particle.
-    const size_t wanted = std::min<size_t>(static_cast<size_t>(std::max(main.maxParticles, 0)),
-                                           particles_.size() + static_cast<size_t>(std::max(count, 0)));
-    if (wanted > particles_.capacity()) particles_.reserve(std::min<size_t>(std::max<size_t>(wanted, 32), static_cast<size_t>(main.maxParticles)));
+    // Room for the burst, and at the first one for as many as the emission keeps alive at once, so
+    // that a steady emitter's buffer is made once; past that it doubles, never a particle at a time.
+    const size_t most = static_cast<size_t>(std::max(main.maxParticles, 0));
+    const size_t wanted = std::min(most, particles_.size() + static_cast<size_t>(count));
+    if (wanted > particles_.capacity()) {
+        const size_t grown = std::max({wanted, size_t{32}, 2 * particles_.capacity(), SteadyCount()});
+        particles_.reserve(std::min(grown, most));
+    }
     // A particle born at a negative zero or a signalling NaN is moved by its first step.
     const auto keptByStep = [](float v) { return std::bit_cast<uint32_t>(v + 0.0f) == std::bit_cast<uint32_t>(v); };
     if (!keptByStep(origin.x) || !keptByStep(origin.y) || !keptByStep(origin.z)) still_ = false;
@@ -68,6 +72,15 @@ void ParticleSystem::Spawn(int count) {
 }
 
 void ParticleSystem::Emit(int count) { Spawn(count); }
+
+size_t ParticleSystem::SteadyCount() const {
+    if (!emission.enabled) return 0;
+    // One lifetime's births, and one more for the carried fraction.
+    const double births = static_cast<double>(emission.rateOverTime.constant()) * static_cast<double>(main.startLifetime.constant());
+    if (!(births > 0.0)) return 0;
+    const double most = static_cast<double>(std::max(main.maxParticles, 0));
+    return births >= most ? static_cast<size_t>(most) : static_cast<size_t>(std::ceil(births)) + 1;
+}
 
 void ParticleSystem::Simulate(float dt) {
     if (paused_ || dt <= 0.0f) return;

@@ -2,6 +2,7 @@
 // A particle system that simulates only what game logic reads back: its main-module settings,
 // whether it is playing and alive, and a buffer of particles (position, rotation, lifetime) that
 // scripts can read and rewrite. Nothing is drawn.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -88,6 +89,9 @@ public:
 
 private:
     void Spawn(int count);
+    // How many particles the emission keeps alive at once when it runs steadily (at most
+    // maxParticles): the size the buffer is given at its first particle.
+    size_t SteadyCount() const;
     std::vector<Particle> particles_;
     float time_ = 0.0f;
     float delayLeft_ = 0.0f;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/core/World.h"
 #include "engine/loop/ClockSlack.h"
 #include "engine/loop/FrameClock.h"
@@ -79,7 +80,8 @@ size_t RoutineScheduler::count() const {
 }
 
 std::shared_ptr<Coroutine> RoutineScheduler::Start(Component* owner, std::shared_ptr<Enumerator> e) {
-    auto handle = std::make_shared<Coroutine>();
+    // A handle a routine: recycled as the routine's frame is.
+    auto handle = std::allocate_shared<Coroutine>(RecycledFrames::Allocator<Coroutine>{});
     handle->id_ = nextId_++;
     if (!owner->sceneObject() || !owner->sceneObject()->activeInHierarchy()) {
         Debug::LogError("Coroutine couldn't be started because the game object '" + owner->name() + "' is inactive!");

@@ -1,0 +1,42 @@
+#pragma once
+// Blocks of memory kept for reuse by size: a routine's coroutine frame, or the shared state of a
+// routine's handle, is then taken from the heap once and reused by the routines that follow,
+// instead of once a routine. Each thread keeps its own spare blocks, so neither taking nor giving
+// back locks; a block given back on another thread than the one that took it joins that other
+// thread's spares (all blocks come from the one global heap). A thread's spares go back to the
+// heap when the thread ends.
+#include <cstddef>
+#include <new>
+
+namespace Engine::RecycledFrames {
+
+// A block of at least `size` bytes, aligned for any fundamental type: a spare one of its size
+// class when this thread has one, else a new one. Sizes above the largest class come straight
+// from the heap.
+void* Allocate(std::size_t size);
+
+// Gives back a block from Allocate; `size` is the one it was asked with.
+void Release(void* block, std::size_t size) noexcept;
+
+// The spare blocks this thread holds for `size`'s class (0 for sizes no class holds).
+std::size_t SpareCount(std::size_t size);
+
+// A standard allocator over the recycled blocks, for std::allocate_shared and the like.
+template <class T>
+struct Allocator {
+    using value_type = T;
+    Allocator() = default;
+    template <class U>
+    Allocator(const Allocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(Allocate(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { Release(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const Allocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+}  // namespace Engine::RecycledFrames
