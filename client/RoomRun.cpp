@@ -317,9 +317,6 @@ struct RunClient {
     // The battle ended and asked for its way out to the out-game, still to be taken.
     bool outAfterEnd = false;
     RoomClientOutcome outcome;
-    // The barriers every member had reached, and this client too, as the last round ended: one
-    // still unpassed a round later waits for something more than the arrivals.
-    std::vector<std::string> completeBarriers;
 };
 
 // The client's battle as it stands (or stood, for a client that left it).
@@ -485,36 +482,20 @@ bool ArrivedAt(const Ovani::AppNetworkManager& room, const std::string& name) {
     return it != open.end() && IsAmong(room, it->second);
 }
 
-// Where a client stands among the open barriers as a round ends: whether it has arrived at any,
-// and which of those every member has reached.
-struct BarrierStand {
+// The client waits for the sockets: it has arrived at a barrier, and none it is at has been
+// reached by every member. An arrival still on its way is the one thing that moves such a client
+// on. A complete barrier needs the clients' frames instead: the client's next frame passes it, or
+// what it waits for beyond the arrivals (the turn player's event, a reply) comes only after some
+// client's frames, so pausing there was found to wait for nothing.
+bool WaitsForTraffic(const RunClient& c) {
+    const Ovani::AppNetworkManager& room = *c.room;
     bool arrived = false;
-    std::vector<std::string> complete;
-};
-
-BarrierStand StandAtBarriers(const Ovani::AppNetworkManager& room) {
-    BarrierStand stand;
-    for (const auto& [name, arrived] : room.waitingStates()) {
-        if (!IsAmong(room, arrived)) continue;
-        stand.arrived = true;
-        if (room.HasEveryMemberArrived(name)) stand.complete.push_back(name);
+    for (const auto& [name, members] : room.waitingStates()) {
+        if (!IsAmong(room, members)) continue;
+        if (room.HasEveryMemberArrived(name)) return false;
+        arrived = true;
     }
-    return stand;
-}
-
-// The client waits for the sockets: it has arrived at a barrier, and no barrier it is at has
-// become complete since the last round. One that has is passed by the client's next frame, with
-// nothing on its way to it; one that was complete a round ago and is still not passed waits for
-// more than arrivals (the turn player's event, a reply). The complete ones are kept for the next
-// round's answer.
-bool WaitsForTraffic(RunClient& c) {
-    BarrierStand stand = StandAtBarriers(*c.room);
-    const auto& before = c.completeBarriers;
-    const bool newlyComplete = std::any_of(stand.complete.begin(), stand.complete.end(), [&before](const std::string& name) {
-        return std::find(before.begin(), before.end(), name) == before.end();
-    });
-    c.completeBarriers = std::move(stand.complete);
-    return stand.arrived && !newlyComplete;
+    return arrived;
 }
 
 // The client's own request at its battle's end has gone out and been answered: a won battle's
@@ -613,13 +594,12 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
             }
             return;
         }
-        // Every live client is asked, so that each remembers its complete barriers for the next round.
         RunClient* waiting = nullptr;
         bool everyWaits = true;
         std::vector<Engine::World*> live;
         for (auto& c : clients) {
             if (c->left || c->overAndOut || (c->client.driver && c->client.driver->IsOver())) continue;
-            everyWaits = WaitsForTraffic(*c) && everyWaits;
+            everyWaits = everyWaits && WaitsForTraffic(*c);
             waiting = c.get();
             if (options.onRoundPause) live.push_back(&c->client.world);
         }

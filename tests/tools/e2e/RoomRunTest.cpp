@@ -182,24 +182,22 @@ TEST(RoomRun, AClientWhoseBattleCannotGoOnLeavesThroughTheErrorDialogAndTheOther
 }
 
 // A round of the room's clients in one process waits for the sockets only while every playing
-// client waits at a barrier for what is still on its way. A barrier every member has reached is
-// passed by the client's next frame: the round in which one of a playing client's barriers has
-// just become so does not wait, and one in which every playing client is at barriers none of
-// which is complete does. The rounds' waits are counted through the run's hook, not timed.
-TEST(RoomRun, ARoundWaitsForTheSocketsOnlyWhileNoPlayingClientsBarrierHasJustBecomeComplete) {
+// client waits at barriers for what is still on its way: a round in which a playing client stands
+// at a barrier every member has reached does not wait (the clients' frames move it on), and one in
+// which every playing client is at barriers none of which is complete does. The rounds' waits are
+// counted through the run's hook, not timed.
+TEST(RoomRun, ARoundWaitsForTheSocketsOnlyWhileNoPlayingClientStandsAtACompleteBarrier) {
     struct Seen {
         long long rounds = 0, waits = 0;
-        long long justComplete = 0, waitsAtJustComplete = 0;
+        long long atComplete = 0, waitsAtComplete = 0;
         long long allForArrivals = 0, allForArrivalsNotWaited = 0;
     } seen;
-    // Each playing client's complete barriers (itself among the arrivals) as the last round ended.
-    std::map<Engine::World*, std::set<std::string>> completeBefore;
     OvaniClient::RoomRunOptions options;
     options.clients = 2;
     options.onRoundPause = [&](const std::vector<Engine::World*>& playing, bool waits) {
         ++seen.rounds;
         seen.waits += waits;
-        bool justComplete = false;
+        bool atComplete = false;
         bool allForArrivals = !playing.empty();
         for (Engine::World* world : playing) {
             const Ovani::AppNetworkManager& room = Ovani::AppNetworkManager::Of(*world);
@@ -207,31 +205,29 @@ TEST(RoomRun, ARoundWaitsForTheSocketsOnlyWhileNoPlayingClientsBarrierHasJustBec
                 return std::find(ids.begin(), ids.end(), id) != ids.end();
             };
             bool arrived = false;
-            std::set<std::string> complete;
+            bool complete = false;
             for (const auto& barrier : room.waitingStates()) {
-                const std::string& name = barrier.first;
                 const std::vector<std::string>& ids = barrier.second;
                 if (!among(ids, room.selfPlayer().UserId)) continue;
                 arrived = true;
                 const auto& members = room.Players();
                 if (std::all_of(members.begin(), members.end(), [&](const auto& p) { return among(ids, p.UserId); })) {
-                    complete.insert(name);
+                    complete = true;
                 }
             }
-            for (const std::string& name : complete) justComplete = justComplete || !completeBefore[world].count(name);
-            allForArrivals = allForArrivals && arrived && complete.empty();
-            completeBefore[world] = std::move(complete);
+            atComplete = atComplete || complete;
+            allForArrivals = allForArrivals && arrived && !complete;
         }
-        seen.justComplete += justComplete;
-        seen.waitsAtJustComplete += justComplete && waits;
+        seen.atComplete += atComplete;
+        seen.waitsAtComplete += atComplete && waits;
         seen.allForArrivals += allForArrivals;
         seen.allForArrivalsNotWaited += allForArrivals && !waits;
     };
     const OvaniClient::RoomRunResult r = OvaniClient::RunRoom(options, {});
     ASSERT_TRUE(r.finished) << r.reason;
     EXPECT_TRUE(r.agreed) << r.reason;
-    EXPECT_GT(seen.justComplete, 0) << "no round ended at a barrier the room had just completed";
-    EXPECT_EQ(seen.waitsAtJustComplete, 0) << "of " << seen.justComplete << " rounds at a just completed barrier";
+    EXPECT_GT(seen.atComplete, 0) << "no round ended at a barrier every member had reached";
+    EXPECT_EQ(seen.waitsAtComplete, 0) << "of " << seen.atComplete << " rounds at a complete barrier";
     EXPECT_EQ(seen.allForArrivalsNotWaited, 0) << "of " << seen.allForArrivals << " rounds waiting for arrivals";
     EXPECT_EQ(r.trafficWaits, seen.waits);
 }
