@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/physics/CastEarlyMiss.h"
+
 namespace Engine::PhysicsGeometry {
 
 namespace {
@@ -416,7 +418,54 @@ Flat ClosestPoint(const Prism& prism, Flat p) {
     return ToWorld(prism, {std::clamp(l.x, -prism.half.x, prism.half.x), std::clamp(l.z, -prism.half.z, prism.half.z)});
 }
 
+namespace {
+
+// The footprint's half extents along world x and z, from the fields the exact cast reads (not
+// the stored bounds, which a shape moved by hand may not have kept up), never less than what
+// it makes of them: a negative radius counts as none, a negative half size as its size.
+Flat Extents(const Prism& p) {
+    if (p.kind == Prism::Kind::Circle) {
+        const float r = std::max(p.radius, 0.0f);  // a NaN stays one
+        return {r, r};
+    }
+    const float hx = std::fabs(p.half.x), hz = std::fabs(p.half.z);
+    return {std::fabs(p.axisX.x) * hx + std::fabs(p.axisZ.x) * hz, std::fabs(p.axisX.z) * hx + std::fabs(p.axisZ.z) * hz};
+}
+
+// Relative to the sizes in play: the exact cast is off by a few float steps of them where it
+// is plain, and by about the square root of one (2.4e-4) where a path grazes a circle, whose
+// entry comes from a difference of squares. Forty times that leaves no doubt.
+constexpr float kRejectMargin = 1e-2f;
+
+}  // namespace
+
+bool SurelyMisses(const Prism& moving, const Vector3& direction, float maxDistance, const Prism& target) {
+    const Flat me = Extents(moving);
+    const Flat te = Extents(target);
+    const float runX = direction.x * maxDistance;
+    const float runZ = direction.z * maxDistance;
+    // The moving centre's path from t = 0 to maxDistance, then the footprint's bounds along it.
+    const float loX = moving.centre.x + std::min(0.0f, runX) - me.x;
+    const float hiX = moving.centre.x + std::max(0.0f, runX) + me.x;
+    const float loZ = moving.centre.z + std::min(0.0f, runZ) - me.z;
+    const float hiZ = moving.centre.z + std::max(0.0f, runZ) + me.z;
+    const float gapX = std::max(target.centre.x - te.x - hiX, loX - (target.centre.x + te.x));
+    const float gapZ = std::max(target.centre.z - te.z - hiZ, loZ - (target.centre.z + te.z));
+    const float scale = 1.0f + std::fabs(moving.centre.x) + std::fabs(moving.centre.z) + std::fabs(target.centre.x) +
+                        std::fabs(target.centre.z) + me.x + me.z + te.x + te.z + std::fabs(runX) + std::fabs(runZ);
+    // A number that is not finite makes a comparison false, or the margin infinite.
+    return gapX > scale * kRejectMargin || gapZ > scale * kRejectMargin;
+}
+
 CastResult Cast(const Prism& moving, const Vector3& direction, float maxDistance, const Prism& target, CastHit& hit) {
+    // Most targets of a sweep are far off its path: no hull, no interval for them. The exact
+    // cast leaves `hit` as it is on a miss, so the early answer is the same in every way.
+    if (SurelyMisses(moving, direction, maxDistance, target)) return CastResult::Miss;
+    return ExactCast(moving, direction, maxDistance, target, hit);
+}
+
+CastResult ExactCast(const Prism& moving, const Vector3& direction, float maxDistance, const Prism& target,
+                     CastHit& hit) {
     float yIn = 0.0f, yOut = 0.0f;
     if (!HeightInterval(moving.yMin, moving.yMax, direction.y, target.yMin, target.yMax, yIn, yOut))
         return CastResult::Miss;

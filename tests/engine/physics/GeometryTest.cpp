@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/math/Random.h"
+#include "engine/physics/CastEarlyMiss.h"
 #include "engine/physics/Geometry.h"
 
 namespace {
@@ -178,6 +180,100 @@ TEST(CollisionGeometry, CastDistancesAgreeWithASamplingReference) {
     EXPECT_GT(hits, 100);
     EXPECT_GT(misses, 100);
     EXPECT_GT(inside, 20);
+}
+
+// The early miss of a cast must never turn away a shape the exact cast meets: casts placed
+// around the edge of the moving shape's path (beside it, past its end, grazing it), near the
+// origin and far out where floats are coarse, answer as the exact cast does to the bit.
+void ExpectSameCast(const Prism& moving, const Engine::Vector3& dir, float maxDistance, const Prism& target,
+                    const char* what, int n, int& rejected, int& met) {
+    CastHit fast, exact;
+    const CastResult r = Engine::PhysicsGeometry::Cast(moving, dir, maxDistance, target, fast);
+    const CastResult e = Engine::PhysicsGeometry::ExactCast(moving, dir, maxDistance, target, exact);
+    ASSERT_EQ(r, e) << what << " " << n;
+    if (Engine::PhysicsGeometry::SurelyMisses(moving, dir, maxDistance, target)) {
+        ASSERT_EQ(e, CastResult::Miss) << what << " " << n << ": turned away a shape it meets";
+        ++rejected;
+    }
+    if (e == CastResult::Miss) return;
+    ++met;
+    EXPECT_EQ(fast.distance, exact.distance) << what << " " << n;
+    EXPECT_EQ(fast.point, exact.point) << what << " " << n;
+    EXPECT_EQ(fast.normal, exact.normal) << what << " " << n;
+}
+
+TEST(CollisionGeometry, EarlyMissAgreesWithTheExactCastAtItsEdge) {
+    Engine::Random rng(4242);
+    int rejected = 0, met = 0;
+    for (const float far : {0.0f, 1e3f, 3e4f}) {
+        for (int n = 0; n < 3000; ++n) {
+            Prism moving = RandomShape(rng);
+            Prism target = RandomShape(rng);
+            const float angle = rng.Range(0.0f, 6.2831853f);
+            const Engine::Vector3 dir =
+                Engine::Vector3(std::sin(angle), rng.Range(-0.2f, 0.2f), std::cos(angle)).normalized();
+            const float maxDistance = rng.Range(0.0f, 6.0f);
+            // The target beside the path, at its end or its start, its bounds from overlapping
+            // by a little to clear by a few widths of the early miss's margin.
+            const float along = rng.Range(-0.5f, 1.5f) * maxDistance;
+            const Flat side{dir.z, -dir.x};
+            const float reach = std::max(moving.maxX - moving.minX, moving.maxZ - moving.minZ) * 0.5f +
+                                std::max(target.maxX - target.minX, target.maxZ - target.minZ) * 0.5f;
+            const float clear = reach * rng.Range(0.9f, 1.6f) * (rng.Range(0, 2) == 0 ? 1.0f : -1.0f);
+            const Flat at = moving.centre + Flat{dir.x, dir.z} * along + side * clear;
+            const Flat by = at - target.centre + Flat{far, -far};
+            target.centre = target.centre + by;
+            target.minX += by.x, target.maxX += by.x, target.minZ += by.z, target.maxZ += by.z;
+            moving.centre = moving.centre + Flat{far, -far};
+            moving.minX += far, moving.maxX += far, moving.minZ -= far, moving.maxZ -= far;
+            ExpectSameCast(moving, dir, maxDistance, target, "random", n, rejected, met);
+        }
+    }
+    EXPECT_GT(rejected, 1000);
+    EXPECT_GT(met, 400);
+
+    // Cases at the edge itself.
+    const Engine::Vector3 east(1, 0, 0);
+    struct Case {
+        const char* what;
+        Prism moving;
+        Engine::Vector3 dir;
+        float maxDistance;
+        Prism target;
+        CastResult expected;
+    };
+    const float far = 2e4f;
+    const Case cases[] = {
+        {"met exactly at the end", Prism::Circle({0, 0}, 0.5f, 0, 1), east, 4.0f, Prism::Circle({5, 0}, 0.5f, 0, 1),
+         CastResult::Hit},
+        {"a step short of the end", Prism::Circle({0, 0}, 0.5f, 0, 1), east, 3.999f,
+         Prism::Circle({5, 0}, 0.5f, 0, 1), CastResult::Miss},
+        {"a ray grazing a thin post far out", Prism::Point({far, 0.5f, far}), east, 10.0f,
+         Prism::Circle({far + 5, far + 0.0099f}, 0.01f, 0, 1), CastResult::Hit},
+        {"a ray just wide of it", Prism::Point({far, 0.5f, far}), east, 10.0f,
+         Prism::Circle({far + 5, far + 0.02f}, 0.01f, 0, 1), CastResult::Miss},
+        {"a box along a turned wall", Prism::Rect({0, 0}, {0.5f, 0.5f}, {0, 1}, 0, 1), east, 8.0f,
+         Prism::Rect({4, 0.9f}, {3, 0.5f}, {0.05f, 1}, 0, 1), CastResult::Hit},
+        {"a long way off", Prism::Circle({0, 0}, 0.5f, 0, 1), east, 4.0f, Prism::Circle({0, 30}, 0.5f, 0, 1),
+         CastResult::Miss},
+        {"no end to the path", Prism::Circle({0, 0}, 0.5f, 0, 1), east, std::numeric_limits<float>::infinity(),
+         Prism::Circle({100, 0}, 0.5f, 0, 1), CastResult::Hit},
+        {"starting inside", Prism::Circle({0, 0}, 0.5f, 0, 1), east, 0.0f, Prism::Circle({0.5f, 0}, 0.5f, 0, 1),
+         CastResult::StartsInside},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        CastHit hit;
+        EXPECT_EQ(Engine::PhysicsGeometry::Cast(c.moving, c.dir, c.maxDistance, c.target, hit), c.expected) << c.what;
+        ExpectSameCast(c.moving, c.dir, c.maxDistance, c.target, c.what, n++, rejected, met);
+    }
+    // A number that is not finite is never turned away early.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(Engine::PhysicsGeometry::SurelyMisses(Prism::Circle({0, 0}, 0.5f, 0, 1), Engine::Vector3(nan, 0, 0),
+                                                        4.0f, Prism::Circle({0, 30}, 0.5f, 0, 1)));
+    EXPECT_FALSE(Engine::PhysicsGeometry::SurelyMisses(Prism::Circle({0, 0}, 0.5f, 0, 1), east,
+                                                        std::numeric_limits<float>::infinity(),
+                                                        Prism::Circle({0, 30}, 0.5f, 0, 1)));
 }
 
 }  // namespace
