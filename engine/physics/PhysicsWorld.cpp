@@ -50,6 +50,13 @@ void Translate(Prism& p, const Vector3& by) {
     p.yMax += by.y;
 }
 
+// Component::isActiveAndEnabled, read here without a call: every step asks it of every
+// collider, and every query of every collider it could meet.
+[[gnu::always_inline]] inline bool ActiveAndEnabled(const Collider* c) {
+    const SceneObject* o = c->sceneObject();
+    return c->enabled() && c->awakened() && o && o->activeInHierarchy();
+}
+
 // Destroyed for the world's purposes: marked for the destroy pass, itself or an object above it.
 bool Going(const Collider* c) {
     if (c->isDestroying()) return true;
@@ -355,7 +362,7 @@ bool PhysicsWorld::IsBodyObject(const SceneObject* object) const {
 [[gnu::always_inline]] inline bool PhysicsWorld::TakePart(Registered& r, Collider* c, uint32_t slot) {
     const bool wasLive = r.live;
     r.live = false;
-    if (!c->isActiveAndEnabled() || c->isDestroying()) return false;
+    if (!ActiveAndEnabled(c) || c->isDestroying()) return false;
     SceneObject* o = c->sceneObject();
     const Transform* t = o->transform();
     bool still = false;
@@ -1068,7 +1075,7 @@ void PhysicsWorld::ForEachQueried(int layerMask, QueryTriggerInteraction trigger
     const LayerMask mask(layerMask);
     for (const Registered& r : colliders_) {
         Collider* c = r.collider.get();
-        if (!c || !c->isActiveAndEnabled() || Going(c)) continue;
+        if (!c || !ActiveAndEnabled(c) || Going(c)) continue;
         if (c->isTrigger && triggers == QueryTriggerInteraction::Ignore) continue;
         if (!mask.Contains(c->sceneObject()->layer())) continue;
         const Prism shape = c->WorldPrism();
