@@ -296,7 +296,7 @@ inline uint32_t PoseDiffers(const Transform* t, const float stored[10]) {
 }  // namespace
 
 // OwnInputs' order.
-inline bool PhysicsWorld::OwnDiffers(const Registered& r, const Collider* c) {
+[[gnu::always_inline]] inline bool PhysicsWorld::OwnDiffers(const Registered& r, const Collider* c) {
     const float* own = r.inputs.own;
     uint32_t differs = BitsDiffer(c->center.x, own[0]) | BitsDiffer(c->center.y, own[1]) | BitsDiffer(c->center.z, own[2]);
     switch (r.kind) {
@@ -1073,14 +1073,21 @@ void PhysicsWorld::DeliverSide(EventKind kind, Side& side) {
 template <class Visit>
 void PhysicsWorld::ForEachQueried(int layerMask, QueryTriggerInteraction triggers, Visit visit) const {
     const LayerMask mask(layerMask);
+    Prism built;
     for (const Registered& r : colliders_) {
         Collider* c = r.collider.get();
         if (!c || !ActiveAndEnabled(c) || Going(c)) continue;
         if (c->isTrigger && triggers == QueryTriggerInteraction::Ignore) continue;
         if (!mask.Contains(c->sceneObject()->layer())) continue;
-        const Prism shape = c->WorldPrism();
-        if (!shape.finite()) continue;
-        visit(c, shape);
+        // The shape the last step built or kept is this one while the pose watch and the
+        // collider's own fields say that nothing it is made of changed since (the step's own
+        // test); otherwise, or before a first look, it is built here from what it is now.
+        if (r.watched != 0 && r.watched == c->transform()->poseWatch() && !OwnDiffers(r, c)) {
+            if (r.finite) visit(c, r.shape);
+            continue;
+        }
+        c->BuildPrism(built);
+        if (built.finite()) visit(c, built);
     }
 }
 

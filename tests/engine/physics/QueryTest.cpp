@@ -58,6 +58,16 @@ protected:
             EXPECT_TRUE(Near(hits[i].normal, expected[i].normal));
         }
     }
+    // The same hits, to the bit.
+    static void SameHits(const std::vector<RaycastHit>& actual, const std::vector<RaycastHit>& expected) {
+        ASSERT_EQ(actual.size(), expected.size());
+        for (size_t i = 0; i < actual.size(); ++i) {
+            EXPECT_EQ(actual[i].collider, expected[i].collider);
+            EXPECT_EQ(actual[i].distance, expected[i].distance);
+            EXPECT_EQ(actual[i].point, expected[i].point);
+            EXPECT_EQ(actual[i].normal, expected[i].normal);
+        }
+    }
     static std::vector<std::string> Names(const std::vector<Engine::Collider*>& found) {
         std::vector<std::string> out;
         for (auto* c : found) out.push_back(c->sceneObject()->name());
@@ -144,6 +154,60 @@ TEST_F(QueryTest, OverlapTestsAndWhatTheyLeaveOut) {
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 30}, 0.1f)), std::vector<std::string>{"E1"});
     Engine::Destroy(e1_);
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 30}, 0.1f).empty()) << "marked for the destroy pass";
+}
+
+// A step keeps every collider's shape, and a query may read it; it must not once anything the
+// shape is made of has changed since. Each change here comes after a step, with no step between
+// it and the queries, so a stale shape would be met where the step saw it.
+TEST_F(QueryTest, AfterAStepQueriesMeetEachColliderWhereItIsNowNotWhereTheStepSawIt) {
+    SceneObject* holder = Object("Holder", {0, 0, -10});
+    SceneObject* child = holder->CreateChild("Child");
+    auto* childSphere = Sphere(child, 0.5f);
+    auto* e1 = e1_->GetComponent<Engine::SphereCollider>();
+    auto* wall = wallR_->GetComponent<Engine::BoxCollider>();
+    // What a few queries meet, to the bit: a shape kept by the step is the one built anew.
+    const auto seen = [] {
+        std::vector<RaycastHit> hits = Physics::RaycastAll({0, 0, -12}, {0, 0, 1});
+        for (const RaycastHit& h : Physics::SphereCastAll({-4, 0, -4.5f}, 0.5f, {1, 0, 0}, 100)) hits.push_back(h);
+        for (const RaycastHit& h : Physics::BoxCastAll({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {1, 0, 0},
+                                                       physics_test::Yaw(30), 100))
+            hits.push_back(h);
+        return hits;
+    };
+    const std::vector<RaycastHit> unstepped = seen();
+    Step();
+    const std::vector<RaycastHit> stepped = seen();
+    SameHits(stepped, unstepped);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Vector3 now;   // where the collider is met after the change
+        Vector3 then;  // a point of it as the step saw it, clear of it now
+        const char* name;
+    };
+    const std::vector<Case> cases = {
+        {"its object moved", [&] { e1_->transform()->set_position({0, 0, 30}); }, {0, 0, 30}, {0, 0, 3}, "E1"},
+        {"its radius shrunk", [&] { e1->radius = 0.2f; }, {0, 0, 30.1f}, {0, 0, 30.4f}, "E1"},
+        {"its parent moved", [&] { holder->transform()->set_position({2, 0, -10}); }, {2, 0, -10}, {0, 0, -10}, "Child"},
+        {"its parent scaled", [&] { holder->transform()->set_localScale({0.4f, 0.4f, 0.4f}); }, {2.1f, 0, -10},
+         {2.4f, 0, -10}, "Child"},
+        {"its centre moved", [&] { childSphere->center = {0, 0, 5}; }, {2, 0, -8}, {2, 0, -10}, "Child"},
+        {"its box resized", [&] { wall->size = {0.4f, 4, 20}; }, {6, 0, 0}, {5.6f, 0, 0}, "WallR"},
+        {"its box turned", [&] { wallR_->transform()->set_rotation(physics_test::Yaw(90)); }, {12, 0, 0}, {6, 0, 5},
+         "WallR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Step();
+        c.change();
+        EXPECT_EQ(Names(Physics::OverlapSphere(c.now, 0.05f)), std::vector<std::string>{c.name});
+        EXPECT_TRUE(Physics::OverlapSphere(c.then, 0.05f).empty());
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(c.now + Vector3(0, 10, 0), {0, -1, 0}, hit));
+        EXPECT_EQ(hit.collider->sceneObject()->name(), c.name);
+        EXPECT_FALSE(Physics::Raycast(c.then + Vector3(0, 10, 0), {0, -1, 0}, hit, 100));
+    }
 }
 
 // The shot guide: the ball's body swept in steps of 0.5 from explicit origins; at a wall the
@@ -246,13 +310,7 @@ TEST_F(QueryTest, ASweepIntoKeptRoomMatchesTheReturnedHitsAndLeavesNoneOfTheLast
         SCOPED_TRACE(s.what);
         const auto returned = s.body->SweepTestAll(s.origin, s.direction, s.distance, QueryTriggerInteraction::Collide);
         s.body->SweepTestAll(s.origin, s.direction, s.distance, QueryTriggerInteraction::Collide, kept);
-        ASSERT_EQ(kept.size(), returned.size());
-        for (size_t i = 0; i < kept.size(); ++i) {
-            EXPECT_EQ(kept[i].collider, returned[i].collider);
-            EXPECT_EQ(kept[i].distance, returned[i].distance);
-            EXPECT_EQ(kept[i].point, returned[i].point);
-            EXPECT_EQ(kept[i].normal, returned[i].normal);
-        }
+        SameHits(kept, returned);
         EXPECT_GE(kept.capacity(), room) << "the room is kept";
         room = kept.capacity();
     }
