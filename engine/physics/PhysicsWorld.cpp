@@ -624,7 +624,6 @@ void PhysicsWorld::KeepEnded() {
 void PhysicsWorld::Merge() {
     nextPairs_.clear();
     KeepEnded();
-    events_.clear();
 
     // The pair's one contact, as each side sees it: the point on the other's outline and the
     // normal from the other toward itself. One point per pair and step, never two: a handler
@@ -762,11 +761,13 @@ void PhysicsWorld::Merge() {
     // asked (the owner is the step's, alive): the sides whose stays are taken, and those to ask
     // again, are listed for Combine; nothing runs in between that could change the answers.
     // The room for every entry is made first and the entries are written in place (a side whose
-    // stays no one takes writes one too, which the next overwrites).
+    // stays no one takes writes one too, which the next overwrites). What the last step left in
+    // that room is overwritten before it is read, so the room is not cleared first: the events
+    // are cut or grown to their count, and the list only grows, its entries counted apart.
     const size_t foundCount = found_.size();
     const size_t common = std::min(foundCount, pairs_.size());
     events_.resize(common);
-    stayList_.resize(2 * common);
+    if (stayList_.size() < 2 * common) stayList_.resize(2 * common);
     const Live* const live = live_.data();
     const Found* const found = found_.data();
     Pair* const pairs = pairs_.data();
@@ -797,10 +798,11 @@ void PhysicsWorld::Merge() {
     }
     if (matched == foundCount && matched == pairs_.size()) {
         edges_ = false;
-        stayList_.resize(listed);
+        stayListed_ = listed;
         return;
     }
     edges_ = true;
+    stayListed_ = 0;
     events_.resize(matched);
     nextPairs_.append(pairs_.data(), pairs_.data() + matched);
 
@@ -995,7 +997,8 @@ void PhysicsWorld::Combine() {
     // as on any step (asking runs handlers, which may change what was last asked of the others).
     auto from = static_cast<uint32_t>(events_.size() * 2);  // the first side walked
     if (!edges) {
-        for (const uint32_t entry : stayList_) {
+        for (size_t k = 0; k < stayListed_; ++k) {
+            const uint32_t entry = stayList_[k];
             const uint32_t seq = entry >> 1;
             if (entry & 1u) {
                 from = seq;

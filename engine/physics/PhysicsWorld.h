@@ -378,8 +378,9 @@ private:
     std::vector<Event> events_;
     bool edges_ = false;  // an event of the step is an enter or an exit
     // On a step of stays alone, the sides (seq × 2) whose stays are taken as last asked, and
-    // those to ask again (seq × 2 + 1), in the step's order.
+    // those to ask again (seq × 2 + 1), in the step's order: the first stayListed_ entries.
     std::vector<uint32_t> stayList_;
+    size_t stayListed_ = 0;
     // One contact to send: an owner's contacts with one collider of one kind (collision or
     // trigger), out of the pairs' sides that carry it.
     struct SendGroup {
