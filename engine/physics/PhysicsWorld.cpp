@@ -442,6 +442,7 @@ void PhysicsWorld::Collect() {
     live_.clear();
     changed_.clear();
     size_t kept = 0;  // destroyed colliders leave the registry as it is walked
+    uint32_t liveCount = 0;  // live_'s size, counted here rather than derived from it
     for (size_t i = 0; i < registered; ++i) {
         Collider* c = colliders_[i].collider.get();
         if (!c) {
@@ -458,7 +459,7 @@ void PhysicsWorld::Collect() {
                 slotGroups_[slot] = c->contactGroup;
             }
             r.reshaped = false;
-            slotToLive_[slot] = static_cast<uint32_t>(live_.size() - 1);
+            slotToLive_[slot] = liveCount++;
             slotOff_[slot] = 0;
         } else {
             if (!sameSlots) {  // any finite shape: the full pass leaves out what is off
