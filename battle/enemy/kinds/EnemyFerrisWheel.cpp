@@ -418,7 +418,9 @@ void EnemyFerrisWheelController::InitWait() {
     if (ferrisWheelAnimation && !ferrisWheelAnimation->isResetFoundationRotation) ferrisWheelAnimation->InitFoundationAnimation();
 }
 
-void EnemyFerrisWheelController::UpdateWait(float deltaTime) {
+// Flattened: the seat questions it asks each frame are small enough that a call for each costs
+// about as much as the question.
+[[gnu::flatten]] void EnemyFerrisWheelController::UpdateWait(float deltaTime) {
     EnemyBaseController::UpdateWait(deltaTime);
     EnemyFerrisWheelAnimationController* const kept = ferrisWheelAnimation.get();
     if (isProcessingLoadInterrupted || IsState(ObjectState::Dead) || !kept) return;
