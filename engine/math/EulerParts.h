@@ -120,6 +120,8 @@ public:
         }
         return detail::ComposeEulerHalves(yx_, hz);
     }
+    // The same for the x and y of the last call, which the caller knows came again.
+    Quaternion Again(const EulerHalf& hz) const { return detail::ComposeEulerHalves(yx_, hz); }
 
 private:
     bool held_ = false;

@@ -128,35 +128,30 @@ Engine::Vector3 EnemyFerrisWheelAnimationController::RiderPosition(const Foundat
     // it stood: the write of the same position and the comparisons below would all come out as
     // they did then.
     const bool still = written.rider == t && written.watch != 0 && t->poseWatch() == written.watch && Engine::SameBits(at, written.at);
-    const Engine::Transform* parent;
-    Engine::Quaternion parentRotation;
-    bool untouched;
+    const Engine::EulerHalf leanZ = Engine::EulerHalf::OfNegated(z, half);
+    // Still, the last lean was given the x and y it leaned by, and they come again.
     if (still) {
-        parent = written.parent;
-        parentRotation = written.parentRotation;
-        untouched = true;
-    } else {
-        t->set_position(at);
-        parent = ParentOf(*t);
-        parentRotation = parent ? parent->rotation() : Engine::Quaternion::identity();
-        untouched = written.rider == t && written.parent == parent && Engine::SameBits(t->localRotation(), written.local) &&
-                    (!parent || Engine::SameBits(parentRotation, written.parentRotation));
-    }
-    const Engine::EulerXY own = untouched ? written.leanedBy : Engine::EulerAnglesXY(t->rotation());
-    const Engine::Quaternion lean = f.lean(own.x, own.y, Engine::EulerHalf::OfNegated(z, half));
-    // The test of the parent's rotation holds as long as that rotation does.
-    const Engine::Quaternion unparent = Engine::Quaternion::Inverse(parentRotation);
-    const bool parentUnrotated = untouched ? written.parentUnrotated : PoseChain::Unrotated(unparent);
-    const Engine::Quaternion local = parent ? PoseChain::Times(unparent, parentUnrotated, lean) : lean;
-    t->set_localRotation(local);
-    // The local rotation now holds the bits of `local`, whether or not they were new. Still,
-    // only it and the watch may have moved.
-    if (still) {
+        const Engine::Quaternion lean = f.lean.Again(leanZ);
+        const Engine::Quaternion local = written.parent ? PoseChain::Times(written.unparent, written.parentUnrotated, lean) : lean;
+        t->set_localRotation(local);
+        // The local rotation now holds the bits of `local`, whether or not they were new: only it
+        // and the watch may have moved.
         written.local = local;
         written.watch = t->poseWatch();
         return;
     }
-    written = {t, parent, local, parentRotation, own, parentUnrotated, at, t->poseWatch()};
+    t->set_position(at);
+    const Engine::Transform* parent = ParentOf(*t);
+    const Engine::Quaternion unparent = Engine::Quaternion::Inverse(parent ? parent->rotation() : Engine::Quaternion::identity());
+    const bool untouched = written.rider == t && written.parent == parent && Engine::SameBits(t->localRotation(), written.local) &&
+                           (!parent || Engine::SameBits(unparent, written.unparent));
+    const Engine::EulerXY own = untouched ? written.leanedBy : Engine::EulerAnglesXY(t->rotation());
+    const Engine::Quaternion lean = f.lean(own.x, own.y, leanZ);
+    // The test of the parent's rotation holds as long as that rotation does.
+    const bool parentUnrotated = untouched ? written.parentUnrotated : PoseChain::Unrotated(unparent);
+    const Engine::Quaternion local = parent ? PoseChain::Times(unparent, parentUnrotated, lean) : lean;
+    t->set_localRotation(local);
+    written = {t, parent, local, unparent, own, parentUnrotated, at, t->poseWatch()};
 }
 
 bool EnemyFerrisWheelAnimationController::RiderAlive(int32_t seat) const {
@@ -166,14 +161,14 @@ bool EnemyFerrisWheelAnimationController::RiderAlive(int32_t seat) const {
 
 EnemyFerrisWheelAnimationController::LivingSeats EnemyFerrisWheelAnimationController::Living() const {
     LivingSeats living;
-    size_t seat = 0;
-    for (const Foundation& f : foundationList) {
-        if (Alive(f.foundaitonOnEnemy)) {
-            ++living.count;
-            if (seat < LivingSeats::kSeats) living.bits |= uint64_t{1} << seat;
-        }
-        ++seat;
+    // The seats the bits hold, and then any beyond them, which are only counted.
+    const size_t seats = foundationList.size(), held = std::min(seats, LivingSeats::kSeats);
+    for (size_t seat = 0; seat < held; ++seat) {
+        if (!Alive(foundationList[seat].foundaitonOnEnemy)) continue;
+        living.bits |= uint64_t{1} << seat;
+        ++living.count;
     }
+    for (size_t seat = held; seat < seats; ++seat) living.count += Alive(foundationList[seat].foundaitonOnEnemy) ? 1 : 0;
     return living;
 }
 
@@ -415,7 +410,7 @@ void EnemyFerrisWheelController::Ride(EnemyBaseController& enemy) {
 
 void EnemyFerrisWheelController::UpdateObject(float deltaTime) {
     EnemyBaseController::UpdateObject(deltaTime);
-    if (ferrisWheelAnimation) ferrisWheelAnimation->UpdateFoundation(deltaTime);
+    if (EnemyFerrisWheelAnimationController* animation = ferrisWheelAnimation.get()) animation->UpdateFoundation(deltaTime);
 }
 
 void EnemyFerrisWheelController::InitWait() {
@@ -423,11 +418,14 @@ void EnemyFerrisWheelController::InitWait() {
     if (ferrisWheelAnimation && !ferrisWheelAnimation->isResetFoundationRotation) ferrisWheelAnimation->InitFoundationAnimation();
 }
 
-void EnemyFerrisWheelController::UpdateWait(float deltaTime) {
+// Flattened: the seat questions it asks each frame are small enough that a call for each costs
+// about as much as the question.
+[[gnu::flatten]] void EnemyFerrisWheelController::UpdateWait(float deltaTime) {
     EnemyBaseController::UpdateWait(deltaTime);
-    if (isProcessingLoadInterrupted || IsState(ObjectState::Dead) || !ferrisWheelAnimation) return;
+    EnemyFerrisWheelAnimationController* const kept = ferrisWheelAnimation.get();
+    if (isProcessingLoadInterrupted || IsState(ObjectState::Dead) || !kept) return;
     // The riders' lives, taken once: nothing below changes one before the wheel acts.
-    EnemyFerrisWheelAnimationController& animation = *ferrisWheelAnimation;
+    EnemyFerrisWheelAnimationController& animation = *kept;
     const auto living = animation.Living();
     if (DieWithRiders(living.count)) return;
     if (pendingTurns > 0) {

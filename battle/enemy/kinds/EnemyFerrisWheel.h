@@ -83,8 +83,11 @@ struct Foundation {
     struct LeanWritten {
         const Engine::Transform* rider = nullptr;  // nullptr: nothing written since seated
         const Engine::Transform* parent = nullptr;
-        Engine::Quaternion local, parentRotation;
-        Engine::EulerXY leanedBy;
+        Engine::Quaternion local;
+        // The inverse of the parent's rotation: a comparison of it is one of the rotation itself
+        // (the inverse only flips sign bits), and the lean takes it as it stands.
+        Engine::Quaternion unparent;
+        Engine::EulerXY leanedBy;  // the x and y `lean` was last given
         bool parentUnrotated = false;  // PoseChain::Unrotated of the parent's rotation, inverted
         // The world position the rider was put at, and the rider's pose watch once the lean was
         // written (0: none to go by). While the watch reads the same, neither the rider's local

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/math/Quaternion.h"
 #include "engine/math/SameBits.h"
 #include "engine/math/Vector.h"
@@ -47,7 +51,20 @@ public:
     bool UnrotatedAboveFirst() const;
     // An unrotated link's product gives each component back plus signed zeros: itself, unless
     // it is not finite (0 times infinity) or is -0 (which the zeros may turn into +0).
-    static bool KeptByUnrotated(const Engine::Quaternion& q) { return Engine::KeptByIdentity(q); }
+    // The four lanes are tested at once where the vector unit is there to do it: a swing asks
+    // this of a new rotation every frame, and the lane-wise test takes a fraction of the
+    // instructions of four scalar ones.
+    static bool KeptByUnrotated(const Engine::Quaternion& q) {
+#if defined(__SSE2__)
+        const __m128i u = _mm_castps_si128(_mm_set_ps(q.w, q.z, q.y, q.x));
+        const __m128i exponent = _mm_set1_epi32(0x7F800000);
+        const __m128i notFinite = _mm_cmpeq_epi32(_mm_and_si128(u, exponent), exponent);
+        const __m128i negativeZero = _mm_cmpeq_epi32(u, _mm_set1_epi32(INT32_MIN));
+        return _mm_movemask_epi8(_mm_or_si128(notFinite, negativeZero)) == 0;
+#else
+        return Engine::KeptByIdentity(q);
+#endif
+    }
     // w 1 and x, y and z zeros of either sign. Such a rotation times one that `KeptByUnrotated`
     // holds for is that one, bit for bit: each of the product's terms but one is a signed zero
     // (a zero times a finite float), and the one left is the kept component times 1.

@@ -112,6 +112,22 @@ TEST_F(PoseChainTest, TheFirstProductIsTheWalkedRotationUnderUnrotatedLinks) {
     EXPECT_TRUE(PoseChain::KeptByUnrotated({0.0f, -0.1f, 0.2f, -0.9f}));
 }
 
+// The four lanes are tested at once: each kind of float in each lane gives what the scalar
+// test gives it, so that no lane is left out or read in another's place.
+TEST(PoseChainKept, EachLaneIsTestedAsTheScalarTestDoes) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float tiny = std::numeric_limits<float>::denorm_min(), big = std::numeric_limits<float>::max();
+    const float kinds[] = {0.0f, -0.0f, tiny, -tiny, 0.5f, -0.5f, big, -big, inf, -inf, nan, -nan};
+    for (int lane = 0; lane < 4; ++lane) {
+        for (const float k : kinds) {
+            float parts[4] = {0.1f, -0.2f, 0.3f, 0.9f};
+            parts[lane] = k;
+            const Engine::Quaternion q(parts[0], parts[1], parts[2], parts[3]);
+            EXPECT_EQ(PoseChain::KeptByUnrotated(q), Engine::KeptByIdentity(q)) << "lane " << lane << ": " << k;
+        }
+    }
+}
+
 // The product skipped for an unrotated left side must be the product all the same, down to the
 // zeros' signs, for every kind of right side; a left side that only looks unrotated (a w of -1,
 // a tiny turn) takes the product.
