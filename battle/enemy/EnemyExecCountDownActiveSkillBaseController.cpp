@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "battle/enemy/EnemyManager.h"
 #include "battle/field/BattleSound.h"
@@ -156,6 +157,22 @@ void Self::ReservationActiveSkill(float executionTime) {
 void Self::NotifyGameStateExitPlayerChange() {
     isEnableActiveSkill = false;
     isActiveSkillCancel = false;
+}
+
+bool Self::TakesDamageReaction(bool asked) {
+    if (!asked) return false;
+    if (!IsState(ObjectState::Event)) return true;
+    if (firedAttackRunning_) reactionKept_ = true;
+    return false;
+}
+
+void Self::EndFiredAttack() {
+    firedAttackRunning_ = false;
+    if (std::exchange(reactionKept_, false)) PlayKeptReaction();
+}
+
+void Self::PlayKeptReaction() {
+    if (life > 0 && IsState(ObjectState::Wait)) StateChange(ObjectState::Damage);
 }
 
 void Self::NotifyGameStateInitEnemyActiveSkillTriggerSign() {

@@ -244,7 +244,7 @@ void EnemyWeaknessBaseController::OnDestroy() {
 void EnemyWeaknessBaseController::Damage(int32_t damage, const Engine::Vector3& force, bool /*isChangeDamage*/, bool isChangeDead) {
     isNormalDamage = true;
     // A charging boss never enters the damage state from a body hit.
-    EnemyExecCountDownActiveSkillBaseController::Damage(damage, force, !IsState(ObjectState::Event), isChangeDead);
+    EnemyExecCountDownActiveSkillBaseController::Damage(damage, force, TakesDamageReaction(true), isChangeDead);
 }
 
 void EnemyWeaknessBaseController::AddWeakLimitDamage(int32_t scaled, bool isRanda) {
@@ -262,9 +262,8 @@ void EnemyWeaknessBaseController::AddWeakLimitDamage(int32_t scaled, bool isRand
 }
 
 void EnemyWeaknessBaseController::WeakDamage(int32_t damage, const Engine::Vector3& addForce, bool isChangeState) {
-    const bool inEvent = IsState(ObjectState::Event);
-    const bool changes = isChangeState && !inEvent;
-    if (changes) {
+    const bool changes = TakesDamageReaction(isChangeState);
+    if (changes || (isChangeState && HasKeptReaction())) {
         isWeakDamage = true;
         damageFlashTimerReset = true;
     }

@@ -260,7 +260,7 @@ void Second::CopyLifeToFirstForm() {
 
 void Second::Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool /*isChangeDead*/) {
     isNormalDamage = true;
-    EnemyExecCountDownActiveSkillBaseController::Damage(damage, force, isChangeDamage && !IsState(ObjectState::Event), true);
+    EnemyExecCountDownActiveSkillBaseController::Damage(damage, force, TakesDamageReaction(isChangeDamage), true);
     KeepHiddenOutOfReach();
     CopyLifeToFirstForm();
 }
@@ -272,8 +272,8 @@ void Second::DeckRandaDamage(int32_t damage, InGameDamageCondition condition, bo
 }
 
 void Second::WeakDamage(int32_t damage, const Engine::Vector3& force, bool isChangeState) {
-    const bool changeState = isChangeState && !IsState(ObjectState::Event);
-    if (changeState) isWeakDamage = true;
+    const bool changeState = TakesDamageReaction(isChangeState);
+    if (changeState || (isChangeState && HasKeptReaction())) isWeakDamage = true;
     // Scaled once, for both the life and the cancel count; in 64 bits and held to an int.
     const int32_t d = static_cast<int32_t>(std::clamp(static_cast<double>(weakDamageRate) * damage, 0.0, static_cast<double>(INT32_MAX)));
     if (IsChargeRunning()) {
