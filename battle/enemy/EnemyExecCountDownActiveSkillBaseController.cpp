@@ -228,6 +228,19 @@ void Self::RandDamageCancel() {
     HideActiveSkillAnyEffect();
 }
 
+bool Self::CountWeakHitTowardCancel(int32_t& taken, int32_t limit, int32_t share, bool isRanda) {
+    const bool counts = isRanda ? isEnableActiveSkill && !isActiveSkillCancel : IsChargeRunning();
+    if (!counts) return false;
+    taken += share;
+    if (taken < limit) return false;
+    if (isRanda) {
+        RandDamageCancel();
+        return false;
+    }
+    DamageCancel();
+    return true;
+}
+
 void Self::StartChargeLoopSound(SoundID sound) {
     if (chargeLoopSound != 0) return;
     chargeLoopSound = PlaySELoop(sound);

@@ -100,6 +100,11 @@ public:
     void HideActiveSkillSignEffect();
     void DamageCancel();
     void RandDamageCancel();
+    // A weak point's share of a hit, counted in `taken` toward the charge's cancel at `limit`, for
+    // a boss whose weak point is an enemy of its own. A hit counts only on a running charge
+    // (IsChargeRunning), a multi-hit's blow while the charge is on and not cancelled. A full count
+    // cancels the charge; true when a hit's did, so that the kind plays its cancel motion.
+    bool CountWeakHitTowardCancel(int32_t& taken, int32_t limit, int32_t share, bool isRanda);
     void CreateActiveAttackCancellationTokenSource();
     void CancelActiveAttackCancellationTokenSource();
     void ResumeActiveSkillState(float execActiveSkillTime);

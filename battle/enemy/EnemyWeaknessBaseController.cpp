@@ -247,14 +247,7 @@ void EnemyWeaknessBaseController::Damage(int32_t damage, const Engine::Vector3& 
     EnemyExecCountDownActiveSkillBaseController::Damage(damage, force, TakesDamageReaction(true), isChangeDead);
 }
 
-void EnemyWeaknessBaseController::AddWeakLimitDamage(int32_t scaled, bool isRanda) {
-    activeSkillCancelTakeWeakDamage += scaled;
-    if (activeSkillCancelTakeWeakDamage < activeSkillCancelWeakDamageLimit) return;
-    if (isRanda) {
-        RandDamageCancel();
-        return;
-    }
-    DamageCancel();
+void EnemyWeaknessBaseController::PlayActiveSkillCancelAnimation() {
     if (auto* animator = simpleAnimator(); animator && GetActiveSkillCancelAnimeNameHash() != 0 &&
                                            animator->IsExist(GetActiveSkillCancelAnimeNameHash())) {
         animator->Play(0, GetActiveSkillCancelAnimeNameHash(), 0.0f);
@@ -268,13 +261,15 @@ void EnemyWeaknessBaseController::WeakDamage(int32_t damage, const Engine::Vecto
         damageFlashTimerReset = true;
     }
     const int32_t scaled = Truncate(weakDamageRate * static_cast<float>(damage));
-    if (IsChargeRunning()) AddWeakLimitDamage(scaled, false);
+    if (CountWeakHitTowardCancel(activeSkillCancelTakeWeakDamage, activeSkillCancelWeakDamageLimit, scaled, false)) {
+        PlayActiveSkillCancelAnimation();
+    }
     EnemyBaseController::Damage(scaled, addForce, changes, true);
 }
 
 void EnemyWeaknessBaseController::WeakRandaDamage(int32_t damage, InGameDamageCondition damageCondition, bool isKill) {
     const int32_t scaled = Truncate(weakDamageRate * static_cast<float>(damage));
-    if (isEnableActiveSkill && !isActiveSkillCancel) AddWeakLimitDamage(scaled, true);
+    CountWeakHitTowardCancel(activeSkillCancelTakeWeakDamage, activeSkillCancelWeakDamageLimit, scaled, true);
     EnemyBaseController::DeckRandaDamage(scaled, damageCondition, isKill);
 }
 
