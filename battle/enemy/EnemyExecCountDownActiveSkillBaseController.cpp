@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "battle/enemy/EnemyManager.h"
 #include "battle/field/BattleSound.h"
@@ -158,6 +159,22 @@ void Self::NotifyGameStateExitPlayerChange() {
     isActiveSkillCancel = false;
 }
 
+bool Self::TakesDamageReaction(bool asked) {
+    if (!asked) return false;
+    if (!IsState(ObjectState::Event)) return true;
+    if (firedAttackRunning_) reactionKept_ = true;
+    return false;
+}
+
+void Self::EndFiredAttack() {
+    firedAttackRunning_ = false;
+    if (std::exchange(reactionKept_, false)) PlayKeptReaction();
+}
+
+void Self::PlayKeptReaction() {
+    if (life > 0 && IsState(ObjectState::Wait)) StateChange(ObjectState::Damage);
+}
+
 void Self::NotifyGameStateInitEnemyActiveSkillTriggerSign() {
     if (HasReservation()) CreateActiveSkillSignEffect();
 }
@@ -209,6 +226,19 @@ void Self::RandDamageCancel() {
     isActiveSkillCancel = true;
     HideActiveSkillSignEffect();
     HideActiveSkillAnyEffect();
+}
+
+bool Self::CountWeakHitTowardCancel(int32_t& taken, int32_t limit, int32_t share, bool isRanda) {
+    const bool counts = isRanda ? isEnableActiveSkill && !isActiveSkillCancel : IsChargeRunning();
+    if (!counts) return false;
+    taken += share;
+    if (taken < limit) return false;
+    if (isRanda) {
+        RandDamageCancel();
+        return false;
+    }
+    DamageCancel();
+    return true;
 }
 
 void Self::StartChargeLoopSound(SoundID sound) {

@@ -65,6 +65,18 @@ public:
     // the charge state after the firing was sent after that end: it lands as on a caster whose
     // charge is spent, as it did on the turn player's, and counts toward nothing.
     bool IsChargeRunning() const { return IsState(ObjectState::Event) && isEnableActiveSkill && !isActiveSkillCancel; }
+    // Whether a hit that asks for a damage reaction plays it now. A caster in its charge state
+    // plays none. The big attack's firing reaches every client in the room's order, but the
+    // caster leaves its charge state only as its darkening ends, on each client's own clock, and
+    // the turn player's field stands still until its attack is over: a hit that finds the attack
+    // fired and the charge state still on was taken by the turn player's caster after that end,
+    // waiting again, and it reacted. Its reaction is kept here and played as this client's own
+    // attack ends (PlayKeptReaction), so that both show it, in the same order.
+    bool TakesDamageReaction(bool asked);
+    bool HasKeptReaction() const { return reactionKept_; }
+    // The big attack between its firing and the end of its routine on this client.
+    void BeginFiredAttack() { firedAttackRunning_ = true; }
+    void EndFiredAttack();
 
     virtual void SetBlinkMaterialColor(float rate) { materialBlackRate = rate; }
     virtual void NotifyGameStateInitPlay();
@@ -88,6 +100,11 @@ public:
     void HideActiveSkillSignEffect();
     void DamageCancel();
     void RandDamageCancel();
+    // A weak point's share of a hit, counted in `taken` toward the charge's cancel at `limit`, for
+    // a boss whose weak point is an enemy of its own. A hit counts only on a running charge
+    // (IsChargeRunning), a multi-hit's blow while the charge is on and not cancelled. A full count
+    // cancels the charge; true when a hit's did, so that the kind plays its cancel motion.
+    bool CountWeakHitTowardCancel(int32_t& taken, int32_t limit, int32_t share, bool isRanda);
     void CreateActiveAttackCancellationTokenSource();
     void CancelActiveAttackCancellationTokenSource();
     void ResumeActiveSkillState(float execActiveSkillTime);
@@ -106,6 +123,9 @@ public:
     CountDownExecActiveSkillEnemyInterruptedData MakeCountDownInterruptedData() const;
 
 protected:
+    // The damage reaction kept for the end of the fired attack: the caster, waiting again, enters
+    // its damage state. A kind whose reaction moves another enemy with it adds that one's.
+    virtual void PlayKeptReaction();
     void Initialize() override;
     void Start() override;
     void OnDestroy() override;
@@ -119,6 +139,8 @@ private:
     void AppearWaitingParts();
     void StopChargeLoopSound();
     bool subscribed_ = false;
+    bool firedAttackRunning_ = false;
+    bool reactionKept_ = false;
 };
 
 }  // namespace Ovani::Battle

@@ -244,17 +244,10 @@ void EnemyWeaknessBaseController::OnDestroy() {
 void EnemyWeaknessBaseController::Damage(int32_t damage, const Engine::Vector3& force, bool /*isChangeDamage*/, bool isChangeDead) {
     isNormalDamage = true;
     // A charging boss never enters the damage state from a body hit.
-    EnemyExecCountDownActiveSkillBaseController::Damage(damage, force, !IsState(ObjectState::Event), isChangeDead);
+    EnemyExecCountDownActiveSkillBaseController::Damage(damage, force, TakesDamageReaction(true), isChangeDead);
 }
 
-void EnemyWeaknessBaseController::AddWeakLimitDamage(int32_t scaled, bool isRanda) {
-    activeSkillCancelTakeWeakDamage += scaled;
-    if (activeSkillCancelTakeWeakDamage < activeSkillCancelWeakDamageLimit) return;
-    if (isRanda) {
-        RandDamageCancel();
-        return;
-    }
-    DamageCancel();
+void EnemyWeaknessBaseController::PlayActiveSkillCancelAnimation() {
     if (auto* animator = simpleAnimator(); animator && GetActiveSkillCancelAnimeNameHash() != 0 &&
                                            animator->IsExist(GetActiveSkillCancelAnimeNameHash())) {
         animator->Play(0, GetActiveSkillCancelAnimeNameHash(), 0.0f);
@@ -262,20 +255,21 @@ void EnemyWeaknessBaseController::AddWeakLimitDamage(int32_t scaled, bool isRand
 }
 
 void EnemyWeaknessBaseController::WeakDamage(int32_t damage, const Engine::Vector3& addForce, bool isChangeState) {
-    const bool inEvent = IsState(ObjectState::Event);
-    const bool changes = isChangeState && !inEvent;
-    if (changes) {
+    const bool changes = TakesDamageReaction(isChangeState);
+    if (changes || (isChangeState && HasKeptReaction())) {
         isWeakDamage = true;
         damageFlashTimerReset = true;
     }
     const int32_t scaled = Truncate(weakDamageRate * static_cast<float>(damage));
-    if (IsChargeRunning()) AddWeakLimitDamage(scaled, false);
+    if (CountWeakHitTowardCancel(activeSkillCancelTakeWeakDamage, activeSkillCancelWeakDamageLimit, scaled, false)) {
+        PlayActiveSkillCancelAnimation();
+    }
     EnemyBaseController::Damage(scaled, addForce, changes, true);
 }
 
 void EnemyWeaknessBaseController::WeakRandaDamage(int32_t damage, InGameDamageCondition damageCondition, bool isKill) {
     const int32_t scaled = Truncate(weakDamageRate * static_cast<float>(damage));
-    if (isEnableActiveSkill && !isActiveSkillCancel) AddWeakLimitDamage(scaled, true);
+    CountWeakHitTowardCancel(activeSkillCancelTakeWeakDamage, activeSkillCancelWeakDamageLimit, scaled, true);
     EnemyBaseController::DeckRandaDamage(scaled, damageCondition, isKill);
 }
 

@@ -119,7 +119,7 @@ protected:
 
 private:
     void ShowActiveSkillBulletEffect();
-    void AddWeakLimitDamage(int32_t scaled, bool isRanda);
+    void PlayActiveSkillCancelAnimation();
     Network::Ports::IEffectManager* Effects() const;
     bool suppressDamageFlash_ = false;
     // Set once its parameters have been read from its row.

@@ -104,6 +104,7 @@ void ActuateEnemyFadeActiveSkillBase::Exec(Engine::World& world, const ActuateSk
     // runs its own countdown behind, and left running it would start the charge again at the next
     // play of the turn on that client alone.
     caster->EndCountDownTimer();
+    caster->BeginFiredAttack();
     // A caster that has not appeared yet has no source: it gets one, so its death still ends the
     // attack.
     caster->CreateActiveAttackCancellationTokenSource();
@@ -139,6 +140,8 @@ Engine::Task<void> ActuateEnemyFadeActiveSkillBase::Routine(FadeSkillRun run) {
 void ActuateEnemyFadeActiveSkillBase::EndingSteps(FadeSkillRun& run) {
     FadeStopEnd(run);
     RestoreCaster(run);
+    // The caster waits again: a hit's reaction it kept while its attack ran plays now.
+    if (EnemyExecCountDownActiveSkillBaseController* caster = run.Caster()) caster->EndFiredAttack();
     // What the kind left held goes too.
     while (!run.effects.empty()) {
         IEffectItem* effect = run.effects.back();

@@ -260,7 +260,7 @@ void Second::CopyLifeToFirstForm() {
 
 void Second::Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool /*isChangeDead*/) {
     isNormalDamage = true;
-    EnemyExecCountDownActiveSkillBaseController::Damage(damage, force, isChangeDamage && !IsState(ObjectState::Event), true);
+    EnemyExecCountDownActiveSkillBaseController::Damage(damage, force, TakesDamageReaction(isChangeDamage), true);
     KeepHiddenOutOfReach();
     CopyLifeToFirstForm();
 }
@@ -272,16 +272,13 @@ void Second::DeckRandaDamage(int32_t damage, InGameDamageCondition condition, bo
 }
 
 void Second::WeakDamage(int32_t damage, const Engine::Vector3& force, bool isChangeState) {
-    const bool changeState = isChangeState && !IsState(ObjectState::Event);
-    if (changeState) isWeakDamage = true;
+    const bool changeState = TakesDamageReaction(isChangeState);
+    if (changeState || (isChangeState && HasKeptReaction())) isWeakDamage = true;
     // Scaled once, for both the life and the cancel count; in 64 bits and held to an int.
     const int32_t d = static_cast<int32_t>(std::clamp(static_cast<double>(weakDamageRate) * damage, 0.0, static_cast<double>(INT32_MAX)));
-    if (IsChargeRunning()) {
-        activeSkillCancelWeakTakeDamage += d;
-        if (activeSkillCancelWeakTakeDamage >= activeSkillCancelWeakDamageLimit) {
-            Body::Play(*this, clips().weakDamage);
-            DamageCancel();
-        }
+    // Its cancel motion is its weak-point damage clip.
+    if (CountWeakHitTowardCancel(activeSkillCancelWeakTakeDamage, activeSkillCancelWeakDamageLimit, d, false)) {
+        Body::Play(*this, clips().weakDamage);
     }
     EnemyExecCountDownActiveSkillBaseController::Damage(d, force, changeState, true);
     KeepHiddenOutOfReach();
@@ -290,10 +287,7 @@ void Second::WeakDamage(int32_t damage, const Engine::Vector3& force, bool isCha
 
 void Second::WeakRandaDamage(int32_t damage, InGameDamageCondition condition, bool isKill) {
     const int32_t d = static_cast<int32_t>(std::clamp(static_cast<double>(weakDamageRate) * damage, 0.0, static_cast<double>(INT32_MAX)));
-    if (isEnableActiveSkill && !isActiveSkillCancel) {
-        activeSkillCancelWeakTakeDamage += d;
-        if (activeSkillCancelWeakTakeDamage >= activeSkillCancelWeakDamageLimit) RandDamageCancel();
-    }
+    CountWeakHitTowardCancel(activeSkillCancelWeakTakeDamage, activeSkillCancelWeakDamageLimit, d, true);
     EnemyExecCountDownActiveSkillBaseController::DeckRandaDamage(d, condition, isKill);
     KeepHiddenOutOfReach();
     CopyLifeToFirstForm();

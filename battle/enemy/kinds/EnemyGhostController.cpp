@@ -262,9 +262,8 @@ void Ghost::ExitEvent() {
 }
 
 void Ghost::Damage(int32_t damage, const Engine::Vector3& force, bool /*isChangeDamage*/, bool isChangeDead) {
-    const bool charging = IsState(ObjectState::Event);
     const bool counts = IsChargeRunning();
-    EnemyBaseController::Damage(damage, force, !charging, isChangeDead);
+    EnemyBaseController::Damage(damage, force, TakesDamageReaction(true), isChangeDead);
     // A hit (a skill's, which reaches it hidden too) leaves it as hittable as its body shows.
     isHit = life > 0 && IsOwnBodyShown();
     if (!counts || life <= 0) return;

@@ -709,9 +709,15 @@ void Hand::UpdateObject(float deltaTime) {
 
 void Hand::Damage(int32_t damage, const Engine::Vector3& force, bool /*isChangeDamage*/, bool isChangeDead) {
     const auto d = static_cast<int32_t>(takeDamageRate * static_cast<float>(damage));
-    const bool reaction = !IsState(ObjectState::Event);
+    const bool reaction = TakesDamageReaction(true);
     if (body) body->Damage(d, Engine::Vector3(), reaction, isChangeDead);
     EnemyExecCountDownActiveSkillBaseController::Damage(d, force, reaction, isChangeDead);
+}
+
+void Hand::PlayKeptReaction() {
+    EnemyExecCountDownActiveSkillBaseController::PlayKeptReaction();
+    // The body reacts with its hand, as it does to a hit on a hand while it waits.
+    if (body && body->life > 0 && body->IsState(ObjectState::Wait)) body->StateChange(ObjectState::Damage);
 }
 
 void Hand::DeckRandaDamage(int32_t damage, InGameDamageCondition condition, bool isKill) {

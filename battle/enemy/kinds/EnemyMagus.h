@@ -215,6 +215,7 @@ protected:
     void InitAttack() override;
     void ExitAttack() override;
     void InitDamage() override;
+    void PlayKeptReaction() override;
     void UpdateDead(float deltaTime) override;
     void ExitDead() override;
 

@@ -36,13 +36,16 @@ Baku* ChargingBaku(Engine::World& world) {
 }
 
 TEST(BakuLateHitRoom, AHitHeardWithTheFiringLandsOnTheBeamAsOnTheTurnPlayersBaku) {
-    enum class Phase { BeforeCharge, Held, Released, Done } phase = Phase::BeforeCharge;
+    enum class Phase { BeforeCharge, Held, Released, Watching, Done } phase = Phase::BeforeCharge;
     size_t turn = 0;
     int32_t lifeAtBeam = -1;
     // The late client's baku before its frame: not yet in its beam, and its life.
     bool lateBeforeBeam = false;
     int32_t lateLife = 0;
     bool lateHitBeforeItsBeam = false;
+    // The hit's damage reaction on each client, and the frames the late one is watched for it.
+    bool turnReacted = false, lateReacted = false;
+    int watched = 0;
     const auto perFrame = [&](battle_test::BattleRoom& room, long long) {
         switch (phase) {
             case Phase::BeforeCharge:
@@ -64,6 +67,7 @@ TEST(BakuLateHitRoom, AHitHeardWithTheFiringLandsOnTheBeamAsOnTheTurnPlayersBaku
                     lifeAtBeam = baku->life;
                 } else if (lifeAtBeam >= 0 && baku->life < lifeAtBeam) {
                     phase = Phase::Released;
+                    turnReacted = baku->IsState(ObjectState::Damage);
                     const Baku* late = ChargingBaku(room.client(1 - turn).world);
                     lateBeforeBeam = late && !late->IsState(ObjectState::Attack);
                     lateLife = late ? late->life : 0;
@@ -75,10 +79,16 @@ TEST(BakuLateHitRoom, AHitHeardWithTheFiringLandsOnTheBeamAsOnTheTurnPlayersBaku
                 const Baku* late = ChargingBaku(room.client(1 - turn).world);
                 if (!late || late->life < lateLife) {
                     lateHitBeforeItsBeam = lateBeforeBeam && late;
-                    phase = Phase::Done;
+                    phase = late ? Phase::Watching : Phase::Done;
                     break;
                 }
                 lateBeforeBeam = !late->IsState(ObjectState::Attack);
+                break;
+            }
+            case Phase::Watching: {
+                const Baku* late = ChargingBaku(room.client(1 - turn).world);
+                lateReacted = lateReacted || (late && late->IsState(ObjectState::Damage));
+                if (!late || ++watched == 60) phase = Phase::Done;
                 break;
             }
             case Phase::Done: break;
@@ -89,6 +99,9 @@ TEST(BakuLateHitRoom, AHitHeardWithTheFiringLandsOnTheBeamAsOnTheTurnPlayersBaku
     // frame that brought the hit began.
     ASSERT_EQ(phase, Phase::Done);
     EXPECT_TRUE(lateHitBeforeItsBeam);
+    // The hit's damage reaction played on both, as its beam was begun for it on the late client.
+    EXPECT_TRUE(turnReacted);
+    EXPECT_EQ(lateReacted, turnReacted);
     ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run, {.waves = 5}));
     EXPECT_EQ(battle_test::FirstParting(run), "");
 }

@@ -14,11 +14,16 @@
 // The magus hand fires as its countdown runs out on the turn player's client; the late client's
 // countdown, on its own clock, had not run out, and the next play of the turn started that hand's
 // charge again there alone.
+// The hit's damage reaction: the turn player's caster, waiting again, plays its damage motion (a
+// weak point's the longer one; the magus body reacts with its hand). The late client's caster,
+// still in its charge state as the hit came, had refused it: it plays it as its own attack ends.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyCrystalController.h"
@@ -29,6 +34,7 @@
 #include "battle/enemy/kinds/EnemyGhostController.h"
 #include "battle/enemy/kinds/EnemyMagus.h"
 #include "battle/enemyskill/GalleryWaveRoom.h"
+#include "battle/field/BallManager.h"
 #include "engine/core/Debug.h"
 #include "engine/math/Vector.h"
 #include "net/room/AppNetworkManager.h"
@@ -65,14 +71,33 @@ void HitFromTheTurnWorld(BattleSetup& turnWorld, Kind& enemy, int32_t damage) {
     });
 }
 
+// The damage reactions a world's enemies play, each as "who:damage motion's length".
+using Reactions = std::set<std::string>;
+
+template <class Kind>
+void NoteReaction(Reactions& seen, const char* who, const Kind* enemy) {
+    if (enemy && enemy->IsState(ObjectState::Damage)) seen.insert(std::string(who) + ":" + std::to_string(enemy->damageTime));
+}
+
 // From both worlds' casters charging: bob is held, alice's caster fires `skill` and plays its attack
 // out, `hitAfterTheAttack(alice)` is sent, and bob then hears the firing and the hit in one frame.
-// Returns once bob's attack too is over and both fields have settled.
+// Returns once bob's attack too is over and both fields have settled, with the reactions
+// `noteReactions` saw on each world from the hit on (alice's, then bob's).
 template <class Kind>
 void HitHeardLateAfterTheAttack(BattleRoom& room, uint32_t skill, Kind* (*caster)(BattleSetup&),
-                                const std::function<void(BattleSetup&)>& hitAfterTheAttack) {
+                                const std::function<void(BattleSetup&)>& hitAfterTheAttack, std::pair<Reactions, Reactions>* reactions = nullptr,
+                                const std::function<void(BattleSetup&, Reactions&)>& noteReactions = {}) {
     BattleSetup& alice = room.battle(0);
     BattleSetup& bob = room.battle(1);
+    Reactions ignored;
+    const auto note = [&](BattleSetup& s) {
+        Reactions& seen = !reactions ? ignored : &s == &alice ? reactions->first : reactions->second;
+        if (noteReactions) {
+            noteReactions(s, seen);
+        } else {
+            NoteReaction(seen, "caster", caster(s));
+        }
+    };
     for (BattleSetup* s : {&alice, &bob}) {
         ASSERT_TRUE(caster(*s)->IsState(ObjectState::Event));
         ASSERT_TRUE(caster(*s)->IsChargeRunning());
@@ -86,6 +111,15 @@ void HitHeardLateAfterTheAttack(BattleRoom& room, uint32_t skill, Kind* (*caster
     const int32_t before = caster(alice)->life;
     hitAfterTheAttack(alice);
     room.Frames(1);
+    note(alice);
+    // Alice's ball holds still until bob's attack is over, so that no later hit of hers reaches
+    // bob's caster in between.
+    const auto holdBalls = [&](bool held) {
+        alice.Do([&] {
+            if (Ovani::BallManager* balls = Ovani::BallManager::Instance()) held ? balls->PausedAll() : balls->UnPausedAll();
+        });
+    };
+    holdBalls(true);
     const int32_t aliceLife = caster(alice)->life;
     ASSERT_LT(aliceLife, before);
     ASSERT_TRUE(caster(bob)->IsState(ObjectState::Event));
@@ -94,9 +128,23 @@ void HitHeardLateAfterTheAttack(BattleRoom& room, uint32_t skill, Kind* (*caster
     // The hit came while bob's caster still stood in its charge, its darkening not over.
     EXPECT_TRUE(caster(bob)->IsState(ObjectState::Event));
     EXPECT_TRUE(ActiveSkillPaused(bob));
-    ASSERT_TRUE(room.Until([&] { return BigAttacksEnded(log) == 2 && !ActiveSkillPaused(bob); }, 600));
+    ASSERT_TRUE(room.Until(
+        [&] {
+            note(bob);
+            return BigAttacksEnded(log) == 2 && !ActiveSkillPaused(bob);
+        },
+        600));
+    room.Frames(1);
+    note(bob);
+    holdBalls(false);
     room.Frames(60);
     room.held = {};
+}
+
+// Bob's caster played the damage reaction alice's played for the hit.
+void ExpectTheSameReaction(const std::pair<Reactions, Reactions>& reactions) {
+    EXPECT_FALSE(reactions.first.empty());
+    EXPECT_EQ(reactions.second, reactions.first);
 }
 
 EnemyGhostController* Ghost(BattleSetup& s) { return FirstEnemy<EnemyGhostController>(s); }
@@ -118,7 +166,10 @@ TEST(BigAttackLateHitRoom, AGhostHitAndRevealAfterItsAttackLandOnALateClientAsOn
     ASSERT_GT(Ghost(alice)->activeSkillCancelWeakDamageLimit, 20);
     const int32_t revealsBefore = Ghost(alice)->reveals;
     // A skill's hit, which reaches the ghost hidden too.
-    ASSERT_NO_FATAL_FAILURE(HitHeardLateAfterTheAttack(room, kGhostBigAttack, &Ghost, [](BattleSetup& s) { HitFromTheTurnWorld(s, *Ghost(s), 10); }));
+    std::pair<Reactions, Reactions> reactions;
+    ASSERT_NO_FATAL_FAILURE(
+        HitHeardLateAfterTheAttack(room, kGhostBigAttack, &Ghost, [](BattleSetup& s) { HitFromTheTurnWorld(s, *Ghost(s), 10); }, &reactions));
+    ExpectTheSameReaction(reactions);
     EXPECT_EQ(Ghost(bob)->activeSkillCancelTakeWeakDamage, Ghost(alice)->activeSkillCancelTakeWeakDamage);
     // The lamp's light revealed alice's ghost again once its attack had hidden it, before bob's
     // attack had run as far.
@@ -150,12 +201,14 @@ TEST(BigAttackLateHitRoom, ACrystalTailHitAfterItsAttackIsNotCountedTowardTheSpe
     BeginPlayOnBoth(room);
     room.Frames(2);
     ASSERT_GT(Crystal(alice)->activeSkillCancelWeakDamageLimit, 20);
+    std::pair<Reactions, Reactions> reactions;
     ASSERT_NO_FATAL_FAILURE(HitHeardLateAfterTheAttack(room, kCrystalBigAttack, &Crystal, [](BattleSetup& s) {
         // The charge broke the tail's armour: the tail stays in reach after the attack.
         auto* tail = FirstEnemy<EnemyCrystalWeakController>(s);
         ASSERT_TRUE(tail && tail->isHit);
         HitFromTheTurnWorld(s, *tail, 10);
-    }));
+    }, &reactions));
+    ExpectTheSameReaction(reactions);
     EXPECT_EQ(Crystal(bob)->activeSkillCancelTakeWeakDamage, Crystal(alice)->activeSkillCancelTakeWeakDamage);
     EXPECT_EQ(Crystal(bob)->isActiveSkillCancel, Crystal(alice)->isActiveSkillCancel);
     EXPECT_EQ(Crystal(bob)->DigestState(), Crystal(alice)->DigestState());
@@ -191,11 +244,13 @@ TEST(BigAttackLateHitRoom, AnEvolvedBossWeakPointHitAfterItsBeamIsNotCountedTowa
     BeginPlayOnBoth(room);
     room.Frames(2);
     ASSERT_GT(SecondForm(alice)->activeSkillCancelWeakDamageLimit, 20);
+    std::pair<Reactions, Reactions> reactions;
     ASSERT_NO_FATAL_FAILURE(HitHeardLateAfterTheAttack(room, kEvolvedBigAttack, &SecondForm, [](BattleSetup& s) {
         auto* weak = FirstEnemy<EnemyEvolutionWeakPointController>(s);
         ASSERT_TRUE(weak && weak->isHit);
         HitFromTheTurnWorld(s, *weak, 10);
-    }));
+    }, &reactions));
+    ExpectTheSameReaction(reactions);
     EXPECT_EQ(SecondForm(bob)->activeSkillCancelWeakTakeDamage, SecondForm(alice)->activeSkillCancelWeakTakeDamage);
     EXPECT_EQ(SecondForm(bob)->DigestState(), SecondForm(alice)->DigestState());
     EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
@@ -219,7 +274,15 @@ TEST(BigAttackLateHitRoom, AHandThatFiredBeforeALateClientsCountdownRanOutDoesNo
     // The turn player's countdown has run out, as it has when its hand fires; the late client's,
     // on its own clock, has not.
     alice.Do([&] { Hand(alice)->EndCountDownTimer(); });
-    ASSERT_NO_FATAL_FAILURE(HitHeardLateAfterTheAttack(room, kHandBeam, &Hand, [](BattleSetup& s) { HitFromTheTurnWorld(s, *Hand(s), 10); }));
+    std::pair<Reactions, Reactions> reactions;
+    ASSERT_NO_FATAL_FAILURE(HitHeardLateAfterTheAttack(
+        room, kHandBeam, &Hand, [](BattleSetup& s) { HitFromTheTurnWorld(s, *Hand(s), 10); }, &reactions,
+        [](BattleSetup& s, Reactions& seen) {
+            NoteReaction(seen, "hand", Hand(s));
+            NoteReaction(seen, "body", FirstEnemy<Ovani::Battle::EnemyMagusController>(s));
+        }));
+    ExpectTheSameReaction(reactions);
+    EXPECT_EQ(reactions.first.size(), 2u);
     EXPECT_EQ(Hand(bob)->DigestState(), Hand(alice)->DigestState());
     // Play begins again in the same turn (after a skill's performance, say): neither hand charges.
     for (BattleSetup* s : {&alice, &bob}) s->Do([&] { Ovani::Battle::EnemyManager::Of(s->world())->OnGameStateInitPlay.Invoke(); });
