@@ -157,18 +157,29 @@ void Self::ReservationActiveSkill(float executionTime) {
 void Self::NotifyGameStateExitPlayerChange() {
     isEnableActiveSkill = false;
     isActiveSkillCancel = false;
+    cancelMotionRunning_ = false;
 }
 
 bool Self::TakesDamageReaction(bool asked) {
     if (!asked) return false;
-    if (!IsState(ObjectState::Event)) return true;
-    if (firedAttackRunning_) reactionKept_ = true;
-    return false;
+    if (firedAttackRunning_ || (cancelMotionRunning_ && IsState(ObjectState::Event))) {
+        reactionKept_ = true;
+        return false;
+    }
+    return !IsState(ObjectState::Event);
 }
 
 void Self::EndFiredAttack() {
     firedAttackRunning_ = false;
     if (std::exchange(reactionKept_, false)) PlayKeptReaction();
+}
+
+void Self::EndCancelMotion() {
+    cancelMotionRunning_ = false;
+    ClearEnemyFlags(EnemyFlags::RandaNoDamageMotion);
+    isEnableActiveSkill = false;
+    Wait();
+    if (!firedAttackRunning_ && std::exchange(reactionKept_, false)) PlayKeptReaction();
 }
 
 void Self::PlayKeptReaction() {
@@ -201,6 +212,8 @@ void Self::NotifyGameStateInitPlay() {
 }
 
 void Self::NotifyGameStateInitEnemyAttack() {
+    // The enemies' attack cuts a cancel motion still playing, and the reaction kept for its end.
+    if (std::exchange(cancelMotionRunning_, false) && !firedAttackRunning_) reactionKept_ = false;
     if (!IsState(ObjectState::Event)) return;
     EndCountDownTimer();
     HideActiveSkillAnyEffect();
@@ -238,6 +251,7 @@ bool Self::CountWeakHitTowardCancel(int32_t& taken, int32_t limit, int32_t share
         return false;
     }
     DamageCancel();
+    cancelMotionRunning_ = true;
     return true;
 }
 
