@@ -171,7 +171,19 @@ bool Self::TakesDamageReaction(bool asked) {
 
 void Self::EndFiredAttack() {
     firedAttackRunning_ = false;
+    if (std::exchange(multiHitKept_, false) && life > 0 && IsState(ObjectState::Wait)) {
+        // The multi-hit begins now; a reaction kept meanwhile is part of it.
+        reactionKept_ = false;
+        EnemyExecActiveSkillBaseController::RandaDamage();
+        return;
+    }
     if (std::exchange(reactionKept_, false)) PlayKeptReaction();
+}
+
+void Self::RandaDamage(int32_t damage, const Engine::Vector3& force, bool isChangeState) {
+    const bool keep = isChangeState && firedAttackRunning_;
+    if (keep) multiHitKept_ = true;
+    EnemyExecActiveSkillBaseController::RandaDamage(damage, force, isChangeState && !keep);
 }
 
 void Self::EndCancelMotion() {

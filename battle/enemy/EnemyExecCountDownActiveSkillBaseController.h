@@ -83,6 +83,11 @@ public:
     void EndFiredAttack();
     // The cancel motion has played out: the charge is over and the caster waits again.
     void EndCancelMotion();
+    // A multi-hit that reaches the caster while its big attack runs here was sent after that
+    // attack had ended on the turn player's client, as a hit's reaction is: it begins as this
+    // client's attack ends, instead of taking the caster out of its darkening or its attack.
+    void RandaDamage(int32_t damage, const Engine::Vector3& force, bool isChangeState) override;
+    using EnemyExecActiveSkillBaseController::RandaDamage;
 
     virtual void SetBlinkMaterialColor(float rate) { materialBlackRate = rate; }
     virtual void NotifyGameStateInitPlay();
@@ -149,6 +154,7 @@ private:
     bool firedAttackRunning_ = false;
     bool reactionKept_ = false;
     bool cancelMotionRunning_ = false;
+    bool multiHitKept_ = false;
 };
 
 }  // namespace Ovani::Battle

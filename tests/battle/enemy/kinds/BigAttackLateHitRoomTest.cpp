@@ -22,9 +22,11 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyCrystalController.h"
@@ -424,6 +426,68 @@ TEST(BigAttackLateHitRoom, AHitHeardDuringALateClientsAttackReactsAsTheAttackEnd
     HoldBalls(alice, false);
     room.held = {};
     ExpectTheSameReaction(reactions);
+    EXPECT_EQ(Crystal(bob)->DigestState(), Crystal(alice)->DigestState());
+    EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
+}
+
+// A multi-hit sent after the turn player's attack is over reaches a late client in its
+// darkening: it begins after that client's attack, as on the turn player's, instead of taking the
+// caster out of its charge state there and being cut short by the attack.
+TEST(BigAttackLateHitRoom, AMultiHitHeardDuringALateClientsAttackBeginsAsTheAttackEnds) {
+    BattleRoom room;
+    ASSERT_NO_FATAL_FAILURE(StartCrystalCharging(room));
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    Engine::LogCapture log;
+    // The multi-hit's start, with whether that world's attack still ran then.
+    std::pair<Reactions, Reactions> starts;
+    bool wasInMultiHit[2] = {false, false};
+    const auto note = [&](BattleSetup& s) {
+        const bool isBob = &s == &bob;
+        const bool inMultiHit = Crystal(s)->IsState(ObjectState::RandaDamage);
+        if (inMultiHit && !wasInMultiHit[isBob]) {
+            (isBob ? starts.second : starts.first).insert(isBob && BigAttacksEnded(log) < 2 ? "multi-hit in the attack" : "multi-hit");
+        }
+        wasInMultiHit[isBob] = inMultiHit;
+    };
+    bool bobHeld = true;
+    room.held = [&bobHeld](size_t client, long long) { return bobHeld && client == 1; };
+    SendEnemyTurnAction(alice, kCrystalBigAttack, Crystal(alice)->guid().ToString());
+    ASSERT_TRUE(room.Until([&] { return BigAttacksEnded(log) == 1 && !ActiveSkillPaused(alice); }, 600));
+    alice.Do([&] {
+        Ovani::Battle::EnemyCrystalController& crystal = *Crystal(alice);
+        std::vector<std::optional<Ovani::EnemyDamageParameter>> phases(3);
+        for (size_t i = 0; i < phases.size(); ++i) {
+            Ovani::EnemyDamageParameter p;
+            p.Guid = crystal.guid();
+            p.Damage = i < 2 ? 10 : 0;
+            p.AttackAttributeId = static_cast<int32_t>(crystal.attributeID);
+            p.DamageEffectType = static_cast<int32_t>(Ovani::DamageEffectType::Randa);
+            phases[i] = p;
+        }
+        Ovani::AppNetworkManager::Current().EnemyDamageRenda(crystal, 3, 0.25f, 1.0f, phases, std::nullopt);
+    });
+    ASSERT_TRUE(room.Until(
+        [&] {
+            note(alice);
+            return !starts.first.empty();
+        },
+        30));
+    bobHeld = false;
+    ASSERT_TRUE(room.Until(
+        [&] {
+            note(alice);
+            note(bob);
+            return BigAttacksEnded(log) == 2 && !ActiveSkillPaused(bob);
+        },
+        600));
+    for (int i = 0; i < 600; ++i) {
+        room.Frames(1);
+        note(alice);
+        note(bob);
+    }
+    room.held = {};
+    EXPECT_EQ(starts.second, starts.first);
     EXPECT_EQ(Crystal(bob)->DigestState(), Crystal(alice)->DigestState());
     EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
 }
