@@ -157,18 +157,41 @@ void Self::ReservationActiveSkill(float executionTime) {
 void Self::NotifyGameStateExitPlayerChange() {
     isEnableActiveSkill = false;
     isActiveSkillCancel = false;
+    cancelMotionRunning_ = false;
 }
 
 bool Self::TakesDamageReaction(bool asked) {
     if (!asked) return false;
-    if (!IsState(ObjectState::Event)) return true;
-    if (firedAttackRunning_) reactionKept_ = true;
-    return false;
+    if (firedAttackRunning_ || (cancelMotionRunning_ && IsState(ObjectState::Event))) {
+        reactionKept_ = true;
+        return false;
+    }
+    return !IsState(ObjectState::Event);
 }
 
 void Self::EndFiredAttack() {
     firedAttackRunning_ = false;
+    if (std::exchange(multiHitKept_, false) && life > 0 && IsState(ObjectState::Wait)) {
+        // The multi-hit begins now; a reaction kept meanwhile is part of it.
+        reactionKept_ = false;
+        EnemyExecActiveSkillBaseController::RandaDamage();
+        return;
+    }
     if (std::exchange(reactionKept_, false)) PlayKeptReaction();
+}
+
+void Self::RandaDamage(int32_t damage, const Engine::Vector3& force, bool isChangeState) {
+    const bool keep = isChangeState && firedAttackRunning_;
+    if (keep) multiHitKept_ = true;
+    EnemyExecActiveSkillBaseController::RandaDamage(damage, force, isChangeState && !keep);
+}
+
+void Self::EndCancelMotion() {
+    cancelMotionRunning_ = false;
+    ClearEnemyFlags(EnemyFlags::RandaNoDamageMotion);
+    isEnableActiveSkill = false;
+    Wait();
+    if (!firedAttackRunning_ && std::exchange(reactionKept_, false)) PlayKeptReaction();
 }
 
 void Self::PlayKeptReaction() {
@@ -201,6 +224,8 @@ void Self::NotifyGameStateInitPlay() {
 }
 
 void Self::NotifyGameStateInitEnemyAttack() {
+    // The enemies' attack cuts a cancel motion still playing, and the reaction kept for its end.
+    if (std::exchange(cancelMotionRunning_, false) && !firedAttackRunning_) reactionKept_ = false;
     if (!IsState(ObjectState::Event)) return;
     EndCountDownTimer();
     HideActiveSkillAnyEffect();
@@ -238,6 +263,7 @@ bool Self::CountWeakHitTowardCancel(int32_t& taken, int32_t limit, int32_t share
         return false;
     }
     DamageCancel();
+    cancelMotionRunning_ = true;
     return true;
 }
 

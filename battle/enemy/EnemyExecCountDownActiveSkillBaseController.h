@@ -66,17 +66,28 @@ public:
     // charge is spent, as it did on the turn player's, and counts toward nothing.
     bool IsChargeRunning() const { return IsState(ObjectState::Event) && isEnableActiveSkill && !isActiveSkillCancel; }
     // Whether a hit that asks for a damage reaction plays it now. A caster in its charge state
-    // plays none. The big attack's firing reaches every client in the room's order, but the
-    // caster leaves its charge state only as its darkening ends, on each client's own clock, and
-    // the turn player's field stands still until its attack is over: a hit that finds the attack
-    // fired and the charge state still on was taken by the turn player's caster after that end,
-    // waiting again, and it reacted. Its reaction is kept here and played as this client's own
-    // attack ends (PlayKeptReaction), so that both show it, in the same order.
+    // plays none. Two stretches run on each client's own clock while the room's hits come in the
+    // room's order, and a hit that finds one still running on a late client had found it over on
+    // the turn player's, its caster waiting again, and reacted there:
+    // - the big attack, from its firing to the end of its routine (the darkening in the charge
+    //   state, then the attack itself). The turn player's field stands still through it, so every
+    //   hit that finds it running was sent after it had ended there;
+    // - the cancel motion of a charge cancelled by a hit, played out in the charge state.
+    // A hit in either keeps its reaction, played as the stretch ends on this client
+    // (PlayKeptReaction): every client shows it once the caster waits again, in the same order,
+    // and none cuts into the attack's motion.
     bool TakesDamageReaction(bool asked);
     bool HasKeptReaction() const { return reactionKept_; }
     // The big attack between its firing and the end of its routine on this client.
     void BeginFiredAttack() { firedAttackRunning_ = true; }
     void EndFiredAttack();
+    // The cancel motion has played out: the charge is over and the caster waits again.
+    void EndCancelMotion();
+    // A multi-hit that reaches the caster while its big attack runs here was sent after that
+    // attack had ended on the turn player's client, as a hit's reaction is: it begins as this
+    // client's attack ends, instead of taking the caster out of its darkening or its attack.
+    void RandaDamage(int32_t damage, const Engine::Vector3& force, bool isChangeState) override;
+    using EnemyExecActiveSkillBaseController::RandaDamage;
 
     virtual void SetBlinkMaterialColor(float rate) { materialBlackRate = rate; }
     virtual void NotifyGameStateInitPlay();
@@ -103,7 +114,8 @@ public:
     // A weak point's share of a hit, counted in `taken` toward the charge's cancel at `limit`, for
     // a boss whose weak point is an enemy of its own. A hit counts only on a running charge
     // (IsChargeRunning), a multi-hit's blow while the charge is on and not cancelled. A full count
-    // cancels the charge; true when a hit's did, so that the kind plays its cancel motion.
+    // cancels the charge; true when a hit's did, so that the kind plays its cancel motion, which it
+    // ends with EndCancelMotion.
     bool CountWeakHitTowardCancel(int32_t& taken, int32_t limit, int32_t share, bool isRanda);
     void CreateActiveAttackCancellationTokenSource();
     void CancelActiveAttackCancellationTokenSource();
@@ -141,6 +153,8 @@ private:
     bool subscribed_ = false;
     bool firedAttackRunning_ = false;
     bool reactionKept_ = false;
+    bool cancelMotionRunning_ = false;
+    bool multiHitKept_ = false;
 };
 
 }  // namespace Ovani::Battle

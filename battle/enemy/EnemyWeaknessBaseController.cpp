@@ -152,9 +152,7 @@ void EnemyWeaknessBaseController::UpdateEvent(float deltaTime) {
         // The cancel motion plays out first.
         const Engine::SimpleAnimator* animator = simpleAnimator();
         if (animator && animator->IsPlaying(0)) return;
-        ClearEnemyFlags(EnemyFlags::RandaNoDamageMotion);
-        isEnableActiveSkill = false;
-        Wait();
+        EndCancelMotion();
         return;
     }
     if (IsUpdateActiveSkillExecTimer() && !IsCountDouwnTimerFinish()) {

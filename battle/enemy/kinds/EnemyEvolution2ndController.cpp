@@ -177,9 +177,7 @@ void Second::InitEvent() {
 void Second::UpdateEvent(float deltaTime) {
     if (isActiveSkillCancel) {
         if (Body::IsPlaying(*this)) return;
-        ClearEnemyFlags(EnemyFlags::RandaNoDamageMotion);
-        isEnableActiveSkill = false;
-        Wait();
+        EndCancelMotion();
         return;
     }
     if (!IsUpdateActiveSkillExecTimer() || IsCountDouwnTimerFinish()) return;

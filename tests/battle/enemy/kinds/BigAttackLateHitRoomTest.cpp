@@ -19,11 +19,14 @@
 // still in its charge state as the hit came, had refused it: it plays it as its own attack ends.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyCrystalController.h"
@@ -74,6 +77,14 @@ void HitFromTheTurnWorld(BattleSetup& turnWorld, Kind& enemy, int32_t damage) {
 // The damage reactions a world's enemies play, each as "who:damage motion's length".
 using Reactions = std::set<std::string>;
 
+// The world's balls hold still (or move again), so that no later hit of theirs reaches a caster
+// in between.
+void HoldBalls(BattleSetup& s, bool held) {
+    s.Do([&] {
+        if (Ovani::BallManager* balls = Ovani::BallManager::Instance()) held ? balls->PausedAll() : balls->UnPausedAll();
+    });
+}
+
 template <class Kind>
 void NoteReaction(Reactions& seen, const char* who, const Kind* enemy) {
     if (enemy && enemy->IsState(ObjectState::Damage)) seen.insert(std::string(who) + ":" + std::to_string(enemy->damageTime));
@@ -112,14 +123,8 @@ void HitHeardLateAfterTheAttack(BattleRoom& room, uint32_t skill, Kind* (*caster
     hitAfterTheAttack(alice);
     room.Frames(1);
     note(alice);
-    // Alice's ball holds still until bob's attack is over, so that no later hit of hers reaches
-    // bob's caster in between.
-    const auto holdBalls = [&](bool held) {
-        alice.Do([&] {
-            if (Ovani::BallManager* balls = Ovani::BallManager::Instance()) held ? balls->PausedAll() : balls->UnPausedAll();
-        });
-    };
-    holdBalls(true);
+    // Alice's ball holds still until bob's attack is over.
+    HoldBalls(alice, true);
     const int32_t aliceLife = caster(alice)->life;
     ASSERT_LT(aliceLife, before);
     ASSERT_TRUE(caster(bob)->IsState(ObjectState::Event));
@@ -136,7 +141,7 @@ void HitHeardLateAfterTheAttack(BattleRoom& room, uint32_t skill, Kind* (*caster
         600));
     room.Frames(1);
     note(bob);
-    holdBalls(false);
+    HoldBalls(alice, false);
     room.Frames(60);
     room.held = {};
 }
@@ -185,9 +190,8 @@ constexpr uint32_t kCrystalQuest = 9019, kCrystalWave = 113001, kCrystalBigAttac
 
 Ovani::Battle::EnemyCrystalController* Crystal(BattleSetup& s) { return FirstEnemy<Ovani::Battle::EnemyCrystalController>(s); }
 
-TEST(BigAttackLateHitRoom, ACrystalTailHitAfterItsAttackIsNotCountedTowardTheSpentChargeOnALateClient) {
-    using Ovani::Battle::EnemyCrystalWeakController;
-    BattleRoom room;
+// The crystal's wave in a room of two, its boss charging on both worlds.
+void StartCrystalCharging(BattleRoom& room) {
     StartAtFirstServe(room, kCrystalQuest, kCrystalWave);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     BattleSetup& alice = room.battle(0);
@@ -201,6 +205,14 @@ TEST(BigAttackLateHitRoom, ACrystalTailHitAfterItsAttackIsNotCountedTowardTheSpe
     BeginPlayOnBoth(room);
     room.Frames(2);
     ASSERT_GT(Crystal(alice)->activeSkillCancelWeakDamageLimit, 20);
+}
+
+TEST(BigAttackLateHitRoom, ACrystalTailHitAfterItsAttackIsNotCountedTowardTheSpentChargeOnALateClient) {
+    using Ovani::Battle::EnemyCrystalWeakController;
+    BattleRoom room;
+    ASSERT_NO_FATAL_FAILURE(StartCrystalCharging(room));
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
     std::pair<Reactions, Reactions> reactions;
     ASSERT_NO_FATAL_FAILURE(HitHeardLateAfterTheAttack(room, kCrystalBigAttack, &Crystal, [](BattleSetup& s) {
         // The charge broke the tail's armour: the tail stays in reach after the attack.
@@ -222,10 +234,9 @@ Ovani::Battle::EnemyEvolution2ndController* SecondForm(BattleSetup& s) {
     return FirstEnemy<Ovani::Battle::EnemyEvolution2ndController>(s);
 }
 
-TEST(BigAttackLateHitRoom, AnEvolvedBossWeakPointHitAfterItsBeamIsNotCountedTowardTheSpentChargeOnALateClient) {
+// The evolving boss's wave in a room of two, its second form charging on both worlds.
+void StartSecondFormCharging(BattleRoom& room) {
     using Ovani::Battle::EnemyEvolution1stController;
-    using Ovani::Battle::EnemyEvolutionWeakPointController;
-    BattleRoom room;
     StartAtFirstServe(room, kEvolveQuest, kEvolveWave);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     BattleSetup& alice = room.battle(0);
@@ -244,6 +255,14 @@ TEST(BigAttackLateHitRoom, AnEvolvedBossWeakPointHitAfterItsBeamIsNotCountedTowa
     BeginPlayOnBoth(room);
     room.Frames(2);
     ASSERT_GT(SecondForm(alice)->activeSkillCancelWeakDamageLimit, 20);
+}
+
+TEST(BigAttackLateHitRoom, AnEvolvedBossWeakPointHitAfterItsBeamIsNotCountedTowardTheSpentChargeOnALateClient) {
+    using Ovani::Battle::EnemyEvolutionWeakPointController;
+    BattleRoom room;
+    ASSERT_NO_FATAL_FAILURE(StartSecondFormCharging(room));
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
     std::pair<Reactions, Reactions> reactions;
     ASSERT_NO_FATAL_FAILURE(HitHeardLateAfterTheAttack(room, kEvolvedBigAttack, &SecondForm, [](BattleSetup& s) {
         auto* weak = FirstEnemy<EnemyEvolutionWeakPointController>(s);
@@ -291,6 +310,185 @@ TEST(BigAttackLateHitRoom, AHandThatFiredBeforeALateClientsCountdownRanOutDoesNo
         EXPECT_FALSE(Hand(*s)->IsState(ObjectState::Event)) << (s == &alice ? "alice" : "bob");
     }
     EXPECT_EQ(Hand(bob)->DigestState(), Hand(alice)->DigestState());
+    EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
+}
+
+// A weak-point hit that cancels the charge, and a body hit after the turn player's cancel motion
+// has played out. Bob is held from before the cancelling hit and hears both in one frame: his
+// caster starts its cancel motion as the second hit comes. Returns once both casters wait again
+// and have settled, with the reactions each world's caster played from the second hit on.
+template <class Kind, class Weak>
+void HitHeardLateAfterTheCancel(BattleRoom& room, Kind* (*caster)(BattleSetup&), int32_t limit, float weakDamageRate,
+                                std::pair<Reactions, Reactions>& reactions) {
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    for (BattleSetup* s : {&alice, &bob}) ASSERT_TRUE(caster(*s)->IsChargeRunning());
+    bool bobHeld = true;
+    room.held = [&bobHeld](size_t client, long long) { return bobHeld && client == 1; };
+    HoldBalls(alice, true);
+    Weak* weak = FirstEnemy<Weak>(alice);
+    ASSERT_TRUE(weak && weak->isHit);
+    HitFromTheTurnWorld(alice, *weak, static_cast<int32_t>(std::ceil(static_cast<float>(limit) / weakDamageRate)) + 1);
+    room.Frames(1);
+    ASSERT_TRUE(caster(alice)->isActiveSkillCancel);
+    ASSERT_TRUE(caster(alice)->IsState(ObjectState::Event));
+    ASSERT_TRUE(room.Until([&] { return caster(alice)->IsState(ObjectState::Wait); }, 600));
+    HitFromTheTurnWorld(alice, *caster(alice), 10);
+    room.Frames(1);
+    NoteReaction(reactions.first, "caster", caster(alice));
+    const int32_t aliceLife = caster(alice)->life;
+    bobHeld = false;
+    ASSERT_TRUE(room.Until([&] { return caster(bob)->life == aliceLife; }, 30));
+    // The hit came while bob's caster still played its cancel motion.
+    EXPECT_TRUE(caster(bob)->IsState(ObjectState::Event) || caster(bob)->IsState(ObjectState::Damage));
+    ASSERT_TRUE(room.Until(
+        [&] {
+            NoteReaction(reactions.second, "caster", caster(bob));
+            return caster(bob)->IsState(ObjectState::Wait) && caster(alice)->IsState(ObjectState::Wait);
+        },
+        600));
+    HoldBalls(alice, false);
+    room.Frames(30);
+    room.held = {};
+}
+
+// The same, from `start`, checked: bob's caster plays the reaction alice's did.
+template <class Kind, class Weak>
+void ExpectTheHitAfterTheCancelToReactAlike(void (*start)(BattleRoom&), Kind* (*caster)(BattleSetup&)) {
+    BattleRoom room;
+    ASSERT_NO_FATAL_FAILURE(start(room));
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    std::pair<Reactions, Reactions> reactions;
+    ASSERT_NO_FATAL_FAILURE((HitHeardLateAfterTheCancel<Kind, Weak>(room, caster, caster(alice)->activeSkillCancelWeakDamageLimit,
+                                                                    caster(alice)->weakDamageRate, reactions)));
+    ExpectTheSameReaction(reactions);
+    EXPECT_EQ(caster(bob)->DigestState(), caster(alice)->DigestState());
+    EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
+}
+
+TEST(BigAttackLateHitRoom, AHitAfterTheTurnPlayersCancelMotionReactsOnALateClientStillInIts) {
+    {
+        SCOPED_TRACE("the crystal");
+        ExpectTheHitAfterTheCancelToReactAlike<Ovani::Battle::EnemyCrystalController, Ovani::Battle::EnemyCrystalWeakController>(
+            &StartCrystalCharging, &Crystal);
+    }
+    {
+        SCOPED_TRACE("the evolved boss");
+        ExpectTheHitAfterTheCancelToReactAlike<Ovani::Battle::EnemyEvolution2ndController, Ovani::Battle::EnemyEvolutionWeakPointController>(
+            &StartSecondFormCharging, &SecondForm);
+    }
+}
+
+// A hit sent after the turn player's attack is over reaches a late client during its attack: it
+// reacts after that attack, as on the turn player's, and does not cut into the attack's motion.
+TEST(BigAttackLateHitRoom, AHitHeardDuringALateClientsAttackReactsAsTheAttackEnds) {
+    BattleRoom room;
+    ASSERT_NO_FATAL_FAILURE(StartCrystalCharging(room));
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    std::pair<Reactions, Reactions> reactions;
+    Engine::LogCapture log;
+    // Each reaction as it begins, with whether that world's attack still ran then (alice's is over
+    // before the hit; bob's ends second).
+    bool wasReacting[2] = {false, false};
+    const auto note = [&](BattleSetup& s, Reactions& seen) {
+        const bool isBob = &s == &bob;
+        const bool reacting = Crystal(s)->IsState(ObjectState::Damage);
+        if (reacting && !wasReacting[isBob]) {
+            seen.insert("caster:" + std::to_string(Crystal(s)->damageTime) + (isBob && BigAttacksEnded(log) < 2 ? " in the attack" : ""));
+        }
+        wasReacting[isBob] = reacting;
+    };
+    bool bobHeld = true;
+    room.held = [&bobHeld](size_t client, long long) { return bobHeld && client == 1; };
+    SendEnemyTurnAction(alice, kCrystalBigAttack, Crystal(alice)->guid().ToString());
+    ASSERT_TRUE(room.Until([&] { return BigAttacksEnded(log) == 1 && !ActiveSkillPaused(alice); }, 600));
+    HoldBalls(alice, true);
+    bobHeld = false;
+    ASSERT_TRUE(room.Until([&] { return Crystal(bob)->IsState(ObjectState::Attack); }, 600));
+    HitFromTheTurnWorld(alice, *Crystal(alice), 10);
+    room.Frames(1);
+    note(alice, reactions.first);
+    const int32_t aliceLife = Crystal(alice)->life;
+    ASSERT_TRUE(room.Until([&] { return Crystal(bob)->life == aliceLife; }, 30));
+    EXPECT_TRUE(ActiveSkillPaused(bob));
+    ASSERT_TRUE(room.Until(
+        [&] {
+            note(bob, reactions.second);
+            return BigAttacksEnded(log) == 2 && !ActiveSkillPaused(bob);
+        },
+        600));
+    for (int i = 0; i < 30; ++i) {
+        room.Frames(1);
+        note(bob, reactions.second);
+    }
+    HoldBalls(alice, false);
+    room.held = {};
+    ExpectTheSameReaction(reactions);
+    EXPECT_EQ(Crystal(bob)->DigestState(), Crystal(alice)->DigestState());
+    EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
+}
+
+// A multi-hit sent after the turn player's attack is over reaches a late client in its
+// darkening: it begins after that client's attack, as on the turn player's, instead of taking the
+// caster out of its charge state there and being cut short by the attack.
+TEST(BigAttackLateHitRoom, AMultiHitHeardDuringALateClientsAttackBeginsAsTheAttackEnds) {
+    BattleRoom room;
+    ASSERT_NO_FATAL_FAILURE(StartCrystalCharging(room));
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    Engine::LogCapture log;
+    // The multi-hit's start, with whether that world's attack still ran then.
+    std::pair<Reactions, Reactions> starts;
+    bool wasInMultiHit[2] = {false, false};
+    const auto note = [&](BattleSetup& s) {
+        const bool isBob = &s == &bob;
+        const bool inMultiHit = Crystal(s)->IsState(ObjectState::RandaDamage);
+        if (inMultiHit && !wasInMultiHit[isBob]) {
+            (isBob ? starts.second : starts.first).insert(isBob && BigAttacksEnded(log) < 2 ? "multi-hit in the attack" : "multi-hit");
+        }
+        wasInMultiHit[isBob] = inMultiHit;
+    };
+    bool bobHeld = true;
+    room.held = [&bobHeld](size_t client, long long) { return bobHeld && client == 1; };
+    SendEnemyTurnAction(alice, kCrystalBigAttack, Crystal(alice)->guid().ToString());
+    ASSERT_TRUE(room.Until([&] { return BigAttacksEnded(log) == 1 && !ActiveSkillPaused(alice); }, 600));
+    alice.Do([&] {
+        Ovani::Battle::EnemyCrystalController& crystal = *Crystal(alice);
+        std::vector<std::optional<Ovani::EnemyDamageParameter>> phases(3);
+        for (size_t i = 0; i < phases.size(); ++i) {
+            Ovani::EnemyDamageParameter p;
+            p.Guid = crystal.guid();
+            p.Damage = i < 2 ? 10 : 0;
+            p.AttackAttributeId = static_cast<int32_t>(crystal.attributeID);
+            p.DamageEffectType = static_cast<int32_t>(Ovani::DamageEffectType::Randa);
+            phases[i] = p;
+        }
+        Ovani::AppNetworkManager::Current().EnemyDamageRenda(crystal, 3, 0.25f, 1.0f, phases, std::nullopt);
+    });
+    ASSERT_TRUE(room.Until(
+        [&] {
+            note(alice);
+            return !starts.first.empty();
+        },
+        30));
+    bobHeld = false;
+    ASSERT_TRUE(room.Until(
+        [&] {
+            note(alice);
+            note(bob);
+            return BigAttacksEnded(log) == 2 && !ActiveSkillPaused(bob);
+        },
+        600));
+    for (int i = 0; i < 600; ++i) {
+        room.Frames(1);
+        note(alice);
+        note(bob);
+    }
+    room.held = {};
+    EXPECT_EQ(starts.second, starts.first);
+    EXPECT_EQ(Crystal(bob)->DigestState(), Crystal(alice)->DigestState());
     EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
 }
 
