@@ -157,12 +157,11 @@ void Self::ReservationActiveSkill(float executionTime) {
 void Self::NotifyGameStateExitPlayerChange() {
     isEnableActiveSkill = false;
     isActiveSkillCancel = false;
-    cancelMotionRunning_ = false;
 }
 
 bool Self::TakesDamageReaction(bool asked) {
     if (!asked) return false;
-    if (firedAttackRunning_ || (cancelMotionRunning_ && IsState(ObjectState::Event))) {
+    if (firedAttackRunning_) {
         reactionKept_ = true;
         return false;
     }
@@ -187,11 +186,9 @@ void Self::RandaDamage(int32_t damage, const Engine::Vector3& force, bool isChan
 }
 
 void Self::EndCancelMotion() {
-    cancelMotionRunning_ = false;
     ClearEnemyFlags(EnemyFlags::RandaNoDamageMotion);
     isEnableActiveSkill = false;
     Wait();
-    if (!firedAttackRunning_ && std::exchange(reactionKept_, false)) PlayKeptReaction();
 }
 
 void Self::PlayKeptReaction() {
@@ -224,8 +221,6 @@ void Self::NotifyGameStateInitPlay() {
 }
 
 void Self::NotifyGameStateInitEnemyAttack() {
-    // The enemies' attack cuts a cancel motion still playing, and the reaction kept for its end.
-    if (std::exchange(cancelMotionRunning_, false) && !firedAttackRunning_) reactionKept_ = false;
     if (!IsState(ObjectState::Event)) return;
     EndCountDownTimer();
     HideActiveSkillAnyEffect();
@@ -263,7 +258,6 @@ bool Self::CountWeakHitTowardCancel(int32_t& taken, int32_t limit, int32_t share
         return false;
     }
     DamageCancel();
-    cancelMotionRunning_ = true;
     return true;
 }
 

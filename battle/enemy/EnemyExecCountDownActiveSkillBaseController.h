@@ -66,16 +66,16 @@ public:
     // charge is spent, as it did on the turn player's, and counts toward nothing.
     bool IsChargeRunning() const { return IsState(ObjectState::Event) && isEnableActiveSkill && !isActiveSkillCancel; }
     // Whether a hit that asks for a damage reaction plays it now. A caster in its charge state
-    // plays none. Two stretches run on each client's own clock while the room's hits come in the
-    // room's order, and a hit that finds one still running on a late client had found it over on
-    // the turn player's, its caster waiting again, and reacted there:
-    // - the big attack, from its firing to the end of its routine (the darkening in the charge
-    //   state, then the attack itself). The turn player's field stands still through it, so every
-    //   hit that finds it running was sent after it had ended there;
-    // - the cancel motion of a charge cancelled by a hit, played out in the charge state.
-    // A hit in either keeps its reaction, played as the stretch ends on this client
-    // (PlayKeptReaction): every client shows it once the caster waits again, in the same order,
-    // and none cuts into the attack's motion.
+    // plays none. The big attack, from its firing to the end of its routine (the darkening in the
+    // charge state, then the attack itself), runs on each client's own clock while the room's
+    // hits come in the room's order, and the turn player's field stands still through it: a hit
+    // that finds it running on a late client was sent after it had ended on the turn player's,
+    // whose caster, waiting again, reacted. Such a hit keeps its reaction, played as the attack
+    // ends on this client (PlayKeptReaction): every client shows it once the caster waits again,
+    // in the same order, and none cuts into the attack's motion. (A charge's cancel motion also
+    // runs on each client's own clock, but there a hit may have been sent during the turn
+    // player's motion, which refuses its reaction, or after it: no client can tell which, so the
+    // motion refuses reactions on every client, as the charge state does.)
     bool TakesDamageReaction(bool asked);
     bool HasKeptReaction() const { return reactionKept_; }
     // The big attack between its firing and the end of its routine on this client.
@@ -153,7 +153,6 @@ private:
     bool subscribed_ = false;
     bool firedAttackRunning_ = false;
     bool reactionKept_ = false;
-    bool cancelMotionRunning_ = false;
     bool multiHitKept_ = false;
 };
 
