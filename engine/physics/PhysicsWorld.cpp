@@ -15,6 +15,7 @@
 #include "engine/scene/ComponentCast.h"
 #include "engine/scene/HookGuard.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -625,6 +626,7 @@ void PhysicsWorld::KeepEnded() {
 void PhysicsWorld::Merge() {
     nextPairs_.clear();
     KeepEnded();
+    const uint64_t watch = world_.Get<SceneManager>().tagsAndComponentsWatch();
 
     // The pair's one contact, as each side sees it: the point on the other's outline and the
     // normal from the other toward itself. One point per pair and step, never two: a handler
@@ -651,6 +653,7 @@ void PhysicsWorld::Merge() {
         s.componentCount = 0;
         s.lastComponent = nullptr;
         s.stays = Side::Stays::Unknown;
+        s.checkedAt = 0;
     };
     // A side kept from an earlier contact of the pair serves again when it names the very
     // objects a new one would: only what a new side takes from the step is set.
@@ -667,6 +670,7 @@ void PhysicsWorld::Merge() {
     const auto again = [&body](Side& s, const Live& self, const Live& other, const ContactPoint& point, bool trigger)
                            __attribute__((always_inline)) {
         s.ownerId = self.owner->GetInstanceID();
+        s.checkedAt = 0;
         body(s, other);
         const std::string& tag = other.object->tag();
         if (!SameText(s.view.tag_, tag)) {
@@ -730,6 +734,7 @@ void PhysicsWorld::Merge() {
             s.owner = Ref<SceneObject>(self.owner);
             s.ownerId = self.owner->GetInstanceID();
             s.stays = Side::Stays::Unknown;
+            s.checkedAt = 0;
         }
         retag(s, other);
     };
@@ -744,10 +749,11 @@ void PhysicsWorld::Merge() {
             pair.sides->b.view.contact_ = pointForB(now);
         }
         // Both colliders settled: the sides were linked at the last step to the owners and
-        // bodies they have now, and only the tags (which no watch covers) are looked at.
+        // bodies they have now, and only the tags are looked at, unless no tag was written since
+        // a side last found its own the other object's.
         if (la.settled && lb.settled) {
-            retag(pair.sides->a, lb);
-            retag(pair.sides->b, la);
+            if (pair.sides->a.checkedAt != watch) retag(pair.sides->a, lb);
+            if (pair.sides->b.checkedAt != watch) retag(pair.sides->b, la);
         } else {
             relink(pair.sides->a, la, lb);
             relink(pair.sides->b, lb, la);
@@ -776,8 +782,16 @@ void PhysicsWorld::Merge() {
     uint32_t* const list = stayList_.data();
     size_t listed = 0;
     const uint32_t epoch = stayEpoch_;
-    const auto note = [&](const Side& s, const SceneObject& owner, uint32_t seq) __attribute__((always_inline)) {
-        if (s.stays != Side::Stays::Unknown && s.stayEpoch == epoch && SameComponents(s, owner)) {
+    // A side noted here has its tag refreshed already: once its owner's components are found
+    // as its handlers' too, the watch is kept with it.
+    const auto sameComponents = [watch](Side& s, const SceneObject& owner) __attribute__((always_inline)) {
+        if (s.checkedAt == watch) return true;
+        if (!SameComponents(s, owner)) return false;
+        s.checkedAt = watch;
+        return true;
+    };
+    const auto note = [&](Side& s, const SceneObject& owner, uint32_t seq) __attribute__((always_inline)) {
+        if (s.stays != Side::Stays::Unknown && s.stayEpoch == epoch && sameComponents(s, owner)) {
             list[listed] = seq * 2;
             listed += s.stays == Side::Stays::Taken ? 1 : 0;
         } else {
@@ -865,6 +879,7 @@ void PhysicsWorld::FindHandlers(Side& side, SceneObject& owner) {
     side.componentCount = count;
     side.lastComponent = Ref<Component>(count ? owner.GetComponentAt(count - 1) : nullptr);
     side.stays = Side::Stays::Unknown;
+    side.checkedAt = 0;
 }
 
 [[gnu::always_inline]] inline bool PhysicsWorld::TakesStays(Side& side) {

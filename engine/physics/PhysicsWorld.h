@@ -190,6 +190,10 @@ private:
         bool takesEnters = true;
         bool takesExits = true;
         uint32_t stayEpoch = 0;
+        // The scene's tagsAndComponentsWatch when this side's tag was last found to be the other
+        // object's and its owner's components those its handlers were found among (0: none):
+        // while the watch reads the same, neither can differ and neither is compared again.
+        uint64_t checkedAt = 0;
     };
     struct Sides {
         Side a, b;

@@ -25,6 +25,7 @@ void SceneManager::CallHook(Component* c, void (Component::*hook)()) {
 
 void SceneManager::OnComponentAttached(Component* c) {
     c->creationOrder_ = nextCreationOrder_++;
+    TagsOrComponentsChanged();
     registry_.Add(c);
     SceneObject* o = c->owner_;
     if (!o->activeInHierarchy_ || o->dying_) return;

@@ -86,6 +86,7 @@ SceneObject* SceneManager::CopyNode(const SceneObject& original, Scene& scene, S
         AdoptRoot(scene, std::unique_ptr<SceneObject>(o));
     }
     o->tag_ = original.tag_;
+    TagsOrComponentsChanged();
     o->layer_ = original.layer_;
     o->activeSelf_ = original.activeSelf_;
     o->activeInHierarchy_ = original.activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
@@ -100,6 +101,7 @@ SceneObject* SceneManager::CopyNode(const SceneObject& original, Scene& scene, S
         tt->isTransform_ = true;
         tt->awakened_ = true;
         o->components_[0].reset(tt);
+        TagsOrComponentsChanged();
         o->transform_ = tt;
     }
     ctx.Add(original.transform_, o->transform_);

@@ -195,6 +195,7 @@ void SceneManager::DestroyComponentNow(Component* c) {
         if (it->get() == c) {
             std::unique_ptr<Component> owned = std::move(*it);
             o->components_.erase(it);
+            TagsOrComponentsChanged();
             owned.reset();
             break;
         }

@@ -166,6 +166,13 @@ public:
     size_t liveComponentCount() const;
     size_t routineCount() const;
 
+    // A count that moves on whenever an object's tag is written or an object's list of
+    // components changes (a component attached or destroyed, a transform swapped), never 0.
+    // One that keeps what it read of tags and component lists (the collision world's contact
+    // sides) knows that none of them changed while the count it read then is the count now.
+    uint64_t tagsAndComponentsWatch() const { return tagsAndComponentsWatch_; }
+    void TagsOrComponentsChanged() { ++tagsAndComponentsWatch_; }
+
     // The UI layout's listener (LayoutHooks.h): rect transforms and UI nodes tell it what changed.
     ILayoutListener* layoutListener() const { return layoutListener_; }
     void set_layoutListener(ILayoutListener* listener) { layoutListener_ = listener; }
@@ -280,6 +287,7 @@ private:
     bool firstLoadDone_ = false;
 
     uint64_t nextCreationOrder_ = 1;
+    uint64_t tagsAndComponentsWatch_ = 1;
     bool tearingDown_ = false;
     ILayoutListener* layoutListener_ = nullptr;
 };

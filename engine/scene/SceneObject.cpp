@@ -33,6 +33,11 @@ SceneObject::SceneObject(SceneManager& manager, Scene& scene, std::string name, 
     components_.push_back(std::move(t));
 }
 
+void SceneObject::set_tag(std::string tag) {
+    tag_ = std::move(tag);
+    manager_->TagsOrComponentsChanged();
+}
+
 SceneObject::~SceneObject() {
     // Children go first, then the components: nothing outlives the object it hangs on.
     Kill();
@@ -232,6 +237,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
         rect->awakened_ = true;
         transform_ = rect;
         components_[0] = std::move(component);
+        manager_->TagsOrComponentsChanged();
         // The children's kept world poses name the transform that went.
         for (const auto& child : children_) child->transform_->ForgetWorldPose();
         if (parent_) parent_->NotifyLayout();  // a new rect among its children

@@ -43,7 +43,8 @@ public:
     World& world() const;
 
     const std::string& tag() const { return tag_; }
-    void set_tag(std::string tag) { tag_ = std::move(tag); }
+    // Moves the manager's tagsAndComponentsWatch on.
+    void set_tag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
     int layer() const { return layer_; }

@@ -416,6 +416,50 @@ TEST_F(ContactTest, AStayingPairTellsTheOtherObjectsTagAsItIsNow) {
     EXPECT_EQ(j[0].tag, "EnemyBalm");
 }
 
+// What a still pair's sides tell and whom they reach is found again after any write to a tag or
+// to an owner's components, whoever makes it: a handler of another pair during the delivery, or
+// a component that goes while another comes in its place (the count of components unchanged).
+TEST_F(ContactTest, TagAndComponentWritesBetweenStepsReachAStillPair) {
+    SceneObject* a = Object("A", {});
+    SceneObject* b = Object("B", {1.5f, 0, 0});
+    SceneObject* c = Object("C", {-1.5f, 0, 0});
+    physics_test::ContactLog* aLog = Log(a);
+    const auto hotOnly = [](const std::string& tag, bool) { return tag.rfind("Hot", 0) == 0; };
+    aLog->takesStays = hotOnly;
+    physics_test::ContactLog* cLog = Log(c);
+    for (SceneObject* o : {a, b, c}) Sphere(o, 1.0f);
+    // C hears its stay with A after A's pair with B is delivered, and renames B each time.
+    const std::vector<std::string> tags = {"Hot", "Hot", "Cold", "Hot1", "Hot2", "Cold", "Cold", "Hot"};
+    size_t next = 0;
+    cLog->onContact = [&](const std::string& kind, const Engine::Collision&) {
+        if (kind == "CollisionStay" && next < tags.size()) b->set_tag(tags[next++]);
+    };
+    Step(2);
+    Take();
+    for (size_t i = 0; i < tags.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string told = next == 0 ? "Untagged" : tags[next - 1];
+        Step();
+        const Journal j = Take();
+        std::vector<std::string> expected;
+        if (hotOnly(told, false)) expected.push_back("A:CollisionStay(B)");
+        expected.push_back("C:CollisionStay(A)");  // A takes no stays from C, B has no handler
+        ASSERT_EQ(Lines(j), expected);
+        if (hotOnly(told, false)) {
+            EXPECT_EQ(j[0].tag, told);
+        }
+    }
+    // A's handler goes and another that takes every stay comes: A has as many components as
+    // before, and the new one hears its stays at once.
+    b->set_tag("Cold");
+    Step();
+    Take();
+    Engine::DestroyImmediate(aLog);
+    Log(a);
+    Step();
+    EXPECT_EQ(Lines(Take()), (std::vector<std::string>{"A:CollisionStay(B)", "A:CollisionStay(C)", "C:CollisionStay(A)"}));
+}
+
 // Two colliders that do not move keep their pair while a body comes above one of them and goes
 // again: the pair's sides follow at once, so each stay names the other's body as it is now and
 // goes to the collider's owner as it is now.
