@@ -53,21 +53,30 @@ void Show([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size) {
 #endif
 }
 
-std::size_t ClassOf(std::size_t size) {
-    if (size <= kFineLargest) return size == 0 ? 0 : (size - 1) / kStep;
+// The coarse classes are rare: kept apart, so that the fine ones stay a subtraction and a shift.
+[[gnu::noinline]] std::size_t CoarseClassOf(std::size_t size) {
     std::size_t index = kFineClasses;
     for (std::size_t top = kFineLargest * 2; size > top; top *= 2) ++index;
     return index;
 }
-std::size_t ClassSize(std::size_t index) {
+inline std::size_t ClassOf(std::size_t size) {
+    if (size <= kFineLargest) [[likely]]
+        return size == 0 ? 0 : (size - 1) / kStep;
+    return CoarseClassOf(size);
+}
+constexpr std::size_t ClassSize(std::size_t index) {
     return index < kFineClasses ? (index + 1) * kStep : kFineLargest << (index - kFineClasses + 1);
 }
-std::size_t KeptOf(std::size_t index) {
-    const std::size_t size = ClassSize(index);
-    if (index >= kFineClasses) return kKeptBytesPerCoarseClass / size;
-    const std::size_t byBytes = kKeptBytesPerFineClass / size;
-    return byBytes > kKeptPerClass ? byBytes : kKeptPerClass;
-}
+// How many spares each class keeps, worked out once: giving a block back is on the hot path.
+constexpr std::array<std::size_t, kClasses> kKept = [] {
+    std::array<std::size_t, kClasses> kept{};
+    for (std::size_t index = 0; index < kClasses; ++index) {
+        const std::size_t size = ClassSize(index);
+        const std::size_t byBytes = (index < kFineClasses ? kKeptBytesPerFineClass : kKeptBytesPerCoarseClass) / size;
+        kept[index] = index < kFineClasses && byBytes < kKeptPerClass ? kKeptPerClass : byBytes;
+    }
+    return kept;
+}();
 
 struct Lists {
     std::array<Spare*, kClasses> heads{};
@@ -125,7 +134,7 @@ void Release(void* block, std::size_t size) noexcept {
     const std::size_t index = ClassOf(size);
     if (t_state != ListsState::Gone) {
         Lists& lists = ThisThread();
-        if (lists.counts[index] < KeptOf(index)) {
+        if (lists.counts[index] < kKept[index]) {
             lists.heads[index] = ::new (block) Spare{lists.heads[index]};
             ++lists.counts[index];
             Hide(block, ClassSize(index));
