@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/RecycledFrames.h"
+
 namespace Framework::Utility {
 
 namespace detail {
@@ -50,7 +52,7 @@ public:
         }
         if (mBlockUsed == mBlockSize) {
             mBlockSize = mBlockSize == 0 ? kFirstBlock : mBlockSize * 2;
-            mBlock = std::make_shared<State[]>(mBlockSize);
+            mBlock = std::allocate_shared<State[]>(Engine::RecycledFrames::Allocator<State>{}, mBlockSize);
             mBlockUsed = 0;
             mStateTable.reserve(mStateTable.size() + mBlockSize);
         }
@@ -121,9 +123,10 @@ private:
 
     // The states live in blocks that never move (each handle shares its block), so a state whose
     // action is running stays whole while the table grows or is cleared. A machine is made for each
-    // pooled object, so its whole table costs two allocations instead of two for each state.
+    // pooled object, so its whole table costs two blocks instead of two for each state, and those
+    // are kept for reuse, as the objects' own memory is.
     static constexpr size_t kFirstBlock = 32;
-    std::vector<std::shared_ptr<State>> mStateTable;  // in the order of Add
+    Engine::RecycledFrames::Vector<std::shared_ptr<State>> mStateTable;  // in the order of Add
     std::shared_ptr<State[]> mBlock;
     size_t mBlockUsed = 0;
     size_t mBlockSize = 0;

@@ -70,7 +70,7 @@ PlayableGraph::PlayableGraph() : nodes_(std::make_unique<AnimationGraphNodes>())
 PlayableGraph::~PlayableGraph() = default;
 
 std::shared_ptr<PlayableGraph> PlayableGraph::Create(std::string name) {
-    auto g = std::make_shared<PlayableGraph>();
+    auto g = std::allocate_shared<PlayableGraph>(RecycledFrames::Allocator<PlayableGraph>{});
     g->name_ = std::move(name);
     World::Current().Get<GraphRunner>().Add(g);
     return g;

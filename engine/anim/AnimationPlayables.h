@@ -13,6 +13,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Playable.h"
+#include "engine/core/RecycledFrames.h"
 
 namespace Engine {
 
@@ -95,8 +96,12 @@ private:
     uint32_t generation_ = 0;
 };
 
-// Node storage of a graph.
+// Node storage of a graph. Every animator of a wave's pools builds a graph: its tables are
+// kept for reuse, as the objects' own memory is.
 struct AnimationGraphNodes {
+    static void* operator new(std::size_t size) { return RecycledFrames::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { RecycledFrames::Release(block, size); }
+
     enum class Kind { Clip, Mixer, LayerMixer };
     struct Node {
         Kind kind = Kind::Clip;
@@ -108,10 +113,10 @@ struct AnimationGraphNodes {
         PlayState state = PlayState::Playing;
         bool done = false;
         std::shared_ptr<AnimationClip> clip;
-        std::vector<PlayableHandle> inputs;
-        std::vector<float> weights;
-        std::vector<std::shared_ptr<AvatarMask>> masks;
-        std::vector<bool> additive;
+        RecycledFrames::Vector<PlayableHandle> inputs;
+        RecycledFrames::Vector<float> weights;
+        RecycledFrames::Vector<std::shared_ptr<AvatarMask>> masks;
+        RecycledFrames::Vector<bool> additive;
         uint64_t visited = 0;  // the Evaluate pass (or plan build) that last reached it
     };
     struct Output {
@@ -132,14 +137,14 @@ struct AnimationGraphNodes {
     };
     static constexpr uint32_t kNoParent = std::numeric_limits<uint32_t>::max();
 
-    std::vector<Node> nodes;
-    std::vector<Output> outputs;
-    std::vector<uint32_t> freeSlots;
+    RecycledFrames::Vector<Node> nodes;
+    RecycledFrames::Vector<Output> outputs;
+    RecycledFrames::Vector<uint32_t> freeSlots;
     uint64_t pass = 0;
     // The nodes an Evaluate advances, in the order it reaches them, made again after the wiring
     // changes (a connection, a node's death, an output's source). Only a graph in which each node
     // is reached once (a tree) is advanced by plan; any other is walked.
-    std::vector<PlanStep> plan;
+    RecycledFrames::Vector<PlanStep> plan;
     bool planValid = false;
     bool planIsTree = false;
     void WiringChanged() { planValid = false; }

@@ -17,7 +17,7 @@ int NextInstanceId() {
 }  // namespace
 
 Object::Object(std::string name)
-    : life_(std::make_shared<detail::ObjectLife>()), name_(std::move(name)), instanceId_(NextInstanceId()) {
+    : life_(std::allocate_shared<detail::ObjectLife>(RecycledFrames::Allocator<detail::ObjectLife>{})), name_(std::move(name)), instanceId_(NextInstanceId()) {
     life_->object = this;
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/RecycledFrames.h"
+
 namespace Engine {
 
 class Object;
@@ -18,7 +20,8 @@ class CloneContext;
 
 namespace detail {
 // Shared between an object and every Ref to it; the object clears `object` when it dies. A
-// block is never reused for another object, so a stale Ref can never see a newcomer.
+// block is never reused for another object while a Ref holds it, so a stale Ref can never see a
+// newcomer (its memory is reused once the last Ref has gone).
 struct ObjectLife {
     Object* object = nullptr;
 };
@@ -47,6 +50,15 @@ public:
     explicit Object(std::string name = {});
     virtual ~Object();
     Object& operator=(const Object&) = delete;
+
+    // A wave's pools make hundreds of objects, and the last wave's are gone by then: their memory
+    // is reused by size instead of asked anew of the heap. (Deleting through the virtual
+    // destructor gives back the size of the most derived class.)
+    static void* operator new(std::size_t size) { return RecycledFrames::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { RecycledFrames::Release(block, size); }
+    // Over-aligned classes keep the heap's own aligned blocks.
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* block, std::align_val_t align) noexcept { ::operator delete(block, align); }
 
     int GetInstanceID() const { return instanceId_; }
     const std::string& name() const { return name_; }

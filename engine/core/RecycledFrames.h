@@ -1,12 +1,13 @@
 #pragma once
-// Blocks of memory kept for reuse by size: a routine's coroutine frame, or the shared state of a
-// routine's handle, is then taken from the heap once and reused by the routines that follow,
-// instead of once a routine. Each thread keeps its own spare blocks, so neither taking nor giving
+// Blocks of memory kept for reuse by size: a routine's coroutine frame, the shared state of a
+// routine's handle, an engine object or a small container of one is then taken from the heap once
+// and reused by the ones that follow, instead of once each. Each thread keeps its own spare blocks, so neither taking nor giving
 // back locks; a block given back on another thread than the one that took it joins that other
 // thread's spares (all blocks come from the one global heap). A thread's spares go back to the
 // heap when the thread ends.
 #include <cstddef>
 #include <new>
+#include <vector>
 
 namespace Engine::RecycledFrames {
 
@@ -38,5 +39,9 @@ struct Allocator {
         return true;
     }
 };
+
+// A vector whose storage is kept for reuse: a scene object's lists, an animation graph's tables.
+template <class T>
+using Vector = std::vector<T, Allocator<T>>;
 
 }  // namespace Engine::RecycledFrames

@@ -81,8 +81,8 @@ public:
     ~StackPart() { stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(begin_), stack_.end()); }
     StackPart(const StackPart&) = delete;
     StackPart& operator=(const StackPart&) = delete;
-    template <class Owned>
-    void PushAll(const std::vector<std::unique_ptr<Owned>>& items) {
+    template <class List>
+    void PushAll(const List& items) {
         for (const auto& item : items) stack_.emplace_back(item.get());
         end_ = stack_.size();
     }

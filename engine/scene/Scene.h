@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/OwnedObjects.h"
+
 namespace Engine {
 
 class SceneObject;
@@ -44,7 +46,7 @@ private:
     int handle_;
     bool loaded_ = false;
     bool dontDestroyOnLoad_ = false;
-    std::vector<std::unique_ptr<SceneObject>> roots_;
+    OwnedObjects roots_;
 };
 
 }  // namespace Engine

@@ -13,6 +13,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/core/Object.h"
+#include "engine/scene/OwnedObjects.h"
 
 namespace Engine {
 
@@ -141,8 +142,8 @@ private:
     Scene* scene_ = nullptr;
     SceneObject* parent_ = nullptr;
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    OwnedObjects children_;
+    RecycledFrames::Vector<std::unique_ptr<Component>> components_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;

@@ -31,9 +31,10 @@ TEST(RecycledFrames, ReusesABlockGivenBackWithinItsSizeClass) {
 }
 
 TEST(RecycledFrames, KeepsBlocksOfDifferentSizesApart) {
-    const std::array<std::size_t, 3> sizes{24, 200, 1500};
+    // Fine classes of a few words, and the coarse ones above 2 KiB.
+    const std::array<std::size_t, 5> sizes{24, 200, 1500, 3000, 20000};
     for (std::size_t size : sizes) DrainClassOf(size);
-    std::array<void*, 3> blocks{};
+    std::array<void*, 5> blocks{};
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         blocks[i] = Frames::Allocate(sizes[i]);
         // The block is usable over its whole size.
@@ -47,7 +48,7 @@ TEST(RecycledFrames, KeepsBlocksOfDifferentSizesApart) {
 }
 
 TEST(RecycledFrames, SizesAboveTheLargestClassGoStraightToTheHeap) {
-    constexpr std::size_t kHuge = 64 * 1024;
+    constexpr std::size_t kHuge = 64 * 1024 + 1;
     void* block = Frames::Allocate(kHuge);
     Frames::Release(block, kHuge);
     EXPECT_EQ(Frames::SpareCount(kHuge), 0u);
