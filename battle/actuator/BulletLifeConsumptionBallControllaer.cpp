@@ -26,8 +26,8 @@ namespace Parts = SpecialBallBulletParts;
 
 DrainSoulController::DrainSoulController(BulletLifeConsumptionBallControllaer& bullet, Engine::Transform& origin)
     : lifeConsumptionBullet(&bullet) {
-    // The start offsets only shape the picture: this client's own generator draws them.
-    Engine::LocalRandom& random = Engine::LocalRandom::Current();
+    // The start offsets only shape the picture: the looks' generator draws them.
+    Engine::Random& random = Engine::PresentationRandom::Current();
     const float x = random.Range(-bullet.drainOrbitWidthRange, bullet.drainOrbitWidthRange);
     const float y = random.Range(bullet.drainOrbitMinHeight, bullet.drainOrbitMaxHeight);
     flight.remainTime = bullet.lifeConsumptionDuration;

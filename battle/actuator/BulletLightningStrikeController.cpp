@@ -70,11 +70,11 @@ void BulletLightningStrikeChildController::InitAttack() {
     if (Engine::Transform* root = rootTransform.get()) root->sceneObject()->SetActive(true);
     appearResource = LaserVisuals::Take(*this, 0, std::nullopt);
     bodyResource = LaserVisuals::Take(*this, 1, std::nullopt);
-    // The bolt's tilt is a look of this client's own, drawn off the shared sequence.
+    // The bolt's tilt is a look of this client's own, drawn from the looks' generator.
     if (Engine::Transform* body = LaserVisuals::TransformOf(bodyResource)) {
-        Engine::Random& local = Engine::LocalRandom::Current();
+        Engine::Random& looks = Engine::PresentationRandom::Current();
         const float r = lightningAngleRange;
-        const float a = local.Range(-r, r), b = local.Range(-r, r), c = local.Range(-r, r);
+        const float a = looks.Range(-r, r), b = looks.Range(-r, r), c = looks.Range(-r, r);
         body->set_localRotation(Engine::Quaternion::Euler(a, b, c));
     }
     landingResource = LaserVisuals::Take(*this, 2, std::nullopt);

@@ -7,10 +7,10 @@
 namespace Ovani::Battle {
 
 namespace {
-// The idle's change count is a visual timing: it is drawn on this client's own generator, so
-// that a loop event never moves the shared sequence every client of a room must agree on. Two
-// clients may therefore switch motions at different loops.
-int32_t DrawChangeCount() { return Engine::LocalRandom::Current().Range(2, 9); }
+// The idle's change count is a visual timing: it is drawn from the looks' generator, so that a
+// loop event, which comes on this client's own clock, never moves the shared sequence nor the
+// local choices the turn player sends. Two clients may therefore switch motions at different loops.
+int32_t DrawChangeCount() { return Engine::PresentationRandom::Current().Range(2, 9); }
 }  // namespace
 
 TwoMotionSequencer::TwoMotionSequencer(ObjectBaseController* owner_, int32_t motionA, int32_t motionB,

@@ -118,9 +118,9 @@ BezierCurveHigh HurricanePath(const Vector3& p0, const Vector3& p3, const Vector
     const Vector3 axis = Vector3::Cross(u, n);
     const bool front = p0.z >= bossPosition.z;
     Vector3 d = Rotate(n, front ? 90.0f : -90.0f, axis);
-    // The twist is a look only: drawn from this client's own generator, never the shared one, so
-    // it may differ between clients while the ball's end and the obstacle are the same on all.
-    const int32_t k = Engine::LocalRandom::Current().Range(0, 4);
+    // The twist is a look only: drawn from the looks' generator, never the shared one, so it may
+    // differ between clients while the ball's end and the obstacle are the same on all.
+    const int32_t k = Engine::PresentationRandom::Current().Range(0, 4);
     const float twist = static_cast<float>(k) * 15.0f * (front != (p0.x < bossPosition.x) ? 1.0f : -1.0f);
     d = Rotate(d, twist, n).normalized();
     Vector3 p1 = Vector3::Lerp(p0, p3, 1.0f / 3.0f) + 5.0f * d;

@@ -42,7 +42,8 @@ void EventCharacterBaseController::ResultEvent() {
 }
 
 std::string EventCharacterBaseController::GetPlayCue(const std::string& prefix, int itemNum) {
-    const int variant = Engine::LocalRandom::Current().Range(1, std::max(itemNum, 1) + 1);
+    // Which line is said is a look of this client's own.
+    const int variant = Engine::PresentationRandom::Current().Range(1, std::max(itemNum, 1) + 1);
     char digits[16];
     std::snprintf(digits, sizeof digits, "%02d", variant);
     return prefix + "_" + digits;

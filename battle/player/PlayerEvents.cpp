@@ -178,8 +178,9 @@ void PlayerBaseController::PlayerChange(bool bNextPlayer, PlayerChangeType type,
     HideWeapon();
     playerChangeType = type;
     if (!bNextPlayer) {
-        // A voice's variant is this client's own: it never moves the room's shared sequence.
-        const int variant = isContinue ? 1 : Engine::LocalRandom::Current().Range(1, 4);
+        // A voice's variant is this client's own look: it never moves the room's shared sequence
+        // nor the turn player's local choices.
+        const int variant = isContinue ? 1 : Engine::PresentationRandom::Current().Range(1, 4);
         switch (type) {
             case PlayerChangeType::Normal:
                 if (Battle::PlayerVoiceController* v = Voices()) Speak(v->playerChangeSe.GetPlayCue(playerCharacterId, isContinue ? 1 : 0));

@@ -10,6 +10,8 @@ Random& Random::Current() { return World::Current().Get<Random>(); }
 
 LocalRandom& LocalRandom::Current() { return World::Current().Get<LocalRandom>(); }
 
+PresentationRandom& PresentationRandom::Current() { return World::Current().Get<PresentationRandom>(); }
+
 void Random::InitState(int seed) {
     // Each word from the one before, with the Mersenne Twister's initialisation multiplier.
     state_.s0 = static_cast<uint32_t>(seed);

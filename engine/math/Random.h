@@ -49,12 +49,25 @@ private:
     State state_;
 };
 
-// The world's second generator, for draws that stay on this client (visual timings and the
-// like): they never move the shared sequence that every client of a room must agree on.
+// The world's second generator, for the choices this client makes alone and which may still
+// reach the room: what the turn player draws and sends (targets, touch points, a held item) and
+// the shape of its own shots. They never move the shared sequence that every client of a room
+// must agree on. Only battle events draw from it, so the same run draws the same choices however
+// long the room's waits let the client's own clock run.
 class LocalRandom : public Random {
 public:
     LocalRandom() = default;
     static LocalRandom& Current();
+};
+
+// The world's third generator, for the looks alone (idle motion switches, swings, shakes, tilts,
+// a voice's variant). They run on the client's own clock, which a wait for the room lengthens, so
+// they keep to a generator of their own: the local choices above never depend on how many looks
+// came before them.
+class PresentationRandom : public Random {
+public:
+    PresentationRandom() = default;
+    static PresentationRandom& Current();
 };
 
 // A choice every client makes alike: saves the generator's state, seeds it with `seed`, runs

@@ -37,8 +37,8 @@ constexpr SoundID kSeWheelMove = static_cast<SoundID>(50054);  // se_enemy_ferri
 // The gondolas hang this far from the hub, in the turning bone's plane.
 constexpr float kArmLength = 1.6f;
 
-// The swing's amplitude factor: the look only, so the local source, never the battle's.
-float SwingFactor() { return Engine::LocalRandom::Current().Range(0.9f, 1.1f); }
+// The swing's amplitude factor: the look only, so the looks' source, never the battle's.
+float SwingFactor() { return Engine::PresentationRandom::Current().Range(0.9f, 1.1f); }
 
 // Transform::parent() without the call: the swing asks it of two transforms a gondola.
 Engine::Transform* ParentOf(const Engine::Transform& t) {

@@ -56,8 +56,8 @@ bool EnemySeparateShieldParts::Step(float deltaTime) {
     const Engine::Vector3 rest(0.0f, offset, 0.0f);
     if (!hitTimer.finished) {
         if (!root) return true;
-        // The shake is the barrier's look only: the local source, never the battle's.
-        auto& random = Engine::LocalRandom::Current();
+        // The shake is the barrier's look only: the looks' source, never the battle's.
+        auto& random = Engine::PresentationRandom::Current();
         const Engine::Vector3 target = rest + Engine::Vector3(random.Range(-kShakeReach, kShakeReach),
                                                               random.Range(-kShakeReach, kShakeReach),
                                                               random.Range(-kShakeReach, kShakeReach));

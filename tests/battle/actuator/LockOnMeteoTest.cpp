@@ -2,11 +2,13 @@
 // (hittable enemies, else appearing ones, else the bumper wall), announces them as touches that
 // come back into its own list, drops one meteor on each a quarter second apart, each landing a
 // second after its start, and leaves with its meteors; two at once
-// each keep their own meteors and touches.
+// each keep their own meteors and touches; the targets it announces do not depend on how many
+// idle motions switched on this client before it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "battle/actuator/SkillBulletRig.h"
 #include "battle/actuator/SkillIds.h"
 #include "battle/enemy/EnemyTargetChoice.h"
+#include "battle/enemy/TwoMotionSequencer.h"
 #include "engine/scene/Transform.h"
 
 namespace {
@@ -146,6 +149,40 @@ TEST_F(LockOnMeteo, TwoAtOnceEachDropItsOwnMeteorsOnItsOwnTouchesAndBothEnd) {
     RunToTheEnd(6.0f);
     EXPECT_TRUE(LiveBullets<Ovani::BulletBaseController>(battle).empty());
     EXPECT_FALSE(manager->IsAnyOneFadeFlag());
+}
+
+// An idle's switch comes on the client's own clock, which a wait for the room lengthens: the turn
+// player's client may have switched more often than it did in another run of the same battle.
+// The targets it announces must be the same all the same.
+TEST(LockOnMeteoTargets, TheAnnouncedTargetsAreTheSameWhateverNumberOfIdleSwitchesCameBefore) {
+    const auto announced = [](int idleSwitches) {
+        auto battle = std::make_unique<BattleWorld>();
+        battle->Start();
+        battle->Frames(3);
+        battle_test::LoadSkillBullets(*battle, [&] { battle->Frames(1); });
+        // Five to choose three from, in an order of the draw's.
+        std::vector<EnemyBaseController*> enemies;
+        for (const Vector3& p : std::vector<Vector3>{{-4, 0, 4}, {0, 0, 4}, {4, 0, 4}, {-4, 0, 10}, {4, 0, 10}}) {
+            enemies.push_back(AddEnemy(*battle, p));
+        }
+        battle->Frames(10);
+        battle->Do([&] {
+            Ovani::Battle::TwoMotionSequencer idle(enemies[0], 1, 2, Ovani::ObjectState::Wait, 0);
+            for (int i = 0; i < idleSwitches; ++i) idle.ResetWaitAnimationLoopInfo();
+        });
+        battle_test::FireSkill(*battle, Ovani::PlayerSkillIDs::LockOnMeteo, kLockOnMeteo, {0, 0, 0});
+        battle->Frames(2);
+        const auto parents = LiveBullets<BulletLockOnMeteoController>(*battle);
+        return parents.size() == 1 ? parents[0]->TouchPositions() : std::vector<Vector3>{};
+    };
+    const std::vector<Vector3> first = announced(0);
+    ASSERT_EQ(first.size(), 3u);
+    for (int idleSwitches : {1, 2, 5}) {
+        SCOPED_TRACE(idleSwitches);
+        const std::vector<Vector3> then = announced(idleSwitches);
+        ASSERT_EQ(then.size(), first.size());
+        for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(then[i], first[i]) << i;
+    }
 }
 
 }  // namespace

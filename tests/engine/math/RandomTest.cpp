@@ -104,6 +104,12 @@ TEST(RandomTest, SeededChoiceDrawsFromItsSeedAndLeavesTheSharedSequenceAlone) {
     LocalRandom::Current().NextUInt();
     EXPECT_EQ(shared.NextUInt(), plain.NextUInt());
     EXPECT_NE(static_cast<Random*>(&LocalRandom::Current()), &shared);
+    // The looks' generator is a third: drawing from it moves neither the shared nor the local one.
+    Random local;
+    local.set_state(LocalRandom::Current().state());
+    PresentationRandom::Current().NextUInt();
+    EXPECT_EQ(shared.NextUInt(), plain.NextUInt());
+    EXPECT_EQ(LocalRandom::Current().NextUInt(), local.NextUInt());
 }
 
 }  // namespace
