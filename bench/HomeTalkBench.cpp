@@ -53,7 +53,7 @@ struct TalkWorld {
         world.Get<Engine::AssetPackage>().SetPackagedCatalogue(std::filesystem::path(OVANI_FIXTURES_DIR) /
                                                                "client/packaged/catalog.json");
         RegisterHomeTalkContent(world);
-        Engine::LocalRandom::Current().InitState(49);
+        Engine::PresentationRandom::Current().InitState(49);
         auto* assets = Engine::SceneObject::Create("AssetManager")->AddComponent<Ovani::AssetSystem::AssetManager>();
         Until([&] { return assets->IsInitialized(); });
         Engine::SceneObject* canvas = Ovani::Ui::ScreenCanvas(world.Get<Engine::SceneManager>().GetActiveScene(), "Canvas");

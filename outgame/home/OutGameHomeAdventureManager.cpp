@@ -77,8 +77,9 @@ void SetEyeDefaults(const OutGameHomeAdventureCharacterSetting& face) {
     if (face.leftEyeImage) face.leftEyeImage->set_sprite(face.leftEyeDefaultSprite);
 }
 
-// The faces blink on this client only: the local random source, never the shared one.
-Engine::Random& Draws() { return Engine::LocalRandom::Current(); }
+// The faces blink on this client only and on its own clock: the looks' random source, never the
+// shared one nor the local choices a battle's turn player sends.
+Engine::Random& Draws() { return Engine::PresentationRandom::Current(); }
 
 Engine::Task<void> EyeBlinkTask(OutGameHomeAdventureCharacterSetting face, Engine::CancellationToken token) {
     // Open, then frames 1, 2, 1 and open again; each wait ends early on the cancel.

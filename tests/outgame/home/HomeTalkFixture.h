@@ -29,7 +29,7 @@ protected:
         package().SetPackagedCatalogue(std::filesystem::path(OVANI_FIXTURES_DIR) / "client/packaged/catalog.json");
         Ovani::OutGame::RegisterHomeTalkContent(world_);
         world_.Get<Engine::ScreenState>().SetResolution(1080, 1920);
-        Engine::LocalRandom::Current().InitState(49);
+        Engine::PresentationRandom::Current().InitState(49);
         StartManager();
         auto* host = Engine::SceneObject::Create("Sound");
         sounds_ = host->AddComponent<Framework::Sound::SoundAssetManager>();
