@@ -546,7 +546,14 @@ void PhysicsWorld::Detect() {
                 while (kept < pairCount && KeyLess(pairs[kept].orderA, pairs[kept].orderB, a.order, b.order)) ++kept;
             }
             if (kept < pairCount && isKept(kept)) {
-                found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, true, pairs[kept].contact});
+                Found& f = found_.Append();
+                f.orderA = a.order;
+                f.orderB = b.order;
+                f.a = i;
+                f.b = j;
+                f.trigger = a.trigger || b.trigger;
+                f.reused = true;
+                f.keptAt = static_cast<uint32_t>(kept);
                 ++kept;
                 continue;
             }
@@ -564,7 +571,7 @@ void PhysicsWorld::Detect() {
         while (gone < endedCount && KeyLess(ended[gone].orderA, ended[gone].orderB, a.order, b.order)) ++gone;
         if (gone < endedCount && ended[gone].orderA == a.order && ended[gone].orderB == b.order &&
             ended[gone].serialA == a.serial && ended[gone].serialB == b.serial) {
-            found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, false, ended[gone].contact});
+            found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, false, 0, ended[gone].contact});
             ++gone;
             continue;
         }
@@ -573,7 +580,7 @@ void PhysicsWorld::Detect() {
             nextMissed_.push_back({a.order, b.order});
             continue;
         }
-        found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, false, contact});
+        found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, false, 0, contact});
     }
     missed_.swap(nextMissed_);
 }
@@ -632,12 +639,8 @@ void PhysicsWorld::Merge() {
     // normal from the other toward itself. One point per pair and step, never two: a handler
     // that acts once per point (a ball turning off a wall, its effects, the speed it loses)
     // acts once.
-    const auto pointForA = [](const Found& f) {
-        return PointOf(f.contact.onSecond, f.contact.y, f.contact.normal, f.contact.depth);
-    };
-    const auto pointForB = [](const Found& f) {
-        return PointOf(f.contact.onFirst, f.contact.y, -f.contact.normal, f.contact.depth);
-    };
+    const auto pointForA = [](const Contact& c) { return PointOf(c.onSecond, c.y, c.normal, c.depth); };
+    const auto pointForB = [](const Contact& c) { return PointOf(c.onFirst, c.y, -c.normal, c.depth); };
     // A new side, in room that an earlier pair let go (its handler list keeps its capacity).
     const auto fill = [](Side& s, const Live& self, const Live& other, const ContactPoint& point, bool trigger) {
         s.owner = Ref<SceneObject>(self.owner);
@@ -688,6 +691,9 @@ void PhysicsWorld::Merge() {
     const auto start = [&](const Found& f) {
         const Live& la = live_[f.a];
         const Live& lb = live_[f.b];
+        // A pair kept from the last step starts again when it came back as the other kind (a
+        // collider turned trigger or back), with the contact it had.
+        const Contact contact = f.reused ? pairs_[f.keptAt].contact : f.contact;
         Pair p;
         Pair* kept = FindSpare(f.orderA, f.orderB);
         if (kept) {
@@ -699,17 +705,17 @@ void PhysicsWorld::Merge() {
             p = *kept;
             kept->sides = nullptr;  // the pair's now; the spare one is let go empty
             p.spent = false;
-            again(p.sides->a, la, lb, pointForA(f), f.trigger);
-            again(p.sides->b, lb, la, pointForB(f), f.trigger);
+            again(p.sides->a, la, lb, pointForA(contact), f.trigger);
+            again(p.sides->b, lb, la, pointForB(contact), f.trigger);
         } else {
             p.orderA = f.orderA;
             p.orderB = f.orderB;
             p.sides = TakeSides();
-            fill(p.sides->a, la, lb, pointForA(f), f.trigger);
-            fill(p.sides->b, lb, la, pointForB(f), f.trigger);
+            fill(p.sides->a, la, lb, pointForA(contact), f.trigger);
+            fill(p.sides->b, lb, la, pointForB(contact), f.trigger);
         }
         p.trigger = f.trigger;
-        p.contact = f.contact;
+        p.contact = contact;
         p.serialA = la.serial;
         p.serialB = lb.serial;
         nextPairs_.push_back(p);
@@ -745,8 +751,8 @@ void PhysicsWorld::Merge() {
             pair.contact = now.contact;
             pair.serialA = la.serial;
             pair.serialB = lb.serial;
-            pair.sides->a.view.contact_ = pointForA(now);
-            pair.sides->b.view.contact_ = pointForB(now);
+            pair.sides->a.view.contact_ = pointForA(now.contact);
+            pair.sides->b.view.contact_ = pointForB(now.contact);
         }
         // Both colliders settled: the sides were linked at the last step to the owners and
         // bodies they have now, and only the tags are looked at, unless no tag was written since

@@ -77,6 +77,11 @@ public:
         if (count_ == room_.size()) Grow(count_ + 1);
         room_[count_++] = value;
     }
+    // The next entry, as the room last held it: the caller writes the fields it needs.
+    T& Append() {
+        if (count_ == room_.size()) Grow(count_ + 1);
+        return room_[count_++];
+    }
     void append(const T* first, const T* last) {
         const auto n = static_cast<size_t>(last - first);
         if (count_ + n > room_.size()) Grow(count_ + n);
@@ -229,8 +234,11 @@ private:
         uint64_t orderA, orderB;
         uint32_t a, b;  // indices into live_
         bool trigger;
-        bool reused;  // the pair's contact of the last step, its shapes unchanged since
-        PhysicsGeometry::Contact contact;
+        // The pair's contact of the last step, its shapes unchanged since: the one pairs_[keptAt]
+        // holds, not copied here.
+        bool reused;
+        uint32_t keptAt;
+        PhysicsGeometry::Contact contact;  // when not reused
     };
     enum class EventKind : uint8_t { Enter, Stay, Exit };
     struct Event {
@@ -350,7 +358,7 @@ private:
     uint32_t bodyEpoch_ = 1;  // moved on at each step whose bodies' objects differ from the last
     bool watchPoses_ = true;
     std::vector<uint64_t> candidates_;
-    std::vector<Found> found_;
+    RoomList<Found> found_;
     // The pairs (orderA, orderB) whose shapes were tested at the last step and did not overlap,
     // by key: two shapes unchanged since are not tested again.
     struct PairKey {
