@@ -360,7 +360,7 @@ bool PhysicsWorld::IsBodyObject(const SceneObject* object) const {
     return std::binary_search(bodyObjects_.begin(), bodyObjects_.end(), object, less);
 }
 
-[[gnu::always_inline]] inline bool PhysicsWorld::TakePart(Registered& r, Collider* c, uint32_t slot) {
+[[gnu::always_inline]] inline bool PhysicsWorld::TakePart(Registered& r, Collider* c, uint32_t slot, Live& out) {
     const bool wasLive = r.live;
     r.live = false;
     if (!ActiveAndEnabled(c) || c->isDestroying()) return false;
@@ -411,7 +411,7 @@ bool PhysicsWorld::IsBodyObject(const SceneObject* object) const {
     }
     if (!r.finite) return false;
     r.live = true;
-    live_.push_back({c, r.order, o, owner ? owner : o, owner, c->isTrigger, still, settled, r.shapeSerial, c->contactGroup, slot});
+    out = {c, r.order, o, owner ? owner : o, owner, c->isTrigger, still, settled, r.shapeSerial, c->contactGroup, slot};
     return true;
 }
 
@@ -440,37 +440,47 @@ void PhysicsWorld::Collect() {
     slotGroups_.resize(registered);
     slotOff_.resize(registered);
     slotToLive_.resize(registered);
-    live_.clear();
+    // Room for every collider to be live, cut to those that are at the end. The walk writes
+    // through pointers taken here (nothing it calls reaches these lists): read from the world at
+    // every collider, they were read again after each flag byte written.
+    live_.resize(registered);
     changed_.clear();
+    Registered* const regs = colliders_.data();
+    Prism* const shapes = slotShapes_.data();
+    uint32_t* const groups = slotGroups_.data();
+    uint8_t* const off = slotOff_.data();
+    uint32_t* const toLive = slotToLive_.data();
+    Live* const live = live_.data();
     size_t kept = 0;  // destroyed colliders leave the registry as it is walked
-    uint32_t liveCount = 0;  // live_'s size, counted here rather than derived from it
+    uint32_t liveCount = 0;
     for (size_t i = 0; i < registered; ++i) {
-        Collider* c = colliders_[i].collider.get();
+        Collider* c = regs[i].collider.get();
         if (!c) {
             sameSlots = false;  // the slots from here on move down; those before keep theirs
             continue;
         }
-        if (kept != i) colliders_[kept] = std::move(colliders_[i]);
+        if (kept != i) regs[kept] = std::move(regs[i]);
         const auto slot = static_cast<uint32_t>(kept);
-        Registered& r = colliders_[kept++];
-        if (TakePart(r, c, slot)) {
-            if (!sameSlots || r.reshaped || slotGroups_[slot] != c->contactGroup) {
+        Registered& r = regs[kept++];
+        if (TakePart(r, c, slot, live[liveCount])) {
+            if (!sameSlots || r.reshaped || groups[slot] != c->contactGroup) {
                 changed_.push_back(slot);
-                slotShapes_[slot] = r.shape;
-                slotGroups_[slot] = c->contactGroup;
+                shapes[slot] = r.shape;
+                groups[slot] = c->contactGroup;
             }
             r.reshaped = false;
-            slotToLive_[slot] = liveCount++;
-            slotOff_[slot] = 0;
+            toLive[slot] = liveCount++;
+            off[slot] = 0;
         } else {
             if (!sameSlots) {  // any finite shape: the full pass leaves out what is off
-                slotShapes_[slot] = r.finite ? r.shape : Prism{};
-                slotGroups_[slot] = c->contactGroup;
+                shapes[slot] = r.finite ? r.shape : Prism{};
+                groups[slot] = c->contactGroup;
             }
-            slotToLive_[slot] = UINT32_MAX;
-            slotOff_[slot] = 1;
+            toLive[slot] = UINT32_MAX;
+            off[slot] = 1;
         }
     }
+    live_.resize(liveCount);
     colliders_.resize(kept);
     slotShapes_.resize(kept);
     slotGroups_.resize(kept);

@@ -73,6 +73,11 @@ public:
     void reserve(size_t n) {
         if (room_.size() < n) room_.resize(n);
     }
+    // Cut or grown to n entries; those past the old count are as the room last held them.
+    void resize(size_t n) {
+        if (n > room_.size()) Grow(n);
+        count_ = n;
+    }
     void push_back(const T& value) {
         if (count_ == room_.size()) Grow(count_ + 1);
         room_[count_++] = value;
@@ -323,9 +328,9 @@ private:
         uint32_t bodyEpoch = 0;
         SceneObject* owner = nullptr;
     };
-    // Whether the collider, in registry slot `slot`, takes part in this step; if so, appends
-    // it to live_.
-    bool TakePart(Registered& r, Collider* c, uint32_t slot);
+    // Whether the collider, in registry slot `slot`, takes part in this step; if so, writes
+    // what the step sees of it into `out`.
+    bool TakePart(Registered& r, Collider* c, uint32_t slot, Live& out);
     // The collider's own inputs; false for a kind of collider not cached.
     static bool OwnInputs(const Registered& r, float out[6]);
     // Whether its own inputs differ, to the bit, from those its shape was last built from.
@@ -341,7 +346,7 @@ private:
     RoomList<Pair> pairs_;               // touching after the last step, by (orderA, orderB)
 
     // Per-step scratch, kept to reuse its room.
-    std::vector<Live> live_;
+    RoomList<Live> live_;
     // What the broad phase is given, a registered collider each, in the registry's order: its
     // shape and contact group (a live collider's as it is now; one off keeps those it was last
     // given), whether it is off for this step, and where it is in live_.
