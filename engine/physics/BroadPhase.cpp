@@ -84,15 +84,16 @@ void KeptPairs::Changed(Shapes shapes, std::span<const uint32_t> groups, std::sp
     }
     uint64_t moved = 0;
     for (const uint32_t c : changed) moved |= uint64_t{1} << c;
-    // Each changed shape's row again (the shapes after it), and its bit in the rows of the shapes
-    // before it, with the same test as a full pass (the lower index first): the bit of two changed
-    // shapes is found twice, alike.
+    // Each changed shape's row again (the shapes after it), and its bit in the rows of the
+    // unchanged shapes before it (a changed one's row, built before, has it), with the same test as
+    // a full pass (the lower index first): every pair of a changed shape is tested once.
     for (uint64_t rest = moved; rest != 0; rest &= rest - 1) {
         const auto j = static_cast<uint32_t>(std::countr_zero(rest));
         rows_[j] = Row(shapes, groups, j);
         const Prism& b = shapes[j];
         const uint64_t bit = uint64_t{1} << j;
-        for (uint32_t i = 0; i < j; ++i) {
+        for (uint64_t before = ~moved & (bit - 1); before != 0; before &= before - 1) {
+            const auto i = static_cast<uint32_t>(std::countr_zero(before));
             const bool meets = BoundsOverlap(shapes[i], b) && !OneGroup(groups, i, j);
             rows_[i] = (rows_[i] & ~bit) | (meets ? bit : 0);
         }
