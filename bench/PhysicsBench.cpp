@@ -1,9 +1,9 @@
 // The collision world's step (reading every collider, detection, enter/stay/exit bookkeeping,
 // delivery to a handler on every object) at 50, 100, 300 and 1,000 colliders, with the default
 // broad phase and with every pair tested, side by side in one loop. The default (Adaptive) tests
-// every pair below AdaptiveBroadPhase::kGridFrom (32) shapes and uses the grid from there, so at
-// every size here it runs the grid (grid_us); a battle field of a dozen or two shapes runs the
-// pair test. Beside them two floors on the same shapes, built beforehand, with no world around
+// every pair below AdaptiveBroadPhase::kGridFrom (64) shapes and uses the grid from there, so at
+// 100 colliders and more it runs the grid (grid_us), at 50 the rows of kept pairs; a battle field
+// of a few dozen shapes runs the pair test. Beside them two floors on the same shapes, built beforehand, with no world around
 // them: the bare exact tests of every pair (floor_us), and a grid filled anew with the exact
 // tests of its candidate pairs (floor_grid_us). The world's grid keeps its pairs from step to
 // step and pairs again only the shapes that changed (the movers here), so the second floor is the
@@ -16,6 +16,7 @@
 // determinism scene of the tests and checks its hash.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -155,7 +156,7 @@ int BareGridPairs(Engine::GridBroadPhase& grid, const std::vector<Prism>& shapes
 void BM_PhysicsStep_SideBySide(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Field brute(count, Engine::BroadPhaseKind::BruteForce);
-    Field grid(count, Engine::BroadPhaseKind::Adaptive);  // the default, the grid at these sizes
+    Field grid(count, Engine::BroadPhaseKind::Adaptive);  // the default: the grid from 100
     // The floor's shapes, at each step of the movers' cycle.
     std::vector<Prism> phase[4];
     for (int p = 0; p < 4; ++p) {
@@ -202,6 +203,67 @@ void BM_PhysicsStep_SideBySide(benchmark::State& state) {
     state.counters["contacts"] = static_cast<double>(grid.world.Get<Engine::PhysicsWorld>().contactCount());
 }
 BENCHMARK(BM_PhysicsStep_SideBySide)->Arg(50)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The broad phase alone as a battle steps it: some forty shapes on a field about twenty units
+// across (walls, a floor larger than the grid keeps in cells, characters, bullets), three of them
+// moved at a call as the step's movers are, paired again through FindPairsChanged by the rows of
+// kept pairs (what the default uses below AdaptiveBroadPhase::kGridFrom) and by the grid beside it,
+// in one loop on the same shapes. Counters: nanoseconds a call of each and grid_over_rows (above 1
+// the rows win). Goal: grid_over_rows at least 1.5 at 40 and 60 shapes.
+void BM_BroadPhaseBattleField_SideBySide(benchmark::State& state) {
+    const auto count = static_cast<uint32_t>(state.range(0));
+    Engine::Random rng(count);
+    std::vector<Prism> shapes;
+    shapes.push_back(Prism::Rect({0, 0}, {30, 30}, {0, 1}, -1.0f, 0.0f));  // the floor
+    for (uint32_t i = 1; i < count; ++i) {
+        const Engine::PhysicsGeometry::Flat at{rng.Range(-10.0f, 10.0f), rng.Range(-10.0f, 10.0f)};
+        if (i % 3 == 0) shapes.push_back(Prism::Rect(at, {rng.Range(0.5f, 2.0f), 0.5f}, {rng.Range(-1.0f, 1.0f), 1.0f}, 0, 2));
+        else shapes.push_back(Prism::Circle(at, rng.Range(0.2f, 1.0f), 0, 1));
+    }
+    Engine::KeptPairs rows;
+    Engine::GridBroadPhase grid;
+    std::vector<uint64_t> rowPairs, gridPairs;
+    rows.All(shapes, {}, {}, rowPairs);
+    grid.FindPairs(shapes, gridPairs);
+    std::vector<uint32_t> changed;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration rowTime{}, gridTime{};
+    uint32_t turn = 0;
+    for (auto _ : state) {
+        changed.clear();
+        for (uint32_t k = 0; k < 3; ++k) {
+            const uint32_t s = 1 + (turn * 3 + k * 7) % (count - 1);
+            if (std::find(changed.begin(), changed.end(), s) != changed.end()) continue;
+            Prism& p = shapes[s];
+            const float by = (turn & 1) ? 0.25f : -0.25f;
+            p.centre.x += by;
+            p.minX += by;
+            p.maxX += by;
+            changed.push_back(s);
+        }
+        ++turn;
+        rowPairs.clear();
+        gridPairs.clear();
+        const auto t0 = Clock::now();
+        rows.Changed(shapes, {}, {}, changed, rowPairs);
+        const auto t1 = Clock::now();
+        grid.FindPairsChanged(shapes, {}, {}, changed, gridPairs);
+        const auto t2 = Clock::now();
+        rowTime += t1 - t0;
+        gridTime += t2 - t1;
+        if (rowPairs != gridPairs) {
+            state.SkipWithError("the rows and the grid found different pairs");
+            break;
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    const auto ns = [n](Clock::duration d) { return std::chrono::duration<double, std::nano>(d).count() / n; };
+    state.counters["rows_ns"] = ns(rowTime);
+    state.counters["grid_ns"] = ns(gridTime);
+    state.counters["grid_over_rows"] = ns(rowTime) > 0 ? ns(gridTime) / ns(rowTime) : 0;
+    state.counters["pairs"] = static_cast<double>(rowPairs.size());
+}
+BENCHMARK(BM_BroadPhaseBattleField_SideBySide)->Arg(40)->Arg(60);
 
 // The tests' determinism scene, 10,000 steps through the loop; its hash must be the tests' one.
 void BM_PhysicsBouncingScene(benchmark::State& state) {

@@ -35,15 +35,31 @@ uint64_t KeptPairs::Row(Shapes shapes, std::span<const uint32_t> groups, uint32_
 void KeptPairs::Emit(std::span<const uint8_t> off, std::vector<uint64_t>& pairs) const {
     uint64_t on = count_ == kMaxShapes ? ~uint64_t{0} : (uint64_t{1} << count_) - 1;
     if (!off.empty()) {
-        for (uint32_t i = 0; i < count_; ++i) {
-            if (off[i] != 0) on &= ~(uint64_t{1} << i);
+        // Eight flags at a time: each byte's bits folded into its low bit, the eight low bits
+        // gathered into the top byte by a multiplication (no two partial products meet there).
+        uint64_t offBits = 0;
+        uint32_t i = 0;
+        for (; i + 8 <= count_; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, off.data() + i, sizeof w);
+            w |= w >> 4;
+            w |= w >> 2;
+            w |= w >> 1;
+            w &= 0x0101010101010101ull;
+            offBits |= ((w * 0x0102040810204080ull) >> 56) << i;
         }
+        for (; i < count_; ++i) offBits |= uint64_t{off[i] != 0} << i;
+        on &= ~offBits;
     }
+    // Written here first, then appended at once: a pair costs its bit and a store.
+    uint64_t found[kMaxShapes * (kMaxShapes - 1) / 2];
+    uint64_t* out = found;
     for (uint64_t rest = on; rest != 0; rest &= rest - 1) {
         const auto i = static_cast<uint32_t>(std::countr_zero(rest));
-        for (uint64_t row = rows_[i] & on; row != 0; row &= row - 1)
-            pairs.push_back(PackPair(i, static_cast<uint32_t>(std::countr_zero(row))));
+        const uint64_t high = PackPair(i, 0);
+        for (uint64_t row = rows_[i] & on; row != 0; row &= row - 1) *out++ = high | static_cast<uint32_t>(std::countr_zero(row));
     }
+    pairs.insert(pairs.end(), found, out);
 }
 
 void KeptPairs::All(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint8_t> off,
@@ -68,20 +84,18 @@ void KeptPairs::Changed(Shapes shapes, std::span<const uint32_t> groups, std::sp
     }
     uint64_t moved = 0;
     for (const uint32_t c : changed) moved |= uint64_t{1} << c;
-    if (moved != 0) {
-        for (uint32_t i = 0; i < count_; ++i) {
-            if (moved >> i & 1) {
-                rows_[i] = Row(shapes, groups, i);
-                continue;
-            }
-            // The same test as a full pass: the lower index first.
-            const Prism& a = shapes[i];
-            for (uint64_t later = moved & ~((uint64_t{2} << i) - 1); later != 0; later &= later - 1) {
-                const auto j = static_cast<uint32_t>(std::countr_zero(later));
-                const uint64_t bit = uint64_t{1} << j;
-                if (BoundsOverlap(a, shapes[j]) && !OneGroup(groups, i, j)) rows_[i] |= bit;
-                else rows_[i] &= ~bit;
-            }
+    // Each changed shape's row again (the shapes after it), and its bit in the rows of the
+    // unchanged shapes before it (a changed one's row, built before, has it), with the same test as
+    // a full pass (the lower index first): every pair of a changed shape is tested once.
+    for (uint64_t rest = moved; rest != 0; rest &= rest - 1) {
+        const auto j = static_cast<uint32_t>(std::countr_zero(rest));
+        rows_[j] = Row(shapes, groups, j);
+        const Prism& b = shapes[j];
+        const uint64_t bit = uint64_t{1} << j;
+        for (uint64_t before = ~moved & (bit - 1); before != 0; before &= before - 1) {
+            const auto i = static_cast<uint32_t>(std::countr_zero(before));
+            const bool meets = BoundsOverlap(shapes[i], b) && !OneGroup(groups, i, j);
+            rows_[i] = (rows_[i] & ~bit) | (meets ? bit : 0);
         }
     }
     Emit(off, pairs);

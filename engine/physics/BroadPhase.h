@@ -142,10 +142,13 @@ private:
 };
 
 // Filling the grid costs more than testing every pair until there are some fifty shapes of the
-// grid's cell size (bench/PhysicsBench.cpp), and a battle field holds a dozen or two.
+// grid's cell size (bench/PhysicsBench.cpp), and a step that pairs again only the few shapes that
+// moved costs the rows of bits less than the grid's kept pairs for as many shapes as a row holds:
+// a battle field of some forty colliders, two or three of them moving at a step, pairs in little
+// over half the grid's time (BM_BroadPhaseBattleField_SideBySide). So the grid only beyond a row.
 class AdaptiveBroadPhase final : public BroadPhase {
 public:
-    static constexpr size_t kGridFrom = 32;
+    static constexpr size_t kGridFrom = KeptPairs::kMaxShapes;
     static_assert(kGridFrom <= KeptPairs::kMaxShapes);
     using BroadPhase::FindPairs;
     void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,

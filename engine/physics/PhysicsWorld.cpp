@@ -360,7 +360,7 @@ bool PhysicsWorld::IsBodyObject(const SceneObject* object) const {
     return std::binary_search(bodyObjects_.begin(), bodyObjects_.end(), object, less);
 }
 
-[[gnu::always_inline]] inline bool PhysicsWorld::TakePart(Registered& r, Collider* c, uint32_t slot) {
+[[gnu::always_inline]] inline bool PhysicsWorld::TakePart(Registered& r, Collider* c, uint32_t slot, Live& out) {
     const bool wasLive = r.live;
     r.live = false;
     if (!ActiveAndEnabled(c) || c->isDestroying()) return false;
@@ -411,7 +411,7 @@ bool PhysicsWorld::IsBodyObject(const SceneObject* object) const {
     }
     if (!r.finite) return false;
     r.live = true;
-    live_.push_back({c, r.order, o, owner ? owner : o, owner, c->isTrigger, still, settled, r.shapeSerial, c->contactGroup, slot});
+    out = {c, r.order, o, owner ? owner : o, owner, c->isTrigger, still, settled, r.shapeSerial, c->contactGroup, slot};
     return true;
 }
 
@@ -440,37 +440,47 @@ void PhysicsWorld::Collect() {
     slotGroups_.resize(registered);
     slotOff_.resize(registered);
     slotToLive_.resize(registered);
-    live_.clear();
+    // Room for every collider to be live, cut to those that are at the end. The walk writes
+    // through pointers taken here (nothing it calls reaches these lists): read from the world at
+    // every collider, they were read again after each flag byte written.
+    live_.resize(registered);
     changed_.clear();
+    Registered* const regs = colliders_.data();
+    Prism* const shapes = slotShapes_.data();
+    uint32_t* const groups = slotGroups_.data();
+    uint8_t* const off = slotOff_.data();
+    uint32_t* const toLive = slotToLive_.data();
+    Live* const live = live_.data();
     size_t kept = 0;  // destroyed colliders leave the registry as it is walked
-    uint32_t liveCount = 0;  // live_'s size, counted here rather than derived from it
+    uint32_t liveCount = 0;
     for (size_t i = 0; i < registered; ++i) {
-        Collider* c = colliders_[i].collider.get();
+        Collider* c = regs[i].collider.get();
         if (!c) {
             sameSlots = false;  // the slots from here on move down; those before keep theirs
             continue;
         }
-        if (kept != i) colliders_[kept] = std::move(colliders_[i]);
+        if (kept != i) regs[kept] = std::move(regs[i]);
         const auto slot = static_cast<uint32_t>(kept);
-        Registered& r = colliders_[kept++];
-        if (TakePart(r, c, slot)) {
-            if (!sameSlots || r.reshaped || slotGroups_[slot] != c->contactGroup) {
+        Registered& r = regs[kept++];
+        if (TakePart(r, c, slot, live[liveCount])) {
+            if (!sameSlots || r.reshaped || groups[slot] != c->contactGroup) {
                 changed_.push_back(slot);
-                slotShapes_[slot] = r.shape;
-                slotGroups_[slot] = c->contactGroup;
+                shapes[slot] = r.shape;
+                groups[slot] = c->contactGroup;
             }
             r.reshaped = false;
-            slotToLive_[slot] = liveCount++;
-            slotOff_[slot] = 0;
+            toLive[slot] = liveCount++;
+            off[slot] = 0;
         } else {
             if (!sameSlots) {  // any finite shape: the full pass leaves out what is off
-                slotShapes_[slot] = r.finite ? r.shape : Prism{};
-                slotGroups_[slot] = c->contactGroup;
+                shapes[slot] = r.finite ? r.shape : Prism{};
+                groups[slot] = c->contactGroup;
             }
-            slotToLive_[slot] = UINT32_MAX;
-            slotOff_[slot] = 1;
+            toLive[slot] = UINT32_MAX;
+            off[slot] = 1;
         }
     }
+    live_.resize(liveCount);
     colliders_.resize(kept);
     slotShapes_.resize(kept);
     slotGroups_.resize(kept);
@@ -546,7 +556,14 @@ void PhysicsWorld::Detect() {
                 while (kept < pairCount && KeyLess(pairs[kept].orderA, pairs[kept].orderB, a.order, b.order)) ++kept;
             }
             if (kept < pairCount && isKept(kept)) {
-                found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, true, pairs[kept].contact});
+                Found& f = found_.Append();
+                f.orderA = a.order;
+                f.orderB = b.order;
+                f.a = i;
+                f.b = j;
+                f.trigger = a.trigger || b.trigger;
+                f.reused = true;
+                f.keptAt = static_cast<uint32_t>(kept);
                 ++kept;
                 continue;
             }
@@ -564,7 +581,7 @@ void PhysicsWorld::Detect() {
         while (gone < endedCount && KeyLess(ended[gone].orderA, ended[gone].orderB, a.order, b.order)) ++gone;
         if (gone < endedCount && ended[gone].orderA == a.order && ended[gone].orderB == b.order &&
             ended[gone].serialA == a.serial && ended[gone].serialB == b.serial) {
-            found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, false, ended[gone].contact});
+            found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, false, 0, ended[gone].contact});
             ++gone;
             continue;
         }
@@ -573,7 +590,7 @@ void PhysicsWorld::Detect() {
             nextMissed_.push_back({a.order, b.order});
             continue;
         }
-        found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, false, contact});
+        found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, false, 0, contact});
     }
     missed_.swap(nextMissed_);
 }
@@ -632,12 +649,8 @@ void PhysicsWorld::Merge() {
     // normal from the other toward itself. One point per pair and step, never two: a handler
     // that acts once per point (a ball turning off a wall, its effects, the speed it loses)
     // acts once.
-    const auto pointForA = [](const Found& f) {
-        return PointOf(f.contact.onSecond, f.contact.y, f.contact.normal, f.contact.depth);
-    };
-    const auto pointForB = [](const Found& f) {
-        return PointOf(f.contact.onFirst, f.contact.y, -f.contact.normal, f.contact.depth);
-    };
+    const auto pointForA = [](const Contact& c) { return PointOf(c.onSecond, c.y, c.normal, c.depth); };
+    const auto pointForB = [](const Contact& c) { return PointOf(c.onFirst, c.y, -c.normal, c.depth); };
     // A new side, in room that an earlier pair let go (its handler list keeps its capacity).
     const auto fill = [](Side& s, const Live& self, const Live& other, const ContactPoint& point, bool trigger) {
         s.owner = Ref<SceneObject>(self.owner);
@@ -688,6 +701,9 @@ void PhysicsWorld::Merge() {
     const auto start = [&](const Found& f) {
         const Live& la = live_[f.a];
         const Live& lb = live_[f.b];
+        // A pair kept from the last step starts again when it came back as the other kind (a
+        // collider turned trigger or back), with the contact it had.
+        const Contact contact = f.reused ? pairs_[f.keptAt].contact : f.contact;
         Pair p;
         Pair* kept = FindSpare(f.orderA, f.orderB);
         if (kept) {
@@ -699,17 +715,17 @@ void PhysicsWorld::Merge() {
             p = *kept;
             kept->sides = nullptr;  // the pair's now; the spare one is let go empty
             p.spent = false;
-            again(p.sides->a, la, lb, pointForA(f), f.trigger);
-            again(p.sides->b, lb, la, pointForB(f), f.trigger);
+            again(p.sides->a, la, lb, pointForA(contact), f.trigger);
+            again(p.sides->b, lb, la, pointForB(contact), f.trigger);
         } else {
             p.orderA = f.orderA;
             p.orderB = f.orderB;
             p.sides = TakeSides();
-            fill(p.sides->a, la, lb, pointForA(f), f.trigger);
-            fill(p.sides->b, lb, la, pointForB(f), f.trigger);
+            fill(p.sides->a, la, lb, pointForA(contact), f.trigger);
+            fill(p.sides->b, lb, la, pointForB(contact), f.trigger);
         }
         p.trigger = f.trigger;
-        p.contact = f.contact;
+        p.contact = contact;
         p.serialA = la.serial;
         p.serialB = lb.serial;
         nextPairs_.push_back(p);
@@ -745,8 +761,8 @@ void PhysicsWorld::Merge() {
             pair.contact = now.contact;
             pair.serialA = la.serial;
             pair.serialB = lb.serial;
-            pair.sides->a.view.contact_ = pointForA(now);
-            pair.sides->b.view.contact_ = pointForB(now);
+            pair.sides->a.view.contact_ = pointForA(now.contact);
+            pair.sides->b.view.contact_ = pointForB(now.contact);
         }
         // Both colliders settled: the sides were linked at the last step to the owners and
         // bodies they have now, and only the tags are looked at, unless no tag was written since

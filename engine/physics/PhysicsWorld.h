@@ -73,9 +73,19 @@ public:
     void reserve(size_t n) {
         if (room_.size() < n) room_.resize(n);
     }
+    // Cut or grown to n entries; those past the old count are as the room last held them.
+    void resize(size_t n) {
+        if (n > room_.size()) Grow(n);
+        count_ = n;
+    }
     void push_back(const T& value) {
         if (count_ == room_.size()) Grow(count_ + 1);
         room_[count_++] = value;
+    }
+    // The next entry, as the room last held it: the caller writes the fields it needs.
+    T& Append() {
+        if (count_ == room_.size()) Grow(count_ + 1);
+        return room_[count_++];
     }
     void append(const T* first, const T* last) {
         const auto n = static_cast<size_t>(last - first);
@@ -108,8 +118,8 @@ public:
     void Simulate();
 
     // Every pair against every other, the grid, or the first while the shapes are few and the
-    // grid from there (the default: AdaptiveBroadPhase, the grid from kGridFrom = 32 shapes,
-    // so a battle field of a dozen or two tests every pair); all find the same contacts.
+    // grid from there (the default: AdaptiveBroadPhase, the grid from kGridFrom = 64 shapes,
+    // so a battle field of a few dozen tests every pair); all find the same contacts.
     BroadPhaseKind broadPhase() const { return broadPhaseKind_; }
     void SetBroadPhase(BroadPhaseKind kind);
 
@@ -229,8 +239,11 @@ private:
         uint64_t orderA, orderB;
         uint32_t a, b;  // indices into live_
         bool trigger;
-        bool reused;  // the pair's contact of the last step, its shapes unchanged since
-        PhysicsGeometry::Contact contact;
+        // The pair's contact of the last step, its shapes unchanged since: the one pairs_[keptAt]
+        // holds, not copied here.
+        bool reused;
+        uint32_t keptAt;
+        PhysicsGeometry::Contact contact;  // when not reused
     };
     enum class EventKind : uint8_t { Enter, Stay, Exit };
     struct Event {
@@ -315,9 +328,9 @@ private:
         uint32_t bodyEpoch = 0;
         SceneObject* owner = nullptr;
     };
-    // Whether the collider, in registry slot `slot`, takes part in this step; if so, appends
-    // it to live_.
-    bool TakePart(Registered& r, Collider* c, uint32_t slot);
+    // Whether the collider, in registry slot `slot`, takes part in this step; if so, writes
+    // what the step sees of it into `out`.
+    bool TakePart(Registered& r, Collider* c, uint32_t slot, Live& out);
     // The collider's own inputs; false for a kind of collider not cached.
     static bool OwnInputs(const Registered& r, float out[6]);
     // Whether its own inputs differ, to the bit, from those its shape was last built from.
@@ -333,7 +346,7 @@ private:
     RoomList<Pair> pairs_;               // touching after the last step, by (orderA, orderB)
 
     // Per-step scratch, kept to reuse its room.
-    std::vector<Live> live_;
+    RoomList<Live> live_;
     // What the broad phase is given, a registered collider each, in the registry's order: its
     // shape and contact group (a live collider's as it is now; one off keeps those it was last
     // given), whether it is off for this step, and where it is in live_.
@@ -350,7 +363,7 @@ private:
     uint32_t bodyEpoch_ = 1;  // moved on at each step whose bodies' objects differ from the last
     bool watchPoses_ = true;
     std::vector<uint64_t> candidates_;
-    std::vector<Found> found_;
+    RoomList<Found> found_;
     // The pairs (orderA, orderB) whose shapes were tested at the last step and did not overlap,
     // by key: two shapes unchanged since are not tested again.
     struct PairKey {

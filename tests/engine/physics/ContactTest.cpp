@@ -542,11 +542,13 @@ TEST_F(ContactTest, EveryStepSendsWhatTestingEveryPairOfShapesGives) {
     size_t contacts = 0, enters = 0;
     for (int seed = 1; seed <= 12 && !HasFailure(); ++seed) {
         Engine::Random rng(seed);
-        const int count = seed % 2 ? 24 : 44;  // every pair tested, and the grid
+        // Every pair tested, and the grid (from AdaptiveBroadPhase::kGridFrom shapes), as crowded.
+        const int count = seed % 2 ? 24 : 72;
+        const float spread = seed % 2 ? 7.0f : 9.0f;
         std::vector<SceneObject*> objects;
         std::vector<Engine::Collider*> colliders;
         for (int i = 0; i < count; ++i) {
-            const Vector3 at{rng.Range(-7.0f, 7.0f), 0, rng.Range(-7.0f, 7.0f)};
+            const Vector3 at{rng.Range(-spread, spread), 0, rng.Range(-spread, spread)};
             SceneObject* o = Object("O" + std::to_string(i), at, Yaw(rng.Range(0.0f, 90.0f)));
             Log(o);
             if (rng.Range(0, 2) == 0) colliders.push_back(Sphere(o, rng.Range(0.3f, 1.2f)));
@@ -1014,11 +1016,13 @@ TEST_F(ContactTest, ManyPairsStartingAndEndingInOneStepKeepTheirOrder) {
     size_t sent = 0, merged = 0, dropped = 0, gone = 0, busiest = 0;
     for (int seed = 1; seed <= 8 && !HasFailure(); ++seed) {
         Engine::Random rng(seed * 7919);
-        const int count = seed % 2 ? 14 : 30;  // every pair tested, and the grid
+        // Every pair tested, and the grid (some seventy shapes, a child to one owner in two).
+        const int count = seed % 2 ? 14 : 46;
+        const float spread = seed % 2 ? 5.0f : 6.0f;
         std::vector<Owner> owners;
         std::vector<Shape> shapes;  // in creation order
         for (int i = 0; i < count; ++i) {
-            const Vector3 at{rng.Range(-5.0f, 5.0f), 0, rng.Range(-5.0f, 5.0f)};
+            const Vector3 at{rng.Range(-spread, spread), 0, rng.Range(-spread, spread)};
             SceneObject* o = Object("O" + std::to_string(i), at);
             o->set_tag(rng.Range(0, 2) == 0 ? "Near" : "Far");
             physics_test::ContactLog* handler = Log(o);
