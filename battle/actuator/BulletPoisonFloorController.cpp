@@ -2,6 +2,7 @@
 
 #include "battle/actuator/BulletKindSupport.h"
 #include "battle/actuator/SpecialBallBulletParts.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -58,8 +59,11 @@ void BulletPoisonFloorController::UpdateObject(float deltaTime) {
     BulletBaseController::UpdateObject(deltaTime);
     // Nothing may push a floor off its spot or turn it.
     if (!placed_) return;
-    transform()->set_position(initialPosition);
-    transform()->set_eulerAngles(Vector3());
+    // Unturned is the rotation of no angles, built once rather than at every frame.
+    static const Engine::Quaternion kUnturned = Engine::Quaternion::Euler(Vector3());
+    Engine::Transform* place = transform();
+    place->set_position(initialPosition);
+    place->set_rotation(kUnturned);
 }
 
 void BulletPoisonFloorController::DisAppear() {

@@ -4,6 +4,8 @@
 // back line judges misses, obstacles and items react. Collisions are judged on the turn
 // player's client during play; trigger contacts of balls on every client.
 #include <cmath>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -175,6 +177,13 @@ bool BulletHitsNoEnemy(const Ports::IBullet* bullet) {
     return bullet && (bullet->IsEnemy() || bullet->isDisableCollider());
 }
 
+// Whether the interval since a multistage bullet last hit the enemy still runs (its timers, by
+// the enemy's instance).
+bool GateShut(const std::map<int, std::shared_ptr<Engine::Coroutine>>& timers, const ObjectBaseController& enemy) {
+    const auto it = timers.find(enemy.GetInstanceID());
+    return it != timers.end() && it->second && !it->second->isDone();
+}
+
 // Whether a staying contact of this bullet with an enemy hits: only a player's bullet that holds
 // a judgement, which the hit then takes. MultistageGate decides by this, and the contact handler
 // asks it first so that staying bullets that cannot hit skip the enemy look-up.
@@ -330,6 +339,14 @@ void ObjectBaseController::CheckCollision(const Collision& collision, bool bEnte
     // ball; most bullets resting inside enemies are not judging, and are done with here.
     if (!bEnter && !ball && *otherTag == ColliderTagID::Enemy && !JudgesStayingHit(Engine::ComponentCast<Ports::IBullet>(this))) {
         return;
+    }
+    // A multistage bullet meets every enemy it rests in afresh every other step, and its gate
+    // shuts all but one meeting an interval: a shut one acts on nothing (an enemy has no point
+    // rules for a bullet), so it is passed before the director is asked.
+    if (bEnter && !ball && *otherTag == ColliderTagID::Enemy && multistageHitInterval > 0.0f &&
+        OwnTag(collision) == ColliderTagID::Bullet) {
+        const ObjectBaseController* enemy = OwnerOf(collision);
+        if (!enemy || GateShut(multistageHitDictionary, *enemy)) return;
     }
     auto* director = GameManager();
     const bool inPlay = director && director->isPlay();
@@ -769,11 +786,10 @@ bool ObjectBaseController::MultistageGate(ObjectBaseController& enemy, bool bEnt
     }
     if (BulletHitsNoEnemy(bullet)) return false;
     if (!(multistageHitInterval > 0.0f)) return true;
-    const int key = enemy.GetInstanceID();
-    auto it = multistageHitDictionary.find(key);
-    if (it != multistageHitDictionary.end() && it->second && !it->second->isDone()) return false;
+    if (GateShut(multistageHitDictionary, enemy)) return false;
     // The interval runs on this object, in game time.
-    multistageHitDictionary[key] = StartCoroutine(TimeUtility::WaitForSeconds(multistageHitInterval, nullptr, nullptr, nullptr));
+    multistageHitDictionary[enemy.GetInstanceID()] =
+        StartCoroutine(TimeUtility::WaitForSeconds(multistageHitInterval, nullptr, nullptr, nullptr));
     return true;
 }
 
