@@ -9,7 +9,6 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -241,7 +240,7 @@ public:
         };
         try {
             removals_.emplace_back(remove, folder);
-        } catch (const std::system_error&) {
+        } catch (...) {
             remove(folder);  // no thread to be had: removed here, as before
         }
     }
@@ -567,12 +566,13 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     RoomRunResult result;
     const bool oneSeat = options.seat >= 0;
     const size_t members = size_t(std::clamp(options.clients, 1, 4));
+    // Made before the stand-ins, so that the seats' folder removals end last, after the stand-ins
+    // too have gone.
+    FolderSweeper sweeper;
     // The stand-in servers: the game API's answers the seats' sign-in and game info read, the
     // content server their battles' wave assets come from, and, for clients sharing this
     // process, the real-time server of their room. A seat of its own process plays in the room
     // at `realtimeUrl` and leaves the set's real-time server idle.
-    // Declared first, so that its removals end last, after the stand-ins too have gone.
-    FolderSweeper sweeper;
     std::optional<OvaniTest::EmbeddedStandIns> standIns;
     standIns.emplace(std::string(Ovani::Master::MasterSettings::DefaultDownloadKey()));
     // Nothing in this run reads the real-time server's frame log, and writing every relayed
