@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "BattleDriver.h"
 #include "EmbeddedStandIns.h"
@@ -220,12 +221,40 @@ bool SeatChangingScene(Engine::World& world) {
     return transitions && transitions->During();
 }
 
+// The seats' device folders as their worlds go: each is removed on a thread of its own while the
+// next seat's world goes. A folder's files go one system call each, and the seats' folders
+// removed one after the other on the main thread held the run's end longer than the seats'
+// worlds took to go. Every removal has ended once the sweeper has gone.
+class FolderSweeper {
+public:
+    FolderSweeper() = default;
+    FolderSweeper(const FolderSweeper&) = delete;
+    FolderSweeper& operator=(const FolderSweeper&) = delete;
+    ~FolderSweeper() {
+        for (std::thread& t : removals_) t.join();
+    }
+    void Remove(std::filesystem::path folder) {
+        const auto remove = [](const std::filesystem::path& f) {
+            std::error_code ec;
+            std::filesystem::remove_all(f, ec);
+        };
+        try {
+            removals_.emplace_back(remove, folder);
+        } catch (...) {
+            remove(folder);  // no thread to be had: removed here, as before
+        }
+    }
+
+private:
+    std::vector<std::thread> removals_;
+};
+
 // One client: its world with the fixture quest's battle on the stand-ins, the room's ports
 // (provided before the battle is set up) and its digests of the room's barriers.
 struct RunClient {
     RunClient(int index, const std::string& apiUrl, const std::string& realtimeUrl, const std::string& caFile,
-              uint32_t questId)
-        : index(index), client([&](Engine::World& w) {
+              uint32_t questId, FolderSweeper& sweeper)
+        : index(index), deviceFolder{{}, &sweeper}, client([&](Engine::World& w) {
               // The application's wiring: the game API's request pipeline (the seat's master
               // download asks it for the master list), its clock and dialogs, the content road.
               Ovani::Boot::WireServices(w, {apiUrl, caFile});
@@ -295,9 +324,9 @@ struct RunClient {
     // The seat's device folder goes once its world has (a member before the world's).
     struct DeviceFolder {
         std::filesystem::path path;
+        FolderSweeper* sweeper = nullptr;
         ~DeviceFolder() {
-            std::error_code ec;
-            if (!path.empty()) std::filesystem::remove_all(path, ec);
+            if (!path.empty()) sweeper->Remove(std::move(path));
         }
     } deviceFolder;
     StandInBattleClient client;
@@ -537,6 +566,9 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     RoomRunResult result;
     const bool oneSeat = options.seat >= 0;
     const size_t members = size_t(std::clamp(options.clients, 1, 4));
+    // Made before the stand-ins, so that the seats' folder removals end last, after the stand-ins
+    // too have gone.
+    FolderSweeper sweeper;
     // The stand-in servers: the game API's answers the seats' sign-in and game info read, the
     // content server their battles' wave assets come from, and, for clients sharing this
     // process, the real-time server of their room. A seat of its own process plays in the room
@@ -551,7 +583,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         if (oneSeat && i != options.seat) continue;
         clients.push_back(std::make_unique<RunClient>(i, standIns->apiBaseUrl(),
                                                       oneSeat ? options.realtimeUrl : standIns->realtimeUrl(), options.caFile,
-                                                      options.questId));
+                                                      options.questId, sweeper));
         clients.back()->print = print;
     }
     if (clients.empty()) {

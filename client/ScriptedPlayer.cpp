@@ -63,7 +63,8 @@ bool ScriptedPlayer::TapNode(Engine::SceneObject* node, const std::string& tappe
         if (backKey) {
             ui_->BackKey();
         } else {
-            result = ui_->Tap(node);
+            // CanTap has just answered for this frame: nothing has stepped since.
+            ui_->TapAt(ui_->CenterOf(node));
         }
     }
     if (result) {

@@ -164,13 +164,16 @@ UiDriver::Result UiDriver::CanTap(SceneObject* node) const {
 UiDriver::Result UiDriver::Tap(SceneObject* node) {
     Result r = CanTap(node);
     if (!r) return r;
-    const Vector2 at = CenterOf(node);
+    TapAt(CenterOf(node));
+    return r;
+}
+
+void UiDriver::TapAt(Vector2 at) {
     auto& input = world_.Get<InputState>();
     input.AddTouch(kFinger, TouchPhase::Began, at);
     Frames(1);
     input.AddTouch(kFinger, TouchPhase::Ended, at);
     Frames(1);
-    return r;
 }
 
 UiDriver::Result UiDriver::LongPress(SceneObject* node, float seconds) {

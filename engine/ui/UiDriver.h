@@ -40,6 +40,9 @@ public:
     // Whether a tap at the node's centre would reach it, and why not.
     Result CanTap(SceneObject* node) const;
     Result Tap(SceneObject* node);
+    // A press and release at the screen point over two frames, with no check of what is there:
+    // for a caller that has just asked CanTap of the node at that point, in the same frame.
+    void TapAt(Vector2 at);
     Result Tap(std::string_view path) { return Tap(Resolve(path)); }
     Result TapText(std::string_view text) { return Tap(FindByText(text)); }
     Result LongPress(SceneObject* node, float seconds);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -338,6 +339,24 @@ TEST(RoomRun, AClientsWorldGoesOnlyOnceItsSaveUnderWayIsWritten) {
     EXPECT_TRUE(r.agreed) << r.reason;
     EXPECT_GT(files[0].syncs + files[1].syncs, 0) << "the battle saved nothing through the slow files";
     EXPECT_EQ(endedWhileSyncing, 0);
+}
+
+// Each seat's device folder (its save, its master cache) is gone once the run has returned: the
+// folders are removed beside the other seats' teardown, and the run waits for every removal.
+TEST(RoomRun, NoSeatsDeviceFolderOutlivesTheRun) {
+    std::vector<std::filesystem::path> folders(2);
+    OvaniClient::RoomRunOptions options;
+    options.clients = 2;
+    options.maxFrames = 54000;
+    options.onBattleLoaded = [&](int seat, Engine::World& world) {
+        folders[size_t(seat)] = world.Get<Engine::ApplicationState>().root();
+    };
+    const OvaniClient::RoomRunResult r = OvaniClient::RunRoom(options, {});
+    ASSERT_TRUE(r.started) << r.reason;
+    for (const auto& folder : folders) {
+        ASSERT_FALSE(folder.empty());
+        EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+    }
 }
 
 // Each seat's master tables are a start-up's download: the list the game API stand-in answered,
