@@ -21,6 +21,8 @@ public:
         bool active = true;
         int fadeOuts = 0;
     };
+    // Room for an enemy's few countdowns, made with the record.
+    TurnAttackNumberGroupRecord() { items.reserve(4); }
     std::vector<Number> items;
     Engine::Vector3 position;
     bool visible = true;
