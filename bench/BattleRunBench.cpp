@@ -84,11 +84,13 @@ struct SoloBattle {
     // too), and counts the frames that allocate. Kept out of line, so that a profile can count the played frames
     // alone (valgrind --tool=callgrind --toggle-collect='*SoloBattle::Play*').
     [[gnu::noinline]] long long Play(OvaniClient::BattleDriver& driver, long long maxFrames, std::vector<double>& frameMicros,
-                                     std::vector<int>& frameAllocations, long long& allocatingFrames) {
+                                     std::vector<int>& frameAllocations, long long& allocatingFrames, int run) {
         driver.Observe(0);
         long long frame = 0;
-        // OVANI_ALLOC_TRACE=FILE records where the played frames allocate.
-        const bool trace = bench::AllocTracePath() != nullptr;
+        // OVANI_ALLOC_TRACE=FILE records where the played frames allocate; OVANI_ALLOC_TRACE_RUN=N
+        // records the Nth battle of the process alone (from 0: the first battle warms the pools).
+        const char* onlyRun = std::getenv("OVANI_ALLOC_TRACE_RUN");
+        const bool trace = bench::AllocTracePath() != nullptr && (!onlyRun || std::atoi(onlyRun) == run);
         if (trace) bench::AllocTraceArm(true);
         while (frame < maxFrames && !driver.IsOver()) {
             if (trace) bench::AllocTraceTag(frame + 1);
@@ -137,7 +139,7 @@ void BM_HeadlessBattle_SideBySide(benchmark::State& state) {
         state.ResumeTiming();
         const long long allocationsBefore = BenchHeapAllocations();
         const auto start = Clock::now();
-        const long long played = solo->Play(driver, kMaxFrames, runMicros, runAllocations, allocatingFrames);
+        const long long played = solo->Play(driver, kMaxFrames, runMicros, runAllocations, allocatingFrames, runs);
         battleSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         allocations += BenchHeapAllocations() - allocationsBefore;
         state.PauseTiming();

@@ -1,6 +1,7 @@
 #include "battle/skill/TeamSkillBallController.h"
 
 #include <cstddef>
+#include <tuple>
 #include <vector>
 
 #include "battle/skill/TeamSkillEffectIds.h"
@@ -11,24 +12,35 @@ namespace Ovani::Battle {
 
 namespace {
 
-TeamSkillParticleSystem SystemsOf(const TeamSkillBallColorInfo& info) {
-    TeamSkillParticleSystem out;
-    for (size_t g = 0; g < info.groups.size(); ++g) {
-        for (const auto& object : info.groups[g]) {
-            if (!object) continue;
-            // Each object's systems in the order a search of its children gives them, gathered
-            // straight into the group's list.
-            std::vector<Engine::ParticleSystem*>& list = out.groups[g];
-            object->Walk(
-                [&list](Engine::SceneObject& o) {
-                    for (size_t i = 0; i < o.componentCount(); ++i) {
-                        if (auto* p = dynamic_cast<Engine::ParticleSystem*>(o.GetComponentAt(i))) list.push_back(p);
-                    }
-                    return true;
-                },
-                true);
-        }
+// Calls `each` with every particle system under a group's objects, each object's in the order a
+// search of its children gives them.
+template <class Each>
+void ForEachSystem(const TeamSkillBallColorInfo& info, size_t g, Each&& each) {
+    for (const auto& object : info.groups[g]) {
+        if (!object) continue;
+        object->Walk(
+            [&each](Engine::SceneObject& o) {
+                for (size_t i = 0; i < o.componentCount(); ++i) {
+                    if (auto* p = dynamic_cast<Engine::ParticleSystem*>(o.GetComponentAt(i))) each(p);
+                }
+                return true;
+            },
+            true);
     }
+}
+
+TeamSkillParticleSystem SystemsOf(const TeamSkillBallColorInfo& info) {
+    static_assert(std::tuple_size_v<decltype(info.groups)> == TeamSkillParticleSystem::kGroups);
+    TeamSkillParticleSystem out;
+    // Counted first, so that the list is made once at its size.
+    size_t count = 0;
+    for (size_t g = 0; g < info.groups.size(); ++g) ForEachSystem(info, g, [&count](Engine::ParticleSystem*) { ++count; });
+    out.systems.reserve(count);
+    for (size_t g = 0; g < info.groups.size(); ++g) {
+        out.starts[g] = out.systems.size();
+        ForEachSystem(info, g, [&out](Engine::ParticleSystem* p) { out.systems.push_back(p); });
+    }
+    out.starts[info.groups.size()] = out.systems.size();
     return out;
 }
 
@@ -40,8 +52,8 @@ Network::Ports::IEffectItem* At(const std::array<Network::Ports::IEffectItem*, N
 }  // namespace
 
 void TeamSkillParticleSystem::SetColor(const TeamSkillBallColor& colour) {
-    for (size_t g = 0; g < groups.size(); ++g) {
-        for (Engine::ParticleSystem* p : groups[g]) p->main.startColor = colour.Of(static_cast<int>(g) + 1);
+    for (size_t g = 0; g < kGroups; ++g) {
+        for (Engine::ParticleSystem* p : Group(g)) p->main.startColor = colour.Of(static_cast<int>(g) + 1);
     }
 }
 
@@ -54,6 +66,8 @@ void TeamSkillBallController::Awake() {
 void TeamSkillBallController::CollectParticleSystems() {
     ballParticleColors_.clear();
     poweupParticleColors_.clear();
+    ballParticleColors_.reserve(ballColors.size());
+    poweupParticleColors_.reserve(poweupColors.size());
     for (const auto& info : ballColors) ballParticleColors_.push_back(SystemsOf(info));
     for (const auto& info : poweupColors) poweupParticleColors_.push_back(SystemsOf(info));
 }

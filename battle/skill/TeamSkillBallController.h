@@ -3,6 +3,8 @@
 // and the eye-catch flash, each an effect of the effect manager placed at the stage's ball root,
 // tinted per attribute through the particle systems of its colour groups.
 #include <array>
+#include <cstddef>
+#include <span>
 #include <vector>
 
 #include "battle/skill/TeamSkillBallColorController.h"
@@ -18,9 +20,15 @@ struct TeamSkillBallColorInfo {
     std::array<std::vector<Engine::Ref<Engine::SceneObject>>, 5> groups;  // Color1Array .. Color5Array
 };
 
-// The particle systems found under each group's objects.
+// The particle systems found under each group's objects, in one list group after group (those
+// of group g from starts[g] to starts[g + 1]), so that a ball's systems take one allocation.
 struct TeamSkillParticleSystem {
-    std::array<std::vector<Engine::ParticleSystem*>, 5> groups;
+    static constexpr size_t kGroups = 5;
+    std::vector<Engine::ParticleSystem*> systems;
+    std::array<size_t, kGroups + 1> starts{};
+    std::span<Engine::ParticleSystem* const> Group(size_t g) const {
+        return {systems.data() + starts[g], starts[g + 1] - starts[g]};
+    }
     void SetColor(const TeamSkillBallColor& colour);
 };
 

@@ -1,11 +1,12 @@
 #pragma once
 // The battle screen's enemy icons until the battle screen is built: each icon keeps where it was
 // last put, whether it shows and its gauge; the icons handed out and not given back are listed.
-#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
 #include "battle/ports/EnemyIconPorts.h"
+#include "battle/standin/SpareRecords.h"
 
 namespace Ovani::Battle {
 
@@ -20,26 +21,26 @@ public:
         gaugeMax = max;
         gaugeNow = now;
     }
+    void Reset() { *this = EnemyIconRecord(); }
 };
 
 class EnemyIconsRecorder : public Ports::IEnemyIcons {
 public:
+    EnemyIconsRecorder() { attentionIcons.reserve(kSpareRecordRoom); }
     std::vector<std::unique_ptr<EnemyIconRecord>> attentionIcons, activeSkillIcons;
     // Icons shown over the battle so far (the main job's report counts them).
     int attentionIconsMade = 0;
     Ports::IEnemyIcon* AddEnemyAttentionIcon(const Engine::Vector3& worldPosition) override {
-        auto& icon = attentionIcons.emplace_back(std::make_unique<EnemyIconRecord>());
-        icon->position = worldPosition;
+        EnemyIconRecord& icon = spare_.Add(attentionIcons);
+        icon.position = worldPosition;
         ++attentionIconsMade;
-        return icon.get();
+        return &icon;
     }
-    void RemoveEnemyAttentionIcon(Ports::IEnemyIcon* icon) override { Take(attentionIcons, icon); }
-    void RemoveEnemyActiveSkillIcon(Ports::IEnemyIcon* icon) override { Take(activeSkillIcons, icon); }
+    void RemoveEnemyAttentionIcon(Ports::IEnemyIcon* icon) override { spare_.Take(attentionIcons, icon); }
+    void RemoveEnemyActiveSkillIcon(Ports::IEnemyIcon* icon) override { spare_.Take(activeSkillIcons, icon); }
 
 private:
-    static void Take(std::vector<std::unique_ptr<EnemyIconRecord>>& list, Ports::IEnemyIcon* icon) {
-        std::erase_if(list, [icon](const auto& held) { return held.get() == icon; });
-    }
+    SpareRecords<EnemyIconRecord> spare_{kSpareRecordRoom};
 };
 
 }  // namespace Ovani::Battle

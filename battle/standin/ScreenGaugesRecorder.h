@@ -9,6 +9,7 @@
 
 #include "battle/ports/LifeGaugePorts.h"
 #include "battle/ports/TurnAttackNumberPorts.h"
+#include "battle/standin/SpareRecords.h"
 
 namespace Ovani::Battle {
 
@@ -20,6 +21,8 @@ public:
         bool active = true;
         int fadeOuts = 0;
     };
+    // Room for an enemy's few countdowns, made with the record.
+    TurnAttackNumberGroupRecord() { items.reserve(4); }
     std::vector<Number> items;
     Engine::Vector3 position;
     bool visible = true;
@@ -41,14 +44,24 @@ public:
         if (index < items.size()) ++items[index].fadeOuts;
     }
     void SetVisible(bool isVisible) override { visible = isVisible; }
+    // As made, the numbers' room kept.
+    void Reset() {
+        items.clear();
+        position = {};
+        visible = true;
+    }
 };
 
 class TurnAttackNumbersRecorder : public BattlePorts::ITurnAttackNumbers {
 public:
+    TurnAttackNumbersRecorder() { numberGroups.reserve(kSpareRecordRoom); }
     // The groups handed out and not yet given back, in the order made.
     std::vector<std::unique_ptr<TurnAttackNumberGroupRecord>> numberGroups;
     BattlePorts::ITurnAttackNumberGroup* EntryTurnAttackGroup(const Engine::Vector3& worldPosition) override;
     void RemoveTurnAttack(BattlePorts::ITurnAttackNumberGroup* group) override;
+
+private:
+    SpareRecords<TurnAttackNumberGroupRecord> spare_{kSpareRecordRoom};
 };
 
 class LifeGaugeRecord final : public Ports::ILifeGaugeItem {
@@ -64,10 +77,12 @@ public:
     }
     void SetVisible(bool isVisible) override { visible = isVisible; }
     bool IsVisible() const { return visible; }
+    void Reset() { *this = LifeGaugeRecord(); }
 };
 
 class LifeGaugesRecorder : public Ports::ILifeGauges {
 public:
+    LifeGaugesRecorder() { lifeGauges.reserve(kSpareRecordRoom); }
     std::vector<std::unique_ptr<LifeGaugeRecord>> lifeGauges;
     int32_t bossGaugeDamage = 0, bossGaugeHeal = 0;
     Ports::ILifeGaugeItem* AddLifeGauge(const Engine::Vector3& worldPosition, int32_t life, int32_t maxLife,
@@ -75,6 +90,9 @@ public:
     void RemoveLifeGauge(Ports::ILifeGaugeItem* item) override;
     void AddBossGaugeDamage(int32_t damage) override { bossGaugeDamage += damage; }
     void AddBossGaugeHeal(int32_t heal) override { bossGaugeHeal += heal; }
+
+private:
+    SpareRecords<LifeGaugeRecord> spare_{kSpareRecordRoom};
 };
 
 }  // namespace Ovani::Battle

@@ -13,20 +13,44 @@ void Coverage::Counts::Add(const Counts& more) {
     }
 }
 
+namespace {
+// A battle notes about a hundred names in all (states, sounds, pieces), a few dozen in its
+// largest family, of some twenty characters each; the room reserved is a few times that.
+constexpr size_t kNamesPerFamily = 128;
+constexpr size_t kTextBlock = 8192;
+}  // namespace
+
 Coverage::Coverage() {
     // Room for every room event code (under a hundred) and more, so that no code seen for the
     // first time mid-battle allocates.
     for (auto& codes : codeCounts_) codes.reserve(128);
+    for (auto& names : nameCounts_) names.reserve(kNamesPerFamily);
+    textBlocks_.reserve(8);
+    textBlocks_.push_back(std::make_unique<char[]>(kTextBlock));
+    textRoom_ = kTextBlock;
+}
+
+std::string_view Coverage::StoreText(std::string_view name) {
+    if (textRoom_ - textUsed_ < name.size()) {
+        const size_t size = std::max(kTextBlock, name.size());
+        textBlocks_.push_back(std::make_unique<char[]>(size));
+        textRoom_ = size;
+        textUsed_ = 0;
+    }
+    char* at = textBlocks_.back().get() + textUsed_;
+    std::copy(name.begin(), name.end(), at);
+    textUsed_ += name.size();
+    return {at, name.size()};
 }
 
 void Coverage::Note(Family family, std::string_view name) {
     std::lock_guard lock(mutex_);
-    auto& counts = counts_.names[static_cast<size_t>(family)];
-    // A heterogeneous find: a name seen before costs no allocation.
-    if (auto it = counts.find(name); it != counts.end()) {
+    auto& names = nameCounts_[static_cast<size_t>(family)];
+    auto it = std::lower_bound(names.begin(), names.end(), name, [](const auto& e, std::string_view n) { return e.first < n; });
+    if (it != names.end() && it->first == name) {
         ++it->second;
     } else {
-        counts.emplace(std::string(name), 1);
+        names.insert(it, {StoreText(name), 1});
     }
 }
 
@@ -43,8 +67,9 @@ void Coverage::NoteCode(Family family, int code) {
 
 Coverage::Counts Coverage::Snapshot() const {
     std::lock_guard lock(mutex_);
-    Counts out = counts_;
+    Counts out;
     for (size_t f = 0; f < kFamilies; ++f) {
+        for (const auto& [name, n] : nameCounts_[f]) out.names[f].emplace(std::string(name), n);
         for (const auto& [code, n] : codeCounts_[f]) out.codes[f][code] = n;
     }
     return out;

@@ -5,13 +5,14 @@
 // (a service of the world), so the main job can say at its end what its battle showed; nothing in
 // the game reads them back.
 //
-// Counting allocates only for a name seen for the first time (codes count in lists that have
-// room for every room event code from the start), so a battle that runs on adds no allocation
-// per frame. Safe from any thread.
+// Counting makes no allocation in a battle's frames: names and codes count in lists that have
+// room from the start for more than a battle shows, and a name's text seen for the first time is
+// copied into a store reserved with them. Safe from any thread.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -50,10 +51,18 @@ public:
     static void NoteCodeInCurrent(Family family, int code);
 
 private:
+    // A name's own copy of its text, kept for the world's life.
+    std::string_view StoreText(std::string_view name);
+
     mutable std::mutex mutex_;
-    Counts counts_;  // the names; the codes are in codeCounts_
+    // Each family's names and counts, sorted by name; each name a view of the text store.
+    std::array<std::vector<std::pair<std::string_view, uint64_t>>, kFamilies> nameCounts_;
     // Each family's codes and counts, sorted by code.
     std::array<std::vector<std::pair<int, uint64_t>>, kFamilies> codeCounts_;
+    // The names' texts, back to back in blocks that never move; a block is added when the last is full.
+    std::vector<std::unique_ptr<char[]>> textBlocks_;
+    size_t textUsed_ = 0;  // of the last block
+    size_t textRoom_ = 0;  // the last block's size
 };
 
 }  // namespace Engine

@@ -108,12 +108,14 @@ TEST(TeamSkillStage, TintsFollowTheColourAttributesOnly) {
         ASSERT_EQ(balls.ballParticleColors().size(), 5u);
         ASSERT_EQ(balls.poweupParticleColors().size(), 4u);
         const auto groupColour = [&](size_t ball, size_t group) {
-            return balls.ballParticleColors()[ball].groups[group].at(0)->main.startColor;
+            const auto systems = balls.ballParticleColors()[ball].Group(group);
+            return systems.empty() ? Engine::Color() : systems.front()->main.startColor;
         };
         stage->SetColor(AttributeID::Green);
         EXPECT_EQ(groupColour(4, 0), colours.MaterialColorGreen.Color1);
         EXPECT_EQ(groupColour(0, 4), colours.MaterialColorGreen.Color5);
-        EXPECT_EQ(balls.poweupParticleColors()[3].groups[2].at(0)->main.startColor, colours.MaterialColorGreen.Color3);
+        ASSERT_FALSE(balls.poweupParticleColors()[3].Group(2).empty());
+        EXPECT_EQ(balls.poweupParticleColors()[3].Group(2).front()->main.startColor, colours.MaterialColorGreen.Color3);
         for (AttributeID keeps : {AttributeID::None, AttributeID::Invalid}) {
             stage->SetColor(keeps);
             EXPECT_EQ(groupColour(2, 1), colours.MaterialColorGreen.Color2);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -27,6 +28,32 @@ TEST(Coverage, CodesCountOncePerCodeAndFamily) {
     sum.Add(counts);
     EXPECT_EQ(sum.Codes(Family::EventSent).at(1), 4u);
     EXPECT_EQ(sum.Codes(Family::EventSent).at(256), 6u);
+}
+
+// Names count by their text, not by the caller's buffer (which is gone before the snapshot), in
+// name order; beyond the room reserved for names and their texts, and with a name longer than a
+// text block, every name still reads back whole, and families stay apart.
+TEST(Coverage, NamesCountByTextBeyondTheirReservedRoom) {
+    Engine::Coverage coverage;
+    std::map<std::string, uint64_t> sound;
+    const std::string longName(20000, 'x');
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 299; i >= 0; --i) {
+            std::string name = "cue_" + std::to_string(i) + std::string(static_cast<size_t>(i % 40), 'a');
+            coverage.Note(Family::Sound, name);
+            ++sound[name];
+            name.assign(name.size(), '?');  // the caller's buffer changes after the call
+        }
+        coverage.Note(Family::Sound, longName);
+        ++sound[longName];
+    }
+    coverage.Note(Family::Sound, "");
+    ++sound[""];
+    coverage.Note(Family::State, "cue_1");
+    const Engine::Coverage::Counts counts = coverage.Snapshot();
+    EXPECT_EQ(counts.Names(Family::Sound), (std::map<std::string, uint64_t, std::less<>>(sound.begin(), sound.end())));
+    EXPECT_EQ(counts.Names(Family::State), (std::map<std::string, uint64_t, std::less<>>{{"cue_1", 1}}));
+    EXPECT_TRUE(counts.Names(Family::Piece).empty());
 }
 
 }  // namespace
