@@ -332,13 +332,17 @@ TEST_F(TurnPlayerBattle, VoicesAndAWaitsStartFrameLeaveTheSharedSequenceAlone) {
     battle.Do([&] {
         Engine::Random& shared = Engine::Random::Current();
         const Engine::Random::State before = shared.state();
+        const size_t said = sound->voices.size();
         for (Ovani::PlayerBaseController* p : battle.playerManager->Players()) {
+            // The stand-in characters have no voice sets: each gets a start and a game over set.
+            auto* v = p->sceneObject()->CreateChild("Voices")->AddComponent<Ovani::Battle::PlayerVoiceController>();
+            v->stageStartSe = {"btl_stage_start", 3, 0};
+            v->gameoverSe = {"btl_gameover", 2, 0};
+            p->PlayerVoiceStartGame();
             p->PlayerVoiceGameFinish();
-            if (auto* v = p->sceneObject()->GetComponentInChildren<Ovani::Battle::PlayerVoiceController>(true)) {
-                for (int i = 0; i < 3; ++i) (void)v->shotServeSe.GetPlayCue(p->playerCharacterId, 0);
-            }
+            p->PlayVoiceGameover();
         }
-        EXPECT_GE(sound->voices.size(), battle.playerManager->Players().size()) << "the result lines were said";
+        EXPECT_EQ(sound->voices.size() - said, 3 * battle.playerManager->Players().size()) << "every line was said";
         EXPECT_EQ(shared.state(), before) << "after the voices";
         moving->isWaitStartFrameRandom = true;
         moving->StateChange(Ovani::ObjectState::Wait);
