@@ -192,9 +192,10 @@ void CharacterBaseController::OnDestroy() {
 
 void CharacterBaseController::InitWait() {
     ObjectBaseController::InitWait();
-    // The wait's random start frame is drawn but not applied, so that every client's shared
-    // sequence stays where the enemies' records expect it.
-    if (isWaitStartFrameRandom) (void)Engine::Random::Current().value();
+    // The wait's random start frame is a look: it is drawn from the looks' generator, so that a
+    // wait entered at this client's own time never moves the room's shared sequence. It is not
+    // applied yet.
+    if (isWaitStartFrameRandom) (void)Engine::PresentationRandom::Current().value();
 }
 
 void CharacterBaseController::InitMove() {

@@ -20,7 +20,9 @@ std::string ObjectRandomPlaySE::CueName(int characterId, const std::string& cate
 }
 
 std::string ObjectRandomPlaySE::GetPlayCue(int characterId, int index) const {
-    const int r = Engine::Random::Current().Range(0, itemNum > 0 ? itemNum : 1);
+    // Which line is said is a look of this client's own: a voice plays where the player's state
+    // changes on this client, at its own time, so it keeps off the room's shared sequence.
+    const int r = Engine::PresentationRandom::Current().Range(0, itemNum > 0 ? itemNum : 1);
     int variant = index != 0 ? index : r + 1;
     if (IsTutorialPlay()) variant = 1;
     return CueName(characterId, category, variant);

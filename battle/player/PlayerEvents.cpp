@@ -231,7 +231,8 @@ void PlayerBaseController::PlayerVoiceStartGame() {
 void PlayerBaseController::PlayerVoiceGameFinish() {
     const auto* flow = EventFlow(*this);
     const int n = playerCharacterId == kCharacterYou && flow && flow->IsHideEventCharacter() ? 2 : 3;
-    Speak(GetPlayCue("btl_result", 1 + Engine::Random::Current().Range(0, n)));
+    // The result line is this client's own look, like every other voice variant.
+    Speak(GetPlayCue("btl_result", 1 + Engine::PresentationRandom::Current().Range(0, n)));
 }
 
 void PlayerBaseController::PlayVoiceGameover() {

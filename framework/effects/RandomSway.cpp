@@ -61,17 +61,19 @@ Vector3 SwayControl::MoveSway(const Vector3& c, const Vector3& s, MoveType type,
     return Vector3::zero();
 }
 
+// A seeded sway draws the same values every time it starts, without moving the sequence the
+// other effects draw from.
 float SwayControl::CreateRndVal(float a) const {
-    if (RandomSeed != 0) EffectRandom::InitState(RandomSeed);
-    return EffectRandom::Range(-a, a);
+    return EffectRandom::Seeded(RandomSeed, [a](Engine::Random& random) { return random.Range(-a, a); });
 }
 
 Vector3 SwayControl::CreateSpeedRandom(const Engine::Vector2& p) const {
-    if (RandomSeed != 0) EffectRandom::InitState(RandomSeed);
-    const float x = EffectRandom::Range(p.x, p.y);
-    const float y = EffectRandom::Range(p.x, p.y);
-    const float z = EffectRandom::Range(p.x, p.y);
-    return Vector3(x, y, z);
+    return EffectRandom::Seeded(RandomSeed, [&p](Engine::Random& random) {
+        const float x = random.Range(p.x, p.y);
+        const float y = random.Range(p.x, p.y);
+        const float z = random.Range(p.x, p.y);
+        return Vector3(x, y, z);
+    });
 }
 
 void SwayControl::StartSway() {

@@ -366,7 +366,7 @@ Engine::Task<void> LoadingWindowManager::LoadTipsImages() {
             chosen = rows;
         } else {
             for (int i = 0; i < 5; ++i) {
-                const int index = Engine::Random::Current().Range(0, static_cast<int>(rows.size()));
+                const int index = Engine::PresentationRandom::Current().Range(0, static_cast<int>(rows.size()));
                 chosen.push_back(rows[index]);
                 rows.erase(rows.begin() + index);
             }
@@ -426,7 +426,7 @@ void LoadingWindowManager::SetupTips() {
         view->SetDefault();
         return;
     }
-    const int index = Engine::Random::Current().Range(0, static_cast<int>(tipsGroupPlayList_.size()));
+    const int index = Engine::PresentationRandom::Current().Range(0, static_cast<int>(tipsGroupPlayList_.size()));
     const Master::LoadingTipsGroup row = tipsGroupPlayList_[index];
     tipsGroupPlayList_.erase(tipsGroupPlayList_.begin() + index);
 

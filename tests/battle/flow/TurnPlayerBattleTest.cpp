@@ -23,12 +23,14 @@
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerControl.h"
 #include "battle/player/PlayerMoveRangeController.h"
+#include "battle/player/PlayerVoiceController.h"
 #include "battle/flow/SoundIds.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/standin/PlayerControlGuideStandIn.h"
 #include "battle/standin/PresentationStandIns.h"
 #include "battle/standin/TurnPresentationStandIn.h"
 #include "engine/core/Debug.h"
+#include "engine/math/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -310,3 +312,41 @@ TEST_F(TurnPlayerBattle, TheTurnsCountersAreTheDirectorsAndTheScreenIsToldTheCar
 }
 
 }  // namespace
+
+// A voice's variant and an enemy's wait start frame are looks: a voice plays where a player's
+// state changes on this client at its own time, a wait begins when the room's state change
+// reaches it. Neither may move the shared sequence every client's next roll draws from.
+TEST_F(TurnPlayerBattle, VoicesAndAWaitsStartFrameLeaveTheSharedSequenceAlone) {
+    auto sound = std::make_shared<battle_test::SoundIds>();
+    battle.Do([&] { battle.world().Provide<Ovani::Battle::Ports::IBattleSound>(sound); });
+    Ovani::Battle::EnemyBaseController* moving = nullptr;
+    Play(30 * 60 * 2, [&](const OvaniClient::BattleDriver&) {
+        if (!battle.playerManager || battle.playerManager->Count() != 4) return true;
+        for (const auto& ref : battle.standIns->enemies->objects()) {
+            auto* e = dynamic_cast<Ovani::Battle::EnemyBaseController*>(ref.get());
+            if (e && !e->IsDisAppeared() && !e->IsState(Ovani::ObjectState::Wait)) moving = e;
+        }
+        return moving == nullptr;
+    });
+    ASSERT_NE(moving, nullptr) << "an enemy out of its wait";
+    battle.Do([&] {
+        Engine::Random& shared = Engine::Random::Current();
+        const Engine::Random::State before = shared.state();
+        const size_t said = sound->voices.size();
+        for (Ovani::PlayerBaseController* p : battle.playerManager->Players()) {
+            // The stand-in characters have no voice sets: each gets a start and a game over set.
+            auto* v = p->sceneObject()->CreateChild("Voices")->AddComponent<Ovani::Battle::PlayerVoiceController>();
+            v->stageStartSe = {"btl_stage_start", 3, 0};
+            v->gameoverSe = {"btl_gameover", 2, 0};
+            p->PlayerVoiceStartGame();
+            p->PlayerVoiceGameFinish();
+            p->PlayVoiceGameover();
+        }
+        EXPECT_EQ(sound->voices.size() - said, 3 * battle.playerManager->Players().size()) << "every line was said";
+        EXPECT_EQ(shared.state(), before) << "after the voices";
+        moving->isWaitStartFrameRandom = true;
+        moving->StateChange(Ovani::ObjectState::Wait);
+        EXPECT_TRUE(moving->IsState(Ovani::ObjectState::Wait));
+        EXPECT_EQ(shared.state(), before) << "after the wait began";
+    });
+}

@@ -31,14 +31,17 @@ TEST_F(CharacterRecordsTest, VoiceCuesNameCharacterCategoryAndVariantInTwoDigits
     EXPECT_EQ(seen, (std::set<std::string>{"vch_00102_shot_pull_01", "vch_00102_shot_pull_02", "vch_00102_shot_pull_03"}));
 }
 
-TEST_F(CharacterRecordsTest, AFixedVariantStillTakesItsRandomDraw) {
+TEST_F(CharacterRecordsTest, AFixedVariantStillTakesItsRandomDrawFromTheLooksAlone) {
     ObjectRandomPlaySE voice{"emo_pain", 4, 0};
-    Engine::Random::Current().InitState(7);
+    Engine::Random& looks = Engine::PresentationRandom::Current();
+    const auto shared = Engine::Random::Current().state();
+    looks.InitState(7);
     voice.GetPlayCue(1, 2);
-    const auto afterOne = Engine::Random::Current().state();
-    Engine::Random::Current().InitState(7);
-    Engine::Random::Current().Range(0, 4);
-    EXPECT_EQ(Engine::Random::Current().state(), afterOne);
+    const auto afterOne = looks.state();
+    looks.InitState(7);
+    looks.Range(0, 4);
+    EXPECT_EQ(looks.state(), afterOne);
+    EXPECT_EQ(Engine::Random::Current().state(), shared);
 }
 
 TEST_F(CharacterRecordsTest, InOrderCuesWrapAndTheTutorialStaysOnTheFirst) {

@@ -287,3 +287,32 @@ TEST_F(RandomSwayTest, GridReplicasStandOnGridPoints) {
     EXPECT_EQ(control.MoveSway({1, 1, 1}, {1, 1, 1}, static_cast<MoveType>(42), QuickValFixScl::Disable),
               Vector3::zero());
 }
+
+// A sway is a look, shown on this client only and on its own clock: waking one, seeded or not,
+// leaves the room's shared sequence where it was. A seeded one sways the same way every time and
+// leaves the looks' sequence where it was, so the next effect draws as if it had not started.
+TEST_F(RandomSwayTest, ASwayKeepsOffTheSharedSequenceAndASeededOneOffTheLooksToo) {
+    Random& shared = Random::Current();
+    Random& looks = PresentationRandom::Current();
+    shared.InitState(11);
+    looks.InitState(23);
+    const Random::State sharedBefore = shared.state();
+    auto wake = [&](const char* name, int seed) {
+        RandomSway* sway = MakeSway(name);
+        sway->randomSeed = seed;
+        sway->posRnd = {1, 1, 1};
+        sway->rotRnd = {10, 10, 10};
+        sway->speedRnd = {1, 2};
+        Wake(sway);
+        Step(1);
+        return sway->swayObj.RndPos;
+    };
+    const Random::State looksBefore = looks.state();
+    const Vector3 first = wake("Seeded", 5);
+    EXPECT_EQ(looks.state(), looksBefore);
+    ExpectVec(wake("SeededAgain", 5), first, 0.0f);
+    EXPECT_EQ(looks.state(), looksBefore);
+    wake("Free", 0);
+    EXPECT_NE(looks.state(), looksBefore);
+    EXPECT_EQ(shared.state(), sharedBefore);
+}

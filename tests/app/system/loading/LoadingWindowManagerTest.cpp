@@ -290,7 +290,7 @@ class TipsTest : public LoadingWindowTest {
 protected:
     void SetUp() override {
         LoadingWindowTest::SetUp();
-        Engine::Random::Current().InitState(1234);
+        Engine::PresentationRandom::Current().InitState(1234);
         StartLoading();
     }
     void Schedule(std::vector<HomeUiSetting> settings, std::vector<LoadingTipsGroup> rows) {
@@ -313,7 +313,9 @@ TEST_F(TipsTest, ChoosesAtMostFiveTipsPerGroupAndLoadsEachPictureOnce) {
     Schedule({Setting(1, 0, 500, 10), Setting(2, 0, 900, 20), Setting(3, 0, 700, 30), Setting(4, 0, 100, 10)}, rows);
 
     const size_t handlesBefore = manager_->liveHandleCount();
+    const Engine::Random::State shared = Engine::Random::Current().state();
     Run(loading_->LoadTipsImages());
+    EXPECT_EQ(Engine::Random::Current().state(), shared) << "the tips are this client's own look";
     EXPECT_EQ(ChosenTips(10), (std::vector<uint32_t>{5, 3, 1, 2, 4}));
     const std::vector<uint32_t> drawn = ChosenTips(20);
     ASSERT_EQ(drawn.size(), 5u);
