@@ -66,6 +66,7 @@
 #include "net/ports/SkillPorts.h"
 #include "net/ports/StagePorts.h"
 #include "net/room/AppNetworkManager.h"
+#include "net/room/BarrierHolds.h"
 
 namespace Ovani {
 
@@ -97,6 +98,11 @@ public:
 
 private:
     bool reported_ = false;
+};
+
+// Whether the director's last frame went no further than a barrier the room had not reached yet.
+struct DirectorHeld {
+    bool atBarrier = false;
 };
 
 }  // namespace
@@ -1230,9 +1236,18 @@ void GameManager::Update() {
     }
     deckHp->Update(dt);
     if (auto* registry = ObjectManager::Instance()) registry->UpdateObject(dt);
-    if (auto* formations = world.Find<Ports::IEnemyPositionManager>()) formations->UpdateEnemyPosition(dt);
+    // The formations' waits decide when the turn player brings a formation back, and with it
+    // where its creation falls among that player's other creations (their guids): they count the
+    // battle's own steps, which every run of the same events counts alike, and not the frames the
+    // last one stood held at a barrier, whose number follows how soon the relay came.
+    DirectorHeld& held = world.Get<DirectorHeld>();
+    if (auto* formations = world.Find<Ports::IEnemyPositionManager>()) {
+        formations->UpdateEnemyPosition(held.atBarrier ? 0.0f : dt);
+    }
     if (gameWaveController.get()) gameWaveController->UpdateGameWave(dt);
+    const uint64_t polls = world.Get<BarrierHolds>().polls;
     stateMachine.Update(dt);
+    held.atBarrier = world.Get<BarrierHolds>().polls != polls;
     RefreshCurrentState();
     const auto* bullets = Port<Ports::IBulletManager>(*this);
     skillItemPickup.UpdateGetSkillItem(dt, IsMyTurn(), bullets && bullets->IsAnyOneFadeFlag());

@@ -14,6 +14,7 @@
 #include "net/ports/RoomUserPort.h"
 #include "net/room/AppNetworkRaiseEvent.h"
 #include "net/room/AppNetworkSend.h"
+#include "net/room/BarrierHolds.h"
 #include "net/room/CombinedEventsWire.h"
 #include "net/room/FirstWaveHold.h"
 #include "net/room/PlayStartHold.h"
@@ -909,9 +910,12 @@ bool AppNetworkManager::IsWaitingStateReady(std::string_view stateName) {
     auto it = mWaitingStateReadyUserIds.find(stateName);
     if (it == mWaitingStateReadyUserIds.end()) {
         Debug::LogWarning("WaitingStateが開始されていません stateName: " + std::string(stateName));
+        ++world_.Get<BarrierHolds>().polls;
         return false;
     }
-    return EveryMemberAmong(it->second);
+    if (EveryMemberAmong(it->second)) return true;
+    ++world_.Get<BarrierHolds>().polls;
+    return false;
 }
 
 bool AppNetworkManager::EveryMemberAmong(const std::vector<std::string>& arrived) const {
