@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyPositionManager.h"
 #include "battle/BattleRoom.h"
 #include "battle/flow/AppearFixture.h"
+#include "battle/flow/GameStateID.h"
 #include "engine/core/Debug.h"
 #include "net/room/AppNetworkManager.h"
 #include "serialization/MessagePackSerializer.h"
@@ -74,22 +77,52 @@ TEST_F(FormationBattle, AGoBackGroupBringsItsNextFormationAndAShuffleGroupShowsO
     EXPECT_TRUE(battle.director->isWaveClear);
 }
 
+// Alice and Bob in `room` on the formations wave, she at her serve and he watching it.
+void ToAlicesServe(BattleRoom& room, OneWaveHost& host) {
+    room.Start();
+    for (size_t i = 0; i < 2; ++i) UseWave(room.battle(i), host);
+    ASSERT_TRUE(room.Until(
+        [&] {
+            return room.battle(0).director->CurrentState() == GameStateID::ServiceShot &&
+                   room.battle(1).director->CurrentState() == GameStateID::ServiceShotWait;
+        },
+        600));
+}
+
+// The turn player, in play, brings group 0's enemy down; the room's damage reaches the others.
+void BringDownGroupZero(BattleSetup& turnPlayer) {
+    turnPlayer.ForcePlay();
+    turnPlayer.Do([&] {
+        for (const auto& r : turnPlayer.standIns->enemies->objects()) {
+            auto* e = dynamic_cast<EnemyBaseController*>(r.get());
+            if (!e || e->groupIndex != 0) continue;
+            Ovani::AppNetworkManager::Current().EnemyDamage(*e, e->life, false, Engine::Vector3(),
+                                                            static_cast<int32_t>(Ovani::AttributeID::Red), false, 0, true, true,
+                                                            std::nullopt);
+        }
+    });
+}
+
+// Whether group 0's second formation stands in world `s`.
+bool SecondFormationOn(BattleSetup& s) {
+    return s.Do([&] {
+        for (const auto& r : s.standIns->enemies->objects()) {
+            auto* e = dynamic_cast<EnemyBaseController*>(r.get());
+            if (e && e->groupIndex == 0 && e->rootIndex == 1) return true;
+        }
+        return false;
+    });
+}
+
 // Two clients in a room: both build the same formations from the turn player's creations and
 // syncs, show the same candidate, and agree on the groups after the turn player brings the
 // second formation on.
 TEST(FormationRoom, BothClientsHoldTheSameGroupsThroughAFormationChange) {
     OneWaveHost host(WaveBytes("formations", 50));
     BattleRoom room;
-    room.Start();
-    for (size_t i = 0; i < 2; ++i) UseWave(room.battle(i), host);
+    ASSERT_NO_FATAL_FAILURE(ToAlicesServe(room, host));
     BattleSetup& alice = room.battle(0);
     BattleSetup& bob = room.battle(1);
-    ASSERT_TRUE(room.Until(
-        [&] {
-            return alice.director->CurrentState() == GameStateID::ServiceShot &&
-                   bob.director->CurrentState() == GameStateID::ServiceShotWait;
-        },
-        600));
     auto groups = [](BattleSetup& s) { return s.Do([&] { return s.standIns->positions->GroupsDigest(); }); };
     auto shownOf = [](BattleSetup& s) {
         return s.Do([&] {
@@ -105,26 +138,8 @@ TEST(FormationRoom, BothClientsHoldTheSameGroupsThroughAFormationChange) {
     ASSERT_EQ(shownOf(alice).size(), 1u);
     EXPECT_EQ(shownOf(alice), shownOf(bob));
     // The turn player brings group 0's enemy down; the room's damage reaches both.
-    alice.ForcePlay();
-    alice.Do([&] {
-        for (const auto& r : alice.standIns->enemies->objects()) {
-            auto* e = dynamic_cast<EnemyBaseController*>(r.get());
-            if (!e || e->groupIndex != 0) continue;
-            Ovani::AppNetworkManager::Current().EnemyDamage(*e, e->life, false, Engine::Vector3(),
-                                                            static_cast<int32_t>(Ovani::AttributeID::Red), false, 0, true, true,
-                                                            std::nullopt);
-        }
-    });
-    auto secondFormation = [](BattleSetup& s) {
-        return s.Do([&] {
-            for (const auto& r : s.standIns->enemies->objects()) {
-                auto* e = dynamic_cast<EnemyBaseController*>(r.get());
-                if (e && e->groupIndex == 0 && e->rootIndex == 1) return true;
-            }
-            return false;
-        });
-    };
-    ASSERT_TRUE(room.Until([&] { return secondFormation(alice) && secondFormation(bob); }, 90));
+    BringDownGroupZero(alice);
+    ASSERT_TRUE(room.Until([&] { return SecondFormationOn(alice) && SecondFormationOn(bob); }, 90));
     room.Frames(3);
     EXPECT_EQ(groups(alice), groups(bob));
     EXPECT_NE(groups(alice).find("g0:1/1/1/"), std::string::npos) << groups(alice);
@@ -161,6 +176,56 @@ TEST(FormationRoom, SyncsThatDoNotFitTheFormationsAreDroppedAndChangeNothing) {
     for (const auto& e : logs.Entries()) drops += e.message.rfind("[WS] SyncEnemyPositionGroup dropped", 0) == 0;
     EXPECT_EQ(drops, 3u);
     EXPECT_EQ(bob.Do([&] { return bob.standIns->positions->GroupsDigest(); }), before);
+}
+
+// The turn player brings group 0's next formation on after its change time (0.5 s, 15 frames),
+// counted in the battle's own steps: not in the frames the directors stand held at the turn's end
+// barrier, which are as many as the relay is slow. Counted into the wait, they would bring the
+// formation back at another point of the battle (among other creations, so under other guids)
+// from one run of the same events to the next.
+struct FormationReturn {
+    // The turn player's frames from the kill to the next formation, leaving out those her director
+    // began at the barrier.
+    int stepsOutsideBarrier = -1;
+    GameStateID stateAtReturn = GameStateID::Invalid;
+};
+
+FormationReturn BringBackAcrossTheBarrier(int64_t holdMs) {
+    FormationReturn out;
+    OneWaveHost host(WaveBytes("formations", 50));
+    BattleRoom room;
+    ToAlicesServe(room, host);
+    BattleSetup& alice = room.battle(0);
+    BringDownGroupZero(alice);
+    room.rooms().SetRelayDelayMs(holdMs);
+    for (size_t i = 0; i < 2; ++i) {
+        BattleSetup& s = room.battle(i);
+        s.Do([&] { s.director->ChangeState(GameStateID::WaitNextTurn); });
+    }
+    int steps = 0;
+    for (int frame = 0; frame < 300 && !SecondFormationOn(alice); ++frame) {
+        // The arrivals go out in the first frames; what follows travels as quickly as ever.
+        if (frame == 3) room.rooms().SetRelayDelayMs(0);
+        if (alice.director->CurrentState() != GameStateID::WaitNextTurn) ++steps;
+        room.Frames(1);
+    }
+    if (!SecondFormationOn(alice)) return out;
+    out.stepsOutsideBarrier = steps;
+    out.stateAtReturn = alice.director->CurrentState();
+    return out;
+}
+
+TEST(FormationRoom, TheNextFormationComesBackAtTheSameStepHoweverLongTheBarrierHolds) {
+    const FormationReturn prompt = BringBackAcrossTheBarrier(0);
+    ASSERT_GE(prompt.stepsOutsideBarrier, 0) << "the second formation never came on";
+    EXPECT_NE(Ovani::GameStateName(prompt.stateAtReturn), Ovani::GameStateName(GameStateID::WaitNextTurn));
+    for (const int64_t holdMs : {1000, 3000}) {
+        SCOPED_TRACE("the relay " + std::to_string(holdMs) + " ms slow at the barrier");
+        const FormationReturn held = BringBackAcrossTheBarrier(holdMs);
+        ASSERT_GE(held.stepsOutsideBarrier, 0) << "the second formation never came on";
+        EXPECT_EQ(held.stepsOutsideBarrier, prompt.stepsOutsideBarrier);
+        EXPECT_EQ(Ovani::GameStateName(held.stateAtReturn), Ovani::GameStateName(prompt.stateAtReturn));
+    }
 }
 
 }  // namespace
