@@ -90,6 +90,17 @@ void NoteReaction(Reactions& seen, const char* who, const Kind* enemy) {
     if (enemy && enemy->IsState(ObjectState::Damage)) seen.insert(std::string(who) + ":" + std::to_string(enemy->damageTime));
 }
 
+// Bob is held off the relay, until the caller sets `bobHeld` false, while alice's caster fires
+// `skill`; returns once alice's attack is over and her active skills run again.
+template <class Kind>
+void FireWhileBobIsHeld(BattleRoom& room, uint32_t skill, Kind* (*caster)(BattleSetup&), Engine::LogCapture& log, bool& bobHeld) {
+    BattleSetup& alice = room.battle(0);
+    bobHeld = true;
+    room.held = [&bobHeld](size_t client, long long) { return bobHeld && client == 1; };
+    SendEnemyTurnAction(alice, skill, caster(alice)->guid().ToString());
+    ASSERT_TRUE(room.Until([&] { return BigAttacksEnded(log) == 1 && !ActiveSkillPaused(alice); }, 600));
+}
+
 // From both worlds' casters charging: bob is held, alice's caster fires `skill` and plays its attack
 // out, `hitAfterTheAttack(alice)` is sent, and bob then hears the firing and the hit in one frame.
 // Returns once bob's attack too is over and both fields have settled, with the reactions
@@ -114,10 +125,8 @@ void HitHeardLateAfterTheAttack(BattleRoom& room, uint32_t skill, Kind* (*caster
         ASSERT_TRUE(caster(*s)->IsChargeRunning());
     }
     bool bobHeld = true;
-    room.held = [&bobHeld](size_t client, long long) { return bobHeld && client == 1; };
     Engine::LogCapture log;
-    SendEnemyTurnAction(alice, skill, caster(alice)->guid().ToString());
-    ASSERT_TRUE(room.Until([&] { return BigAttacksEnded(log) == 1 && !ActiveSkillPaused(alice); }, 600));
+    ASSERT_NO_FATAL_FAILURE(FireWhileBobIsHeld(room, skill, caster, log, bobHeld));
     ASSERT_FALSE(caster(alice)->IsState(ObjectState::Event));
     const int32_t before = caster(alice)->life;
     hitAfterTheAttack(alice);
@@ -334,9 +343,7 @@ TEST(BigAttackLateHitRoom, AHitHeardDuringALateClientsAttackReactsAsTheAttackEnd
         wasReacting[isBob] = reacting;
     };
     bool bobHeld = true;
-    room.held = [&bobHeld](size_t client, long long) { return bobHeld && client == 1; };
-    SendEnemyTurnAction(alice, kCrystalBigAttack, Crystal(alice)->guid().ToString());
-    ASSERT_TRUE(room.Until([&] { return BigAttacksEnded(log) == 1 && !ActiveSkillPaused(alice); }, 600));
+    ASSERT_NO_FATAL_FAILURE(FireWhileBobIsHeld(room, kCrystalBigAttack, &Crystal, log, bobHeld));
     HoldBalls(alice, true);
     bobHeld = false;
     ASSERT_TRUE(room.Until([&] { return Crystal(bob)->IsState(ObjectState::Attack); }, 600));
@@ -384,9 +391,7 @@ TEST(BigAttackLateHitRoom, AMultiHitHeardDuringALateClientsAttackBeginsAsTheAtta
         wasInMultiHit[isBob] = inMultiHit;
     };
     bool bobHeld = true;
-    room.held = [&bobHeld](size_t client, long long) { return bobHeld && client == 1; };
-    SendEnemyTurnAction(alice, kCrystalBigAttack, Crystal(alice)->guid().ToString());
-    ASSERT_TRUE(room.Until([&] { return BigAttacksEnded(log) == 1 && !ActiveSkillPaused(alice); }, 600));
+    ASSERT_NO_FATAL_FAILURE(FireWhileBobIsHeld(room, kCrystalBigAttack, &Crystal, log, bobHeld));
     alice.Do([&] {
         Ovani::Battle::EnemyCrystalController& crystal = *Crystal(alice);
         std::vector<std::optional<Ovani::EnemyDamageParameter>> phases(3);
