@@ -1,9 +1,9 @@
 // The collision world's step (reading every collider, detection, enter/stay/exit bookkeeping,
 // delivery to a handler on every object) at 50, 100, 300 and 1,000 colliders, with the default
 // broad phase and with every pair tested, side by side in one loop. The default (Adaptive) tests
-// every pair below AdaptiveBroadPhase::kGridFrom (64) shapes and uses the grid from there, so at
-// 100 colliders and more it runs the grid (grid_us), at 50 the rows of kept pairs; a battle field
-// of a few dozen shapes runs the pair test. Beside them two floors on the same shapes, built beforehand, with no world around
+// every pair below AdaptiveBroadPhase::kGridFrom (128) shapes and uses the grid from there, so at
+// 300 colliders and more it runs the grid (grid_us), at 50 and 100 the rows of kept pairs; a
+// battle field of a few dozen shapes runs the pair test. Beside them two floors on the same shapes, built beforehand, with no world around
 // them: the bare exact tests of every pair (floor_us), and a grid filled anew with the exact
 // tests of its candidate pairs (floor_grid_us). The world's grid keeps its pairs from step to
 // step and pairs again only the shapes that changed (the movers here), so the second floor is the
@@ -208,8 +208,9 @@ BENCHMARK(BM_PhysicsStep_SideBySide)->Arg(50)->Arg(100)->Arg(300)->Arg(1000)->Un
 // across (walls, a floor larger than the grid keeps in cells, characters, bullets), three of them
 // moved at a call as the step's movers are, paired again through FindPairsChanged by the rows of
 // kept pairs (what the default uses below AdaptiveBroadPhase::kGridFrom) and by the grid beside it,
-// in one loop on the same shapes. Counters: nanoseconds a call of each and grid_over_rows (above 1
-// the rows win). Goal: grid_over_rows at least 1.5 at 40 and 60 shapes.
+// in one loop on the same shapes; at 100 and 120 a busier field (the rows two words wide). Counters:
+// nanoseconds a call of each and grid_over_rows (above 1 the rows win). Goal: grid_over_rows at
+// least 1.5 at 40 and 60 shapes.
 void BM_BroadPhaseBattleField_SideBySide(benchmark::State& state) {
     const auto count = static_cast<uint32_t>(state.range(0));
     Engine::Random rng(count);
@@ -263,7 +264,7 @@ void BM_BroadPhaseBattleField_SideBySide(benchmark::State& state) {
     state.counters["grid_over_rows"] = ns(rowTime) > 0 ? ns(gridTime) / ns(rowTime) : 0;
     state.counters["pairs"] = static_cast<double>(rowPairs.size());
 }
-BENCHMARK(BM_BroadPhaseBattleField_SideBySide)->Arg(40)->Arg(60);
+BENCHMARK(BM_BroadPhaseBattleField_SideBySide)->Arg(40)->Arg(60)->Arg(100)->Arg(120);
 
 // The tests' determinism scene, 10,000 steps through the loop; its hash must be the tests' one.
 void BM_PhysicsBouncingScene(benchmark::State& state) {

@@ -22,22 +22,31 @@ void BruteForceBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<co
     }
 }
 
-uint64_t KeptPairs::Row(Shapes shapes, std::span<const uint32_t> groups, uint32_t i) {
+void KeptPairs::Row(Shapes shapes, std::span<const uint32_t> groups, uint32_t i) {
     const auto n = static_cast<uint32_t>(shapes.size());
     const Prism& a = shapes[i];
-    uint64_t row = 0;
-    for (uint32_t j = i + 1; j < n; ++j) {
-        if (BoundsOverlap(a, shapes[j]) && !OneGroup(groups, i, j)) row |= uint64_t{1} << j;
+    uint64_t* row = rows_[i];
+    for (uint32_t w = 0; w < words_; ++w) {
+        const uint32_t base = w * 64;
+        const uint32_t end = std::min(n, base + 64);
+        uint64_t bits = 0;
+        for (uint32_t j = std::max(base, i + 1); j < end; ++j) {
+            if (BoundsOverlap(a, shapes[j]) && !OneGroup(groups, i, j)) bits |= uint64_t{1} << (j - base);
+        }
+        row[w] = bits;
     }
-    return row;
 }
 
 void KeptPairs::Emit(std::span<const uint8_t> off, std::vector<uint64_t>& pairs) const {
-    uint64_t on = count_ == kMaxShapes ? ~uint64_t{0} : (uint64_t{1} << count_) - 1;
+    uint64_t on[kWords];
+    for (uint32_t w = 0; w < words_; ++w) {
+        const size_t inWord = std::min<size_t>(64, count_ - w * 64);
+        on[w] = inWord == 64 ? ~uint64_t{0} : (uint64_t{1} << inWord) - 1;
+    }
     if (!off.empty()) {
         // Eight flags at a time: each byte's bits folded into its low bit, the eight low bits
         // gathered into the top byte by a multiplication (no two partial products meet there).
-        uint64_t offBits = 0;
+        // Eight flags never straddle two words.
         uint32_t i = 0;
         for (; i + 8 <= count_; i += 8) {
             uint64_t w;
@@ -46,18 +55,32 @@ void KeptPairs::Emit(std::span<const uint8_t> off, std::vector<uint64_t>& pairs)
             w |= w >> 2;
             w |= w >> 1;
             w &= 0x0101010101010101ull;
-            offBits |= ((w * 0x0102040810204080ull) >> 56) << i;
+            on[i >> 6] &= ~(((w * 0x0102040810204080ull) >> 56) << (i & 63));
         }
-        for (; i < count_; ++i) offBits |= uint64_t{off[i] != 0} << i;
-        on &= ~offBits;
+        for (; i < count_; ++i) on[i >> 6] &= ~(uint64_t{off[i] != 0} << (i & 63));
     }
-    // Written here first, then appended at once: a pair costs its bit and a store.
-    uint64_t found[kMaxShapes * (kMaxShapes - 1) / 2];
+    // Written here first, then appended a batch at a time: a pair costs its bit and a store. A
+    // row gives fewer pairs than there are shapes, so a batch is flushed while a row may not fit.
+    constexpr size_t kBatch = 2048;
+    static_assert(kBatch >= 2 * kMaxShapes);
+    uint64_t found[kBatch];
     uint64_t* out = found;
-    for (uint64_t rest = on; rest != 0; rest &= rest - 1) {
-        const auto i = static_cast<uint32_t>(std::countr_zero(rest));
-        const uint64_t high = PackPair(i, 0);
-        for (uint64_t row = rows_[i] & on; row != 0; row &= row - 1) *out++ = high | static_cast<uint32_t>(std::countr_zero(row));
+    for (uint32_t wi = 0; wi < words_; ++wi) {
+        for (uint64_t rest = on[wi]; rest != 0; rest &= rest - 1) {
+            const uint32_t i = wi * 64 + static_cast<uint32_t>(std::countr_zero(rest));
+            if (static_cast<size_t>(found + kBatch - out) < count_) {
+                pairs.insert(pairs.end(), found, out);
+                out = found;
+            }
+            const uint64_t* row = rows_[i];
+            const uint64_t high = PackPair(i, 0);
+            // A row holds no shape before its own, so none in the words before its own.
+            for (uint32_t w = wi; w < words_; ++w) {
+                const uint64_t base = high | (w * 64);
+                for (uint64_t bits = row[w] & on[w]; bits != 0; bits &= bits - 1)
+                    *out++ = base | static_cast<uint32_t>(std::countr_zero(bits));
+            }
+        }
     }
     pairs.insert(pairs.end(), found, out);
 }
@@ -71,7 +94,8 @@ void KeptPairs::All(Shapes shapes, std::span<const uint32_t> groups, std::span<c
         return;
     }
     count_ = shapes.size();
-    for (uint32_t i = 0; i < count_; ++i) rows_[i] = Row(shapes, groups, i);
+    words_ = static_cast<uint32_t>((count_ + 63) / 64);
+    for (uint32_t i = 0; i < count_; ++i) Row(shapes, groups, i);
     filled_ = true;
     Emit(off, pairs);
 }
@@ -82,20 +106,25 @@ void KeptPairs::Changed(Shapes shapes, std::span<const uint32_t> groups, std::sp
         All(shapes, groups, off, pairs);
         return;
     }
-    uint64_t moved = 0;
-    for (const uint32_t c : changed) moved |= uint64_t{1} << c;
+    uint64_t moved[kWords] = {};
+    for (const uint32_t c : changed) moved[c >> 6] |= uint64_t{1} << (c & 63);
     // Each changed shape's row again (the shapes after it), and its bit in the rows of the
     // unchanged shapes before it (a changed one's row, built before, has it), with the same test as
     // a full pass (the lower index first): every pair of a changed shape is tested once.
-    for (uint64_t rest = moved; rest != 0; rest &= rest - 1) {
-        const auto j = static_cast<uint32_t>(std::countr_zero(rest));
-        rows_[j] = Row(shapes, groups, j);
-        const Prism& b = shapes[j];
-        const uint64_t bit = uint64_t{1} << j;
-        for (uint64_t before = ~moved & (bit - 1); before != 0; before &= before - 1) {
-            const auto i = static_cast<uint32_t>(std::countr_zero(before));
-            const bool meets = BoundsOverlap(shapes[i], b) && !OneGroup(groups, i, j);
-            rows_[i] = (rows_[i] & ~bit) | (meets ? bit : 0);
+    for (uint32_t wj = 0; wj < words_; ++wj) {
+        for (uint64_t rest = moved[wj]; rest != 0; rest &= rest - 1) {
+            const uint32_t j = wj * 64 + static_cast<uint32_t>(std::countr_zero(rest));
+            Row(shapes, groups, j);
+            const Prism& b = shapes[j];
+            const uint64_t bit = uint64_t{1} << (j & 63);
+            for (uint32_t wi = 0; wi <= wj; ++wi) {
+                const uint64_t before = ~moved[wi] & (wi == wj ? bit - 1 : ~uint64_t{0});
+                for (uint64_t left = before; left != 0; left &= left - 1) {
+                    const uint32_t i = wi * 64 + static_cast<uint32_t>(std::countr_zero(left));
+                    const bool meets = BoundsOverlap(shapes[i], b) && !OneGroup(groups, i, j);
+                    rows_[i][wj] = (rows_[i][wj] & ~bit) | (meets ? bit : 0);
+                }
+            }
         }
     }
     Emit(off, pairs);

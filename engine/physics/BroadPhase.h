@@ -118,14 +118,15 @@ private:
     std::vector<uint32_t> restStale_;  // the shapes changed since the full pass but not at this call
 };
 
-// Every pair tested, for at most 64 shapes, with what it found kept as a row of bits a shape
-// (the shapes after it whose bounds meet its own, in another group or none, on or off): a call
-// that names the shapes changed tests only their pairs again. Pairs come out in (i, j) order,
-// as BroadPhase's FindPairs and FindPairsChanged find them; beyond 64 shapes, every pair at
-// every call.
+// Every pair tested, for at most 128 shapes, with what it found kept as a row of bits a shape
+// (the shapes after it whose bounds meet its own, in another group or none, on or off; a word for
+// each 64 shapes of the field): a call that names the shapes changed tests only their pairs again.
+// Pairs come out in (i, j) order, as BroadPhase's FindPairs and FindPairsChanged find them; beyond
+// 128 shapes, every pair at every call.
 class KeptPairs {
 public:
-    static constexpr size_t kMaxShapes = 64;
+    static constexpr size_t kMaxShapes = 128;
+    static constexpr size_t kWords = kMaxShapes / 64;
     using Shapes = std::span<const PhysicsGeometry::Prism>;
     void All(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint8_t> off,
              std::vector<uint64_t>& pairs);
@@ -133,19 +134,21 @@ public:
                  std::span<const uint32_t> changed, std::vector<uint64_t>& pairs);
 
 private:
-    // Row i again: the shapes after it that it meets.
-    static uint64_t Row(Shapes shapes, std::span<const uint32_t> groups, uint32_t i);
+    // Row i again: the shapes after it that it meets, in the words a field of count_ shapes uses.
+    void Row(Shapes shapes, std::span<const uint32_t> groups, uint32_t i);
     void Emit(std::span<const uint8_t> off, std::vector<uint64_t>& pairs) const;
-    uint64_t rows_[kMaxShapes] = {};
+    uint64_t rows_[kMaxShapes][kWords] = {};
     size_t count_ = 0;
+    uint32_t words_ = 0;  // the words of a row in use: count_ / 64, rounded up
     bool filled_ = false;
 };
 
 // Filling the grid costs more than testing every pair until there are some fifty shapes of the
 // grid's cell size (bench/PhysicsBench.cpp), and a step that pairs again only the few shapes that
 // moved costs the rows of bits less than the grid's kept pairs for as many shapes as a row holds:
-// a battle field of some forty colliders, two or three of them moving at a step, pairs in little
-// over half the grid's time (BM_BroadPhaseBattleField_SideBySide). So the grid only beyond a row.
+// a battle field of forty to a hundred and twenty colliders, two or three of them moving at a step,
+// pairs in well under the grid's time (BM_BroadPhaseBattleField_SideBySide). So the grid only
+// beyond a row.
 class AdaptiveBroadPhase final : public BroadPhase {
 public:
     static constexpr size_t kGridFrom = KeptPairs::kMaxShapes;

@@ -118,7 +118,7 @@ public:
     void Simulate();
 
     // Every pair against every other, the grid, or the first while the shapes are few and the
-    // grid from there (the default: AdaptiveBroadPhase, the grid from kGridFrom = 64 shapes,
+    // grid from there (the default: AdaptiveBroadPhase, the grid from kGridFrom = 128 shapes,
     // so a battle field of a few dozen tests every pair); all find the same contacts.
     BroadPhaseKind broadPhase() const { return broadPhaseKind_; }
     void SetBroadPhase(BroadPhaseKind kind);

@@ -40,7 +40,7 @@ TEST(BroadPhase, AGridThatKeepsItsPairsFindsWhatEveryPairFindsAtEveryCall) {
     size_t calls = 0, found = 0, withChanges = 0;
     for (int seed = 1; seed <= 400 && !HasFailure(); ++seed) {
         Engine::Random rng(seed);
-        const int count = seed % 5 == 0 ? rng.Range(150, 400) : rng.Range(1, 80);
+        const int count = seed % 5 == 0 ? rng.Range(150, 400) : rng.Range(1, 140);
         const float spread = rng.Range(4.0f, 40.0f);
         std::vector<Prism> shapes;
         std::vector<uint32_t> groups;
@@ -95,8 +95,8 @@ TEST(BroadPhase, AGridThatKeepsItsPairsFindsWhatEveryPairFindsAtEveryCall) {
             pairs.clear();
             adaptive.FindPairsChanged(shapes, groups, flags, changed, pairs);
             ASSERT_EQ(pairs, expected) << "adaptive, seed " << seed << ", call " << step;
-            // Up to a row of bits it keeps its pairs, beyond that it finds them all again, and
-            // either way in the order a full pass gives.
+            // Up to a row of bits (two words) it keeps its pairs, beyond that it finds them all
+            // again, and either way in the order a full pass gives.
             pairs.clear();
             kept.Changed(shapes, groups, flags, changed, pairs);
             ASSERT_EQ(pairs, expected) << "kept pairs, seed " << seed << ", call " << step;
@@ -108,6 +108,69 @@ TEST(BroadPhase, AGridThatKeepsItsPairsFindsWhatEveryPairFindsAtEveryCall) {
     EXPECT_GT(calls, 10000u);
     EXPECT_GT(found, 200000u);
     EXPECT_GT(withChanges, 8000u);
+}
+
+// A field that grows and shrinks across a row's words and past a row (64 and 128 shapes): at a
+// call with as many shapes as the last the few that moved are named, at one with more or fewer
+// every pair is looked for again, and the rows kept from a larger field never leak into a smaller.
+TEST(BroadPhase, KeptRowsFindWhatEveryPairFindsAsAFieldCrossesAWordAndARow) {
+    Engine::Random rng(64128);
+    const float spread = 14.0f;
+    std::vector<Prism> shapes;
+    std::vector<uint32_t> groups;
+    std::vector<uint8_t> off;
+    Engine::KeptPairs kept;
+    Engine::AdaptiveBroadPhase adaptive;
+    Engine::BruteForceBroadPhase brute;
+    std::vector<uint64_t> pairs, expected;
+    std::vector<uint32_t> changed;
+    // The sizes it walks through, a few calls at each.
+    const int sizes[] = {60, 64, 65, 100, 127, 128, 129, 140, 128, 70, 63, 64, 1, 130, 64, 65, 0, 120, 50};
+    size_t calls = 0, found = 0;
+    for (const int size : sizes) {
+        const bool resized = static_cast<size_t>(size) != shapes.size();
+        while (shapes.size() < static_cast<size_t>(size)) {
+            shapes.push_back(RandomFieldShape(rng, spread));
+            groups.push_back(rng.Range(0, 4) == 0 ? static_cast<uint32_t>(rng.Range(1, 3)) : 0u);
+            off.push_back(rng.Range(0, 5) == 0 ? 1 : 0);
+        }
+        shapes.resize(size);
+        groups.resize(size);
+        off.resize(size);
+        for (int step = 0; step < 6 && !HasFailure(); ++step) {
+            changed.clear();
+            if (step > 0 || !resized) {
+                for (uint32_t i = 0; i < shapes.size(); ++i) {
+                    if (rng.Range(0, 8) != 0) continue;
+                    shapes[i] = RandomFieldShape(rng, spread);
+                    changed.push_back(i);
+                }
+            }
+            for (uint8_t& o : off) {
+                if (rng.Range(0, 10) == 0) o = o ? 0 : 1;
+            }
+            expected.clear();
+            brute.FindPairs(shapes, groups, off, expected);
+            expected = Sorted(expected);
+            pairs.clear();
+            if (step == 0 && resized) kept.All(shapes, groups, off, pairs);
+            else kept.Changed(shapes, groups, off, changed, pairs);
+            ASSERT_EQ(pairs, expected) << "kept pairs, " << size << " shapes, call " << step;
+            // The adaptive one's full pass may run the grid, in no order; the world sorts it.
+            pairs.clear();
+            if (step == 0 && resized) {
+                adaptive.FindPairs(shapes, groups, off, pairs);
+                pairs = Sorted(pairs);
+            } else {
+                adaptive.FindPairsChanged(shapes, groups, off, changed, pairs);
+            }
+            ASSERT_EQ(pairs, expected) << "adaptive, " << size << " shapes, call " << step;
+            ++calls;
+            found += expected.size();
+        }
+    }
+    EXPECT_EQ(calls, 6 * std::size(sizes));
+    EXPECT_GT(found, 5000u);
 }
 
 }  // namespace
