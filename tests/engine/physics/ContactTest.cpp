@@ -1016,9 +1016,9 @@ TEST_F(ContactTest, ManyPairsStartingAndEndingInOneStepKeepTheirOrder) {
     size_t sent = 0, merged = 0, dropped = 0, gone = 0, busiest = 0;
     for (int seed = 1; seed <= 8 && !HasFailure(); ++seed) {
         Engine::Random rng(seed * 7919);
-        // Every pair tested, and the grid (some 135 shapes, a child to one owner in two).
-        const int count = seed % 2 ? 14 : 90;
-        const float spread = seed % 2 ? 5.0f : 8.4f;
+        // Every pair tested, and the grid (some 145 shapes, a child to one owner in two).
+        const int count = seed % 2 ? 14 : 96;
+        const float spread = seed % 2 ? 5.0f : 8.7f;
         std::vector<Owner> owners;
         std::vector<Shape> shapes;  // in creation order
         for (int i = 0; i < count; ++i) {
