@@ -22,11 +22,22 @@ void BruteForceBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<co
     }
 }
 
+namespace {
+
+// Shape i's word in a row of W words: with one word, the compiler need not look.
+template <uint32_t W>
+uint32_t WordOf(uint32_t i) {
+    return W == 1 ? 0 : i >> 6;
+}
+
+}  // namespace
+
+template <uint32_t W>
 void KeptPairs::Row(Shapes shapes, std::span<const uint32_t> groups, uint32_t i) {
     const auto n = static_cast<uint32_t>(shapes.size());
     const Prism& a = shapes[i];
     uint64_t* row = rows_[i];
-    for (uint32_t w = 0; w < words_; ++w) {
+    for (uint32_t w = 0; w < W; ++w) {
         const uint32_t base = w * 64;
         const uint32_t end = std::min(n, base + 64);
         uint64_t bits = 0;
@@ -37,9 +48,10 @@ void KeptPairs::Row(Shapes shapes, std::span<const uint32_t> groups, uint32_t i)
     }
 }
 
+template <uint32_t W>
 void KeptPairs::Emit(std::span<const uint8_t> off, std::vector<uint64_t>& pairs) const {
-    uint64_t on[kWords];
-    for (uint32_t w = 0; w < words_; ++w) {
+    uint64_t on[W];
+    for (uint32_t w = 0; w < W; ++w) {
         const size_t inWord = std::min<size_t>(64, count_ - w * 64);
         on[w] = inWord == 64 ? ~uint64_t{0} : (uint64_t{1} << inWord) - 1;
     }
@@ -55,27 +67,30 @@ void KeptPairs::Emit(std::span<const uint8_t> off, std::vector<uint64_t>& pairs)
             w |= w >> 2;
             w |= w >> 1;
             w &= 0x0101010101010101ull;
-            on[i >> 6] &= ~(((w * 0x0102040810204080ull) >> 56) << (i & 63));
+            on[WordOf<W>(i)] &= ~(((w * 0x0102040810204080ull) >> 56) << (i & 63));
         }
-        for (; i < count_; ++i) on[i >> 6] &= ~(uint64_t{off[i] != 0} << (i & 63));
+        for (; i < count_; ++i) on[WordOf<W>(i)] &= ~(uint64_t{off[i] != 0} << (i & 63));
     }
     // Written here first, then appended a batch at a time: a pair costs its bit and a store. A
-    // row gives fewer pairs than there are shapes, so a batch is flushed while a row may not fit.
+    // row gives fewer pairs than there are shapes, so a batch is flushed while a row may not fit;
+    // a batch holds every pair of one word's shapes.
     constexpr size_t kBatch = 2048;
-    static_assert(kBatch >= 2 * kMaxShapes);
+    static_assert(kBatch >= 64 * 63 / 2 && kBatch >= 2 * kMaxShapes);
     uint64_t found[kBatch];
     uint64_t* out = found;
-    for (uint32_t wi = 0; wi < words_; ++wi) {
+    for (uint32_t wi = 0; wi < W; ++wi) {
         for (uint64_t rest = on[wi]; rest != 0; rest &= rest - 1) {
             const uint32_t i = wi * 64 + static_cast<uint32_t>(std::countr_zero(rest));
-            if (static_cast<size_t>(found + kBatch - out) < count_) {
-                pairs.insert(pairs.end(), found, out);
-                out = found;
+            if constexpr (W > 1) {
+                if (static_cast<size_t>(found + kBatch - out) < count_) {
+                    pairs.insert(pairs.end(), found, out);
+                    out = found;
+                }
             }
             const uint64_t* row = rows_[i];
             const uint64_t high = PackPair(i, 0);
             // A row holds no shape before its own, so none in the words before its own.
-            for (uint32_t w = wi; w < words_; ++w) {
+            for (uint32_t w = wi; w < W; ++w) {
                 const uint64_t base = high | (w * 64);
                 for (uint64_t bits = row[w] & on[w]; bits != 0; bits &= bits - 1)
                     *out++ = base | static_cast<uint32_t>(std::countr_zero(bits));
@@ -83,6 +98,12 @@ void KeptPairs::Emit(std::span<const uint8_t> off, std::vector<uint64_t>& pairs)
         }
     }
     pairs.insert(pairs.end(), found, out);
+}
+
+void KeptPairs::Emit(std::span<const uint8_t> off, std::vector<uint64_t>& pairs) const {
+    static_assert(kWords == 2);
+    if (words_ <= 1) Emit<1>(off, pairs);
+    else Emit<2>(off, pairs);
 }
 
 void KeptPairs::All(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint8_t> off,
@@ -95,26 +116,25 @@ void KeptPairs::All(Shapes shapes, std::span<const uint32_t> groups, std::span<c
     }
     count_ = shapes.size();
     words_ = static_cast<uint32_t>((count_ + 63) / 64);
-    for (uint32_t i = 0; i < count_; ++i) Row(shapes, groups, i);
+    for (uint32_t i = 0; i < count_; ++i) {
+        if (words_ <= 1) Row<1>(shapes, groups, i);
+        else Row<2>(shapes, groups, i);
+    }
     filled_ = true;
     Emit(off, pairs);
 }
 
-void KeptPairs::Changed(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint8_t> off,
-                        std::span<const uint32_t> changed, std::vector<uint64_t>& pairs) {
-    if (!filled_ || shapes.size() != count_) {
-        All(shapes, groups, off, pairs);
-        return;
-    }
-    uint64_t moved[kWords] = {};
-    for (const uint32_t c : changed) moved[c >> 6] |= uint64_t{1} << (c & 63);
+template <uint32_t W>
+void KeptPairs::Update(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint32_t> changed) {
+    uint64_t moved[W] = {};
+    for (const uint32_t c : changed) moved[WordOf<W>(c)] |= uint64_t{1} << (c & 63);
     // Each changed shape's row again (the shapes after it), and its bit in the rows of the
     // unchanged shapes before it (a changed one's row, built before, has it), with the same test as
     // a full pass (the lower index first): every pair of a changed shape is tested once.
-    for (uint32_t wj = 0; wj < words_; ++wj) {
+    for (uint32_t wj = 0; wj < W; ++wj) {
         for (uint64_t rest = moved[wj]; rest != 0; rest &= rest - 1) {
             const uint32_t j = wj * 64 + static_cast<uint32_t>(std::countr_zero(rest));
-            Row(shapes, groups, j);
+            Row<W>(shapes, groups, j);
             const Prism& b = shapes[j];
             const uint64_t bit = uint64_t{1} << (j & 63);
             for (uint32_t wi = 0; wi <= wj; ++wi) {
@@ -127,6 +147,16 @@ void KeptPairs::Changed(Shapes shapes, std::span<const uint32_t> groups, std::sp
             }
         }
     }
+}
+
+void KeptPairs::Changed(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint8_t> off,
+                        std::span<const uint32_t> changed, std::vector<uint64_t>& pairs) {
+    if (!filled_ || shapes.size() != count_) {
+        All(shapes, groups, off, pairs);
+        return;
+    }
+    if (words_ <= 1) Update<1>(shapes, groups, changed);
+    else Update<2>(shapes, groups, changed);
     Emit(off, pairs);
 }
 

@@ -134,8 +134,15 @@ public:
                  std::span<const uint32_t> changed, std::vector<uint64_t>& pairs);
 
 private:
-    // Row i again: the shapes after it that it meets, in the words a field of count_ shapes uses.
+    // Each for a row of W words (the words a field of count_ shapes uses), W known to the compiler
+    // so that a field of one word costs what it did before rows had two.
+    // Row i again: the shapes after it that it meets.
+    template <uint32_t W>
     void Row(Shapes shapes, std::span<const uint32_t> groups, uint32_t i);
+    template <uint32_t W>
+    void Update(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint32_t> changed);
+    template <uint32_t W>
+    void Emit(std::span<const uint8_t> off, std::vector<uint64_t>& pairs) const;
     void Emit(std::span<const uint8_t> off, std::vector<uint64_t>& pairs) const;
     uint64_t rows_[kMaxShapes][kWords] = {};
     size_t count_ = 0;
