@@ -153,9 +153,9 @@ private:
 // Filling the grid costs more than testing every pair until there are some fifty shapes of the
 // grid's cell size (bench/PhysicsBench.cpp), and a step that pairs again only the few shapes that
 // moved costs the rows of bits less than the grid's kept pairs for as many shapes as a row holds:
-// a battle field of forty to a hundred and twenty colliders, two or three of them moving at a step,
-// pairs in well under the grid's time (BM_BroadPhaseBattleField_SideBySide). So the grid only
-// beyond a row.
+// a battle field of forty to sixty colliders, two or three moving at a step, pairs in two thirds of
+// the grid's time, one of 100 to 120 in some four fifths (BM_BroadPhaseBattleField_SideBySide; where
+// a tenth of a hundred move at every step the grid is quicker). So the grid only beyond a row.
 class AdaptiveBroadPhase final : public BroadPhase {
 public:
     static constexpr size_t kGridFrom = KeptPairs::kMaxShapes;
