@@ -24,11 +24,13 @@ void BruteForceBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<co
 
 namespace {
 
-// Shape i's word in a row of W words: with one word, the compiler need not look.
+// Shape i's word in a row of W words, and its bit in that word: with one word, the compiler need
+// not look (a shift of a 64-bit word takes its count modulo 64 anyway).
 template <uint32_t W>
 uint32_t WordOf(uint32_t i) {
     return W == 1 ? 0 : i >> 6;
 }
+inline uint64_t BitOf(uint32_t i) { return uint64_t{1} << (i & 63); }
 
 }  // namespace
 
@@ -36,29 +38,61 @@ template <uint32_t W>
 void KeptPairs::Row(Shapes shapes, std::span<const uint32_t> groups, uint32_t i) {
     const auto n = static_cast<uint32_t>(shapes.size());
     const Prism& a = shapes[i];
-    uint64_t* row = rows_[i];
+    uint64_t* row = rows_ + size_t{i} * W;
     for (uint32_t w = 0; w < W; ++w) {
         const uint32_t base = w * 64;
-        const uint32_t end = std::min(n, base + 64);
+        // With one word the field fits it: no bounds to clamp to.
+        const uint32_t end = W == 1 ? n : std::min(n, base + 64);
         uint64_t bits = 0;
-        for (uint32_t j = std::max(base, i + 1); j < end; ++j) {
-            if (BoundsOverlap(a, shapes[j]) && !OneGroup(groups, i, j)) bits |= uint64_t{1} << (j - base);
+        for (uint32_t j = W == 1 ? i + 1 : std::max(base, i + 1); j < end; ++j) {
+            if (BoundsOverlap(a, shapes[j]) && !OneGroup(groups, i, j)) bits |= BitOf(j);
         }
         row[w] = bits;
     }
 }
 
 template <uint32_t W>
-void KeptPairs::Emit(std::span<const uint8_t> off, std::vector<uint64_t>& pairs) const {
+inline void KeptPairs::Update(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint32_t> changed) {
+    uint64_t moved[W];
+    for (uint32_t w = 0; w < W; ++w) {
+        moved[w] = behind_[w];
+        behind_[w] = 0;
+    }
+    for (const uint32_t c : changed) moved[WordOf<W>(c)] |= BitOf(c);
+    // Each changed shape's row again (the shapes after it), and its bit in the rows of the
+    // unchanged shapes before it (a changed one's row, built before, has it), with the same test as
+    // a full pass (the lower index first): every pair of a changed shape is tested once.
+    for (uint32_t wj = 0; wj < W; ++wj) {
+        for (uint64_t rest = moved[wj]; rest != 0; rest &= rest - 1) {
+            const uint32_t j = wj * 64 + static_cast<uint32_t>(std::countr_zero(rest));
+            Row<W>(shapes, groups, j);
+            const Prism& b = shapes[j];
+            const uint64_t bit = BitOf(j);
+            for (uint32_t wi = 0; wi <= wj; ++wi) {
+                const uint64_t before = ~moved[wi] & (wi == wj ? bit - 1 : ~uint64_t{0});
+                for (uint64_t left = before; left != 0; left &= left - 1) {
+                    const uint32_t i = wi * 64 + static_cast<uint32_t>(std::countr_zero(left));
+                    const bool meets = BoundsOverlap(shapes[i], b) && !OneGroup(groups, i, j);
+                    uint64_t& word = rows_[size_t{i} * W + wj];
+                    word = (word & ~bit) | (meets ? bit : 0);
+                }
+            }
+        }
+    }
+}
+
+template <uint32_t W>
+inline void KeptPairs::Emit(std::span<const uint8_t> off, std::vector<uint64_t>& pairs) const {
     uint64_t on[W];
     for (uint32_t w = 0; w < W; ++w) {
-        const size_t inWord = std::min<size_t>(64, count_ - w * 64);
-        on[w] = inWord == 64 ? ~uint64_t{0} : (uint64_t{1} << inWord) - 1;
+        const size_t inWord = count_ - w * 64;
+        on[w] = inWord >= 64 ? ~uint64_t{0} : (uint64_t{1} << inWord) - 1;
     }
     if (!off.empty()) {
         // Eight flags at a time: each byte's bits folded into its low bit, the eight low bits
         // gathered into the top byte by a multiplication (no two partial products meet there).
         // Eight flags never straddle two words.
+        uint64_t offBits[W] = {};
         uint32_t i = 0;
         for (; i + 8 <= count_; i += 8) {
             uint64_t w;
@@ -67,15 +101,16 @@ void KeptPairs::Emit(std::span<const uint8_t> off, std::vector<uint64_t>& pairs)
             w |= w >> 2;
             w |= w >> 1;
             w &= 0x0101010101010101ull;
-            on[WordOf<W>(i)] &= ~(((w * 0x0102040810204080ull) >> 56) << (i & 63));
+            offBits[WordOf<W>(i)] |= ((w * 0x0102040810204080ull) >> 56) << (i & 63);
         }
-        for (; i < count_; ++i) on[WordOf<W>(i)] &= ~(uint64_t{off[i] != 0} << (i & 63));
+        for (; i < count_; ++i) offBits[WordOf<W>(i)] |= uint64_t{off[i] != 0} << (i & 63);
+        for (uint32_t w = 0; w < W; ++w) on[w] &= ~offBits[w];
     }
-    // Written here first, then appended a batch at a time: a pair costs its bit and a store. A
-    // row gives fewer pairs than there are shapes, so a batch is flushed while a row may not fit;
-    // a batch holds every pair of one word's shapes.
-    constexpr size_t kBatch = 2048;
-    static_assert(kBatch >= 64 * 63 / 2 && kBatch >= 2 * kMaxShapes);
+    // Written here first, then appended a batch at a time: a pair costs its bit and a store. With
+    // one word a batch holds every pair; with two, a row gives fewer pairs than there are shapes,
+    // so a batch is flushed while a row may not fit.
+    constexpr size_t kBatch = W == 1 ? 64 * 63 / 2 : 2048;
+    static_assert(W == 1 || kBatch >= 2 * kMaxShapes);
     uint64_t found[kBatch];
     uint64_t* out = found;
     for (uint32_t wi = 0; wi < W; ++wi) {
@@ -87,7 +122,7 @@ void KeptPairs::Emit(std::span<const uint8_t> off, std::vector<uint64_t>& pairs)
                     out = found;
                 }
             }
-            const uint64_t* row = rows_[i];
+            const uint64_t* row = rows_ + size_t{i} * W;
             const uint64_t high = PackPair(i, 0);
             // A row holds no shape before its own, so none in the words before its own.
             for (uint32_t w = wi; w < W; ++w) {
@@ -100,10 +135,18 @@ void KeptPairs::Emit(std::span<const uint8_t> off, std::vector<uint64_t>& pairs)
     pairs.insert(pairs.end(), found, out);
 }
 
-void KeptPairs::Emit(std::span<const uint8_t> off, std::vector<uint64_t>& pairs) const {
-    static_assert(kWords == 2);
-    if (words_ <= 1) Emit<1>(off, pairs);
-    else Emit<2>(off, pairs);
+template <uint32_t W>
+void KeptPairs::Fill(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint8_t> off,
+                     std::vector<uint64_t>& pairs) {
+    for (uint32_t i = 0; i < count_; ++i) Row<W>(shapes, groups, i);
+    Emit<W>(off, pairs);
+}
+
+template <uint32_t W>
+void KeptPairs::Step(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint8_t> off,
+                     std::span<const uint32_t> changed, std::vector<uint64_t>& pairs) {
+    Update<W>(shapes, groups, changed);
+    Emit<W>(off, pairs);
 }
 
 void KeptPairs::All(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint8_t> off,
@@ -115,38 +158,12 @@ void KeptPairs::All(Shapes shapes, std::span<const uint32_t> groups, std::span<c
         return;
     }
     count_ = shapes.size();
-    words_ = static_cast<uint32_t>((count_ + 63) / 64);
-    for (uint32_t i = 0; i < count_; ++i) {
-        if (words_ <= 1) Row<1>(shapes, groups, i);
-        else Row<2>(shapes, groups, i);
-    }
+    wide_ = count_ > 64;
+    for (uint64_t& w : behind_) w = 0;
     filled_ = true;
-    Emit(off, pairs);
-}
-
-template <uint32_t W>
-void KeptPairs::Update(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint32_t> changed) {
-    uint64_t moved[W] = {};
-    for (const uint32_t c : changed) moved[WordOf<W>(c)] |= uint64_t{1} << (c & 63);
-    // Each changed shape's row again (the shapes after it), and its bit in the rows of the
-    // unchanged shapes before it (a changed one's row, built before, has it), with the same test as
-    // a full pass (the lower index first): every pair of a changed shape is tested once.
-    for (uint32_t wj = 0; wj < W; ++wj) {
-        for (uint64_t rest = moved[wj]; rest != 0; rest &= rest - 1) {
-            const uint32_t j = wj * 64 + static_cast<uint32_t>(std::countr_zero(rest));
-            Row<W>(shapes, groups, j);
-            const Prism& b = shapes[j];
-            const uint64_t bit = uint64_t{1} << (j & 63);
-            for (uint32_t wi = 0; wi <= wj; ++wi) {
-                const uint64_t before = ~moved[wi] & (wi == wj ? bit - 1 : ~uint64_t{0});
-                for (uint64_t left = before; left != 0; left &= left - 1) {
-                    const uint32_t i = wi * 64 + static_cast<uint32_t>(std::countr_zero(left));
-                    const bool meets = BoundsOverlap(shapes[i], b) && !OneGroup(groups, i, j);
-                    rows_[i][wj] = (rows_[i][wj] & ~bit) | (meets ? bit : 0);
-                }
-            }
-        }
-    }
+    static_assert(kWords == 2);
+    if (wide_) Fill<2>(shapes, groups, off, pairs);
+    else Fill<1>(shapes, groups, off, pairs);
 }
 
 void KeptPairs::Changed(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint8_t> off,
@@ -155,9 +172,100 @@ void KeptPairs::Changed(Shapes shapes, std::span<const uint32_t> groups, std::sp
         All(shapes, groups, off, pairs);
         return;
     }
-    if (words_ <= 1) Update<1>(shapes, groups, changed);
-    else Update<2>(shapes, groups, changed);
-    Emit(off, pairs);
+    if (wide_) Step<2>(shapes, groups, off, changed, pairs);
+    else Step<1>(shapes, groups, off, changed, pairs);
+}
+
+void KeptPairs::Skip(std::span<const uint32_t> changed) {
+    if (!filled_) return;  // the next call starts over anyway
+    for (const uint32_t c : changed) {
+        if (c < count_) behind_[c >> 6] |= BitOf(c);
+    }
+}
+
+bool AdaptiveBroadPhase::GridTakes(size_t count, size_t changed, size_t recent, size_t pairs) {
+    // The rows test each changed shape against every other; the grid against those in its cells,
+    // the large ones and those changed since its last full pass (about those changed lately), and
+    // it passes over every pair it keeps, where the rows give theirs from bits.
+    return 2 * recent < count && changed * (count - 2 * recent) > 2 * (pairs + count);
+}
+
+void AdaptiveBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<const uint32_t> groups,
+                                   std::span<const uint8_t> off, std::vector<uint64_t>& pairs) {
+    const size_t first = pairs.size();
+    // A full pass finds the pairs afresh whichever answers: the other one starts over next time.
+    if (shapes.size() < kGridFrom) {
+        all_.All(shapes, groups, off, pairs);
+        grid_.Forget();
+        gridKeeps_ = false;
+        gridAnswered_ = false;
+    } else {
+        grid_.FindPairs(shapes, groups, off, pairs);
+        all_.Forget();
+        gridKeeps_ = true;
+        gridAnswered_ = true;
+    }
+    for (uint64_t& w : gridBehind_) w = 0;
+    for (auto& run : recent_)
+        for (uint64_t& w : run) w = 0;
+    calls_ = 0;
+    lastPairs_ = pairs.size() - first;
+}
+
+void AdaptiveBroadPhase::FindPairsChanged(std::span<const Prism> shapes, std::span<const uint32_t> groups,
+                                          std::span<const uint8_t> off, std::span<const uint32_t> changed,
+                                          std::vector<uint64_t>& pairs) {
+    const size_t n = shapes.size();
+    if (n >= kGridFrom) {
+        grid_.FindPairsChanged(shapes, groups, off, changed, pairs);
+        all_.Forget();
+        gridKeeps_ = true;
+        gridAnswered_ = true;
+        return;
+    }
+    static_assert(KeptPairs::kWords == 2);
+    uint64_t now[KeptPairs::kWords] = {};
+    for (const uint32_t c : changed) {
+        if (c < n) now[c >> 6] |= BitOf(c);
+    }
+    // The shapes changed at this run of calls and at the run before.
+    if (++calls_ == kRun) {
+        calls_ = 0;
+        for (uint32_t w = 0; w < KeptPairs::kWords; ++w) {
+            recent_[1][w] = recent_[0][w];
+            recent_[0][w] = 0;
+        }
+    }
+    size_t recent = 0;
+    for (uint32_t w = 0; w < KeptPairs::kWords; ++w) {
+        recent_[0][w] |= now[w];
+        recent += static_cast<size_t>(std::popcount(recent_[0][w] | recent_[1][w]));
+    }
+    const size_t first = pairs.size();
+    gridAnswered_ = GridTakes(n, changed.size(), recent, lastPairs_);
+    if (!gridAnswered_) {
+        // What the grid will have to look at again, if it answers a later call.
+        if (gridKeeps_) {
+            for (uint32_t w = 0; w < KeptPairs::kWords; ++w) gridBehind_[w] |= now[w];
+        }
+        all_.Changed(shapes, groups, off, changed, pairs);
+    } else {
+        std::span<const uint32_t> told = changed;
+        if ((gridBehind_[0] | gridBehind_[1]) != 0) {
+            // The shapes changed at the calls the rows answered, with those changed now, each once.
+            gridChanged_.clear();
+            for (uint32_t w = 0; w < KeptPairs::kWords; ++w) {
+                for (uint64_t rest = gridBehind_[w] | now[w]; rest != 0; rest &= rest - 1)
+                    gridChanged_.push_back(w * 64 + static_cast<uint32_t>(std::countr_zero(rest)));
+                gridBehind_[w] = 0;
+            }
+            told = gridChanged_;
+        }
+        grid_.FindPairsChanged(shapes, groups, off, told, pairs);
+        gridKeeps_ = true;
+        all_.Skip(changed);
+    }
+    lastPairs_ = pairs.size() - first;
 }
 
 namespace {

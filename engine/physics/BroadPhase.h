@@ -79,6 +79,8 @@ public:
                           std::vector<uint64_t>& pairs) override;
     bool ChangedInOrder() const override { return true; }
     float cellSize() const { return cellSize_; }
+    // The next FindPairsChanged starts over with a full pass, whatever changed since the last call.
+    void Forget() { haveBase_ = false; }
 
 private:
     // A full pass for FindPairsChanged, its pairs sorted as the kept ones are given.
@@ -132,21 +134,32 @@ public:
              std::vector<uint64_t>& pairs);
     void Changed(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint8_t> off,
                  std::span<const uint32_t> changed, std::vector<uint64_t>& pairs);
+    // The shapes in `changed` changed at a call another broad phase answered: the next Changed
+    // looks at their pairs again as well as at those of the shapes it is given.
+    void Skip(std::span<const uint32_t> changed);
+    // The next call starts over with every pair.
+    void Forget() { filled_ = false; }
 
 private:
-    // Each for a row of W words (the words a field of count_ shapes uses), W known to the compiler
-    // so that a field of one word costs what it did before rows had two.
-    // Row i again: the shapes after it that it meets.
+    // Each for rows of W words (the words a field of count_ shapes uses), W known to the compiler
+    // so that a field of one word costs what it did before rows had two; the width is chosen once a
+    // call, outside every loop. Row i again: the shapes after it that it meets.
     template <uint32_t W>
     void Row(Shapes shapes, std::span<const uint32_t> groups, uint32_t i);
     template <uint32_t W>
     void Update(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint32_t> changed);
     template <uint32_t W>
     void Emit(std::span<const uint8_t> off, std::vector<uint64_t>& pairs) const;
-    void Emit(std::span<const uint8_t> off, std::vector<uint64_t>& pairs) const;
-    uint64_t rows_[kMaxShapes][kWords] = {};
+    template <uint32_t W>
+    void Fill(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint8_t> off, std::vector<uint64_t>& pairs);
+    template <uint32_t W>
+    void Step(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint8_t> off,
+              std::span<const uint32_t> changed, std::vector<uint64_t>& pairs);
+    // Row i's words from rows_[i * W]: a field of one word keeps its rows in one dense run.
+    uint64_t rows_[kMaxShapes * kWords] = {};
+    uint64_t behind_[kWords] = {};  // the shapes changed at skipped calls, a bit each
     size_t count_ = 0;
-    uint32_t words_ = 0;  // the words of a row in use: count_ / 64, rounded up
+    bool wide_ = false;  // two words a row: more than 64 shapes
     bool filled_ = false;
 };
 
@@ -154,30 +167,46 @@ private:
 // grid's cell size (bench/PhysicsBench.cpp), and a step that pairs again only the few shapes that
 // moved costs the rows of bits less than the grid's kept pairs for as many shapes as a row holds:
 // a battle field of forty to sixty colliders, two or three moving at a step, pairs in two thirds of
-// the grid's time, one of 100 to 120 in some four fifths (BM_BroadPhaseBattleField_SideBySide; where
-// a tenth of a hundred move at every step the grid is quicker). So the grid only beyond a row.
+// the grid's time, one of 100 to 120 in some four fifths (BM_BroadPhaseBattleField_SideBySide). The
+// rows pay for each shape that changed (a test against every other), the grid's kept pairs for the
+// shapes changed since its last full pass and for the pairs it keeps: a step of a sparse field
+// where many changed, the same ones again and again (a stage's movers), takes the grid, and a field
+// beyond a row always. Each keeps what it found at the last call it answered and is told, when it
+// answers again, of every shape that changed at the calls the other answered.
 class AdaptiveBroadPhase final : public BroadPhase {
 public:
     static constexpr size_t kGridFrom = KeptPairs::kMaxShapes;
     static_assert(kGridFrom <= KeptPairs::kMaxShapes);
+    // Whether a call of `count` shapes (below kGridFrom) of which `changed` changed goes to the
+    // grid, `recent` shapes having changed at the last kRun to twice kRun calls and the last call
+    // having found `pairs` pairs.
+    static constexpr uint32_t kRun = 16;
+    static bool GridTakes(size_t count, size_t changed, size_t recent, size_t pairs);
+    AdaptiveBroadPhase() { gridChanged_.reserve(KeptPairs::kMaxShapes); }
     using BroadPhase::FindPairs;
     void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
-                   std::span<const uint8_t> off, std::vector<uint64_t>& pairs) override {
-        if (shapes.size() < kGridFrom) all_.All(shapes, groups, off, pairs);
-        else grid_.FindPairs(shapes, groups, off, pairs);
-    }
-    // The count is the last call's, so the last call went the same way.
+                   std::span<const uint8_t> off, std::vector<uint64_t>& pairs) override;
     void FindPairsChanged(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
                           std::span<const uint8_t> off, std::span<const uint32_t> changed,
-                          std::vector<uint64_t>& pairs) override {
-        if (shapes.size() < kGridFrom) all_.Changed(shapes, groups, off, changed, pairs);
-        else grid_.FindPairsChanged(shapes, groups, off, changed, pairs);
-    }
+                          std::vector<uint64_t>& pairs) override;
     bool ChangedInOrder() const override { return true; }
+    // Whether the grid answered the last call.
+    bool gridAnswered() const { return gridAnswered_; }
 
 private:
     KeptPairs all_;
     GridBroadPhase grid_;
+    // Whether the grid keeps the pairs of a call of a field of this size, and the shapes changed
+    // since that call (a bit each), for when it answers again.
+    bool gridKeeps_ = false;
+    uint64_t gridBehind_[KeptPairs::kWords] = {};
+    std::vector<uint32_t> gridChanged_;
+    // The shapes changed at the calls of this run and of the run before (a bit each), the calls of
+    // this run so far, and the pairs the last call found.
+    uint64_t recent_[2][KeptPairs::kWords] = {};
+    uint32_t calls_ = 0;
+    size_t lastPairs_ = 0;
+    bool gridAnswered_ = false;
 };
 
 std::unique_ptr<BroadPhase> MakeBroadPhase(BroadPhaseKind kind);

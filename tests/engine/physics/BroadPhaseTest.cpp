@@ -31,6 +31,24 @@ Prism RandomFieldShape(Engine::Random& rng, float spread) {
     return Prism::Rect({x, z}, {rng.Range(0.2f, 4.0f), rng.Range(0.2f, 4.0f)}, {yaw, 1.0f}, y, y + height);
 }
 
+// A field shape, its group (none in most) and whether it is off, appended.
+void AddFieldShape(Engine::Random& rng, float spread, std::vector<Prism>& shapes, std::vector<uint32_t>& groups,
+                   std::vector<uint8_t>& off) {
+    shapes.push_back(RandomFieldShape(rng, spread));
+    groups.push_back(rng.Range(0, 4) == 0 ? static_cast<uint32_t>(rng.Range(1, 3)) : 0u);
+    off.push_back(rng.Range(0, 5) == 0 ? 1 : 0);
+}
+
+// A shape moved by up to 1.5 each way on the ground plane.
+void Nudge(Engine::Random& rng, Prism& p) {
+    const Flat by{rng.Range(-1.5f, 1.5f), rng.Range(-1.5f, 1.5f)};
+    p.centre = p.centre + by;
+    p.minX += by.x;
+    p.maxX += by.x;
+    p.minZ += by.z;
+    p.maxZ += by.z;
+}
+
 std::vector<uint64_t> Sorted(std::vector<uint64_t> pairs) {
     std::sort(pairs.begin(), pairs.end());
     return pairs;
@@ -45,11 +63,7 @@ TEST(BroadPhase, AGridThatKeepsItsPairsFindsWhatEveryPairFindsAtEveryCall) {
         std::vector<Prism> shapes;
         std::vector<uint32_t> groups;
         std::vector<uint8_t> off;
-        for (int i = 0; i < count; ++i) {
-            shapes.push_back(RandomFieldShape(rng, spread));
-            groups.push_back(rng.Range(0, 4) == 0 ? static_cast<uint32_t>(rng.Range(1, 3)) : 0u);
-            off.push_back(rng.Range(0, 5) == 0 ? 1 : 0);
-        }
+        for (int i = 0; i < count; ++i) AddFieldShape(rng, spread, shapes, groups, off);
         Engine::GridBroadPhase grid(rng.Range(1.0f, 6.0f));
         Engine::AdaptiveBroadPhase adaptive;
         Engine::KeptPairs kept;
@@ -67,15 +81,7 @@ TEST(BroadPhase, AGridThatKeepsItsPairsFindsWhatEveryPairFindsAtEveryCall) {
             for (uint32_t i = 0; i < shapes.size(); ++i) {
                 if (moveOne != 0 && rng.Range(0, moveOne) == 0) {
                     if (rng.Range(0, 3) == 0) shapes[i] = RandomFieldShape(rng, spread);
-                    else {
-                        const Flat by{rng.Range(-1.5f, 1.5f), rng.Range(-1.5f, 1.5f)};
-                        Prism& p = shapes[i];
-                        p.centre = p.centre + by;
-                        p.minX += by.x;
-                        p.maxX += by.x;
-                        p.minZ += by.z;
-                        p.maxZ += by.z;
-                    }
+                    else Nudge(rng, shapes[i]);
                     if (rng.Range(0, 6) == 0) groups[i] = static_cast<uint32_t>(rng.Range(0, 3));
                     changed.push_back(i);
                 }
@@ -129,11 +135,7 @@ TEST(BroadPhase, KeptRowsFindWhatEveryPairFindsAsAFieldCrossesAWordAndARow) {
     size_t calls = 0, found = 0;
     for (const int size : sizes) {
         const bool resized = static_cast<size_t>(size) != shapes.size();
-        while (shapes.size() < static_cast<size_t>(size)) {
-            shapes.push_back(RandomFieldShape(rng, spread));
-            groups.push_back(rng.Range(0, 4) == 0 ? static_cast<uint32_t>(rng.Range(1, 3)) : 0u);
-            off.push_back(rng.Range(0, 5) == 0 ? 1 : 0);
-        }
+        while (shapes.size() < static_cast<size_t>(size)) AddFieldShape(rng, spread, shapes, groups, off);
         shapes.resize(size);
         groups.resize(size);
         off.resize(size);
@@ -171,6 +173,56 @@ TEST(BroadPhase, KeptRowsFindWhatEveryPairFindsAsAFieldCrossesAWordAndARow) {
     }
     EXPECT_EQ(calls, 6 * std::size(sizes));
     EXPECT_GT(found, 5000u);
+}
+
+// The default answers a call where many shapes changed, the same ones again and again, on a
+// sparse field with the grid and one where few did with the rows, and each, answering again, looks
+// again at what changed at the calls the other answered: over fields of one word and of two, runs
+// of calls that go each way, a few shapes elsewhere changing through both.
+TEST(BroadPhase, TheDefaultFindsEveryPairAsItSwitchesBetweenRowsAndGrid) {
+    size_t toGrid = 0, toRows = 0;
+    for (const int size : {40, 64, 65, 100, 127}) {
+        Engine::Random rng(size);
+        const float spread = 3.0f * static_cast<float>(size);
+        std::vector<Prism> shapes;
+        std::vector<uint32_t> groups;
+        std::vector<uint8_t> off;
+        for (int i = 0; i < size; ++i) AddFieldShape(rng, spread, shapes, groups, off);
+        const auto movers = static_cast<uint32_t>(size / 4);  // the shapes that move in a busy run
+        Engine::AdaptiveBroadPhase adaptive;
+        Engine::BruteForceBroadPhase brute;
+        std::vector<uint64_t> pairs, expected;
+        adaptive.FindPairs(shapes, groups, off, pairs);
+        std::vector<uint32_t> changed;
+        bool wasGrid = false;
+        for (int step = 0; step < 240 && !HasFailure(); ++step) {
+            // Busy runs of forty calls by turns with quiet ones.
+            const bool busy = (step / 40) % 2 == 1;
+            changed.clear();
+            for (uint32_t i = 0; i < shapes.size(); ++i) {
+                const bool moves = i < movers ? busy && rng.Range(0, 8) != 0 : rng.Range(0, size) == 0;
+                if (!moves) continue;
+                Nudge(rng, shapes[i]);
+                if (rng.Range(0, 6) == 0) groups[i] = static_cast<uint32_t>(rng.Range(0, 3));
+                changed.push_back(i);
+            }
+            std::reverse(changed.begin(), changed.end());  // in no particular order
+            for (uint8_t& o : off) {
+                if (rng.Range(0, 10) == 0) o = o ? 0 : 1;
+            }
+            expected.clear();
+            brute.FindPairs(shapes, groups, off, expected);
+            pairs.clear();
+            adaptive.FindPairsChanged(shapes, groups, off, changed, pairs);
+            ASSERT_EQ(pairs, Sorted(expected)) << size << " shapes, call " << step << ", " << changed.size() << " changed";
+            const bool grid = adaptive.gridAnswered();
+            toGrid += grid && !wasGrid;
+            toRows += !grid && wasGrid;
+            wasGrid = grid;
+        }
+    }
+    EXPECT_GE(toGrid, 10u);
+    EXPECT_GE(toRows, 10u);
 }
 
 }  // namespace
