@@ -2,8 +2,9 @@
 // delivery to a handler on every object) at 50, 100, 300 and 1,000 colliders, with the default
 // broad phase and with every pair tested, side by side in one loop. The default (Adaptive) tests
 // every pair below AdaptiveBroadPhase::kGridFrom (128) shapes and uses the grid from there, so at
-// 300 colliders and more it runs the grid (grid_us), at 50 and 100 the rows of kept pairs; a
-// battle field of a few dozen shapes runs the pair test. Beside them two floors on the same shapes, built beforehand, with no world around
+// 300 colliders and more it runs the grid (grid_us), at 50 the rows of kept pairs, and at 100, where
+// the same few movers change at every step on a sparse field, the grid again; a battle field of a
+// few dozen shapes runs the pair test. Beside them two floors on the same shapes, built beforehand, with no world around
 // them: the bare exact tests of every pair (floor_us), and a grid filled anew with the exact
 // tests of its candidate pairs (floor_grid_us). The world's grid keeps its pairs from step to
 // step and pairs again only the shapes that changed (the movers here), so the second floor is the
@@ -206,13 +207,18 @@ BENCHMARK(BM_PhysicsStep_SideBySide)->Arg(50)->Arg(100)->Arg(300)->Arg(1000)->Un
 
 // The broad phase alone as a battle steps it: some forty shapes on a field about twenty units
 // across (walls, a floor larger than the grid keeps in cells, characters, bullets), three of them
-// moved at a call as the step's movers are, paired again through FindPairsChanged by the rows of
-// kept pairs (what the default uses below AdaptiveBroadPhase::kGridFrom) and by the grid beside it,
-// in one loop on the same shapes; at 100 and 120 a busier field (the rows two words wide). Counters:
-// nanoseconds a call of each and grid_over_rows (above 1 the rows win). Goal: grid_over_rows at
-// least 1.5 at 40 and 60 shapes.
+// (the second argument) moved at a call as the step's movers are, paired again through
+// FindPairsChanged by the rows of kept pairs (what the default uses below
+// AdaptiveBroadPhase::kGridFrom) and by the grid beside it, in one loop on the same shapes; at 64
+// to 120 a busier field (the rows two words wide from 65), and with a dozen or more moved at a
+// call, others at each call. The default runs beside them, checked to find the same pairs.
+// Counters: nanoseconds a call of each, grid_over_rows (above 1 the rows win) and
+// adaptive_grid_share (the share of calls the default sent to the grid: on this dense field, where
+// the moved ones differ from call to call, the rows win at every size and count, and it keeps to
+// them). Goal: grid_over_rows at least 1.5 at 40 and 60 shapes.
 void BM_BroadPhaseBattleField_SideBySide(benchmark::State& state) {
     const auto count = static_cast<uint32_t>(state.range(0));
+    const auto moved = static_cast<uint32_t>(state.range(1));
     Engine::Random rng(count);
     std::vector<Prism> shapes;
     shapes.push_back(Prism::Rect({0, 0}, {30, 30}, {0, 1}, -1.0f, 0.0f));  // the floor
@@ -223,18 +229,22 @@ void BM_BroadPhaseBattleField_SideBySide(benchmark::State& state) {
     }
     Engine::KeptPairs rows;
     Engine::GridBroadPhase grid;
-    std::vector<uint64_t> rowPairs, gridPairs;
+    Engine::AdaptiveBroadPhase adaptive;
+    std::vector<uint64_t> rowPairs, gridPairs, adaptivePairs;
     rows.All(shapes, {}, {}, rowPairs);
     grid.FindPairs(shapes, gridPairs);
+    adaptive.FindPairs(shapes, adaptivePairs);
     std::vector<uint32_t> changed;
     using Clock = std::chrono::steady_clock;
     Clock::duration rowTime{}, gridTime{};
+    double gridCalls = 0;
     uint32_t turn = 0;
     for (auto _ : state) {
         changed.clear();
-        for (uint32_t k = 0; k < 3; ++k) {
-            const uint32_t s = 1 + (turn * 3 + k * 7) % (count - 1);
-            if (std::find(changed.begin(), changed.end(), s) != changed.end()) continue;
+        for (uint32_t k = 0; k < moved && k + 1 < count; ++k) {
+            // Seven apart, or the next one not taken where seven divides the field.
+            uint32_t s = 1 + (turn * 3 + k * 7) % (count - 1);
+            while (std::find(changed.begin(), changed.end(), s) != changed.end()) s = 1 + s % (count - 1);
             Prism& p = shapes[s];
             const float by = (turn & 1) ? 0.25f : -0.25f;
             p.centre.x += by;
@@ -245,14 +255,19 @@ void BM_BroadPhaseBattleField_SideBySide(benchmark::State& state) {
         ++turn;
         rowPairs.clear();
         gridPairs.clear();
+        adaptivePairs.clear();
         const auto t0 = Clock::now();
         rows.Changed(shapes, {}, {}, changed, rowPairs);
         const auto t1 = Clock::now();
         grid.FindPairsChanged(shapes, {}, {}, changed, gridPairs);
         const auto t2 = Clock::now();
+        // Untimed: it repeats the very tests one of the two just made, and the branch predictor
+        // would have learnt them.
+        adaptive.FindPairsChanged(shapes, {}, {}, changed, adaptivePairs);
         rowTime += t1 - t0;
         gridTime += t2 - t1;
-        if (rowPairs != gridPairs) {
+        gridCalls += adaptive.gridAnswered() ? 1 : 0;
+        if (rowPairs != gridPairs || adaptivePairs != rowPairs) {
             state.SkipWithError("the rows and the grid found different pairs");
             break;
         }
@@ -261,10 +276,21 @@ void BM_BroadPhaseBattleField_SideBySide(benchmark::State& state) {
     const auto ns = [n](Clock::duration d) { return std::chrono::duration<double, std::nano>(d).count() / n; };
     state.counters["rows_ns"] = ns(rowTime);
     state.counters["grid_ns"] = ns(gridTime);
+    state.counters["adaptive_grid_share"] = gridCalls / n;
     state.counters["grid_over_rows"] = ns(rowTime) > 0 ? ns(gridTime) / ns(rowTime) : 0;
     state.counters["pairs"] = static_cast<double>(rowPairs.size());
 }
-BENCHMARK(BM_BroadPhaseBattleField_SideBySide)->Arg(40)->Arg(60)->Arg(100)->Arg(120);
+BENCHMARK(BM_BroadPhaseBattleField_SideBySide)
+    ->ArgNames({"shapes", "moved"})
+    ->Args({40, 3})
+    ->Args({60, 3})
+    ->Args({64, 3})
+    ->Args({100, 3})
+    ->Args({120, 3})
+    ->Args({64, 12})
+    ->Args({100, 12})
+    ->Args({120, 12})
+    ->Args({120, 30});
 
 // The tests' determinism scene, 10,000 steps through the loop; its hash must be the tests' one.
 void BM_PhysicsBouncingScene(benchmark::State& state) {
