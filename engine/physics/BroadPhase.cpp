@@ -209,6 +209,7 @@ void AdaptiveBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<cons
     for (auto& run : recent_)
         for (uint64_t& w : run) w = 0;
     calls_ = 0;
+    streak_ = 0;
     lastPairs_ = pairs.size() - first;
 }
 
@@ -221,6 +222,17 @@ void AdaptiveBroadPhase::FindPairsChanged(std::span<const Prism> shapes, std::sp
         all_.Forget();
         gridKeeps_ = true;
         gridAnswered_ = true;
+        return;
+    }
+    if (n <= kGridBeyond) {
+        // A field of one word: the rows, and the grid forgets what it kept of a larger one.
+        if (gridKeeps_) {
+            grid_.Forget();
+            gridKeeps_ = false;
+            gridBehind_[0] = gridBehind_[1] = 0;
+        }
+        gridAnswered_ = false;
+        all_.Changed(shapes, groups, off, changed, pairs);
         return;
     }
     static_assert(KeptPairs::kWords == 2);
@@ -242,7 +254,10 @@ void AdaptiveBroadPhase::FindPairsChanged(std::span<const Prism> shapes, std::sp
         recent += static_cast<size_t>(std::popcount(recent_[0][w] | recent_[1][w]));
     }
     const size_t first = pairs.size();
-    gridAnswered_ = GridTakes(n, changed.size(), recent, lastPairs_);
+    // The grid once the rule has held for a run of calls: a burst of changes the rows take, the
+    // grid's full pass and the rows' catching up after it would cost more than it saves.
+    streak_ = GridTakes(n, changed.size(), recent, lastPairs_) ? streak_ + 1 : 0;
+    gridAnswered_ = streak_ >= kRun;
     if (!gridAnswered_) {
         // What the grid will have to look at again, if it answers a later call.
         if (gridKeeps_) {

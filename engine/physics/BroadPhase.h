@@ -169,17 +169,19 @@ private:
 // a battle field of forty to sixty colliders, two or three moving at a step, pairs in two thirds of
 // the grid's time, one of 100 to 120 in some four fifths (BM_BroadPhaseBattleField_SideBySide). The
 // rows pay for each shape that changed (a test against every other), the grid's kept pairs for the
-// shapes changed since its last full pass and for the pairs it keeps: a step of a sparse field
-// where many changed, the same ones again and again (a stage's movers), takes the grid, and a field
-// beyond a row always. Each keeps what it found at the last call it answered and is told, when it
+// shapes changed since its last full pass and for the pairs it keeps: on a field of two words, the
+// steps of a sparse field where many changed, the same ones again and again (a stage's movers),
+// take the grid, and a field beyond a row always. Each keeps what it found at the last call it answered and is told, when it
 // answers again, of every shape that changed at the calls the other answered.
 class AdaptiveBroadPhase final : public BroadPhase {
 public:
     static constexpr size_t kGridFrom = KeptPairs::kMaxShapes;
     static_assert(kGridFrom <= KeptPairs::kMaxShapes);
-    // Whether a call of `count` shapes (below kGridFrom) of which `changed` changed goes to the
-    // grid, `recent` shapes having changed at the last kRun to twice kRun calls and the last call
-    // having found `pairs` pairs.
+    // Whether a call of `count` shapes (beyond kGridBeyond, below kGridFrom) of which `changed`
+    // changed would go to the grid, `recent` shapes having changed at the last kRun to twice kRun
+    // calls and the last call having found `pairs` pairs; it goes once that has held for kRun calls
+    // in a row. A field of one word costs the rows too little for the grid ever to pay.
+    static constexpr size_t kGridBeyond = 64;
     static constexpr uint32_t kRun = 16;
     static bool GridTakes(size_t count, size_t changed, size_t recent, size_t pairs);
     AdaptiveBroadPhase() { gridChanged_.reserve(KeptPairs::kMaxShapes); }
@@ -205,6 +207,7 @@ private:
     // this run so far, and the pairs the last call found.
     uint64_t recent_[2][KeptPairs::kWords] = {};
     uint32_t calls_ = 0;
+    uint32_t streak_ = 0;  // the calls in a row the rule has held for
     size_t lastPairs_ = 0;
     bool gridAnswered_ = false;
 };

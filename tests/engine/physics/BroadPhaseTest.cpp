@@ -177,8 +177,9 @@ TEST(BroadPhase, KeptRowsFindWhatEveryPairFindsAsAFieldCrossesAWordAndARow) {
 
 // The default answers a call where many shapes changed, the same ones again and again, on a
 // sparse field with the grid and one where few did with the rows, and each, answering again, looks
-// again at what changed at the calls the other answered: over fields of one word and of two, runs
-// of calls that go each way, a few shapes elsewhere changing through both.
+// again at what changed at the calls the other answered: over fields of two words (and of one, which
+// the rows answer at every call), runs of calls that go each way, a few shapes elsewhere changing
+// through both.
 TEST(BroadPhase, TheDefaultFindsEveryPairAsItSwitchesBetweenRowsAndGrid) {
     size_t toGrid = 0, toRows = 0;
     for (const int size : {40, 64, 65, 100, 127}) {
@@ -195,7 +196,7 @@ TEST(BroadPhase, TheDefaultFindsEveryPairAsItSwitchesBetweenRowsAndGrid) {
         adaptive.FindPairs(shapes, groups, off, pairs);
         std::vector<uint32_t> changed;
         bool wasGrid = false;
-        for (int step = 0; step < 240 && !HasFailure(); ++step) {
+        for (int step = 0; step < 400 && !HasFailure(); ++step) {
             // Busy runs of forty calls by turns with quiet ones.
             const bool busy = (step / 40) % 2 == 1;
             changed.clear();
