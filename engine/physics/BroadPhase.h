@@ -171,8 +171,9 @@ private:
 // rows pay for each shape that changed (a test against every other), the grid's kept pairs for the
 // shapes changed since its last full pass and for the pairs it keeps: on a field of two words, the
 // steps of a sparse field where many changed, the same ones again and again (a stage's movers),
-// take the grid, and a field beyond a row always. Each keeps what it found at the last call it answered and is told, when it
-// answers again, of every shape that changed at the calls the other answered.
+// take the grid, and a field beyond a row always. Each keeps what it found at the last call it
+// answered and is told, when it answers again, of every shape that changed at the calls the other
+// answered.
 class AdaptiveBroadPhase final : public BroadPhase {
 public:
     static constexpr size_t kGridFrom = KeptPairs::kMaxShapes;
