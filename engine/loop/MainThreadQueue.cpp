@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/loop/PlayerLoop.h"
+#include "engine/loop/ThreadPool.h"
 #include "engine/core/World.h"
 
 namespace Engine {
@@ -70,6 +71,13 @@ void MainThreadChannel::Send(std::function<void()> fn) {
     }
     auto completion = std::make_shared<SendCompletion>();
     {
+        std::lock_guard lock(mutex_);
+        // A sender blocked at the world's end would hold up the end that waits for its work.
+        if (ending_ || closed_) throw std::runtime_error("the main thread's queue closed before the work ran");
+        std::erase_if(senders_, [](const std::weak_ptr<SendCompletion>& s) { return s.expired(); });
+        senders_.push_back(completion);
+    }
+    {
         auto guard = std::make_shared<SendGuard>(completion);
         Post([guard, fn = std::move(fn)] { guard->completion->Run(fn); });
     }
@@ -112,6 +120,33 @@ void MainThreadChannel::Close() {
     dropped.clear();
 }
 
+void MainThreadChannel::EnterPoolWork() {
+    std::lock_guard lock(mutex_);
+    ++poolWork_;
+}
+
+void MainThreadChannel::LeavePoolWork() {
+    std::lock_guard lock(mutex_);
+    if (--poolWork_ == 0) poolIdle_.notify_all();
+}
+
+void MainThreadChannel::CloseAfterPoolWork() {
+    std::vector<std::weak_ptr<SendCompletion>> senders;
+    {
+        std::lock_guard lock(mutex_);
+        ending_ = true;
+        senders.swap(senders_);
+    }
+    for (auto& weak : senders) {
+        if (auto s = weak.lock()) s->Finish(true);
+    }
+    {
+        std::unique_lock lock(mutex_);
+        poolIdle_.wait(lock, [this] { return poolWork_ == 0; });
+    }
+    Close();
+}
+
 MainThreadQueue::MainThreadQueue(World& world) : world_(world), channel_(std::make_shared<MainThreadChannel>()) {
     handler_ = world.Get<PlayerLoop>().AddHandler(LoopPhase::MainThreadQueue, [channel = channel_] {
         channel->SetMainThread(std::this_thread::get_id());
@@ -120,7 +155,12 @@ MainThreadQueue::MainThreadQueue(World& world) : world_(world), channel_(std::ma
 }
 
 MainThreadQueue::~MainThreadQueue() {
-    channel_->Close();
+    // A world ended by its own pool work cannot wait for that work.
+    if (ThreadPool::IsPoolThread()) {
+        channel_->Close();
+    } else {
+        channel_->CloseAfterPoolWork();
+    }
     if (PlayerLoop* loop = world_.Find<PlayerLoop>()) loop->RemoveHandler(handler_);
 }
 

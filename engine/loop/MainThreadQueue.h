@@ -60,10 +60,23 @@ public:
     // Drops the queued work; later posts are refused and blocked senders are released.
     void Close();
 
+    // Pool work that may come back to this thread, counted from its queueing until it has run.
+    void EnterPoolWork();
+    void LeavePoolWork();
+    // The end of the channel's world, on its main thread: blocking hand-overs are refused from
+    // now on (a sender already waiting is released), then the call waits until no pool work
+    // counted here remains, then closes. A frame that comes back from the pool meanwhile is
+    // queued and freed here with the rest of the queue, on this thread, never on a pool thread.
+    void CloseAfterPoolWork();
+
 private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> items_;
     bool closed_ = false;
+    bool ending_ = false;
+    size_t poolWork_ = 0;
+    std::condition_variable poolIdle_;
+    std::vector<std::weak_ptr<SendCompletion>> senders_;
     std::atomic<std::thread::id> mainThread_;
 };
 

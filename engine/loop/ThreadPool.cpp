@@ -26,6 +26,11 @@ ThreadPool::~ThreadPool() {
     }
     cv_.notify_all();
     for (auto& t : workers_) t.join();
+    // Work dropped unstarted no longer holds up its world's end.
+    for (Item& item : items_) {
+        item.work = nullptr;
+        if (item.channel) item.channel->LeavePoolWork();
+    }
 }
 
 ThreadPool& ThreadPool::Shared() {
@@ -51,6 +56,8 @@ void ThreadPool::QueueUserWorkItem(std::function<void()> work) {
             item.channel = item.world->Get<MainThreadQueue>().channel();
         }
     }
+    // Counted until it has run: the world of that main thread waits for it before it ends.
+    if (item.channel) item.channel->EnterPoolWork();
     {
         std::lock_guard lock(mutex_);
         items_.push_back(std::move(item));
@@ -87,6 +94,8 @@ void ThreadPool::WorkerMain() {
             Debug::LogError("unhandled non-standard exception on a pool thread");
         }
         t_channel.reset();
+        item.work = nullptr;
+        if (item.channel) item.channel->LeavePoolWork();
         pending_.fetch_sub(1, std::memory_order_acq_rel);
     }
 }

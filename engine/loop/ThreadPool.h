@@ -27,7 +27,8 @@ public:
     static ThreadPool& Shared();
 
     // Queues work. It runs with the submitter's world current and its main-thread channel as
-    // the way back; an exception it throws is logged.
+    // the way back; an exception it throws is logged. Until it has run it holds up the end of
+    // that world, so what it hands back is freed on the world's own thread.
     void QueueUserWorkItem(std::function<void()> work);
 
     size_t threadCount() const { return workers_.size(); }

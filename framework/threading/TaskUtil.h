@@ -10,9 +10,7 @@
 #include <memory>
 #include <thread>
 
-namespace Engine {
-class MainThreadChannel;
-}
+#include "engine/loop/Task.h"
 
 namespace Framework::Utility::Tasks {
 
@@ -23,11 +21,13 @@ struct AwaitableMainThreadDispatcher {
         void OnCompleted(std::function<void()> continuation) const;
         void GetResult() const {}
 
-        bool await_ready() const { return IsCompleted(); }
-        void await_suspend(std::coroutine_handle<> h) const {
-            OnCompleted([h] { h.resume(); });
-        }
+        // Awaited, it is the engine's own switch: a frame the main thread's queue refuses (its
+        // world has gone) is freed, not resumed with an exception on the thread it hopped from.
+        bool await_ready() { return hop.await_ready(); }
+        void await_suspend(std::coroutine_handle<> h) { hop.await_suspend(h); }
         void await_resume() const {}
+
+        Engine::MainThreadSwitch hop;
     };
 
     Awaiter GetAwaiter() const { return {}; }

@@ -3,8 +3,10 @@
 // work handed to other threads has come back.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "engine/loop/PlayerLoop.h"
 #include "engine/core/World.h"
@@ -30,6 +32,47 @@ bool StepUntil(Engine::PlayerLoop& loop, F done) {
         std::this_thread::yield();
     }
     return true;
+}
+
+// Records the thread on which the last owner of it (a coroutine frame it was moved into) freed it.
+struct FreedOn {
+    explicit FreedOn(std::atomic<std::thread::id>& where) : where_(&where) {}
+    FreedOn(FreedOn&& o) noexcept : where_(std::exchange(o.where_, nullptr)) {}
+    FreedOn(const FreedOn&) = delete;
+    FreedOn& operator=(const FreedOn&) = delete;
+    ~FreedOn() {
+        if (where_) where_->store(CurrentThreadId());
+    }
+    std::atomic<std::thread::id>* where_;
+};
+
+// A world service that raises its flag as it goes. Made after the world's main-thread queue, it
+// goes before that queue does: the flag says the world has begun to end.
+struct WorldEnding {
+    std::atomic<bool>* flag = nullptr;
+    ~WorldEnding() {
+        if (flag) flag->store(true);
+    }
+};
+
+// Makes a world of its own current, runs start(world) in it and lets the world go; release is
+// raised from another thread only once the world has begun to end, so work held on it comes back
+// to a world that is going.
+template <class Start>
+void EndWorldThenRelease(std::atomic<bool>& release, Start start) {
+    std::atomic<bool> ending{false};
+    std::thread releaser;
+    {
+        Engine::World world;
+        Engine::World::Scope scope(world);
+        start(world);
+        world.Get<WorldEnding>().flag = &ending;
+        releaser = std::thread([&ending, &release] {
+            while (!ending.load()) std::this_thread::yield();
+            release.store(true);
+        });
+    }
+    releaser.join();
 }
 
 class LoopTest : public ::testing::Test {

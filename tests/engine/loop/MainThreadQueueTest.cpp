@@ -107,6 +107,34 @@ TEST(MainThreadQueueLife, ClosingReleasesABlockedSender) {
     EXPECT_FALSE(channel->Post([] {}));
 }
 
+// A world's end waits for the pool work that may come back to it; a worker sending to it then
+// would hold that end up for ever, so sending is refused as the world goes: to a worker already
+// waiting and to one that asks afterwards.
+TEST(MainThreadQueueLife, APoolWorkerSendingAsItsWorldGoesIsRefusedNotWaitedFor) {
+    std::atomic<int> refused{0};
+    std::atomic<bool> ending{false};
+    auto sendOnce = [&refused](const std::shared_ptr<MainThreadChannel>& channel) {
+        try {
+            channel->Send([] {});
+        } catch (const std::runtime_error&) {
+            ++refused;
+        }
+    };
+    {
+        World world;
+        World::Scope scope(world);
+        std::shared_ptr<MainThreadChannel> channel = world.Get<MainThreadQueue>().channel();
+        world.Get<loop_test::WorldEnding>().flag = &ending;
+        ThreadPool::Shared().QueueUserWorkItem([&sendOnce, channel] { sendOnce(channel); });
+        while (channel->pending() == 0) std::this_thread::yield();
+        ThreadPool::Shared().QueueUserWorkItem([&sendOnce, &ending, channel] {
+            while (!ending.load()) std::this_thread::yield();
+            sendOnce(channel);
+        });
+    }
+    EXPECT_EQ(refused.load(), 2);
+}
+
 namespace {
 
 Task<std::vector<std::thread::id>> Hop() {

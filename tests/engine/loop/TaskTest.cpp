@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <thread>
@@ -9,6 +10,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/loop/FrameClock.h"
+#include "engine/loop/LoopFixture.h"
 #include "engine/loop/MainThreadQueue.h"
 #include "engine/loop/PlayerLoop.h"
 #include "engine/core/World.h"
@@ -476,3 +478,36 @@ TEST(TaskWorlds, AwaitersOfASourceDroppedUnsetAreFreed) {
     EXPECT_EQ(t.Result(), 7);
 }
 
+
+namespace {
+
+Task<void> HopsOutAndBack([[maybe_unused]] loop_test::FreedOn freed, std::atomic<bool>& release, int& resumed) {
+    co_await SwitchToThreadPool();
+    while (!release.load()) std::this_thread::yield();
+    co_await SwitchToMainThread();
+    ++resumed;
+}
+
+Task<void> AwaitsHop(Task<void> hop, int& resumed) {
+    co_await hop;
+    ++resumed;
+}
+
+}  // namespace
+
+// Pool work that comes back after its world began to go is freed on the world's own thread, with
+// the frames awaiting it and unresumed: never on the pool thread, where it would race the rest of
+// the world's end. The world waits for it; the work is let go only once the world is going.
+TEST(TaskWorlds, AFrameBackFromThePoolAsItsWorldGoesIsFreedOnTheWorldsThread) {
+    std::atomic<std::thread::id> freedOn{};
+    std::atomic<bool> release{false};
+    int resumed = 0;
+    Task<void> outer;
+    loop_test::EndWorldThenRelease(release, [&](World& world) {
+        world.Get<PlayerLoop>().Step();
+        outer = AwaitsHop(HopsOutAndBack(loop_test::FreedOn(freedOn), release, resumed), resumed);
+    });
+    EXPECT_EQ(freedOn.load(), std::this_thread::get_id());
+    EXPECT_EQ(resumed, 0);
+    EXPECT_EQ(outer.Status(), TaskStatus::Pending);
+}

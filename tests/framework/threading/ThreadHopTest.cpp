@@ -96,6 +96,39 @@ TEST_F(ThreadHopTest, PostRunsOnTheMainThreadAtTheNextDrain) {
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
+namespace {
+
+// The catch block runs only when the switch back fails into the frame on the thread it left.
+Engine::Task<void> BackFromThePool([[maybe_unused]] loop_test::FreedOn freed, std::atomic<bool>& release,
+                                   std::atomic<int>& ranAfter) {
+    co_await TaskUtil::SwitchToThreadPoolAsync();
+    while (!release.load()) std::this_thread::yield();
+    try {
+        co_await TaskUtil::SwitchToMainThreadAsync();
+        ++ranAfter;
+    } catch (...) {
+        ++ranAfter;
+    }
+}
+
+}  // namespace
+
+// A hop back that finds its world going runs none of the rest of the coroutine, neither on the
+// main thread nor (with an exception) on the pool: the frame is freed on the world's thread.
+TEST(ThreadHopWorldEnd, AHopBackAsTheWorldGoesEndsTheCoroutineOnTheWorldsThread) {
+    std::atomic<std::thread::id> freedOn{};
+    std::atomic<bool> release{false};
+    std::atomic<int> ranAfter{0};
+    Engine::Task<void> task;
+    loop_test::EndWorldThenRelease(release, [&](Engine::World&) {
+        AwaitableMainThreadDispatcher::InitializeContext();
+        task = BackFromThePool(loop_test::FreedOn(freedOn), release, ranAfter);
+    });
+    EXPECT_EQ(freedOn.load(), std::this_thread::get_id());
+    EXPECT_EQ(ranAfter.load(), 0);
+    EXPECT_EQ(task.Status(), Engine::TaskStatus::Pending);
+}
+
 TEST(ThreadHopNoWorld, SwitchWithoutAContextFails) {
     auto task = []() -> Engine::Task<void> { co_await TaskUtil::SwitchToMainThreadAsync(); }();
     // A thread with no world has no main thread: the awaiter says so instead of hanging.
