@@ -163,6 +163,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), broadPhase_(MakeBroadP
     pairs_.reserve(kPairRoom);
     nextPairs_.reserve(kPairRoom);
     ended_.reserve(kPairRoom);
+    endedBefore_.reserve(kPairRoom);
     spare_.reserve(2 * kPairRoom);
     merged_.reserve(2 * kPairRoom);
     found_.reserve(kPairRoom);
@@ -534,7 +535,7 @@ void PhysicsWorld::Detect() {
     const size_t missedCount = missed_.size();
     size_t kept = 0;  // pairs_ before it are of lower keys than every candidate from here on
     size_t apart = 0;  // the same in missed_
-    const Pair* const ended = ended_.data();  // the pairs that ended at the last step, by key
+    Pair* const ended = ended_.data();  // the pairs that ended at the last step, by key
     const size_t endedCount = ended_.size();
     size_t gone = 0;  // the same in ended_
     nextMissed_.clear();
@@ -562,7 +563,7 @@ void PhysicsWorld::Detect() {
                 f.a = i;
                 f.b = j;
                 f.trigger = a.trigger || b.trigger;
-                f.reused = true;
+                f.from = Found::From::Reused;
                 f.keptAt = static_cast<uint32_t>(kept);
                 ++kept;
                 continue;
@@ -577,11 +578,14 @@ void PhysicsWorld::Detect() {
         }
         // A pair that ended at the last step (one of its colliders off for that step, as a
         // blinking bullet's is) and meets again with both shapes those its contact was found
-        // from: the test would find that contact again.
+        // from: the test would find that contact again. The pair is marked so that its start
+        // takes it from there, rather than from the spare pairs after they are merged with it.
         while (gone < endedCount && KeyLess(ended[gone].orderA, ended[gone].orderB, a.order, b.order)) ++gone;
         if (gone < endedCount && ended[gone].orderA == a.order && ended[gone].orderB == b.order &&
             ended[gone].serialA == a.serial && ended[gone].serialB == b.serial) {
-            found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, false, 0, ended[gone].contact});
+            ended[gone].spent = true;
+            found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, Found::From::Back, static_cast<uint32_t>(gone),
+                              ended[gone].contact});
             ++gone;
             continue;
         }
@@ -590,7 +594,7 @@ void PhysicsWorld::Detect() {
             nextMissed_.push_back({a.order, b.order});
             continue;
         }
-        found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, false, 0, contact});
+        found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, Found::From::Tested, 0, contact});
     }
     missed_.swap(nextMissed_);
 }
@@ -611,32 +615,47 @@ void PhysicsWorld::LetGo(Pair& pair) {
 
 void PhysicsWorld::KeepEnded() {
     spareAt_ = 0;
-    if (spentCount_ == 0 && ended_.empty()) return;
+    // The pairs that ended at the last step stay readable through the merge (those met again
+    // start from there); the step's own ends come in afresh.
+    if (ended_.empty()) {
+        endedBefore_.clear();
+    } else {
+        endedBefore_.swap(ended_);
+        ended_.clear();
+    }
+    // A pair met again counts as a spare pair taken: it was one of those ended, and is taken away.
+    const size_t taken = spentCount_ + backTaken_;
+    backTaken_ = 0;
+    if (taken == 0 && endedBefore_.empty()) return;
     // As many as about twice the pairs touching: enough for those that come and go, and few
     // enough that keeping them costs little at every step.
     const size_t left = spare_.size() - spentCount_;
-    const bool keepSpare = left + ended_.size() <= std::max(kSpareMin, 2 * pairs_.size());
+    const bool keepSpare = left + endedBefore_.size() <= std::max(kSpareMin, 2 * pairs_.size());
     // Both are in key order, and no key is in both (a pair that starts takes its spare away):
     // one pass lets the spent spare pairs go (all of them, when there are too many) and merges
-    // the ended ones in, in place of a list of pairs copied from the two.
+    // the ended ones in, in place of a list of pairs copied from the two. An ended pair met again
+    // (marked spent) starts from endedBefore_ at this step and is not merged.
     merged_.clear();
     const Pair* i = spare_.data();
     const Pair* const iEnd = i + spare_.size();
-    const Pair* j = ended_.data();
-    const Pair* const jEnd = j + ended_.size();
+    const Pair* j = endedBefore_.data();
+    const Pair* const jEnd = j + endedBefore_.size();
     for (; i != iEnd; ++i) {
         Pair p = *i;
         if (p.spent || !keepSpare) {
             LetGo(p);
             continue;
         }
-        while (j != jEnd && KeyLess(j->orderA, j->orderB, p.orderA, p.orderB)) merged_.push_back(*j++);
+        for (; j != jEnd && KeyLess(j->orderA, j->orderB, p.orderA, p.orderB); ++j) {
+            if (!j->spent) merged_.push_back(*j);
+        }
         merged_.push_back(p);
     }
-    merged_.append(j, jEnd);
+    for (; j != jEnd; ++j) {
+        if (!j->spent) merged_.push_back(*j);
+    }
     spare_.swap(merged_);
     merged_.clear();
-    ended_.clear();
     spentCount_ = 0;
 }
 
@@ -703,10 +722,17 @@ void PhysicsWorld::Merge() {
         const Live& lb = live_[f.b];
         // A pair kept from the last step starts again when it came back as the other kind (a
         // collider turned trigger or back), with the contact it had.
-        const Contact contact = f.reused ? pairs_[f.keptAt].contact : f.contact;
+        const Contact contact = f.from == Found::From::Reused ? pairs_[f.keptAt].contact : f.contact;
         Pair p;
-        Pair* kept = FindSpare(f.orderA, f.orderB);
-        if (kept) {
+        Pair* kept = nullptr;
+        if (f.from == Found::From::Back) {
+            kept = &endedBefore_[f.keptAt];
+            ++backTaken_;
+            if (!sameSide(kept->sides->a, la, lb) || !sameSide(kept->sides->b, lb, la)) {
+                LetGo(*kept);
+                kept = nullptr;
+            }
+        } else if ((kept = FindSpare(f.orderA, f.orderB))) {
             kept->spent = true;
             ++spentCount_;
             if (!sameSide(kept->sides->a, la, lb) || !sameSide(kept->sides->b, lb, la)) kept = nullptr;
@@ -757,7 +783,7 @@ void PhysicsWorld::Merge() {
     // A pair's contact taken over from the last step (two shapes that did not change) is the one
     // its sides' points were made from then: only the rest is refreshed.
     const auto refresh = [&](Pair& pair, const Found& now, const Live& la, const Live& lb) __attribute__((always_inline)) {
-        if (!now.reused) {
+        if (now.from != Found::From::Reused) {
             pair.contact = now.contact;
             pair.serialA = la.serial;
             pair.serialB = lb.serial;

@@ -239,9 +239,11 @@ private:
         uint64_t orderA, orderB;
         uint32_t a, b;  // indices into live_
         bool trigger;
-        // The pair's contact of the last step, its shapes unchanged since: the one pairs_[keptAt]
-        // holds, not copied here.
-        bool reused;
+        // Where the contact comes from. Reused: the pair's contact of the last step, its shapes
+        // unchanged since, the one pairs_[keptAt] holds, not copied here. Back: the pair ended at
+        // the last step and meets again with the contact it had (copied here), and takes its
+        // sides again from endedBefore_[keptAt]. Tested: found by the test at this step.
+        enum class From : uint8_t { Tested, Reused, Back } from;
         uint32_t keptAt;
         PhysicsGeometry::Contact contact;  // when not reused
     };
@@ -373,6 +375,12 @@ private:
     std::vector<PairKey> nextMissed_;
     RoomList<Pair> nextPairs_;
     RoomList<Pair> ended_;
+    // The pairs that ended at the step before this one, kept through this step's merge: those met
+    // again (marked spent by the detection) start from here, as they would from the spare pairs,
+    // and only the others join the spare pairs. backTaken_ counts those started so, as spare
+    // pairs taken are counted, for the spare pairs' next keeping.
+    RoomList<Pair> endedBefore_;
+    size_t backTaken_ = 0;
     // Pairs that ended lately, by (orderA, orderB): a pair that touches again (a ball back at a
     // wall, a sphere that comes and goes) takes its sides, references and handlers from there
     // instead of building them anew; the sides of those let go serve new pairs.

@@ -66,6 +66,7 @@ RoutineScheduler::~RoutineScheduler() = default;
 
 void RoutineScheduler::Clear() {
     routines_.clear();
+    anyStopped_ = false;
     invokes_.clear();
 }
 
@@ -112,6 +113,7 @@ std::shared_ptr<Coroutine> RoutineScheduler::Start(Component* owner, std::shared
 
 void RoutineScheduler::Stop(Routine& r) {
     r.stopped = true;
+    anyStopped_ = true;
     if (r.handle) r.handle->done_ = true;
 }
 
@@ -260,19 +262,24 @@ void RoutineScheduler::Run(Pass kind) {
         if (ready && !r->stopped) Step(*r);
     }
     // The ended leave the list in one compaction; their records are cleared afterwards, in list
-    // order (what a routine held goes then), and kept for the next routines.
+    // order (what a routine held goes then), and kept for the next routines. A stopped routine
+    // still running stays listed, to leave at a later pass.
+    if (!anyStopped_) return;
     std::vector<std::unique_ptr<Routine>>& spare = SpareRoutineRecords<Routine>();
     const size_t firstEnded = spare.size();
     size_t kept = 0;
+    bool stoppedLeft = false;
     for (size_t i = 0; i < routines_.size(); ++i) {
         if (routines_[i]->stopped && !routines_[i]->running) {
             spare.push_back(std::move(routines_[i]));
         } else {
+            stoppedLeft = stoppedLeft || routines_[i]->stopped;
             if (kept != i) routines_[kept] = std::move(routines_[i]);
             ++kept;
         }
     }
     routines_.resize(kept);
+    anyStopped_ = stoppedLeft;
     const bool wasClearing = t_clearingRoutineRecords;
     t_clearingRoutineRecords = true;
     for (size_t i = firstEnded; i < spare.size(); ++i) {

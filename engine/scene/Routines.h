@@ -52,7 +52,7 @@ private:
     struct Routine;
     struct Invoke;
     void Step(Routine& r);
-    static void Stop(Routine& r);
+    void Stop(Routine& r);
     int64_t frame() const;
     double scaledTime() const;
     double realTime() const;
@@ -61,6 +61,9 @@ private:
     std::vector<std::unique_ptr<Routine>> routines_;
     uint64_t nextId_ = 1;
     uint64_t passSerial_ = 0;
+    // Whether a routine in the list may be stopped: only then has a pass's compaction anything to
+    // take out, and most passes stop none.
+    bool anyStopped_ = false;
     std::vector<std::unique_ptr<Invoke>> invokes_;
 };
 

@@ -291,6 +291,23 @@ TEST_F(ContactTest, WhatEndedStartsAgainWithAFreshEnter) {
         EXPECT_TRUE(Near(j[1].point, c.pointB)) << c.what;
         EXPECT_TRUE(Near(j[1].normal, {1, 0, 0})) << c.what;
     }
+    // Put under a body while off, the sphere meets A again as the body's: the exit goes to the
+    // owner it left as, the enter to the body, and the next blink's to the body again.
+    SceneObject* body = Object("Body", {});
+    body->AddComponent<Engine::Rigidbody>();
+    Log(body);
+    const std::vector<std::string> exitB = {"A:CollisionExit(B)", "B:CollisionExit(A)"};
+    const std::vector<std::string> exitBody = {"A:CollisionExit(B)", "Body:CollisionExit(A)"};
+    const std::vector<std::string> enterBody = {"A:CollisionEnter(B)", "Body:CollisionEnter(A)"};
+    for (const auto* exit : {&exitB, &exitBody}) {
+        sphere->set_enabled(false);
+        b->SetParent(body, true);
+        Step();
+        EXPECT_EQ(Lines(Take()), *exit);
+        sphere->set_enabled(true);
+        Step();
+        EXPECT_EQ(Lines(Take()), enterBody);
+    }
 }
 
 // A pair that touches again after a while is told as what it is now: its kind, the other's tag
