@@ -81,6 +81,17 @@ Engine::Vector3 EnemyFerrisWheelAnimationController::RiderPosition(const Foundat
 // are the library's calls, which would otherwise fall between the products of each swing.
 // Flattened, as each gondola's swing is (below).
 [[gnu::flatten]] void EnemyFerrisWheelAnimationController::UpdateFoundation(float deltaTime) {
+    // The transforms each swing takes, for every gondola before anything else: a chain of
+    // objects each, whose fetches overlap in a loop this short. Only poses are written below, so
+    // they stand through every swing of the frame.
+    for (Foundation& f : foundationList) {
+        Engine::Transform* gondola = f.foundationBorn ? f.foundationBorn->transform() : nullptr;
+        f.gondolaNow = gondola;
+        f.armNow = gondola ? ParentOf(*gondola) : nullptr;
+        EnemyBaseController* rider = f.foundaitonOnEnemy.get();
+        const Engine::SceneObject* riderObject = rider ? rider->sceneObject() : nullptr;
+        f.riderNow = riderObject ? riderObject->transform() : nullptr;
+    }
     for (Foundation& f : foundationList) {
         const Engine::Renderer* mesh = f.meshRenderer.get();
         f.swings = mesh && mesh->enabled();
@@ -109,8 +120,8 @@ Engine::Vector3 EnemyFerrisWheelAnimationController::RiderPosition(const Foundat
 // derives only the swing itself and the rider's own lean. Flattened: its quaternion products and
 // Euler parts are small enough that a call for each costs as much as the work.
 [[gnu::flatten]] void EnemyFerrisWheelAnimationController::SwingFoundation(Foundation& f) {
-    Engine::Transform* gondola = f.foundationBorn ? f.foundationBorn->transform() : nullptr;
-    Engine::Transform* arm = gondola ? ParentOf(*gondola) : nullptr;
+    Engine::Transform* gondola = f.gondolaNow;
+    const Engine::Transform* arm = f.armNow;
     // The swing's half angle, whose negation the rider's lean takes.
     const float z = f.swingZ;
     const Engine::EulerHalf half = f.swingHalf;
@@ -118,9 +129,7 @@ Engine::Vector3 EnemyFerrisWheelAnimationController::RiderPosition(const Foundat
         const Engine::Quaternion swing = kFerrisGondolaSwing(half);
         gondola->set_localRotation(arm ? Engine::Quaternion::Inverse(arm->rotation()) * swing : swing);
     }
-    EnemyBaseController* rider = f.foundaitonOnEnemy.get();
-    const Engine::SceneObject* riderObject = rider ? rider->sceneObject() : nullptr;
-    Engine::Transform* t = riderObject ? riderObject->transform() : nullptr;
+    Engine::Transform* t = f.riderNow;
     if (!t) return;
     const Engine::Vector3 at = gondola ? (arm ? gondola->position() : gondola->localPosition()) - PositionOffSet : Engine::Vector3();
     Foundation::LeanWritten& written = f.leanWritten;

@@ -73,6 +73,9 @@ struct Foundation {
     bool swings = false;
     float swingZ = 0.0f;
     Engine::EulerHalf swingHalf;
+    // This frame's transforms of the swing (nullptr where there is none): the gondola, its
+    // parent and the rider, taken for every gondola before any swings.
+    Engine::Transform *gondolaNow = nullptr, *armNow = nullptr, *riderNow = nullptr;
     // The rider's lean keeps the halves of its x and y, which come again frame after frame.
     Engine::EulerKeptXY lean;
     // What the lean wrote last. While the rider's local rotation and its parent's rotation are
