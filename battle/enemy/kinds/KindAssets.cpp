@@ -23,6 +23,8 @@ int32_t ClipHashes::Get(const char* asset, const char* suffix) const {
         if (e.asset == asset && e.suffix == suffix) return e.hash;
     }
     const int32_t hash = ClipHash(asset, suffix);
+    // A kind asks for a handful of clips: room for them at the first, not a growth at each.
+    if (entries_.empty()) entries_.reserve(8);
     entries_.push_back({asset, suffix, hash});
     return hash;
 }
