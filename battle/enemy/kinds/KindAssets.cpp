@@ -18,11 +18,34 @@ int32_t ClipHash(const char* asset, const char* suffix) {
     return Engine::SimpleAnimator::StringToHash(fmt::format("anm_{}{}", asset, suffix));
 }
 
+namespace {
+
+// Every object of a kind asks for the same clips: each hash is made once in the process and the
+// objects' own lists take it from here. Keyed by the literals' addresses, like the lists.
+int32_t SharedClipHash(const char* asset, const char* suffix) {
+    struct Made {
+        const char* asset;
+        const char* suffix;
+        int32_t hash;
+    };
+    static std::mutex mutex;
+    static std::vector<Made> made;
+    const std::lock_guard<std::mutex> lock(mutex);
+    for (const Made& m : made) {
+        if (m.asset == asset && m.suffix == suffix) return m.hash;
+    }
+    const int32_t hash = ClipHash(asset, suffix);
+    made.push_back({asset, suffix, hash});
+    return hash;
+}
+
+}  // namespace
+
 int32_t ClipHashes::Get(const char* asset, const char* suffix) const {
     for (const Entry& e : entries_) {
         if (e.asset == asset && e.suffix == suffix) return e.hash;
     }
-    const int32_t hash = ClipHash(asset, suffix);
+    const int32_t hash = SharedClipHash(asset, suffix);
     // A kind asks for a handful of clips: room for them at the first, not a growth at each.
     if (entries_.empty()) entries_.reserve(8);
     entries_.push_back({asset, suffix, hash});

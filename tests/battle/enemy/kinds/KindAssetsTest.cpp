@@ -52,4 +52,23 @@ TEST(KindAssetsTest, ClipsAreFormattedOnceForEachAssetAndListOfSuffixes) {
     EXPECT_EQ(Names(first), (std::vector<std::string>{"anm_enmTest01_appear", "anm_enmTest01_wait"}));
 }
 
+// Each object's hashes are its own list, filled from one shared table: two objects, on two
+// threads, get the hash of the clip's name, and a different suffix a different hash.
+TEST(KindAssetsTest, ClipHashesOfEveryObjectAreTheClipNamesHashes) {
+    static const char kAsset[] = "enmTest03";
+    static const char kWait[] = "_wait";
+    static const char kDead[] = "_dead";
+    const KindAssets::ClipHashes one;
+    const KindAssets::ClipHashes two;
+    int32_t fromThread = 0;
+    std::thread asker([&] { fromThread = two.Get(kAsset, kWait); });
+    asker.join();
+    const int32_t wait = KindAssets::ClipHash(kAsset, kWait);
+    EXPECT_EQ(one.Get(kAsset, kWait), wait);
+    EXPECT_EQ(fromThread, wait);
+    EXPECT_EQ(two.Get(kAsset, kWait), wait);
+    EXPECT_EQ(one.Get(kAsset, kDead), KindAssets::ClipHash(kAsset, kDead));
+    EXPECT_NE(one.Get(kAsset, kDead), wait);
+}
+
 }  // namespace
