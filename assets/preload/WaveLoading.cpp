@@ -47,6 +47,7 @@ Engine::Task<void> LoadEnemiesAndObstacles(ObjectPoolManager& m, std::vector<Obj
     auto watch = ObjectPoolManager::StartStopwatch();
     try {
         std::vector<Engine::Task<void>> tasks;
+        tasks.reserve(objectIDs.size());
         for (ObjectID id : objectIDs) {
             const Engine::AssetReference* ref = ObjectReference(
                 m, id, "ObjectPool: LoadEnemiesAndObstacles: ObjectID.{0}がデーブルに存在しません。",

@@ -19,10 +19,16 @@ std::vector<std::string_view> GuidTexts(const ActuateSkillParam& content) {
 }
 
 std::optional<Engine::Guid> GuidAt(const ActuateSkillParam& content, size_t index) {
-    const auto texts = GuidTexts(content);
-    if (index >= texts.size()) return std::nullopt;
+    // Walked to the entry in place: a caster is looked up at every skill's start.
+    if (!content.guidString) return std::nullopt;
+    std::string_view rest = *content.guidString;
+    for (size_t i = 0; i < index; ++i) {
+        const size_t comma = rest.find(',');
+        if (comma == std::string_view::npos) return std::nullopt;
+        rest.remove_prefix(comma + 1);
+    }
     Engine::Guid guid;
-    if (!Engine::Guid::TryParse(texts[index], guid)) return std::nullopt;
+    if (!Engine::Guid::TryParse(rest.substr(0, rest.find(',')), guid)) return std::nullopt;
     return guid;
 }
 

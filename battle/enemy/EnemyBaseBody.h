@@ -3,6 +3,8 @@
 // collider, and an animator holding the enemy base's clips at their compiled lengths (the wait
 // loops, a damage and a death play once), so that clip ends come round headless. A kind adds its
 // own clips and its controller.
+#include <cstddef>
+
 #include "engine/math/Vector.h"
 
 namespace Engine {
@@ -12,6 +14,8 @@ class SceneObject;
 
 namespace Ovani::Battle::EnemyBaseBody {
 
-Engine::SceneObject* Build(Engine::Scene& scene, const char* name, const Engine::Vector3& size = Engine::Vector3(1.0f, 2.0f, 1.0f));
+// `kindClips`: how many clips the kind adds, so that the animator's list is made at its size once.
+Engine::SceneObject* Build(Engine::Scene& scene, const char* name, const Engine::Vector3& size = Engine::Vector3(1.0f, 2.0f, 1.0f),
+                           size_t kindClips = 0);
 
 }  // namespace Ovani::Battle::EnemyBaseBody

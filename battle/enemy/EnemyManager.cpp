@@ -112,6 +112,16 @@ std::optional<BattlePorts::IEnemyTurnAttacks::Enemies> EnemyManager::GetAliveEne
     return EnemiesWhere(*this, [&](EnemyBaseController& e) { return e.groupIndex == groupIndex && !e.IsDown(); });
 }
 
+bool EnemyManager::HasAliveEnemy(int32_t groupIndex, int32_t root) const {
+    const IEnemyPositionSource* source = positions();
+    if (!source || !source->HasGroup(groupIndex)) return false;
+    for (const auto& ref : objects()) {
+        const auto* e = Engine::ComponentCast<EnemyBaseController>(ref.get());
+        if (e && e->groupIndex == groupIndex && !e->IsDown() && (root < 0 || e->enemyRootIndex() == root)) return true;
+    }
+    return false;
+}
+
 BattlePorts::IEnemyTurnAttacks::Enemies EnemyManager::GetDeadEnemies(int32_t groupIndex) const {
     return EnemiesWhere(*this, [&](EnemyBaseController& e) { return e.groupIndex == groupIndex && e.IsDown(); });
 }

@@ -250,6 +250,7 @@ public:
     void ClearEnemyTurnAttackAwaiters() override { turnAttackAwaiters_.clear(); }
     float turnSkillStartDelayTimeInSec() const override { return 0.0f; }
     std::optional<Enemies> GetAliveEnemies(int32_t groupIndex) const override;
+    bool HasAliveEnemy(int32_t groupIndex, int32_t root) const override;
     Enemies GetDeadEnemies(int32_t groupIndex) const override;
     Enemies GetReviveEnemies(int32_t) const override { return {}; }
     // No enemy of the formation is alive.

@@ -47,7 +47,7 @@ BallBaseController* AsBall(const Engine::Ref<ObjectBaseController>& ref) {
 }
 
 // The balls as they are now, for the manager's loops over them (Balls without its allocation).
-FieldSnapshot<BallBaseController> BallsNow(const std::vector<Engine::Ref<ObjectBaseController>>& objects) {
+FieldSnapshot<BallBaseController> BallsOf(const std::vector<Engine::Ref<ObjectBaseController>>& objects) {
     return FieldSnapshot<BallBaseController>(objects, AsBall);
 }
 
@@ -349,6 +349,12 @@ std::vector<BallBaseController*> BallManager::ControlBalls() const {
     return out;
 }
 
+FieldSnapshot<BallBaseController> BallManager::BallsNow() const { return BallsOf(objects_); }
+
+FieldSnapshot<BallBaseController> BallManager::ControlBallsNow() const {
+    return FieldSnapshot<BallBaseController>(controlBallLists_, AsBall);
+}
+
 void BallManager::ControlBalls(std::vector<BallBaseController*>& out) const {
     out.clear();
     for (const auto& ref : controlBallLists_) {
@@ -362,7 +368,7 @@ BallBaseController* BallManager::FindIndex(int index) const {
 }
 
 std::vector<BallBaseController*> BallManager::Balls() const {
-    const FieldSnapshot<BallBaseController> now = BallsNow(objects_);
+    const FieldSnapshot<BallBaseController> now = BallsNow();
     return std::vector<BallBaseController*>(now.begin(), now.end());
 }
 
@@ -412,14 +418,14 @@ Ports::IBall* BallManager::CurrentBall() { return CurrentBallController(); }
 void BallManager::PausedAll() {
     Debug::Log("BallManager PausedAll");
     pauseRefCounter_.fetch_add(1);
-    for (BallBaseController* b : BallsNow(objects_)) b->Paused();
+    for (BallBaseController* b : BallsNow()) b->Paused();
 }
 
 void BallManager::UnPausedAll() {
     Debug::Log("BallManager UnPausedAll");
     const int32_t count = pauseRefCounter_.fetch_sub(1) - 1;
     if (count == 0) {
-        for (BallBaseController* b : BallsNow(objects_)) {
+        for (BallBaseController* b : BallsNow()) {
             if (b->isPaused) b->Show();
             b->UnPaused();
         }
@@ -433,40 +439,40 @@ void BallManager::UnPausedAll() {
 void BallManager::ResetPaused() {
     Debug::Log("BallManager ResetPaused");
     pauseRefCounter_.exchange(0);
-    for (BallBaseController* b : BallsNow(objects_)) {
+    for (BallBaseController* b : BallsNow()) {
         b->UnPaused();
         b->Show();
     }
 }
 
 void BallManager::SleepAll() {
-    for (BallBaseController* b : BallsNow(objects_)) b->Sleep();
+    for (BallBaseController* b : BallsNow()) b->Sleep();
 }
 
 void BallManager::ChangeStateAll(ObjectState state) {
-    for (BallBaseController* b : BallsNow(objects_)) b->ChangeState(state);
+    for (BallBaseController* b : BallsNow()) b->ChangeState(state);
     auto* director = sceneObject()->world().Find<Ports::IBattleDirector>();
     if (director && director->IsMyTurn()) AppNetworkManager::Of(sceneObject()->world()).BallState(nullptr, state, true);
 }
 
 void BallManager::SetBallLayerAll(const std::string& layerName) {
     const int layer = Engine::LayerMask::NameToLayer(layerName);
-    for (BallBaseController* b : BallsNow(objects_)) SetLayerRecursively(b->sceneObject(), layer);
+    for (BallBaseController* b : BallsNow()) SetLayerRecursively(b->sceneObject(), layer);
 }
 
 void BallManager::SetNextDispScaleRateAll(float dispScaleRate, float delayTime) {
-    for (BallBaseController* b : BallsNow(objects_)) {
+    for (BallBaseController* b : BallsNow()) {
         b->nextDispScaleRate = dispScaleRate;
         b->DispScaleDelayTime(delayTime);
     }
 }
 
 void BallManager::SetDispScaleRateAll(float rate) {
-    for (BallBaseController* b : BallsNow(objects_)) b->dispScaleRate = rate;
+    for (BallBaseController* b : BallsNow()) b->dispScaleRate = rate;
 }
 
 void BallManager::SetLifeAll(int32_t life) {
-    for (BallBaseController* b : BallsNow(objects_)) b->SetLife(life);
+    for (BallBaseController* b : BallsNow()) b->SetLife(life);
 }
 
 void BallManager::AddBallLifeAll(int32_t value) {
@@ -499,7 +505,7 @@ void BallManager::ClearSpecialMoveResource() {
 }
 
 bool BallManager::IsPlayerHold(const Engine::Vector3& playerPosition) const {
-    for (BallBaseController* b : BallsNow(objects_)) {
+    for (BallBaseController* b : BallsNow()) {
         const float ahead = b->position().z - playerPosition.z;
         if (ahead > 0.0f && ahead <= decelerationHoldDistance) return true;
     }
@@ -507,15 +513,15 @@ bool BallManager::IsPlayerHold(const Engine::Vector3& playerPosition) const {
 }
 
 void BallManager::StopMoveAll(float time) {
-    for (BallBaseController* b : BallsNow(objects_)) b->StopMove(time);
+    for (BallBaseController* b : BallsNow()) b->StopMove(time);
 }
 
 void BallManager::HideAll() {
-    for (BallBaseController* b : BallsNow(objects_)) b->Hide();
+    for (BallBaseController* b : BallsNow()) b->Hide();
 }
 
 void BallManager::ShowAll() {
-    for (BallBaseController* b : BallsNow(objects_)) b->Show();
+    for (BallBaseController* b : BallsNow()) b->Show();
 }
 
 std::vector<BallBaseController*> BallManager::GetTargetBallList(ObjectID objectID) const {
@@ -527,7 +533,7 @@ std::vector<BallBaseController*> BallManager::GetTargetBallList(ObjectID objectI
 }
 
 void BallManager::ExecSkill() {
-    const std::vector<BallBaseController*> balls = Balls();
+    const FieldSnapshot<BallBaseController> balls = BallsNow();
     if (balls.empty()) return;
     auto* skills = sceneObject()->world().Find<BattlePorts::IPlayerSkillActuator>();
     // A started skill may register itself again: the walk goes over a copy.
@@ -541,7 +547,7 @@ void BallManager::ExecSkill() {
             for (BallBaseController* b : balls) {
                 if (!b->IsMultiOption()) target = b;
             }
-            if (!target) target = balls.front();
+            if (!target) target = *balls.begin();
         } else {
             // The entry may come from a suspend file: an index past the balls of its kind names
             // no ball, and its skill is dropped rather than started on another.

@@ -16,6 +16,7 @@
 #include "battle/field/BallBackPositionController.h"
 #include "battle/field/FieldIds.h"
 #include "battle/field/FieldObjectTables.h"
+#include "battle/field/FieldSnapshot.h"
 #include "battle/field/BallRegisters.h"
 #include "battle/field/BallReturnRules.h"
 #include "battle/field/ObjectTypeManager.h"
@@ -125,6 +126,10 @@ public:
     // The same balls into `out` (cleared first), for a caller polling every frame that keeps
     // its storage.
     void ControlBalls(std::vector<BallBaseController*>& out) const;
+    // Balls and ControlBalls as they are now, without an allocation while the field is small: a
+    // loop over them may still add balls or take them off.
+    FieldSnapshot<BallBaseController> BallsNow() const;
+    FieldSnapshot<BallBaseController> ControlBallsNow() const;
     float AnySlowRate() const;
     bool IsAnySlow() const { return AnySlowRate() != 1.0f; }
     bool IsAnyTriggerSlow() const;

@@ -205,6 +205,8 @@ void ObjectBaseController::AddTimer(const std::shared_ptr<Engine::Enumerator>& t
     if (timerList.size() == timerList.capacity()) {
         std::erase_if(timerList, [](const std::shared_ptr<Engine::Enumerator>& t) { return t->done(); });
     }
+    // A dying enemy starts two at once: room for a few at the first, not a growth at the second.
+    if (timerList.capacity() == 0) timerList.reserve(4);
     timerList.push_back(timer);
 }
 

@@ -98,17 +98,12 @@ bool GameEnemyAttack::CheckValidTurnAttack(const EnemyTurnAttackInfo& info, int3
                 if (g != enemyGroupIndex) return false;
                 const auto& roots = Items(info.TargetRootIndexes);
                 const int32_t root = roots.empty() ? 0 : roots.front();
-                const auto alive = e->GetAliveEnemies(g);
-                if (!alive || alive->empty()) break;
-                const bool onRoot = std::any_of(alive->begin(), alive->end(),
-                                                [&](const ITurnAttackEnemy* enemy) { return enemy->enemyRootIndex() == root; });
-                return onRoot;
+                if (!e->HasAliveEnemy(g, -1)) break;
+                return e->HasAliveEnemy(g, root);
             }
-            default: {
-                const auto alive = e->GetAliveEnemies(g);
-                if (alive && !alive->empty()) return true;
+            default:
+                if (e->HasAliveEnemy(g, -1)) return true;
                 break;
-            }
         }
     }
     return false;

@@ -987,7 +987,7 @@ void GameManager::SetupShot(bool isSpecialShot) {
         if (auto* ui = Port<Ports::IBattleUI>(*this)) ui->SetInteractablePlayButtonUI(false);
     } else if (balls) {
         // The released shot sets the turn's balls moving; entering Play gives them the aim and speed.
-        for (BallBaseController* ball : balls->ControlBalls()) ball->Move();
+        for (BallBaseController* ball : balls->ControlBallsNow()) ball->Move();
     }
     gameShotController->isActive = false;
     // The release is felt by the hand that made it.
@@ -1008,7 +1008,7 @@ void GameManager::PlayBallParameter() {
     if (!IsMyTurn()) return;
     BallManager* balls = BallManager::Instance();
     if (!balls) return;
-    for (BallBaseController* ball : balls->ControlBalls()) {
+    for (BallBaseController* ball : balls->ControlBallsNow()) {
         ball->set_judgeID(JudgeID::Invalid);
         if (ball->objectID != ObjectIDs::Ball_CuttingIronSword) ball->speedPower = shotPower;
         ball->transform()->set_eulerAngles(Engine::Vector3(0.0f, 180.0f - ShotAngle, 0.0f));

@@ -50,6 +50,12 @@ Ports::IBattleUI* Screen(const GameManager& gm) { return gm.sceneObject()->world
 
 std::string Barrier(std::string_view type, std::string_view member) { return BarrierName(type, member); }
 
+// The ball return's barrier, polled every frame of the return: built once.
+const std::string& BallBackBarrier() {
+    static const std::string name = Barrier(BarrierTypeName::BallBackSubState, "Wait");
+    return name;
+}
+
 // The tone the performances start is the director's scene tone, which the director's frame
 // advances and shows.
 std::function<void(float, float, float)> ToneOf(GameManager& gm) {
@@ -636,7 +642,7 @@ void GameStateBallReturn::OnUpdate(float deltaTime) {
     GameManager& gm = *gameManager();
     BallManager* balls = BallManager::Instance();
     AppNetworkManager& room = Room(gm);
-    const std::string barrier = Barrier(BarrierTypeName::BallBackSubState, "Wait");
+    const std::string& barrier = BallBackBarrier();
     switch (subState_) {
         case BallBackSubState::WaitCreateBall:
             if (balls && balls->CurrentBallController()) subState_ = BallBackSubState::MoveBall;
@@ -678,7 +684,7 @@ void GameStateBallReturn::OnUpdate(float deltaTime) {
 
 void GameStateBallReturn::OnExit() {
     GameManager& gm = *gameManager();
-    Room(gm).EndWaitingState(Barrier(BarrierTypeName::BallBackSubState, "Wait"));
+    Room(gm).EndWaitingState(BallBackBarrier());
     SetPaused(gm, ObjectTypeID::Item, false);
     gameBallReturn_.reset();
 }

@@ -22,12 +22,13 @@ struct ObjectRandomPlaySE {
     // Variant `index`, or a random one when `index` is 0; one random draw is taken from the
     // battle's shared generator on every call, so every client keeps the same sequence. The
     // tutorial battle always speaks variant 1.
-    std::string GetPlayCue(int characterId, int index) const;
+    const std::string& GetPlayCue(int characterId, int index) const;
     // The next variant in turn (1, 2, ... itemNum, 1, ...); the tutorial battle stays on 1.
-    std::string GetPlayInOrderCue(int characterId);
+    const std::string& GetPlayInOrderCue(int characterId);
     void ResetPlayIndex() { playIndex = 0; }
 
-    static std::string CueName(int characterId, const std::string& category, int variant);
+    // Each name is formatted once in the process and kept: a voice is asked for at every shot.
+    static const std::string& CueName(int characterId, const std::string& category, int variant);
 };
 
 struct CurveRange {

@@ -190,7 +190,7 @@ bool PlayerBaseController::Layer0Stopped() const {
     return !a || !a->IsPlaying(0);
 }
 
-std::string PlayerBaseController::GetPlayCue(const std::string& categoryName, int voiceIndex) const {
+const std::string& PlayerBaseController::GetPlayCue(const std::string& categoryName, int voiceIndex) const {
     return Battle::ObjectRandomPlaySE::CueName(playerCharacterId, categoryName, voiceIndex);
 }
 

@@ -262,7 +262,7 @@ public:
     void OnDisable() override;
     void Paused() override;
     void UnPaused() override;
-    std::string GetPlayCue(const std::string& categoryName, int voiceIndex) const;
+    const std::string& GetPlayCue(const std::string& categoryName, int voiceIndex) const;
 
     // --- the suspend file
     void StackInterruptedData() override;

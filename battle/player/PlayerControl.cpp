@@ -245,7 +245,7 @@ void PlayerControl::Judge(const TouchParameter& p) {
     const Battle::Ports::IPlayerControlFlags* flags = Flags(*player);
     const bool tapOrFlick = p.Gesture == TouchGesture::Tap || p.Gesture == TouchGesture::Flick;
     if (BallManager* balls = BallManager::Instance()) {
-        for (BallBaseController* ball : balls->Balls()) {
+        for (BallBaseController* ball : balls->BallsNow()) {
             if (!ball->IsTouchEvent()) continue;  // only the balls the racket may return
             ball->set_judgeID(JudgeID::Invalid);
             JudgeID judged = guide->CheckCollision(ball->position(), ball->GetRadius());

@@ -56,6 +56,16 @@ public:
     virtual float turnSkillStartDelayTimeInSec() const = 0;
     // None only when the formation has no group `groupIndex`.
     virtual std::optional<Enemies> GetAliveEnemies(int32_t groupIndex) const = 0;
+    // Whether GetAliveEnemies would list an enemy (on root `root`, unless it is negative): asked
+    // at every enemy turn, so a manager may answer it without making the list.
+    virtual bool HasAliveEnemy(int32_t groupIndex, int32_t root) const {
+        const std::optional<Enemies> alive = GetAliveEnemies(groupIndex);
+        if (!alive) return false;
+        for (const ITurnAttackEnemy* enemy : *alive) {
+            if (root < 0 || enemy->enemyRootIndex() == root) return true;
+        }
+        return false;
+    }
     // Never none: empty for a group the formation does not have.
     virtual Enemies GetDeadEnemies(int32_t groupIndex) const = 0;
     virtual Enemies GetReviveEnemies(int32_t groupIndex) const = 0;

@@ -260,7 +260,7 @@ void SimpleAnimator::Play(int layerIndex, const std::string& clipName, float ble
         Debug::LogWarning("SimpleAnimator: no clip \"" + clipName + "\" on " + sceneObject()->name());
         return;
     }
-    layer->animationName_ = clipName;
+    layer->namedClip_ = *found;
     layer->animationNameHash_ = StringToHash(clipName);
     PlayClip(layerIndex, *found, blendTime, startFrameRate, false);
 }
@@ -273,7 +273,7 @@ void SimpleAnimator::Play(int layerIndex, int hashName, float blendTime, float s
         Debug::LogWarning("SimpleAnimator: no clip of hash " + std::to_string(hashName) + " on " + sceneObject()->name());
         return;
     }
-    layer->animationName_ = found->clip->name();
+    layer->namedClip_ = found->clip;
     layer->animationNameHash_ = hashName;
     PlayClip(layerIndex, found->clip, blendTime, startFrameRate, false);
 }
@@ -281,7 +281,7 @@ void SimpleAnimator::Play(int layerIndex, int hashName, float blendTime, float s
 void SimpleAnimator::Stop(int layerIndex, float blendTime) {
     AnimationLayer* layer = Layer(layerIndex);
     if (!layer || layerIndex < 0 || layerIndex >= kLayerCount) return;
-    layer->animationName_.clear();
+    layer->namedClip_.reset();
     AnimationLayer* base = Layer(0);
     if (!layer->IsPlaying() || layerIndex == 0 || blendTime == 0.0f || !base->CurrentAnimationClip()) {
         blendTask_[layerIndex].running = false;

@@ -70,7 +70,10 @@ public:
     int Index() const { return index_; }
     float CurrentTime() const { return currentTime_; }
     bool IsPaused() const { return isPaused_; }
-    const std::string& AnimationName() const { return animationName_; }
+    const std::string& AnimationName() const {
+        static const std::string kNone;
+        return namedClip_ ? namedClip_->name() : kNone;
+    }
     int AnimationNameHash() const { return animationNameHash_; }
 
 private:
@@ -86,7 +89,9 @@ private:
     AnimationMixerPlayable mixer_;
     PlayableGraph* graph_;
     bool isPaused_ = false;
-    std::string animationName_;
+    // The clip last asked for by name or hash, whose name is the layer's: held, not copied, so that
+    // a play makes no allocation.
+    std::shared_ptr<AnimationClip> namedClip_;
     int animationNameHash_ = 0;
 };
 

@@ -33,8 +33,9 @@ private:
     };
     mutable std::vector<Entry> entries_;
 };
-// A template's clips: each suffix's clip "anm_<asset><suffix>" at its length and loop.
-std::vector<EnemyKindTemplates::Clip> Clips(const char* asset, std::initializer_list<EnemyKindTemplates::Clip> suffixes);
+// A template's clips: each suffix's clip "anm_<asset><suffix>" at its length and loop, formatted
+// once in the process for each asset and list of suffixes and kept for the process's life.
+const std::vector<EnemyKindTemplates::Clip>& Clips(const char* asset, std::initializer_list<EnemyKindTemplates::Clip> suffixes);
 // The world's effect manager, or null.
 Network::Ports::IEffectManager* Effects(const ObjectBaseController& object);
 

@@ -1,6 +1,9 @@
 #include "battle/enemy/kinds/SimpleKindBody.h"
 
+#include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/enemy/EnemyBaseBody.h"
@@ -20,11 +23,14 @@ int32_t MotionHash(const std::string& model, const char* motion) {
 Engine::SceneObject* Build(Engine::Scene& scene, const char* name, const std::string& model,
                            std::initializer_list<Motion> motions) {
     // The base's clips first, as every enemy body carries them; the model's motions after them.
-    Engine::SceneObject* o = EnemyBaseBody::Build(scene, name);
+    Engine::SceneObject* o = EnemyBaseBody::Build(scene, name, Engine::Vector3(1.0f, 2.0f, 1.0f), motions.size());
     auto* animator = o->GetComponent<Engine::SimpleAnimator>();
     for (const Motion& m : motions) {
-        animator->clipList.push_back(
-            std::make_shared<Engine::AnimationClip>("anm_" + model + "_" + m.name, m.length, m.loop));
+        // Built at its length in one piece: every pooled copy of every wave runs this.
+        std::string clip;
+        clip.reserve(4 + model.size() + 1 + std::strlen(m.name));
+        clip.append("anm_").append(model).append("_").append(m.name);
+        animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(std::move(clip), m.length, m.loop));
     }
     Engine::SceneObject* modelObject = scene.CreateObject("Model");
     modelObject->SetParent(o, false);

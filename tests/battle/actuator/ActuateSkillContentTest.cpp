@@ -48,7 +48,10 @@ TEST(ActuateSkillContent, GuidTextsAreTryParsedEntryByEntry) {
     }
     ActuateSkillParam p;
     p.guidString = routine;
+    EXPECT_EQ(Ovani::GuidAt(p, 0), std::nullopt);  // the routine's name
+    EXPECT_EQ(Ovani::GuidAt(p, 1)->ToString(), kA);
     EXPECT_EQ(Ovani::GuidAt(p, 2)->ToString(), kB);
+    EXPECT_EQ(Ovani::GuidAt(p, 3), std::nullopt);  // one past the last
 }
 
 TEST(ActuateSkillContent, IndexListsAreReadWithinBounds) {

@@ -130,6 +130,12 @@ TEST(EnemyBaseController, TheRoomsDamageTakesItsLifeUntilItDiesAndLeavesTheField
     ASSERT_TRUE(b.battle.standIns->enemies->GetAliveEnemies(0).has_value());
     EXPECT_EQ(b.battle.standIns->enemies->GetAliveEnemies(0)->size(), 1u);
     EXPECT_FALSE(b.battle.standIns->enemies->GetAliveEnemies(1).has_value());  // one formation group
+    // The question without the list answers alike, on its root or on any.
+    const int32_t root = b.enemy->enemyRootIndex();
+    EXPECT_TRUE(b.battle.standIns->enemies->HasAliveEnemy(0, -1));
+    EXPECT_TRUE(b.battle.standIns->enemies->HasAliveEnemy(0, root));
+    EXPECT_FALSE(b.battle.standIns->enemies->HasAliveEnemy(0, root + 1));
+    EXPECT_FALSE(b.battle.standIns->enemies->HasAliveEnemy(1, -1));
 
     hit(400);  // more than is left: dies at 0
     EXPECT_EQ(b.enemy->life, 0);
@@ -143,6 +149,7 @@ TEST(EnemyBaseController, TheRoomsDamageTakesItsLifeUntilItDiesAndLeavesTheField
     EXPECT_TRUE(b.enemy->IsState(Ovani::ObjectState::DisAppear));
     EXPECT_EQ(b.battle.registry->FindObject(guid), b.enemy);
     EXPECT_TRUE(b.battle.standIns->enemies->GetAliveEnemies(0)->empty());
+    EXPECT_FALSE(b.battle.standIns->enemies->HasAliveEnemy(0, -1));
     // A dead enemy's attack never falls due: the enemy turn leaves the deck alone.
     EXPECT_EQ(b.EnemyTurn(), GameStateID::WaitNextTurn);
     EXPECT_EQ(b.battle.director->deckHp->DeckHp, 1000);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "battle/player/BattleWorld.h"
@@ -29,6 +30,28 @@ TEST_F(CharacterRecordsTest, VoiceCuesNameCharacterCategoryAndVariantInTwoDigits
     std::set<std::string> seen;
     for (int i = 0; i < 60; ++i) seen.insert(shot.GetPlayCue(2, 0));
     EXPECT_EQ(seen, (std::set<std::string>{"vch_00102_shot_pull_01", "vch_00102_shot_pull_02", "vch_00102_shot_pull_03"}));
+}
+
+TEST_F(CharacterRecordsTest, AVoiceCueIsFormattedOnceAndTheSameNameServesEveryThread) {
+    const std::string& first = ObjectRandomPlaySE::CueName(5, "shot_pull", 1);
+    EXPECT_EQ(&ObjectRandomPlaySE::CueName(5, "shot_pull", 1), &first);
+    const std::string* fromThread = nullptr;
+    const std::string* otherCharacter = nullptr;
+    const std::string* otherCategory = nullptr;
+    std::thread asker([&] {
+        fromThread = &ObjectRandomPlaySE::CueName(5, "shot_pull", 1);
+        otherCharacter = &ObjectRandomPlaySE::CueName(6, "shot_pull", 1);
+        otherCategory = &ObjectRandomPlaySE::CueName(5, "shot_pull_x", 1);
+    });
+    asker.join();
+    EXPECT_EQ(fromThread, &first);
+    // Names made after it leave it where it is.
+    for (int variant = 1; variant <= 40; ++variant) ObjectRandomPlaySE::CueName(7, "btl_result", variant);
+    EXPECT_EQ(&ObjectRandomPlaySE::CueName(5, "shot_pull", 1), &first);
+    EXPECT_EQ(first, "vch_00105_shot_pull_01");
+    EXPECT_EQ(*otherCharacter, "vch_00106_shot_pull_01");
+    EXPECT_EQ(*otherCategory, "vch_00105_shot_pull_x_01");
+    EXPECT_EQ(ObjectRandomPlaySE::CueName(7, "btl_result", 40), "vch_00107_btl_result_40");
 }
 
 TEST_F(CharacterRecordsTest, AFixedVariantStillTakesItsRandomDrawFromTheLooksAlone) {
