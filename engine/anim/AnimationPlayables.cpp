@@ -39,12 +39,13 @@ private:
             }
             if (!g->IsPlaying()) continue;
             switch (g->GetTimeUpdateMode()) {
+                // The frame's own advance moves no paused node, so it leaves a sleeper be.
                 case DirectorUpdateMode::GameTime:
-                    g->Evaluate(clock.deltaTime());
+                    g->nodes().AdvanceAll(clock.deltaTime());
                     break;
                 case DirectorUpdateMode::UnscaledGameTime:
                 case DirectorUpdateMode::DSPClock:
-                    g->Evaluate(clock.unscaledDeltaTime());
+                    g->nodes().AdvanceAll(clock.unscaledDeltaTime());
                     break;
                 case DirectorUpdateMode::Manual:
                     break;
@@ -124,6 +125,8 @@ void PlayableGraph::DestroyPlayable(const PlayableHandle& h) {
 
 void PlayableGraph::Evaluate(float dt) {
     if (destroyed_) return;
+    // A step by hand moves the nodes as no frame of a sleeper's would.
+    nodes_->Touched();
     nodes_->AdvanceAll(dt);
 }
 
@@ -272,6 +275,7 @@ void PlayableHandle::SetTime(double t) const {
     OVANI_NODE_OR();
     n->time = t;
     n->done = t >= n->duration;
+    graph->nodes().Touched();
 }
 double PlayableHandle::GetDuration() const {
     OVANI_NODE_OR(0.0);
@@ -280,6 +284,7 @@ double PlayableHandle::GetDuration() const {
 void PlayableHandle::SetDuration(double d) const {
     OVANI_NODE_OR();
     n->duration = d;
+    graph->nodes().Touched();
 }
 double PlayableHandle::GetSpeed() const {
     OVANI_NODE_OR(1.0);
@@ -288,6 +293,7 @@ double PlayableHandle::GetSpeed() const {
 void PlayableHandle::SetSpeed(double s) const {
     OVANI_NODE_OR();
     n->speed = s;
+    graph->nodes().Touched();
 }
 PlayState PlayableHandle::GetPlayState() const {
     OVANI_NODE_OR(PlayState::Paused);
@@ -296,10 +302,12 @@ PlayState PlayableHandle::GetPlayState() const {
 void PlayableHandle::Play() const {
     OVANI_NODE_OR();
     n->state = PlayState::Playing;
+    graph->nodes().Touched();
 }
 void PlayableHandle::Pause() const {
     OVANI_NODE_OR();
     n->state = PlayState::Paused;
+    graph->nodes().Touched();
 }
 bool PlayableHandle::IsDone() const {
     OVANI_NODE_OR(false);
@@ -308,6 +316,7 @@ bool PlayableHandle::IsDone() const {
 void PlayableHandle::SetDone(bool done) const {
     OVANI_NODE_OR();
     n->done = done;
+    graph->nodes().Touched();
 }
 int PlayableHandle::GetInputCount() const {
     OVANI_NODE_OR(0);

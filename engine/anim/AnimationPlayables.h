@@ -147,7 +147,20 @@ struct AnimationGraphNodes {
     RecycledFrames::Vector<PlanStep> plan;
     bool planValid = false;
     bool planIsTree = false;
-    void WiringChanged() { planValid = false; }
+    // A component that left the step passes because nothing in this graph it reads was moving
+    // (see SimpleAnimator): any change to a node's time, duration, speed or play state, or to the
+    // wiring, wakes it before the change can be read.
+    Component* sleeper = nullptr;
+    void Touched() {
+        if (!sleeper) return;
+        Component* c = sleeper;
+        sleeper = nullptr;
+        c->WakeSteps();
+    }
+    void WiringChanged() {
+        planValid = false;
+        Touched();
+    }
     void BuildPlan();
     void AddToPlan(const PlayableHandle& h, uint32_t parent);
     // Advances every node reached from the outputs by dt, as Advance from each output would.
