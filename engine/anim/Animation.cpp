@@ -40,13 +40,14 @@ void Animation::EnsureStates() {
 void Animation::Awake() { EnsureStates(); }
 
 void Animation::OnEnable() {
+    WakeSteps();
     EnsureStates();
     if (playAutomatically && clip) Play();
 }
 
 void Animation::AddClip(std::shared_ptr<AnimationClip> c, const std::string& name) {
     if (!c || name.empty()) return;
-    if (AnimationState* s = state(name)) {
+    if (AnimationState* s = Find(name)) {
         s->clip_ = std::move(c);
         return;
     }
@@ -60,15 +61,21 @@ void Animation::RemoveClip(const std::string& name) {
     std::erase_if(states_, [&](const auto& s) { return s->name() == name; });
 }
 
-AnimationState* Animation::state(const std::string& name) const {
+AnimationState* Animation::Find(const std::string& name) const {
     const_cast<Animation*>(this)->EnsureStates();
     for (const auto& s : states_)
         if (s->name() == name) return s.get();
     return nullptr;
 }
 
+AnimationState* Animation::state(const std::string& name) const {
+    AnimationState* s = Find(name);
+    if (s) const_cast<Animation*>(this)->WakeSteps();
+    return s;
+}
+
 AnimationClip* Animation::GetClip(const std::string& name) const {
-    AnimationState* s = state(name);
+    AnimationState* s = Find(name);
     return s ? s->clip().get() : nullptr;
 }
 
@@ -77,15 +84,16 @@ bool Animation::isPlaying() const {
 }
 
 bool Animation::IsPlaying(const std::string& name) const {
-    AnimationState* s = state(name);
+    AnimationState* s = Find(name);
     return s && s->enabled;
 }
 
 bool Animation::Play() { return clip ? Play(clip->name()) : false; }
 
 bool Animation::Play(const std::string& name) {
-    AnimationState* target = name.empty() ? nullptr : state(name);
+    AnimationState* target = name.empty() ? nullptr : Find(name);
     if (!target) return false;
+    WakeSteps();
     for (auto& s : states_)
         if (s.get() != target && s->enabled) StopState(*s);
     if (!target->enabled) {
@@ -99,8 +107,9 @@ bool Animation::Play(const std::string& name) {
 }
 
 void Animation::CrossFade(const std::string& name, float fadeLength) {
-    AnimationState* target = name.empty() ? nullptr : state(name);
+    AnimationState* target = name.empty() ? nullptr : Find(name);
     if (!target) return;
+    WakeSteps();
     if (fadeLength <= 0) {
         Play(name);
         return;
@@ -134,7 +143,7 @@ void Animation::Stop() {
 }
 
 void Animation::Stop(const std::string& name) {
-    if (AnimationState* s = state(name)) StopState(*s);
+    if (AnimationState* s = Find(name)) StopState(*s);
 }
 
 void Animation::Rewind() {
@@ -218,7 +227,11 @@ void Animation::Advance(float seconds) {
     }
 }
 
-void Animation::Update() { Advance(Time::deltaTime()); }
+void Animation::Update() {
+    Advance(Time::deltaTime());
+    // With nothing playing every further frame would step nothing.
+    if (!isPlaying()) SleepSteps();
+}
 
 std::unique_ptr<Component> Animation::Clone(CloneContext& ctx) const {
     auto copy = ctx.Copy(*this);

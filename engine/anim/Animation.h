@@ -4,6 +4,8 @@
 // plays on; a cross-fade brings the new state's weight to 1 over its length and stops the others
 // when it is over. An unknown or empty name plays nothing. Clip events are sent once as their time
 // passes, and property tracks set their values in the subtree each step (and on Sample).
+// With no state playing it leaves the frame's pass: a Play, a CrossFade, its enabling or a
+// state handed out to be changed wakes it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +63,8 @@ public:
     void RemoveClip(const std::string& name);
     AnimationClip* GetClip(const std::string& name) const;
     int GetClipCount() const { return static_cast<int>(states_.size()); }
+    // A state handed out may be changed (enabled, moved): the player steps again from the next
+    // frame on, until it finds nothing playing.
     AnimationState* state(const std::string& name) const;
     AnimationState* operator[](const std::string& name) const { return state(name); }
 
@@ -73,6 +77,8 @@ public:
 
 private:
     void EnsureStates();
+    // The state of that name, for reading or for this player's own changes.
+    AnimationState* Find(const std::string& name) const;
     void StopState(AnimationState& s);
     std::vector<std::shared_ptr<AnimationState>> states_;  // shared only so that the copy constructor exists
     bool statesMade_ = false;

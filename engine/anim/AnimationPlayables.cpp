@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationPlayables.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
@@ -39,12 +40,13 @@ private:
             }
             if (!g->IsPlaying()) continue;
             switch (g->GetTimeUpdateMode()) {
+                // The frame's own advance moves no paused node, so it leaves a sleeper be.
                 case DirectorUpdateMode::GameTime:
-                    g->Evaluate(clock.deltaTime());
+                    g->nodes().Step(clock.deltaTime());
                     break;
                 case DirectorUpdateMode::UnscaledGameTime:
                 case DirectorUpdateMode::DSPClock:
-                    g->Evaluate(clock.unscaledDeltaTime());
+                    g->nodes().Step(clock.unscaledDeltaTime());
                     break;
                 case DirectorUpdateMode::Manual:
                     break;
@@ -77,6 +79,7 @@ std::shared_ptr<PlayableGraph> PlayableGraph::Create(std::string name) {
 }
 
 void PlayableGraph::Destroy() {
+    nodes_->owedFrames = 0;  // no node outlives this to be read
     nodes_->WiringChanged();
     for (uint32_t i = 0; i < nodes_->nodes.size(); ++i) {
         if (nodes_->nodes[i].alive) nodes_->Kill(i);
@@ -124,6 +127,9 @@ void PlayableGraph::DestroyPlayable(const PlayableHandle& h) {
 
 void PlayableGraph::Evaluate(float dt) {
     if (destroyed_) return;
+    // A step by hand moves the nodes as no frame of a sleeper's would.
+    nodes_->CatchUp();
+    nodes_->Touched();
     nodes_->AdvanceAll(dt);
 }
 
@@ -206,9 +212,41 @@ void AnimationGraphNodes::AdvanceAll(double dt) {
         }
         return;
     }
+    AdvancePlanBy<false>(dt, 1);
+}
+
+void AnimationGraphNodes::Step(double dt) {
+    if (sleeper) {
+        // One run of one step (to the bit: a step of -0 adds otherwise than one of +0).
+        if (owedFrames != 0 && std::bit_cast<uint64_t>(owedStep) != std::bit_cast<uint64_t>(dt)) TakeOwed();
+        owedStep = dt;
+        ++owedFrames;
+        return;
+    }
+    CatchUp();
+    AdvanceAll(dt);
+}
+
+void AnimationGraphNodes::TakeOwed() {
+    // Cleared first: the plan's own look-ups must not come back here.
+    const uint64_t frames = owedFrames;
+    const double dt = owedStep;
+    owedFrames = 0;
+    if (!planValid) BuildPlan();
+    if (!planIsTree) {
+        for (uint64_t f = 0; f < frames; ++f) AdvanceAll(dt);
+        return;
+    }
+    AdvancePlanBy<true>(dt, frames);
+}
+
+template <bool kOwed>
+void AnimationGraphNodes::AdvancePlanBy(double dt, uint64_t frames) {
     // Each node's step is its parent's times its own speed (an output's source: dt times its
     // speed), taken in the same order of products as the walk, and a paused node holds its
-    // subtree; so the times are the walk's to the bit.
+    // subtree; so the times are the walk's to the bit. Over owed frames, in which nothing
+    // changed, each node's step is the same every frame: its frames are added one by one, as
+    // the passes would have, without the walk between (the frame's own pass adds one, inline).
     const size_t count = plan.size();
     for (size_t k = 0; k < count;) {
         PlanStep& p = plan[k];
@@ -219,8 +257,19 @@ void AnimationGraphNodes::AdvanceAll(double dt) {
         }
         const double step = (p.parent == kNoParent ? dt : plan[p.parent].step) * n.speed;
         p.step = step;
-        n.time += step;
-        if (n.time >= n.duration) n.done = true;
+        if constexpr (kOwed) {
+            double time = n.time;
+            bool done = n.done;
+            for (uint64_t f = 0; f < frames; ++f) {
+                time += step;
+                if (time >= n.duration) done = true;
+            }
+            n.time = time;
+            n.done = done;
+        } else {
+            n.time += step;
+            if (n.time >= n.duration) n.done = true;
+        }
         ++k;
     }
 }
@@ -272,6 +321,7 @@ void PlayableHandle::SetTime(double t) const {
     OVANI_NODE_OR();
     n->time = t;
     n->done = t >= n->duration;
+    graph->nodes().Touched();
 }
 double PlayableHandle::GetDuration() const {
     OVANI_NODE_OR(0.0);
@@ -280,6 +330,7 @@ double PlayableHandle::GetDuration() const {
 void PlayableHandle::SetDuration(double d) const {
     OVANI_NODE_OR();
     n->duration = d;
+    graph->nodes().Touched();
 }
 double PlayableHandle::GetSpeed() const {
     OVANI_NODE_OR(1.0);
@@ -288,6 +339,7 @@ double PlayableHandle::GetSpeed() const {
 void PlayableHandle::SetSpeed(double s) const {
     OVANI_NODE_OR();
     n->speed = s;
+    graph->nodes().Touched();
 }
 PlayState PlayableHandle::GetPlayState() const {
     OVANI_NODE_OR(PlayState::Paused);
@@ -296,10 +348,12 @@ PlayState PlayableHandle::GetPlayState() const {
 void PlayableHandle::Play() const {
     OVANI_NODE_OR();
     n->state = PlayState::Playing;
+    graph->nodes().Touched();
 }
 void PlayableHandle::Pause() const {
     OVANI_NODE_OR();
     n->state = PlayState::Paused;
+    graph->nodes().Touched();
 }
 bool PlayableHandle::IsDone() const {
     OVANI_NODE_OR(false);
@@ -308,6 +362,7 @@ bool PlayableHandle::IsDone() const {
 void PlayableHandle::SetDone(bool done) const {
     OVANI_NODE_OR();
     n->done = done;
+    graph->nodes().Touched();
 }
 int PlayableHandle::GetInputCount() const {
     OVANI_NODE_OR(0);
@@ -426,6 +481,7 @@ PlayableHandle AnimationPlayableOutput::GetSourcePlayable() const {
 void AnimationPlayableOutput::SetSourcePlayable(const PlayableHandle& source) const {
     if (auto* o = OutputOf(graph_, index_, generation_)) {
         if (o->source == source) return;
+        graph_->nodes().CatchUp();  // the owed frames ran on the old wiring
         o->source = source;
         graph_->nodes().WiringChanged();
     }

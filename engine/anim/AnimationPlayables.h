@@ -147,13 +147,43 @@ struct AnimationGraphNodes {
     RecycledFrames::Vector<PlanStep> plan;
     bool planValid = false;
     bool planIsTree = false;
-    void WiringChanged() { planValid = false; }
+    // A component that left the step passes because nothing in this graph it reads was moving
+    // (see SimpleAnimator): any change to a node's time, duration, speed or play state, or to the
+    // wiring, wakes it before the change can be read. While it sleeps, nobody reads the graph
+    // each frame, so the frames' advances are owed rather than taken: a run of frames of one
+    // time step, taken all at once, node by node, before any node is looked up or rewired (the
+    // times come out as the frames' own additions would make them, to the bit).
+    Component* sleeper = nullptr;
+    double owedStep = 0.0;
+    uint64_t owedFrames = 0;
+    // The frame's advance by dt (the runner's).
+    void Step(double dt);
+    // Takes the owed frames now.
+    void CatchUp() {
+        if (owedFrames != 0) TakeOwed();
+    }
+    void TakeOwed();
+    void Touched() {
+        if (!sleeper) return;
+        Component* c = sleeper;
+        sleeper = nullptr;
+        c->WakeSteps();
+    }
+    void WiringChanged() {
+        planValid = false;
+        Touched();
+    }
     void BuildPlan();
     void AddToPlan(const PlayableHandle& h, uint32_t parent);
     // Advances every node reached from the outputs by dt, as Advance from each output would.
     void AdvanceAll(double dt);
+    // The plan's nodes advanced by `frames` frames of dt each (a tree's plan, made); the frame's
+    // own pass (one frame) without the owed frames' loop.
+    template <bool kOwed>
+    void AdvancePlanBy(double dt, uint64_t frames);
 
     Node* Get(const PlayableHandle& h) {
+        CatchUp();
         if (!h.graph || h.index >= nodes.size()) return nullptr;
         Node& n = nodes[h.index];
         return n.alive && n.generation == h.generation ? &n : nullptr;

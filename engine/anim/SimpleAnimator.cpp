@@ -119,12 +119,17 @@ float AnimationLayer::GetNormalizedTime() const {
 SimpleAnimator::SimpleAnimator(const SimpleAnimator& other)
     : Component(other), playOnAwake(other.playOnAwake), avatarMask(other.avatarMask), clipList(other.clipList) {}
 
+SimpleAnimator::~SimpleAnimator() {
+    if (graph_) graph_->nodes().sleeper = nullptr;
+}
+
 AnimationLayer* SimpleAnimator::Layer(int index) const {
     if (index < 0 || index >= kLayerCount || static_cast<size_t>(index) >= layerLists_.size()) return nullptr;
     return const_cast<AnimationLayer*>(&layerLists_[static_cast<size_t>(index)]);
 }
 
 void SimpleAnimator::BuildGraph(Animator* target) {
+    WakeSteps();
     animator_ = target;
     graph_ = PlayableGraph::Create(target ? target->name() : name());
     layerLists_.clear();
@@ -311,9 +316,35 @@ void SimpleAnimator::UpdateLayers() {
     }
 }
 
-void SimpleAnimator::Update() { UpdateLayers(); }
+bool SimpleAnimator::Still() const {
+    if (!graph_ || !graph_->IsValid() || isStopAnimation_) return false;
+    for (const BlendTask& task : blendTask_)
+        if (task.running) return false;
+    for (const AnimationLayer& layer : layerLists_) {
+        const AnimationGraphNodes::Node* n = layer.CurrentNode();
+        if (!n) continue;
+        if (n->state == PlayState::Playing) return false;
+        // A clip brought round this frame is read at its new time on the next.
+        if (layer.currentTime_ != static_cast<float>(n->time)) return false;
+        // A looping clip at its end is brought round by the layer even while it is held.
+        if (n->time >= n->duration && n->clip->effectiveWrapMode() == WrapMode::Loop) return false;
+    }
+    return true;
+}
+
+void SimpleAnimator::Update() {
+    UpdateLayers();
+    if (!Still()) return;
+    // A held clip's node does not move in the graph's advance, and whatever moves it, replaces
+    // it or starts a fade goes through the graph, which wakes this first.
+    graph_->nodes().sleeper = this;
+    SleepSteps();
+}
+
+void SimpleAnimator::OnEnable() { WakeSteps(); }
 
 void SimpleAnimator::OnDestroy() {
+    if (graph_) graph_->nodes().sleeper = nullptr;
     for (int i = 0; i < kLayerCount && static_cast<size_t>(i) < layerLists_.size(); ++i) Stop(i, 0.0f);
     for (BlendTask& task : blendTask_) task.running = false;
     if (graph_ && graph_->IsValid()) graph_->Destroy();

@@ -102,6 +102,7 @@ public:
     SimpleAnimator() = default;
     // A copy takes the editor's settings and builds its own graph when it wakes.
     SimpleAnimator(const SimpleAnimator& other);
+    ~SimpleAnimator() override;
 
     // Set in the editor.
     bool playOnAwake = false;
@@ -162,6 +163,9 @@ public:
     const std::vector<std::shared_ptr<AnimationClip>>& ClipList() const { return clipList; }
 
     void Awake() override;
+    void OnEnable() override;
+    // Steps the layers; then, when no further frame could change what they read or report, leaves
+    // the step passes until its graph changes (a play, a stop, a node's time, speed or state).
     void Update() override;
     void OnDestroy() override;
 
@@ -181,6 +185,10 @@ private:
         bool stopAfter = false;
     };
 
+    // No fade runs, no stop waits, and every layer is empty or holds a clip that does not play
+    // (held at its end, or paused), was read at its time and will not come round: every frame
+    // reads the same.
+    bool Still() const;
     void BuildGraph(Animator* target);
     void BuildClipTables();
     void PlayClip(int layerIndex, const std::shared_ptr<AnimationClip>& clip, float blendTime, float startFrameRate,

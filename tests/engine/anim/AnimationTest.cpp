@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -170,6 +171,98 @@ TEST_F(AnimationTest, ManyClipsAtOnceAdvanceAndAnEventCanStopALaterOne) {
     // Stopped by the first clip's event before its own turn: rewound, not stepped.
     EXPECT_FALSE(anim->IsPlaying("C11"));
     EXPECT_EQ(anim->state("C11")->time, 0.0f);
+}
+
+// Steps a disabled legacy player by hand every frame, so that it never leaves the passes.
+class LegacyStepper : public Component {
+public:
+    Animation* target = nullptr;
+    void Update() override {
+        if (target) target->Advance(Time::deltaTime());
+    }
+};
+
+// One legacy player that may sleep while nothing plays and one stepped by hand every frame take
+// the same inputs between frames: plays, cross-fades, stops, a state enabled and moved through
+// the state handed out, a disable and enable. Every frame both show the same states, tracks and
+// events, to the bit; the first did sleep.
+TEST_F(AnimationTest, AnIdleLegacyPlayerThatSleepsShowsWhatOneThatRanShowsFrameByFrame) {
+    struct Side {
+        Animation* anim = nullptr;
+        EventLog* log = nullptr;
+        float track = 0.0f;
+        // Taken once: reading through them wakes nothing.
+        std::vector<const AnimationState*> states;
+    };
+    Side sides[2];
+    for (int i = 0; i < 2; ++i) {
+        SceneObject* obj = SceneObject::Create(scene(), i == 0 ? "Sleeper" : "Runner");
+        sides[i].log = obj->AddComponent<EventLog>();
+        auto* anim = obj->AddComponent<Animation>();
+        anim->playAutomatically = false;
+        anim->set_enabled(i == 0);
+        float* track = &sides[i].track;
+        auto in = Clip("In", 0.5f);
+        in->AddEvent(0.0f, "in0");
+        in->AddEvent(0.3f, "in3");
+        in->tracks.push_back({"", "x", AnimationCurve({Keyframe(0, 0), Keyframe(0.5f, 1)}), [track](SceneObject&, float v) { *track = v; }});
+        auto loop = Clip("Loop", 0.4f, true);
+        loop->AddEvent(0.1f, "lap");
+        anim->AddClip(in, "In");
+        anim->AddClip(loop, "Loop");
+        sides[i].anim = anim;
+        sides[i].states = {anim->state("In"), anim->state("Loop")};
+    }
+    SceneObject::Create(scene(), "Stepper")->AddComponent<LegacyStepper>()->target = sides[1].anim;
+
+    using Input = void (*)(Animation&);
+    const std::vector<std::pair<int, Input>> inputs = {
+        {3, [](Animation& a) { a.Play("In"); }},
+        {50, [](Animation& a) { a.state("In")->enabled = true; }},
+        {80, [](Animation& a) { a.CrossFade("Loop", 0.2f); }},
+        {100, [](Animation& a) { a.CrossFade("In", 0.1f); }},
+        {150, [](Animation& a) { a["In"]->speed = 0.5f; }},
+        {152, [](Animation& a) { a.Play(); }},
+        {160, [](Animation& a) { a.Play("In"); }},
+        {170, [](Animation& a) { a.Stop(); }},
+        {200, [](Animation& a) {
+             a.state("Loop")->time = 0.05f;
+             a.state("Loop")->enabled = true;
+             a.state("Loop")->weight = 1.0f;
+         }},
+        {230, [](Animation& a) { a.Stop("Loop"); }},
+    };
+    int asleepFrames = 0;
+    size_t next = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        for (; next < inputs.size() && inputs[next].first == frame; ++next) {
+            for (Side& side : sides) inputs[next].second(*side.anim);
+        }
+        if (frame == 260) sides[0].anim->set_enabled(false);
+        if (frame == 262) {
+            sides[0].anim->set_enabled(true);
+            for (Side& side : sides) side.anim->Play("Loop");
+        }
+        Step(1);
+        std::string seen[2];
+        for (int i = 0; i < 2; ++i) {
+            for (const AnimationState* st : sides[i].states) {
+                const std::string& name = st->name();
+                char line[160];
+                std::snprintf(line, sizeof line, "%s t=%a w=%a on=%d|", name.c_str(), static_cast<double>(st->time),
+                              static_cast<double>(st->weight), st->enabled ? 1 : 0);
+                seen[i] += line;
+            }
+            char track[40];
+            std::snprintf(track, sizeof track, "x=%a|", static_cast<double>(sides[i].track));
+            seen[i] += track;
+            for (const auto& e : sides[i].log->seen) seen[i] += e.first + ",";
+        }
+        ASSERT_EQ(seen[0], seen[1]) << "frame " << frame;
+        if (sides[0].anim->stepsAsleep()) ++asleepFrames;
+    }
+    EXPECT_GT(asleepFrames, 100);
+    EXPECT_FALSE(sides[1].anim->stepsAsleep());
 }
 
 Task<void> WaitForState(Animator* animator, int64_t& endedFrame) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -333,4 +334,192 @@ TEST_F(SimpleAnimatorTest, ClipsAtNoWeightKeepTheirTimesExactly) {
     Step();
     EXPECT_FALSE(anim->IsPlaying(1));
     EXPECT_TRUE(seen.empty());
+}
+
+namespace {
+
+// Steps a disabled simple animator by hand every frame, so that it never leaves the passes.
+class LayerStepper : public Component {
+public:
+    SimpleAnimator* target = nullptr;
+    void Update() override {
+        if (target) target->UpdateLayers();
+    }
+};
+
+// What a frame shows of a simple animator: per layer its times, play state, fade weights and the
+// starts, ends and wraps it reported.
+std::string SimpleAnimatorFrame(const SimpleAnimator& a, const std::vector<std::string>& reports) {
+    std::string s;
+    for (int i = 0; i < SimpleAnimator::kLayerCount; ++i) {
+        const AnimationLayer& l = *a.Layer(i);
+        char line[256];
+        std::snprintf(line, sizeof line, "L%d t=%a node=%a n=%a st=%d play=%d fin=%d blend=%d w=%a/%a lw=%a|", i,
+                      static_cast<double>(a.CurrentTime(i)), l.CurrentPlayable().GetTime(),
+                      static_cast<double>(a.GetNormalizedTime(i)), a.GetState(i), a.IsPlaying(i) ? 1 : 0,
+                      l.IsPlayFinish() ? 1 : 0, a.IsBlend(i) ? 1 : 0, static_cast<double>(l.Mixer().GetInputWeight(0)),
+                      static_cast<double>(l.Mixer().GetInputWeight(1)), static_cast<double>(a.LayerMixer().GetInputWeight(i)));
+        s += line;
+    }
+    for (const std::string& r : reports) s += r + ",";
+    return s;
+}
+
+// An animator on its own object over three clips, noting its layers' reports; a disabled one is
+// stepped by a LayerStepper.
+SimpleAnimator* MakeSleepSide(World& world, const char* name, bool enabled, std::vector<std::string>& reports) {
+    SceneObject* obj = SceneObject::Create(world.Get<SceneManager>().GetActiveScene(), name);
+    obj->AddComponent<Animator>();
+    obj->SetActive(false);
+    auto* a = obj->AddComponent<SimpleAnimator>();
+    a->set_enabled(enabled);
+    a->clipList = {std::make_shared<AnimationClip>("wait_loop", 1.0f, true),
+                   std::make_shared<AnimationClip>("atk_normal_1st_r", 0.5f, false),
+                   std::make_shared<AnimationClip>("mat_face", 0.4f, true)};
+    obj->SetActive(true);
+    auto note = [&reports](const char* what) {
+        return AnimationLayer::LayerEvent::DelegateType([&reports, what](int layer, AnimationLayer& l) {
+            reports.push_back(std::string(what) + std::to_string(layer) + ":" + l.CurrentAnimationClip()->name());
+        });
+    };
+    a->AddStartEvent(note("start"));
+    a->AddStopEvent(note("stop"));
+    a->AddLoopEvent(note("loop"));
+    return a;
+}
+
+// Every node of an animator's graph: times, done flags and play states of each layer's clips
+// (the current and the previous) and mixer, and of the layer mixer.
+std::string SimpleAnimatorGraph(const SimpleAnimator& a) {
+    std::string s;
+    auto node = [&s](const char* what, const PlayableHandle& h) {
+        char line[128];
+        std::snprintf(line, sizeof line, "%s t=%a d=%d p=%d|", what, h.GetTime(), h.IsDone() ? 1 : 0,
+                      static_cast<int>(h.GetPlayState()));
+        s += line;
+    };
+    for (int i = 0; i < SimpleAnimator::kLayerCount; ++i) {
+        node("cur", a.Layer(i)->CurrentPlayable());
+        node("pre", a.Layer(i)->PrePlayable());
+        node("mix", a.Layer(i)->Mixer());
+    }
+    node("layers", a.LayerMixer());
+    return s;
+}
+
+// The inputs of this frame (from `next` on, by frame), given to both animators alike.
+using SleepInput = void (*)(SimpleAnimator&);
+void GiveBothTheirInputs(const std::vector<std::pair<int, SleepInput>>& inputs, size_t& next, int frame, SimpleAnimator& a,
+                         SimpleAnimator& b) {
+    for (; next < inputs.size() && inputs[next].first == frame; ++next) {
+        inputs[next].second(a);
+        inputs[next].second(b);
+    }
+}
+
+}  // namespace
+
+// One animator that may sleep and one stepped by hand every frame take the same inputs between
+// frames: plays, fades, stops, times and speeds set on the layers or straight on the clip's node,
+// a pause and a play through the node, a held loop set to its end, manual time, a standing clock
+// and a disable and enable. Every frame both show the same, to the bit; the first did sleep.
+TEST(SimpleAnimatorSleep, ASleepingAnimatorShowsWhatOneThatRanShowsFrameByFrame) {
+    World world;
+    World::Scope scope(world);
+    world.Get<PlayerLoop>().SetTimeSource(std::make_unique<FixedFrameTimeSource>(0.1));
+    auto make = [&world](const char* name, bool enabled, std::vector<std::string>& reports) {
+        return MakeSleepSide(world, name, enabled, reports);
+    };
+    std::vector<std::string> sleeperReports, runnerReports;
+    SimpleAnimator* sleeper = make("Sleeper", true, sleeperReports);
+    SimpleAnimator* runner = make("Runner", false, runnerReports);
+    SceneObject::Create(world.Get<SceneManager>().GetActiveScene(), "Stepper")->AddComponent<LayerStepper>()->target = runner;
+
+    const std::vector<std::pair<int, SleepInput>> inputs = {
+        {0, [](SimpleAnimator& a) { a.Play(0, "atk_normal_1st_r"); }},
+        {9, [](SimpleAnimator& a) { a.SetTime(0, 0.2f); }},
+        {12, [](SimpleAnimator& a) { a.Layer(0)->CurrentPlayable().Play(); }},
+        {20, [](SimpleAnimator& a) { a.Play(1, "mat_face", 0.2f); }},
+        {27, [](SimpleAnimator& a) { a.Stop(1, 0.3f); }},
+        {36, [](SimpleAnimator& a) { a.SetPlaySpeed(0, 2.0f); }},
+        {38, [](SimpleAnimator& a) { a.Play(0, SimpleAnimator::StringToHash("atk_normal_1st_r"), 0.0f, 0.5f); }},
+        {39, [](SimpleAnimator& a) { a.Layer(0)->CurrentPlayable().Pause(); }},
+        {43, [](SimpleAnimator& a) { a.Layer(0)->CurrentPlayable().SetSpeed(0.5); }},
+        {44, [](SimpleAnimator& a) { a.Layer(0)->CurrentPlayable().Play(); }},
+        {50, [](SimpleAnimator& a) { a.Play(0, "wait_loop"); }},
+        {52, [](SimpleAnimator& a) { a.Layer(0)->CurrentPlayable().Pause(); }},
+        {55, [](SimpleAnimator& a) { a.Layer(0)->CurrentPlayable().SetTime(1.0); }},
+        {58, [](SimpleAnimator& a) { a.Layer(0)->CurrentPlayable().SetDuration(0.05); }},
+        {60, [](SimpleAnimator& a) { a.Play(0, "atk_normal_1st_r", 0.2f); }},
+        {70, [](SimpleAnimator& a) { a.TimeUpdateModeManual(); }},
+        {71, [](SimpleAnimator& a) { a.Layer(0)->CurrentPlayable().Play(); }},
+        {72, [](SimpleAnimator& a) { a.AddTime(0, 0.3f); }},
+        {74, [](SimpleAnimator& a) { a.TimeUpdateModeNormal(); }},
+        {78, [](SimpleAnimator& a) { a.Layer(0)->CurrentPlayable().SetTime(0.1); }},
+        {79, [](SimpleAnimator& a) { a.Layer(0)->CurrentPlayable().Play(); }},
+        {90, [](SimpleAnimator& a) { a.Stop(0); }},
+        {93, [](SimpleAnimator& a) { a.Play(1, "atk_normal_1st_r"); }},
+    };
+    int asleepFrames = 0;
+    size_t next = 0;
+    for (int frame = 0; frame < 110; ++frame) {
+        GiveBothTheirInputs(inputs, next, frame, *sleeper, *runner);
+        if (frame == 84) Time::set_timeScale(0.0f);
+        if (frame == 87) Time::set_timeScale(1.0f);
+        if (frame == 100) sleeper->set_enabled(false);
+        if (frame == 102) sleeper->set_enabled(true);
+        world.Get<PlayerLoop>().Run(1);
+        ASSERT_EQ(SimpleAnimatorFrame(*sleeper, sleeperReports), SimpleAnimatorFrame(*runner, runnerReports)) << "frame " << frame;
+        if (sleeper->stepsAsleep()) ++asleepFrames;
+    }
+    EXPECT_GT(asleepFrames, 40);
+    EXPECT_FALSE(runner->stepsAsleep());
+}
+
+// While an animator sleeps its graph owes the frames' advances and takes them when a node is next
+// looked up: read only now and then, over runs of frames at one step, a change of time scale, a
+// standing clock and a rewiring, every node (the previous clips and the mixers, which go on moving
+// under held clips) shows what the graph of an animator that never slept shows.
+TEST(SimpleAnimatorSleep, AGraphOwingFramesShowsWhatOneThatAdvancedShowsWhenRead) {
+    World world;
+    World::Scope scope(world);
+    world.Get<PlayerLoop>().SetTimeSource(std::make_unique<FixedFrameTimeSource>(0.1));
+    std::vector<std::string> sleeperReports, runnerReports;
+    SimpleAnimator* sleeper = MakeSleepSide(world, "Sleeper", true, sleeperReports);
+    SimpleAnimator* runner = MakeSleepSide(world, "Runner", false, runnerReports);
+    SceneObject::Create(world.Get<SceneManager>().GetActiveScene(), "Stepper")->AddComponent<LayerStepper>()->target = runner;
+
+    // The looping clip goes on as the previous one under the one-shot that ends and holds; speeds
+    // that make the additions round.
+    const std::vector<std::pair<int, SleepInput>> inputs = {
+        {0, [](SimpleAnimator& a) { a.Play(0, "wait_loop"); }},
+        {3, [](SimpleAnimator& a) { a.Play(0, "atk_normal_1st_r", 0.2f); }},
+        {4, [](SimpleAnimator& a) { a.Play(1, "mat_face"); }},
+        {5, [](SimpleAnimator& a) { a.Play(1, "atk_normal_1st_r"); }},
+        {6, [](SimpleAnimator& a) { a.LayerMixer().SetSpeed(1.3); }},
+        {60, [](SimpleAnimator& a) { a.Layer(1)->PrePlayable().SetSpeed(-0.7); }},
+        {90, [](SimpleAnimator& a) { a.Play(0, "mat_face"); }},
+        {91, [](SimpleAnimator& a) { a.Play(0, "atk_normal_1st_r"); }},
+        {130, [](SimpleAnimator& a) { a.Stop(1); }},
+    };
+    const std::vector<int> reads = {2, 30, 31, 59, 75, 89, 120, 129, 150, 170, 199};
+    size_t next = 0, read = 0;
+    int asleepFrames = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        GiveBothTheirInputs(inputs, next, frame, *sleeper, *runner);
+        if (frame == 40) Time::set_timeScale(0.5f);
+        if (frame == 50) Time::set_timeScale(0.0f);
+        if (frame == 55) Time::set_timeScale(1.0f);
+        if (frame == 100) world.Get<PlayerLoop>().SetTimeSource(std::make_unique<FixedFrameTimeSource>(0.0375));
+        world.Get<PlayerLoop>().Run(1);
+        if (sleeper->stepsAsleep()) ++asleepFrames;
+        if (read < reads.size() && reads[read] == frame) {
+            ++read;
+            ASSERT_EQ(SimpleAnimatorGraph(*sleeper), SimpleAnimatorGraph(*runner)) << "frame " << frame;
+            ASSERT_EQ(SimpleAnimatorFrame(*sleeper, sleeperReports), SimpleAnimatorFrame(*runner, runnerReports))
+                << "frame " << frame;
+        }
+    }
+    EXPECT_GT(asleepFrames, 120);
+    EXPECT_EQ(read, reads.size());
 }
