@@ -308,8 +308,12 @@ void AnimationGraphNodes::Advance(const PlayableHandle& h, double dt) {
 #define OVANI_NODE_OR(ret)                                            \
     AnimationGraphNodes::Node* n = graph ? graph->nodes().Get(*this) : nullptr; \
     if (!n) return ret
+// A read of what the advance never changes.
+#define OVANI_NODE_PEEK_OR(ret)                                        \
+    const AnimationGraphNodes::Node* n = graph ? graph->nodes().Peek(*this) : nullptr; \
+    if (!n) return ret
 
-bool PlayableHandle::IsValid() const { return graph && graph->nodes().Get(*this) != nullptr; }
+bool PlayableHandle::IsValid() const { return graph && graph->nodes().Peek(*this) != nullptr; }
 void PlayableHandle::Destroy() const {
     if (graph) graph->DestroyPlayable(*this);
 }
@@ -324,7 +328,7 @@ void PlayableHandle::SetTime(double t) const {
     graph->nodes().Touched();
 }
 double PlayableHandle::GetDuration() const {
-    OVANI_NODE_OR(0.0);
+    OVANI_NODE_PEEK_OR(0.0);
     return n->duration;
 }
 void PlayableHandle::SetDuration(double d) const {
@@ -333,7 +337,7 @@ void PlayableHandle::SetDuration(double d) const {
     graph->nodes().Touched();
 }
 double PlayableHandle::GetSpeed() const {
-    OVANI_NODE_OR(1.0);
+    OVANI_NODE_PEEK_OR(1.0);
     return n->speed;
 }
 void PlayableHandle::SetSpeed(double s) const {
@@ -342,7 +346,7 @@ void PlayableHandle::SetSpeed(double s) const {
     graph->nodes().Touched();
 }
 PlayState PlayableHandle::GetPlayState() const {
-    OVANI_NODE_OR(PlayState::Paused);
+    OVANI_NODE_PEEK_OR(PlayState::Paused);
     return n->state;
 }
 void PlayableHandle::Play() const {
@@ -365,7 +369,7 @@ void PlayableHandle::SetDone(bool done) const {
     graph->nodes().Touched();
 }
 int PlayableHandle::GetInputCount() const {
-    OVANI_NODE_OR(0);
+    OVANI_NODE_PEEK_OR(0);
     return static_cast<int>(n->inputs.size());
 }
 void PlayableHandle::SetInputCount(int count) const {
@@ -378,12 +382,12 @@ void PlayableHandle::SetInputCount(int count) const {
     n->additive.resize(c, false);
 }
 PlayableHandle PlayableHandle::GetInput(int port) const {
-    OVANI_NODE_OR(PlayableHandle::Null());
+    OVANI_NODE_PEEK_OR(PlayableHandle::Null());
     if (port < 0 || static_cast<size_t>(port) >= n->inputs.size()) return PlayableHandle::Null();
     return n->inputs[static_cast<size_t>(port)];
 }
 float PlayableHandle::GetInputWeight(int port) const {
-    OVANI_NODE_OR(0.0f);
+    OVANI_NODE_PEEK_OR(0.0f);
     if (port < 0 || static_cast<size_t>(port) >= n->weights.size()) return 0.0f;
     return n->weights[static_cast<size_t>(port)];
 }
@@ -402,7 +406,7 @@ AnimationClipPlayable AnimationClipPlayable::Create(PlayableGraph& graph, std::s
     return p;
 }
 std::shared_ptr<AnimationClip> AnimationClipPlayable::GetAnimationClip() const {
-    OVANI_NODE_OR(nullptr);
+    OVANI_NODE_PEEK_OR(nullptr);
     return n->clip;
 }
 
@@ -419,7 +423,7 @@ void AnimationLayerMixerPlayable::SetLayerMaskFromAvatarMask(int layer, std::sha
     n->masks[static_cast<size_t>(layer)] = std::move(mask);
 }
 std::shared_ptr<AvatarMask> AnimationLayerMixerPlayable::GetLayerMask(int layer) const {
-    OVANI_NODE_OR(nullptr);
+    OVANI_NODE_PEEK_OR(nullptr);
     if (layer < 0 || static_cast<size_t>(layer) >= n->masks.size()) return nullptr;
     return n->masks[static_cast<size_t>(layer)];
 }
@@ -429,12 +433,13 @@ void AnimationLayerMixerPlayable::SetLayerAdditive(int layer, bool additive) con
     n->additive[static_cast<size_t>(layer)] = additive;
 }
 bool AnimationLayerMixerPlayable::IsLayerAdditive(int layer) const {
-    OVANI_NODE_OR(false);
+    OVANI_NODE_PEEK_OR(false);
     if (layer < 0 || static_cast<size_t>(layer) >= n->additive.size()) return false;
     return n->additive[static_cast<size_t>(layer)];
 }
 
 #undef OVANI_NODE_OR
+#undef OVANI_NODE_PEEK_OR
 
 // ---- outputs ----
 

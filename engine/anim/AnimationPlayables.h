@@ -182,8 +182,15 @@ struct AnimationGraphNodes {
     template <bool kOwed>
     void AdvancePlanBy(double dt, uint64_t frames);
 
+    // A node to read or write, the owed frames taken first.
     Node* Get(const PlayableHandle& h) {
         CatchUp();
+        return Peek(h);
+    }
+    // A node for what the frames' advance never changes (all but its time and done flag): read
+    // without taking the owed frames, which a sleeper's reads of its clips' lengths would otherwise
+    // take at every one.
+    Node* Peek(const PlayableHandle& h) {
         if (!h.graph || h.index >= nodes.size()) return nullptr;
         Node& n = nodes[h.index];
         return n.alive && n.generation == h.generation ? &n : nullptr;

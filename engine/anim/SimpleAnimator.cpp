@@ -77,7 +77,7 @@ void AnimationLayer::Update() {
 }
 
 bool AnimationLayer::IsPlaying() const {
-    const AnimationGraphNodes::Node* n = CurrentNode();
+    const AnimationGraphNodes::Node* n = PeekCurrentNode();
     return n && n->state == PlayState::Playing;
 }
 
@@ -87,12 +87,12 @@ bool AnimationLayer::IsPlayFinish() const {
 }
 
 float AnimationLayer::GetDuration() const {
-    const AnimationGraphNodes::Node* n = CurrentNode();
+    const AnimationGraphNodes::Node* n = PeekCurrentNode();
     return n ? static_cast<float>(n->duration) : 0.0f;
 }
 
 float AnimationLayer::GetPlaySpeed() const {
-    const AnimationGraphNodes::Node* n = CurrentNode();
+    const AnimationGraphNodes::Node* n = PeekCurrentNode();
     return n ? static_cast<float>(n->speed) : 1.0f;
 }
 
@@ -105,7 +105,7 @@ void AnimationLayer::SetTime(float seconds) {
 }
 
 int AnimationLayer::GetState() const {
-    const AnimationGraphNodes::Node* n = CurrentNode();
+    const AnimationGraphNodes::Node* n = PeekCurrentNode();
     return n ? static_cast<int>(n->state) : 0;
 }
 

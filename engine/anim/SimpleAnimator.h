@@ -83,6 +83,11 @@ private:
         AnimationGraphNodes::Node* n = nodes_->Get(currentPlayable_);
         return n && n->clip ? n : nullptr;
     }
+    // The same, for a read of what the graph's advance never changes (its length, speed, state).
+    const AnimationGraphNodes::Node* PeekCurrentNode() const {
+        const AnimationGraphNodes::Node* n = nodes_->Peek(currentPlayable_);
+        return n && n->clip ? n : nullptr;
+    }
 
     std::shared_ptr<AnimationClip> currentAnimationClip_;
     AnimationClipPlayable prePlayable_;
