@@ -5,30 +5,42 @@
 
 namespace Ovani {
 
-std::vector<std::string_view> GuidTexts(const ActuateSkillParam& content) {
-    std::vector<std::string_view> out;
-    if (!content.guidString) return out;
+namespace {
+
+// Each comma-separated entry of the content's Guid text, in order, until `each` answers false.
+template <class Each>
+void EachGuidText(const ActuateSkillParam& content, Each each) {
+    if (!content.guidString) return;
     std::string_view rest = *content.guidString;
     while (true) {
         const size_t comma = rest.find(',');
-        out.push_back(rest.substr(0, comma));
-        if (comma == std::string_view::npos) break;
+        if (!each(rest.substr(0, comma)) || comma == std::string_view::npos) return;
         rest.remove_prefix(comma + 1);
     }
+}
+
+}  // namespace
+
+std::vector<std::string_view> GuidTexts(const ActuateSkillParam& content) {
+    std::vector<std::string_view> out;
+    EachGuidText(content, [&](std::string_view text) {
+        out.push_back(text);
+        return true;
+    });
     return out;
 }
 
 std::optional<Engine::Guid> GuidAt(const ActuateSkillParam& content, size_t index) {
     // Walked to the entry in place: a caster is looked up at every skill's start.
-    if (!content.guidString) return std::nullopt;
-    std::string_view rest = *content.guidString;
-    for (size_t i = 0; i < index; ++i) {
-        const size_t comma = rest.find(',');
-        if (comma == std::string_view::npos) return std::nullopt;
-        rest.remove_prefix(comma + 1);
-    }
+    std::optional<std::string_view> found;
+    size_t at = 0;
+    EachGuidText(content, [&](std::string_view text) {
+        if (at++ != index) return true;
+        found = text;
+        return false;
+    });
     Engine::Guid guid;
-    if (!Engine::Guid::TryParse(rest.substr(0, rest.find(',')), guid)) return std::nullopt;
+    if (!found || !Engine::Guid::TryParse(*found, guid)) return std::nullopt;
     return guid;
 }
 
