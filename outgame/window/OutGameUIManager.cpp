@@ -206,6 +206,8 @@ Engine::Task<void> OutGameUIManager::StartOutGame() {
 }
 
 Engine::Task<void> OutGameUIManager::CreateAllFramePresenter() {
+    // Each frame's load is awaited; the manager may be gone when one comes back.
+    Engine::Ref<OutGameUIManager> self(this);
     framePresenters.clear();
     auto* frames = Port<IOutGameFrameFactory>();
     const bool signedUp = Utility::UserDataManager::Instance().IsSignupComplete();
@@ -215,6 +217,7 @@ Engine::Task<void> OutGameUIManager::CreateAllFramePresenter() {
         if (!presenter) continue;
         Engine::Task<void> load = presenter->LoadWindow();
         co_await load;
+        if (!self) co_return;
         framePresenters[value] = std::move(presenter);
     }
 }

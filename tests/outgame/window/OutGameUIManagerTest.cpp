@@ -64,6 +64,19 @@ protected:
     void OnHideDialog() override {}
 };
 
+// A frame whose hooks do nothing, for cases about one hook or the load alone.
+class QuietFrame : public OutGameUIFrameWindowPresenter {
+public:
+    Engine::Task<void> OnWillShowFrame() override { return Engine::CompletedTask(); }
+    Engine::Task<void> OnWillHideFrame() override { return Engine::CompletedTask(); }
+    Engine::Task<void> ReloadFrame() override { return Engine::CompletedTask(); }
+
+protected:
+    Engine::Task<void> LoadFrameView() override { return Engine::CompletedTask(); }
+    void OnShowFrame() override {}
+    void OnHideFrame() override {}
+};
+
 float Top(const Engine::Ref<Engine::SceneObject>& node) { return node->rectTransform()->offsetMax().y; }
 float Bottom(const Engine::Ref<Engine::SceneObject>& node) { return node->rectTransform()->offsetMin().y; }
 
@@ -369,18 +382,10 @@ TEST_F(OutGameUIManagerTest, LifeCycleHooksRunOnASecondShowAndAParkedHideWithout
 TEST_F(OutGameUIManagerTest, TheTearDownGoesOnPastAFailingFrameAndDestroysTheIconFactories) {
     OutGameUIManager& m = Enter();
     // A frame whose Dispose throws.
-    class Throwing : public OutGameUIFrameWindowPresenter {
+    class Throwing : public QuietFrame {
     public:
         Engine::Task<void> LoadWindow() override { return Engine::CompletedTask(); }
         void Dispose() override { throw std::runtime_error("dispose failed"); }
-        Engine::Task<void> OnWillShowFrame() override { return Engine::CompletedTask(); }
-        Engine::Task<void> OnWillHideFrame() override { return Engine::CompletedTask(); }
-        Engine::Task<void> ReloadFrame() override { return Engine::CompletedTask(); }
-
-    protected:
-        Engine::Task<void> LoadFrameView() override { return Engine::CompletedTask(); }
-        void OnShowFrame() override {}
-        void OnHideFrame() override {}
     };
     m.framePresenters[0]->Dispose();
     m.framePresenters[0] = std::make_shared<Throwing>();
@@ -405,18 +410,11 @@ TEST_F(OutGameUIManagerTest, AFailingFirstFrameEndsInTheErrorDialogNeverACovered
         StandInFrameFactory inner;
         std::shared_ptr<OutGameUIFrameWindowPresenter> CreateFrame(OutGameUIFrameType type, bool signedUp) override {
             if (type != OutGameUIFrameType::Card) return inner.CreateFrame(type, signedUp);
-            class Broken : public OutGameUIFrameWindowPresenter {
-            public:
-                Engine::Task<void> OnWillShowFrame() override { return Engine::CompletedTask(); }
-                Engine::Task<void> OnWillHideFrame() override { return Engine::CompletedTask(); }
-                Engine::Task<void> ReloadFrame() override { return Engine::CompletedTask(); }
-
+            class Broken : public QuietFrame {
             protected:
                 Engine::Task<void> LoadFrameView() override {
                     return Engine::Task<void>::FromException(std::make_exception_ptr(std::runtime_error("card frame failed")));
                 }
-                void OnShowFrame() override {}
-                void OnHideFrame() override {}
             };
             return std::make_shared<Broken>();
         }
@@ -433,6 +431,48 @@ TEST_F(OutGameUIManagerTest, AFailingFirstFrameEndsInTheErrorDialogNeverACovered
     }
     EXPECT_TRUE(dialogShown) << "the error dialog, whose OK returns to the title";
     EXPECT_TRUE(StepUntil([&] { return BackKeyBlocks() == 0; }, 120)) << "only the dialog's opening held the back key";
+}
+
+TEST_F(OutGameUIManagerTest, AManagerDestroyedWhileAFrameLoadsTakesNothingWhenTheLoadComesBack) {
+    // The card frame's load waits on the test; the manager goes while it waits.
+    struct HeldFrames : public IOutGameFrameFactory {
+        StandInFrameFactory inner;
+        Engine::TaskCompletionSource<void> held;
+        std::weak_ptr<OutGameUIFrameWindowPresenter> card;
+        std::shared_ptr<OutGameUIFrameWindowPresenter> CreateFrame(OutGameUIFrameType type, bool signedUp) override {
+            if (type != OutGameUIFrameType::Card) return inner.CreateFrame(type, signedUp);
+            class Held : public QuietFrame {
+            public:
+                explicit Held(Engine::Task<void> wait) : wait_(std::move(wait)) {}
+                Engine::Task<void> LoadWindow() override { return wait_; }
+
+            private:
+                Engine::Task<void> wait_;
+            };
+            auto made = std::make_shared<Held>(held.task());
+            card = made;
+            return made;
+        }
+        OutGameTutorialOverlay* AddTutorialOverlay(Engine::SceneObject* node) override { return inner.AddTutorialOverlay(node); }
+        OutGameHome3dScene* AddHome3dScene(Engine::SceneObject* locator) override { return inner.AddHome3dScene(locator); }
+    };
+    auto frames = std::make_shared<HeldFrames>();
+    world_.Provide<IOutGameFrameFactory>(frames);
+    {
+        Engine::SceneManager::ActivationScope wake(world_.Get<Engine::SceneManager>());
+        Ovani::OutGame::BuildOutGameScene(scene());
+    }
+    ASSERT_TRUE(StepUntil([&] { return !frames->card.expired(); }, 1200)) << "the start reaches the card frame";
+    OutGameUIManager* m = OutGameUIManager::Instance();
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(m->IsStarted());
+    Engine::Destroy(m->sceneObject());
+    Frames(2);
+    EXPECT_EQ(OutGameUIManager::Instance(), nullptr);
+    // The load comes back to a manager that is gone: the frame is dropped, not stored in it.
+    frames->held.SetResult();
+    Frames(2);
+    EXPECT_TRUE(frames->card.expired()) << "nothing holds the frame the gone manager asked for";
 }
 
 TEST_F(OutGameUIManagerTest, BackgroundsCrossFadeToTheLastAskedAndIgnoreUnknownTypes) {
