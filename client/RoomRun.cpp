@@ -643,6 +643,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     };
     auto round = [&] {
         for (auto& c : clients) {
+            if (options.holdSeat && inBattle && !c->left && options.holdSeat(c->index, !c->leaving.empty())) continue;
             c->Step();
             StopAtSceneChange(*c);
             c->Do([&] { c->dialogs.Step(c->client.world); });

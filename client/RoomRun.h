@@ -65,6 +65,10 @@ struct RoomRunOptions {
     // Runs in each seat's world once its battle has loaded (a test's fault in that client's
     // content, for one).
     std::function<void(int seat, Engine::World&)> onBattleLoaded;
+    // A test's order of events: a round in which this answers true for a seat (`leaving`: its
+    // battle cannot go on, and its player has yet to answer the error dialog) passes that seat
+    // by, as a client fallen behind plays no frame; what the room sends it waits in its socket.
+    std::function<bool(int seat, bool leaving)> holdSeat;
     // With pauseOnlyToWait, hears each round's pause once the battles have loaded (a test's
     // count of the waits): the worlds of the clients still playing, and whether the round waits
     // for the sockets' traffic.

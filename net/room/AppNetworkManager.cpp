@@ -482,6 +482,8 @@ void AppNetworkManager::Disconnect() {
     playerCards_ = std::make_shared<CardList>();
     deckOrders_ = std::make_shared<OrderList>();
     mWaitingStateReadyUserIds.clear();
+    mHeardCompleteStates.clear();
+    mMemberChangesQueuedAt.clear();
     mFloodingUserIds.clear();
     mTakenOverSlots.clear();
     if (mIngameRestartDialog != 0) {
@@ -616,6 +618,9 @@ void AppNetworkManager::TakeChannelLists() {
     players_ = mJoinedGameChannel->Players;
     playerCards_ = mJoinedGameChannel->PlayerCards;
     deckOrders_ = mJoinedGameChannel->DeckOrders;
+    // A member who left may have been the last one a barrier waited for; that is heard once the
+    // events the server relayed before the change have run (ProcessReceivedEvents).
+    mMemberChangesQueuedAt.push_back(mQueueTaken + mProcessingGameEventBinaries.size());
 }
 
 void AppNetworkManager::OnRoomCreate() {
@@ -829,6 +834,8 @@ void AppNetworkManager::OnGameEventBinary(uint16_t eventCode, std::vector<uint8_
 }
 
 void AppNetworkManager::ProcessReceivedEvents() {
+    // A change of the members heard after everything queued now takes effect before the rest.
+    ReachMemberChanges();
     // After another member's shot release, the rest waits for this battle's play to begin (a
     // director that names no state of its own has no play to wait for).
     PlayStartHold& playHold = world_.Get<PlayStartHold>();
@@ -876,11 +883,13 @@ void AppNetworkManager::ProcessReceivedEvents() {
         if (auto queued = mQueuedPerSender.find(entry.senderId); queued != mQueuedPerSender.end() && --queued->second == 0) {
             mQueuedPerSender.erase(queued);
         }
+        ++mQueueTaken;
         try {
             executor_.ExecuteBytes(entry.eventCode, entry.bytes, entry.senderId);
         } catch (const std::exception& e) {
             Debug::LogException(e);
         }
+        ReachMemberChanges();
         if (waveHold.holdRequested) {
             // A single event: it is held whole (a batch keeps its own rest itself).
             waveHold.holdRequested = false;
@@ -933,7 +942,11 @@ void AppNetworkManager::EndWaitingState(std::string_view stateName) {
     if (!IsMultiplay()) return;
     auto it = mWaitingStateReadyUserIds.find(stateName);
     if (it == mWaitingStateReadyUserIds.end()) return;
+    // A battle may pass a barrier that a departure completed before the departure's place in the
+    // queue is reached (the queue held for a frame): it is heard complete as it is passed.
+    if (!it->second.empty() && EveryMemberAmong(it->second)) HearComplete(stateName);
     it->second.clear();
+    mHeardCompleteStates.erase(it->first);
     Debug::Log("EndWaitingState " + std::string(stateName));
 }
 
@@ -989,7 +1002,30 @@ void AppNetworkManager::OnStartWaitingState(const std::string& userId, const std
     if (complete && flooding) mFloodingUserIds.erase(flooder);
     const bool holds = complete || (!flooding && waitingAt <= kHoldingArrivalsPerMember);
     if (userId != mSelfPlayer.UserId && holds) mPendProcessingGameEventBinary = true;
-    if (complete) Fire(onWaitingStateComplete, "onWaitingStateComplete", std::string_view(stateName));
+    if (complete) HearComplete(stateName);
+}
+
+bool AppNetworkManager::HearComplete(std::string_view stateName) {
+    if (!mHeardCompleteStates.emplace(stateName).second) return false;
+    Fire(onWaitingStateComplete, "onWaitingStateComplete", stateName);
+    return true;
+}
+
+// The members' changes whose places in the queue have been reached: a barrier that now waits for
+// nobody is complete there, as it would be at the last arrival (a leaver's arrival relayed before
+// its departure has run by then, and completed it already). The queue stops behind it, as behind
+// a completing arrival, so that the battle passes it before what came after runs.
+void AppNetworkManager::ReachMemberChanges() {
+    if (mMemberChangesQueuedAt.empty() || mMemberChangesQueuedAt.front() > mQueueTaken) return;
+    while (!mMemberChangesQueuedAt.empty() && mMemberChangesQueuedAt.front() <= mQueueTaken) mMemberChangesQueuedAt.pop_front();
+    if (!IsMultiplay()) return;
+    std::vector<std::string> complete;
+    for (const auto& [name, arrived] : mWaitingStateReadyUserIds) {
+        if (!arrived.empty() && EveryMemberAmong(arrived) && !mHeardCompleteStates.contains(name)) complete.push_back(name);
+    }
+    for (const std::string& name : complete) {
+        if (HearComplete(name)) mPendProcessingGameEventBinary = true;
+    }
 }
 
 }  // namespace Ovani

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -96,7 +97,8 @@ public:
     std::vector<std::function<void(const Room&)>> onRoomUpdate;
     std::vector<std::function<void()>> onRoomLeave;
     // Every member has arrived at the waiting barrier of this name (heard when the last arrival
-    // comes in, before any event that follows it).
+    // comes in, or the departure of the last member it waited for, before any event that follows
+    // it); heard once each time the barrier is waited at.
     std::vector<std::function<void(std::string_view)>> onWaitingStateComplete;
 
     // --- queries
@@ -216,6 +218,8 @@ private:
     void OpenRestartDialog(const char* message);
     void ClearBatch();
     void TakeChannelLists();
+    void ReachMemberChanges();
+    bool HearComplete(std::string_view stateName);
     bool IsMember(const std::string& userId) const;
     bool EveryMemberAmong(const std::vector<std::string>& arrived) const;
     Network::Ports::IRoomUser* User() const;
@@ -237,6 +241,8 @@ private:
     State mState = State::Wait;
     std::string mHostUserId;
     std::map<std::string, std::vector<std::string>, std::less<>> mWaitingStateReadyUserIds;
+    // The open barriers already heard complete (until this client's battle passes them).
+    std::set<std::string, std::less<>> mHeardCompleteStates;
     // Members whose barrier arrivals were forgotten as a flood: theirs hold the queue no longer
     // until one of them completes a barrier.
     std::vector<std::string> mFloodingUserIds;
@@ -256,6 +262,10 @@ private:
     float mCombinedEventsSendTimer = 0;
     std::deque<GameEventBinary> mProcessingGameEventBinaries;
     std::map<std::string, size_t, std::less<>> mQueuedPerSender;  // of mProcessingGameEventBinaries
+    // A change of the members takes effect on the barriers at its place in the room's order: the
+    // events queued before it run first. Places as counts of the events taken from the queue.
+    uint64_t mQueueTaken = 0;
+    std::deque<uint64_t> mMemberChangesQueuedAt;
     bool mPendProcessingGameEventBinary = false;
     RoomLog roomLog_;
 };

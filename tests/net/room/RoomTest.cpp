@@ -302,6 +302,59 @@ TEST_F(RoomTest, WaitingBarriers) {
     EXPECT_TRUE(a.HasEveryMemberArrived(Ovani::WaitingStateName(TestState::Wait))) << "the member who left is not waited for";
 }
 
+// Every client hears each barrier complete once, whether the last arrival completes it or the
+// departure of the one member it still waited for (a client that hears no completion where
+// another does records one barrier fewer, and the two part), and a departure completes it at its
+// place in the room's order: what the leaver sent before it has run.
+TEST(RoomDepartureTest, ABarrierIsHeardCompleteOnceOnEveryClientWhenAMemberLeavesAtIt) {
+    const std::string start = Ovani::WaitingStateName(TestState::Start);
+    struct Case {
+        const char* what;
+        bool cArrives;  // C arrives just before it leaves: its arrival completes the barrier
+    };
+    const Case cases[] = {
+        {"both others had arrived when C left", false},
+        {"C arrived, then left", true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        RoomHarness h;
+        h.AddABC();
+        Transcript bRuns;
+        h.B().room->EventExecutor().Remove(kTestEvent);
+        h.B().room->EventExecutor().Add(kTestEvent, std::make_shared<RecordingHandler>(bRuns, h.B().world));
+        ASSERT_TRUE(h.MakeRoom());
+        h.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
+        AppNetworkManager& a = *h.A().room;
+        AppNetworkManager& b = *h.B().room;
+        AppNetworkManager& c = *h.C().room;
+        // What each client heard complete, with how much of C's sending B had run by then.
+        std::vector<std::string> heardA, heardB;
+        a.onWaitingStateComplete.push_back([&](std::string_view name) { heardA.emplace_back(name); });
+        b.onWaitingStateComplete.push_back([&](std::string_view name) {
+            heardB.emplace_back(std::string(name) + " after " + std::to_string(bRuns.runs.size()) + " of C's");
+        });
+        h.B().Do([&] { b.StartWaitingState(TestState::Start); });
+        ASSERT_TRUE(h.Until([&] { return Arrivals(a, start) == 1; }));
+        h.A().Do([&] { a.StartWaitingState(TestState::Start); });
+        ASSERT_TRUE(h.Until([&] { return Arrivals(b, start) == 2; }));
+        EXPECT_TRUE(heardA.empty() && heardB.empty()) << "C has not arrived";
+        h.C().Do([&] {
+            if (k.cArrives) c.StartWaitingState(TestState::Start);
+            c.SendGameEventBinary(kTestEvent, Event("last words"), ChannelMessageReceiverGroup::OtherUsers);
+            c.FlushCombinedEvents();
+            c.Disconnect();
+        });
+        ASSERT_TRUE(h.Until([&] { return a.Players().size() == 2 && b.Players().size() == 2; }));
+        h.Frames(2);
+        EXPECT_EQ(heardA, std::vector<std::string>{start});
+        // An arrival that completes the barrier holds what came behind it for a frame.
+        EXPECT_EQ(heardB, std::vector<std::string>{start + (k.cArrives ? " after 0 of C's" : " after 1 of C's")});
+        EXPECT_TRUE(a.IsWaitingStateReady(TestState::Start));
+        EXPECT_TRUE(b.IsWaitingStateReady(TestState::Start));
+    }
+}
+
 // A connection lost while the battles load: the lost client's barriers pass at once, since it will
 // hear nobody again, and the end of its loading shows the disconnected dialog without a pause; the
 // others no longer wait for it once the server has let it go.

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -51,6 +52,17 @@ ClientRun RunClient(const std::string& args) {
     std::istringstream in(out);
     for (std::string line; std::getline(in, line);) r.lines.push_back(line);
     return r;
+}
+
+// A template gone from this client's pools once its battle has loaded.
+void DropTemplate(const char* key) {
+    namespace Pool = Framework::Utility::ObjectPool;
+    auto* pools = Pool::ObjectPoolManager::Instance();
+    const Engine::AssetReference ref(key);
+    for (Pool::PoolType type : {Pool::PoolType::Permanent, Pool::PoolType::Temporary}) {
+        // Each load of it holds a count: released until the asset goes.
+        for (int i = 0; i < 16 && pools->IsSceneObjectLoaded(ref); ++i) pools->UnloadSceneObject(ref, type, false);
+    }
 }
 
 // A room made for a gallery quest plays that quest's waves with equal digests to the result.
@@ -126,15 +138,6 @@ TEST(RoomRun, FourClientsPlayTheFixtureQuestToItsResultWithEqualDigests) {
 // before the departing client's wave would have begun. A failing second client would be seen
 // leaving as the turn player, or not, by the pace of the relays.
 TEST(RoomRun, AClientWhoseBattleCannotGoOnLeavesThroughTheErrorDialogAndTheOthersPlayOn) {
-    namespace Pool = Framework::Utility::ObjectPool;
-    auto dropTemplate = [](const char* key) {
-        auto* pools = Pool::ObjectPoolManager::Instance();
-        const Engine::AssetReference ref(key);
-        for (Pool::PoolType type : {Pool::PoolType::Permanent, Pool::PoolType::Temporary}) {
-            // Each load of it holds a count: released until the asset goes.
-            for (int i = 0; i < 16 && pools->IsSceneObjectLoaded(ref); ++i) pools->UnloadSceneObject(ref, type, false);
-        }
-    };
     struct Case {
         const char* what;
         std::function<void()> harm;
@@ -145,11 +148,11 @@ TEST(RoomRun, AClientWhoseBattleCannotGoOnLeavesThroughTheErrorDialogAndTheOther
          [&] {
              // The room's battle takes every enemy kind at its start: the bubble goes again, and
              // its template fails from now on.
-             dropTemplate("guid-enemy-bubble");
+             DropTemplate("guid-enemy-bubble");
              Engine::AssetPackage::Current().SetFault("guid-enemy-bubble", Engine::AssetFault::Fail);
          },
          "the battle cannot go on: the pools of wave"},
-        {"an enemy of the first wave cannot be built", [&] { dropTemplate("guid-enemy-bumpo"); },
+        {"an enemy of the first wave cannot be built", [&] { DropTemplate("guid-enemy-bumpo"); },
          "the battle cannot go on: ObjectID 101 (Enemy) has no template on this client"},
     };
     constexpr int kFailing = 2;
@@ -180,6 +183,58 @@ TEST(RoomRun, AClientWhoseBattleCannotGoOnLeavesThroughTheErrorDialogAndTheOther
         EXPECT_TRUE(r.finished);
         EXPECT_TRUE(r.agreed) << r.reason;
     }
+}
+
+// The member who leaves may be the last one a barrier waits for, and the others hear of the
+// departure each at a moment of its own: here one of them has the other's arrival before the
+// departure, and one gets it only with the departure (it fell behind as the third left). Each
+// passes the barrier once and writes its digest there, and the two agree barrier by barrier.
+TEST(RoomRun, AMemberWhoLeavesAtABarrierLeavesTheOthersAgreeingThereWhicheverHeardItFirst) {
+    constexpr int kFailing = 2;
+    const std::string barrier = "Ovani.GameStateID.ItemAppear";
+    std::array<Engine::World*, 3> worlds{};
+    auto room = [&](int seat) -> const Ovani::AppNetworkManager& { return Ovani::AppNetworkManager::Of(*worlds[seat]); };
+    auto arrivals = [&](int seat) {
+        const auto& open = room(seat).waitingStates();
+        const auto it = open.find(barrier);
+        return it == open.end() ? std::vector<std::string>{} : it->second;
+    };
+    OvaniClient::RoomRunOptions options;
+    options.clients = 3;
+    options.maxFrames = 36000;
+    options.onBattleLoaded = [&](int seat, Engine::World& world) {
+        worlds[seat] = &world;
+        if (seat != kFailing) return;
+        // Its first wave's appearance cannot build the bumpo: it arrives at the appearance and
+        // never at the items' that follows.
+        DropTemplate("guid-enemy-bumpo");
+    };
+    // The survivor that falls behind: the first seen at the barrier with only its own arrival.
+    int behind = -1;
+    int roundsBehind = 0;
+    bool scripted = false;
+    options.holdSeat = [&](int seat, bool leaving) {
+        if (scripted || !worlds[0] || !worlds[1]) return false;
+        if (seat == kFailing) {
+            // The leaver answers its dialog once the survivor ahead has both arrivals.
+            return leaving && (behind < 0 || arrivals(1 - behind).size() < 2);
+        }
+        if (behind < 0 && arrivals(seat) == std::vector<std::string>{room(seat).selfPlayer().UserId}) behind = seat;
+        if (seat != behind) return false;
+        // Behind until the other has heard the departure, and some rounds more, for the news to
+        // be in its own socket too.
+        if (room(1 - behind).Players().size() > 2) return true;
+        if (++roundsBehind < 60) return true;
+        scripted = true;
+        return false;
+    };
+    const OvaniClient::RoomRunResult r = OvaniClient::RunRoom(options, {});
+    ASSERT_TRUE(r.started) << r.reason;
+    ASSERT_TRUE(scripted) << "the order was not met";
+    ASSERT_EQ(r.outcomes.size(), 3u);
+    EXPECT_FALSE(r.outcomes[kFailing].left.empty());
+    EXPECT_TRUE(r.finished);
+    EXPECT_TRUE(r.agreed) << r.reason;
 }
 
 // A round of the room's clients in one process waits for the sockets only while every playing
