@@ -13,6 +13,7 @@
 #include <typeinfo>
 
 #include "battle/field/BallManager.h"
+#include "battle/field/CreateParamRoom.h"
 #include "battle/field/FieldIds.h"
 #include "battle/field/InterruptedRecords.h"
 #include "battle/field/ObjectManager.h"
@@ -126,6 +127,7 @@ void ItemManagerStandIn::CreateSkill(uint32_t cardID, int32_t /*objectID*/, int3
 }
 
 bool ItemManagerStandIn::ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const {
+    std::any room = std::move(param);
     param.reset();
     if (!text || text->empty()) return true;
     ItemCreateParam p;
@@ -149,7 +151,7 @@ bool ItemManagerStandIn::ReadCreateParam(const std::optional<std::string>& text,
             return false;
         }
     }
-    param = p;
+    HoldParam(param, room, p);
     return true;
 }
 
