@@ -263,9 +263,18 @@ void SkillPanelStandIn::GetItem(Network::Ports::IFieldObject* taker) {
     card.cardIndex = cardIndex_;
     card.isSkillItem = true;
     card.position = transform()->position();
+    std::string text;  // a ball that keeps no text of its Guid lends this one
     if (auto* ball = dynamic_cast<Network::Ports::IBall*>(taker)) {
         card.rotation = ball->eulerAngles();
-        card.guidString = ball->guid().ToString();
+        // A ball on the field keeps its Guid's text (written whenever its Guid is given); reading
+        // it makes no copy.
+        const auto* object = dynamic_cast<const ObjectBaseController*>(ball);
+        if (object && !object->guidString.empty()) {
+            card.guidString = object->guidString;
+        } else {
+            text = ball->guid().ToString();
+            card.guidString = text;
+        }
     }
     skills->ActuateSkillByCard(card);
 }
