@@ -10,6 +10,7 @@
 #include "battle/actuator/BulletBaseController.h"
 #include "battle/actuator/BulletBombController.h"
 #include "battle/actuator/BulletTouchTaker.h"
+#include "battle/field/CreateParamRoom.h"
 #include "battle/field/InPlaceWalk.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/field/BallBaseController.h"
@@ -158,6 +159,7 @@ void BulletManager::Entry(ObjectID objectID, const Engine::Vector3& position, co
 // --- set-up from the creation event ------------------------------------------------------------
 
 bool BulletManager::ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const {
+    std::any room = std::move(param);
     param.reset();
     if (!text || text->empty()) return true;
     // The last records read, by their text: a ball laying bullets on its way sends the same
@@ -170,7 +172,7 @@ bool BulletManager::ReadCreateParam(const std::optional<std::string>& text, std:
     thread_local size_t next = 0;
     for (const Known& k : known) {
         if (!k.text.empty() && k.text == *text) {
-            param = k.record;
+            HoldParam(param, room, k.record);
             return true;
         }
     }
@@ -179,7 +181,7 @@ bool BulletManager::ReadCreateParam(const std::optional<std::string>& text, std:
     Known& slot = known[next++ % known.size()];
     slot.text = *text;
     slot.record = record;
-    param = std::move(record);
+    HoldParam(param, room, std::move(record));
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "data/master/MasterDataManager.h"
 #include "engine/anim/SimpleAnimator.h"
 #include "engine/core/Debug.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentCast.h"
@@ -74,7 +75,9 @@ void EnemyBaseController::Start() {
     if (const auto row = master ? master->GetEnemy(static_cast<uint32_t>(objectID)) : nullptr) chargeValue = row->CardChargeValue;
     CharacterBaseController::Start();
     isHit = true;
-    TurnAttackCancellationTokenSource = std::make_shared<Engine::CancellationTokenSource>();
+    // Every enemy makes one as it starts: a recycled block, not a heap one an enemy.
+    TurnAttackCancellationTokenSource = std::allocate_shared<Engine::CancellationTokenSource>(
+        Engine::RecycledFrames::Allocator<Engine::CancellationTokenSource>());
 }
 
 Engine::SceneObject* EnemyBaseController::BuildTemplate(Engine::Scene& scene) {

@@ -13,6 +13,7 @@
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyChildPlacement.h"
 #include "battle/enemy/EnemyManager.h"
+#include "battle/field/CreateParamRoom.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/field/ObjectSetUp.h"
 #include "data/master/EnemyRecords.h"
@@ -76,6 +77,7 @@ EnemyCreateParam EnemyManager::CreateParamOf(const EnemyPositionInfo& slot) cons
 }
 
 bool EnemyManager::ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const {
+    std::any room = std::move(param);
     param.reset();
     // No record: a child (linked afterwards) or a restored enemy.
     if (!text || text->empty()) return true;
@@ -99,7 +101,7 @@ bool EnemyManager::ReadCreateParam(const std::optional<std::string>& text, std::
     // Its life and attack come from its rows: an enemy without them is not made at all.
     if (!KindOfRows(r.EnemyParameterTableID, why)) return false;
     p.slot = slot;
-    param = std::move(p);
+    HoldParam(param, room, std::move(p));
     return true;
 }
 

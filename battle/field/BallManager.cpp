@@ -8,6 +8,7 @@
 
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/field/BallBaseController.h"
+#include "battle/field/CreateParamRoom.h"
 #include "battle/field/FieldSnapshot.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/field/SpecialMoveHits.h"
@@ -146,6 +147,7 @@ void BallManager::Create(ObjectID objectID, int32_t cardIndex, const Engine::Vec
 }
 
 bool BallManager::ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const {
+    std::any room = std::move(param);
     param.reset();
     if (!text || text->empty()) return true;
     BallCreateParam p;
@@ -180,7 +182,7 @@ bool BallManager::ReadCreateParam(const std::optional<std::string>& text, std::a
             return false;
         }
     }
-    param = p;
+    HoldParam(param, room, p);
     return true;
 }
 

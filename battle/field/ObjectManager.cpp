@@ -3,11 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <any>
+#include <array>
 #include <cstring>
 #include <exception>
 
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/field/BallManager.h"
+#include "battle/field/CreateParamRoom.h"
 #include "battle/field/ObjectBaseController.h"
 #include "battle/field/ObjectTypeManager.h"
 #include "battle/ports/BattleCannotGoOnPorts.h"
@@ -45,6 +48,13 @@ const char* TypeName(ObjectTypeID type) {
         case ObjectTypeID::General: return "General";
     }
     return "Invalid";
+}
+
+// Each kind's last creation parameter, kept for the next build of the kind on this thread.
+std::any* CreateParamRoomOf(ObjectTypeID type) {
+    thread_local std::array<std::any, kObjectTypeIdMax + 1> rooms;
+    const auto i = static_cast<size_t>(type);
+    return i < rooms.size() ? &rooms[i] : nullptr;
 }
 
 // The kinds that come from a pool (the others cannot be created).
@@ -220,7 +230,8 @@ ObjectBaseController* ObjectManager::Build(const Engine::Guid& guid, ObjectID ob
         return nullptr;
     }
     // The parameter is read before anything is taken: a bad one builds nothing.
-    std::any param;
+    CreateParamRoom room(CreateParamRoomOf(objectTypeID));
+    std::any& param = room.param;
     std::string why;
     if (!manager->ReadCreateParam(customParam, param, why)) {
         Debug::LogError(fmt::format("ObjectManager: EntrySub: ObjectTypeID.{}->ObjectID.{}の生成パラメータが不正です: {}",

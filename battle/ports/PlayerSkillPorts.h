@@ -4,6 +4,7 @@
 // skills; a world without them runs nothing.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -32,7 +33,9 @@ struct PlayerCardSkillActuation {
     Engine::Vector3 position;  // the panel's
     Engine::Vector3 rotation;  // the picking ball's Euler angles; zero without a ball
     bool isEnemy = false;
-    std::string guidString;  // the picking ball's; empty without a ball
+    // The picking ball's Guid text, empty without a ball: a view of text the caller keeps for the
+    // call (the ball's own), as a panel is picked many times a battle.
+    std::string_view guidString;
 };
 
 class IPlayerSkillActuator {

@@ -42,15 +42,20 @@ SkillManager* SkillManager::Of(Engine::World& world) { return dynamic_cast<Skill
 bool SkillManager::IsMyTurn() const { return AppNetworkManager::Of(world_).IsMyTurn(); }
 
 void SkillManager::ActuateSkill(int32_t cardIndex, bool isSkillItem, const Engine::Vector3& position,
-                                const Engine::Vector3& rotation, bool isEnemy, const std::optional<std::string>& guidString) {
+                                const Engine::Vector3& rotation, bool isEnemy, std::string_view guidString) {
     if (!IsMyTurn()) return;
     const auto* quest = world_.Find<Ports::IQuestData>();
     if (!quest) return;
-    for (const auto& effect : quest->PlayerSkillEffectsOfCard(cardIndex)) {
+    const auto& effects = quest->PlayerSkillEffectsOfCard(cardIndex);
+    if (effects.empty()) return;
+    // Made only for a card that has effects to run: a panel's card mostly has none here.
+    std::optional<std::string> guid;
+    if (!guidString.empty()) guid.emplace(guidString);
+    for (const auto& effect : effects) {
         // A behaviour without an actuator is logged where it is dispatched; the card's other
         // effects are independent of it and still run.
         ActuateSkill(PlayerSkillID(effect.behaviorType), isSkillItem, position, rotation, isEnemy, std::nullopt, effect.id,
-                     guidString, 0.0f, 0, cardIndex);
+                     guid, 0.0f, 0, cardIndex);
     }
 }
 
@@ -89,9 +94,7 @@ void SkillManager::ActuateSkill(const BattlePorts::PlayerSkillActuation& a) {
 }
 
 void SkillManager::ActuateSkillByCard(const BattlePorts::PlayerCardSkillActuation& a) {
-    std::optional<std::string> guid;
-    if (!a.guidString.empty()) guid = a.guidString;
-    ActuateSkill(a.cardIndex, a.isSkillItem, a.position, a.rotation, a.isEnemy, guid);
+    ActuateSkill(a.cardIndex, a.isSkillItem, a.position, a.rotation, a.isEnemy, a.guidString);
 }
 
 void SkillManager::ActuateEnemySkill(int32_t enemySkillID, const ActuateSkillParam& param) {

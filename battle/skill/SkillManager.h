@@ -8,6 +8,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/actuator/ActuateSkillExec.h"
@@ -36,7 +37,7 @@ public:
     // actuator. An effect without an actuator is logged and the card's next effect still runs.
     // Only on the turn player's client.
     void ActuateSkill(int32_t cardIndex, bool isSkillItem, const Engine::Vector3& position,
-                      const Engine::Vector3& rotation, bool isEnemy, const std::optional<std::string>& guidString);
+                      const Engine::Vector3& rotation, bool isEnemy, std::string_view guidString);
     // One player skill, on the turn player's client only (elsewhere Done: there is nothing to run).
     ActuateStatus ActuateSkill(PlayerSkillID skillID, bool isSkillItem, const Engine::Vector3& position,
                                const Engine::Vector3& rotation, bool isEnemy, const IntList& targetGroupIndices,

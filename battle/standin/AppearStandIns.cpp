@@ -13,6 +13,7 @@
 #include <typeinfo>
 
 #include "battle/field/BallManager.h"
+#include "battle/field/CreateParamRoom.h"
 #include "battle/field/FieldIds.h"
 #include "battle/field/InterruptedRecords.h"
 #include "battle/field/ObjectManager.h"
@@ -126,6 +127,7 @@ void ItemManagerStandIn::CreateSkill(uint32_t cardID, int32_t /*objectID*/, int3
 }
 
 bool ItemManagerStandIn::ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const {
+    std::any room = std::move(param);
     param.reset();
     if (!text || text->empty()) return true;
     ItemCreateParam p;
@@ -149,7 +151,7 @@ bool ItemManagerStandIn::ReadCreateParam(const std::optional<std::string>& text,
             return false;
         }
     }
-    param = p;
+    HoldParam(param, room, p);
     return true;
 }
 
@@ -261,9 +263,18 @@ void SkillPanelStandIn::GetItem(Network::Ports::IFieldObject* taker) {
     card.cardIndex = cardIndex_;
     card.isSkillItem = true;
     card.position = transform()->position();
+    std::string text;  // a ball that keeps no text of its Guid lends this one
     if (auto* ball = dynamic_cast<Network::Ports::IBall*>(taker)) {
         card.rotation = ball->eulerAngles();
-        card.guidString = ball->guid().ToString();
+        // A ball on the field keeps its Guid's text (written whenever its Guid is given); reading
+        // it makes no copy.
+        const auto* object = dynamic_cast<const ObjectBaseController*>(ball);
+        if (object && !object->guidString.empty()) {
+            card.guidString = object->guidString;
+        } else {
+            text = ball->guid().ToString();
+            card.guidString = text;
+        }
     }
     skills->ActuateSkillByCard(card);
 }

@@ -7,11 +7,14 @@
 
 #include "data/master/MasterTables.h"
 #include "engine/core/Debug.h"
+#include "engine/core/LogReach.h"
 
 namespace Ovani::Master {
 
-// Logs "[Master] 該当する<what>がありません <parameter>: <argument>" and answers nothing.
+// Logs "[Master] 該当する<what>がありません <parameter>: <argument>" and answers nothing. A battle
+// asks for rows its data lacks many times over: the line is built only when the log takes it.
 inline std::nullptr_t Miss(const char* what, const char* parameter, uint32_t argument) {
+    if (!Engine::LogReaches(Engine::LogType::Error)) return nullptr;
     Engine::Debug::LogError(std::string("[Master] 該当する") + what + "がありません " + parameter + ": " +
                             std::to_string(argument));
     return nullptr;

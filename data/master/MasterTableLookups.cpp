@@ -152,6 +152,7 @@ Rec<EnemyTurnSkill> MasterDataManager::GetEnemyTurnSkill(uint32_t enemyTurnSkill
 }
 Rec<EnemyTurnSkillInfo> MasterDataManager::GetEnemyTurnSkillInfo(uint32_t enemySkillID) const {
     if (auto found = Find(*tables_.enemy_turn_skill_infos, enemySkillID)) return found;
+    if (!Engine::LogReaches(Engine::LogType::Error)) return nullptr;
     Engine::Debug::LogError("[Master] 対応するEnemyTurnSkillInfoがありません enemyTurnSkillID: " +
                             std::to_string(enemySkillID));
     return nullptr;

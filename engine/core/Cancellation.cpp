@@ -3,6 +3,8 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/core/RecycledFrames.h"
+
 namespace Engine {
 namespace detail {
 struct CancellationState {
@@ -52,7 +54,10 @@ CancellationTokenRegistration CancellationToken::Register(std::function<void()> 
     return reg;
 }
 
-CancellationTokenSource::CancellationTokenSource() : state_(std::make_shared<detail::CancellationState>()) {}
+// An enemy makes its sources as it starts, so a battle makes them by the dozen: their shared
+// states come from recycled blocks, made once a process instead of once a source.
+CancellationTokenSource::CancellationTokenSource()
+    : state_(std::allocate_shared<detail::CancellationState>(RecycledFrames::Allocator<detail::CancellationState>())) {}
 CancellationTokenSource::~CancellationTokenSource() { Dispose(); }
 
 std::unique_ptr<CancellationTokenSource> CancellationTokenSource::CreateLinkedTokenSource(

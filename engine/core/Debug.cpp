@@ -1,4 +1,5 @@
 #include "engine/core/Debug.h"
+#include "engine/core/LogReach.h"
 
 #include <cstdio>
 #include <mutex>
@@ -75,6 +76,12 @@ void Debug::Write(LogType type, std::string_view message) {
     } else {
         ToStderr(type, message);
     }
+}
+
+bool LogReaches(LogType type) {
+    std::lock_guard lock(LogMutex());
+    if (const Mirror& m = CurrentMirror(); m.handler && static_cast<int>(type) >= static_cast<int>(m.level)) return true;
+    return static_cast<int>(type) >= static_cast<int>(Filter());
 }
 
 void Debug::SetHandler(Handler handler) {

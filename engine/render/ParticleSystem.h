@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/math/Vector.h"
@@ -92,7 +93,9 @@ private:
     // How many particles the emission keeps alive at once when it runs steadily (at most
     // maxParticles): the size the buffer is given at its first particle.
     size_t SteadyCount() const;
-    std::vector<Particle> particles_;
+    // On recycled blocks: a battle's emitters are made anew with it, and each one's buffer would
+    // otherwise come from the heap at its first particle, battle after battle.
+    RecycledFrames::Vector<Particle> particles_;
     float time_ = 0.0f;
     float delayLeft_ = 0.0f;
     float emitCarry_ = 0.0f;

@@ -481,8 +481,9 @@ private:
 
 // The groups named by an event, each of which must exist in this client's wave.
 bool GroupsExist(const EventContext& c, const IntList& groups) {
+    if (!groups) return true;
     auto* formations = c.Port<Ports::IEnemyPositionManager>();
-    for (int32_t g : groups.value_or(std::vector<int32_t>{})) {
+    for (int32_t g : *groups) {
         if (!formations || !formations->GetEnemyPositonGroup(g)) {
             c.Drop(fmt::format("no formation group {}", g));
             return false;

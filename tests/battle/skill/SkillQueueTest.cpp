@@ -2,14 +2,18 @@
 // handed over at a time through the room's item-get event; a skill panel waits at the head while
 // another panel's pick-up runs and holds up what is behind it, while another item is handed
 // over; the crowd cheers plainly for the first three hand-overs after a clear, then the last cheer.
+// A panel handed to a ball runs its card's effects as ridden by that ball.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "battle/BattleWorld.h"
+#include "battle/actuator/ActuateSkillBase.h"
+#include "battle/actuator/SkillIds.h"
 #include "battle/skill/SkillManager.h"
 #include "battle/standin/AppearStandIns.h"
 #include "battle/standin/BattleSoundRecorder.h"
@@ -118,6 +122,29 @@ TEST_F(SkillQueue, AnItemGoneWhileQueuedIsPassedOver) {
     EXPECT_TRUE(skills().skillQue().empty());
     EXPECT_EQ(next->takers.size(), 1u);
     EXPECT_EQ(Cheers(), (std::vector<std::string>{"SE(500001)"}));
+}
+
+// The card's effects name the ball that took the panel by its Guid's text.
+TEST_F(SkillQueue, APanelHandedToABallRunsItsCardsEffectsWithTheBallsGuid) {
+    struct Recording final : Ovani::ActuateSkillBase {
+        explicit Recording(std::vector<std::optional<std::string>>& seen) : seen_(seen) {}
+        void Exec(Engine::World&, const Ovani::ActuateSkillParam& p) override { seen_.push_back(p.guidString); }
+        std::vector<std::optional<std::string>>& seen_;
+    };
+    std::vector<std::optional<std::string>> seen;
+    s.Do([&] {
+        s.standIns->quest->cards[0].skillEffects = {{701, Ovani::PlayerSkillIDs::Dummy_001}};
+        skills().actuateSkillExec().AddPlayerSkill(Ovani::PlayerSkillID(Ovani::PlayerSkillIDs::Dummy_001),
+                                                   std::make_unique<Recording>(seen));
+    });
+    auto* panel = Make<SkillPanelStandIn>(Ovani::Battle::StandInIDs::SkillPanel, 30);
+    auto* ball = s.EnterBall({0, 0, 1}, 0.0f, 3, 1.0f);
+    ASSERT_TRUE(panel && ball);
+    s.Do([&] { skills().Enqueue(panel, ball); });
+    Exec();
+    s.Frames(3);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], std::optional<std::string>(ball->guid().ToString()));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/Transform.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/core/World.h"
 
 using namespace Engine;
@@ -314,4 +315,35 @@ TEST_F(StandInTest, AnimatorStateTimeAndClips) {
     EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f);
     animator->Play("Nope");
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Jump"));
+}
+
+// An emitter's buffer is a recycled block: when the emitter is gone the next one of its size takes
+// the block, while one of another size leaves it and gets its own.
+TEST_F(StandInTest, AGoneEmittersBufferIsTakenByTheNextOfItsSize) {
+    namespace Blocks = RecycledFrames;
+    const size_t small = 32 * sizeof(Particle), large = 150 * sizeof(Particle);
+    for (const size_t size : {small, large})
+        while (Blocks::SpareCount(size) > 0) ::operator delete(Blocks::Allocate(size));
+    const auto emitter = [](int most, int burst) {
+        auto* ps = SceneObject::Create("Fx")->AddComponent<ParticleSystem>();
+        ps->emission.enabled = false;
+        ps->main.maxParticles = most;
+        ps->Emit(burst);
+        return ps;
+    };
+    ParticleSystem* first = emitter(32, 5);  // room for 32 at the first burst
+    EXPECT_EQ(first->particleCount(), 5);
+    DestroyImmediate(first->sceneObject());
+    EXPECT_EQ(Blocks::SpareCount(small), 1u);
+    ParticleSystem* other = emitter(200, 150);
+    EXPECT_EQ(other->particleCount(), 150);
+    EXPECT_EQ(Blocks::SpareCount(small), 1u);
+    ParticleSystem* second = emitter(32, 7);
+    EXPECT_EQ(Blocks::SpareCount(small), 0u);
+    EXPECT_EQ(second->particleCount(), 7);
+    std::vector<Particle> back(8);
+    ASSERT_EQ(second->GetParticles(back), 7);
+    EXPECT_EQ(back[6].remainingLifetime, second->main.startLifetime.constant());
+    DestroyImmediate(other->sceneObject());
+    EXPECT_EQ(Blocks::SpareCount(large), 1u);
 }
