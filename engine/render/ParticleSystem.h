@@ -92,7 +92,13 @@ private:
     // How many particles the emission keeps alive at once when it runs steadily (at most
     // maxParticles): the size the buffer is given at its first particle.
     size_t SteadyCount() const;
+    void ClearParticles();
+    // The live particles, and apart from them, at the same index, the lifetime each has left: a
+    // step ages every particle but moves only those with a velocity, so the lifetimes are aged
+    // four at a time from their own packed row. A particle's own remainingLifetime is not kept
+    // (the row's is written into what GetParticles hands out).
     std::vector<Particle> particles_;
+    std::vector<float> lifeLeft_;
     float time_ = 0.0f;
     float delayLeft_ = 0.0f;
     float emitCarry_ = 0.0f;

@@ -131,7 +131,8 @@ TEST_F(StandInTest, ParticlesMoveAndEndByTheirOwnLifetimes) {
 }
 
 // A step ends exactly the particles whose lifetime left is at most zero, wherever they stand and
-// however many there are (odd or even), moving the others as a plain step would, bit for bit: one
+// however many there are (odd or even, fewer or more than the lifetimes aged eight and four at a
+// time), moving the others as a plain step would, bit for bit: one
 // that lives to the step's very end (left at zero) ends, one whose lifetime is a NaN never does,
 // and a still particle at a negative zero stands at zero after the step.
 TEST_F(StandInTest, AStepEndsExactlyTheParticlesWhoseLifetimeRanOut) {
@@ -140,7 +141,7 @@ TEST_F(StandInTest, AStepEndsExactlyTheParticlesWhoseLifetimeRanOut) {
     auto* obj = SceneObject::Create("Fx");
     auto* ps = obj->AddComponent<ParticleSystem>();
     ps->emission.enabled = false;
-    for (int count = 0; count <= 5; ++count) {
+    for (int count = 0; count <= 13; ++count) {
         for (int ending = -1; ending < count; ++ending) {
             for (const float endingLeft : {dt, 0.05f, -1.0f}) {
                 std::vector<Particle> buffer(static_cast<size_t>(count));
