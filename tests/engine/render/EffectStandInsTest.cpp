@@ -158,7 +158,7 @@ TEST_F(StandInTest, AStepEndsExactlyTheParticlesWhoseLifetimeRanOut) {
                 }
                 ps->SetParticles(buffer);
                 ps->Simulate(dt);
-                std::vector<Particle> back(8);
+                std::vector<Particle> back(16);
                 ASSERT_EQ(ps->GetParticles(back), static_cast<int>(wanted.size())) << count << " particles, ending " << ending;
                 for (size_t i = 0; i < wanted.size(); ++i) {
                     EXPECT_EQ(std::memcmp(&back[i], &wanted[i], sizeof(Particle)), 0) << count << " particles, ending " << ending << ", at " << i;
