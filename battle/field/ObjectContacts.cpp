@@ -132,9 +132,12 @@ bool IsWallTag(ColliderTagID tag) {
 
 // The tag of this object's collider of the pair. A collider's tag is its object's, which the
 // object's template sets once, so the one read as the contact arrives is the one its handling reads.
+// Read for most contacts twice (as it arrives and as it is handled): the object's own tag, as
+// Component::tag gives it, without the call (an object-less collider is untagged, no tag here).
 std::optional<ColliderTagID> OwnTag(const Engine::Collision& c) {
     const Engine::Collider* own = c.thisCollider();
-    return own ? ParseColliderTag(own->tag()) : std::nullopt;
+    const Engine::SceneObject* object = own ? own->sceneObject() : nullptr;
+    return object ? ParseColliderTag(object->tag()) : std::nullopt;
 }
 
 // The contacts that start or end are buffered only where their handling can act; the rest (a
@@ -343,10 +346,18 @@ void ObjectBaseController::CheckCollision(const Collision& collision, bool bEnte
     // A multistage bullet meets every enemy it rests in afresh every other step, and its gate
     // shuts all but one meeting an interval: a shut one acts on nothing (an enemy has no point
     // rules for a bullet), so it is passed before the director is asked.
-    if (bEnter && !ball && *otherTag == ColliderTagID::Enemy && multistageHitInterval > 0.0f &&
-        OwnTag(collision) == ColliderTagID::Bullet) {
-        const ObjectBaseController* enemy = OwnerOf(collision);
-        if (!enemy || GateShut(multistageHitDictionary, *enemy)) return;
+    // What the gate reads is kept for the rules below: nothing between here and there changes
+    // this object's colliders or the enemy's components (no point rule runs for a bullet's enemy).
+    std::optional<ColliderTagID> ownTag;
+    bool ownTagRead = false;
+    ObjectBaseController* gateEnemy = nullptr;
+    if (bEnter && !ball && *otherTag == ColliderTagID::Enemy && multistageHitInterval > 0.0f) {
+        ownTag = OwnTag(collision);
+        ownTagRead = true;
+        if (ownTag == ColliderTagID::Bullet) {
+            gateEnemy = OwnerOf(collision);
+            if (!gateEnemy || GateShut(multistageHitDictionary, *gateEnemy)) return;
+        }
     }
     auto* director = GameManager();
     const bool inPlay = director && director->isPlay();
@@ -363,7 +374,7 @@ void ObjectBaseController::CheckCollision(const Collision& collision, bool bEnte
     }
     if (ball && !ball->InWarpHole()) ball->ClearBallFlags(Flag(BallFlags::TemporalWarpResist));
 
-    const std::optional<ColliderTagID> ownTag = OwnTag(collision);
+    if (!ownTagRead) ownTag = OwnTag(collision);
     if (!ownTag) return;
     // The other side's field object, looked up only where a rule needs it (the look-up walks
     // the collider's parents).
@@ -397,7 +408,7 @@ void ObjectBaseController::CheckCollision(const Collision& collision, bool bEnte
             if (*otherTag == ColliderTagID::Enemy) {
                 // Most staying bullets are not judging: the enemy is not looked up for those.
                 if (!bEnter && !JudgesStayingHit(Engine::ComponentCast<Ports::IBullet>(this))) break;
-                ObjectBaseController* enemy = other();
+                ObjectBaseController* enemy = gateEnemy ? gateEnemy : other();
                 if (enemy && MultistageGate(*enemy, bEnter)) {
                     const Engine::ContactPoint& first = collision.contacts().front();
                     CollideBulletToEnemy(this, enemy, first.point, first.normal, collision);

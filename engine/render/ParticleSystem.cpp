@@ -18,6 +18,41 @@
 
 namespace Engine {
 
+namespace {
+
+// Takes `dt` from each of `n` lifetimes, as one subtraction each, and tells whether one is left at
+// zero or less (a NaN is neither).
+bool AgeAll(float* life, size_t n, float dt) {
+    size_t i = 0;
+    bool ended = false;
+#if defined(__SSE2__)
+    const __m128 dts = _mm_set1_ps(dt);
+    const __m128 zero = _mm_setzero_ps();
+    __m128 endedLanes = _mm_setzero_ps();
+    for (; n - i >= 8; i += 8) {
+        const __m128 a = _mm_sub_ps(_mm_loadu_ps(life + i), dts);
+        const __m128 b = _mm_sub_ps(_mm_loadu_ps(life + i + 4), dts);
+        _mm_storeu_ps(life + i, a);
+        _mm_storeu_ps(life + i + 4, b);
+        endedLanes = _mm_or_ps(endedLanes, _mm_or_ps(_mm_cmple_ps(a, zero), _mm_cmple_ps(b, zero)));
+    }
+    if (n - i >= 4) {
+        const __m128 a = _mm_sub_ps(_mm_loadu_ps(life + i), dts);
+        _mm_storeu_ps(life + i, a);
+        endedLanes = _mm_or_ps(endedLanes, _mm_cmple_ps(a, zero));
+        i += 4;
+    }
+    ended = _mm_movemask_ps(endedLanes) != 0;
+#endif
+    for (; i < n; ++i) {
+        life[i] -= dt;
+        ended = ended || life[i] <= 0.0f;
+    }
+    return ended;
+}
+
+}  // namespace
+
 void ParticleSystem::Play() {
     if (playing_ && !paused_) return;
     if (!paused_) {
@@ -38,12 +73,17 @@ void ParticleSystem::Pause() {
 void ParticleSystem::Stop(ParticleSystemStopBehavior behavior) {
     emitting_ = false;
     paused_ = false;
-    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) particles_.clear();
+    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) ClearParticles();
     // Without emission the system plays on while its particles live out their lifetime.
     playing_ = !particles_.empty();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() { ClearParticles(); }
+
+void ParticleSystem::ClearParticles() {
+    particles_.clear();
+    lifeLeft_.clear();
+}
 
 void ParticleSystem::Spawn(int count) {
     // Most frames of a steady emitter bear no particle: no need to read the world position then.
@@ -56,6 +96,7 @@ void ParticleSystem::Spawn(int count) {
     if (wanted > particles_.capacity()) {
         const size_t grown = std::max({wanted, size_t{32}, 2 * particles_.capacity(), SteadyCount()});
         particles_.reserve(std::min(grown, most));
+        lifeLeft_.reserve(particles_.capacity());
     }
     // A particle born at a negative zero or a signalling NaN is moved by its first step.
     const auto keptByStep = [](float v) { return std::bit_cast<uint32_t>(v + 0.0f) == std::bit_cast<uint32_t>(v); };
@@ -68,6 +109,7 @@ void ParticleSystem::Spawn(int count) {
         p.startSize = main.startSize.constant();
         p.startColor = main.startColor;
         particles_.push_back(p);
+        lifeLeft_.push_back(p.remainingLifetime);
     }
 }
 
@@ -84,26 +126,12 @@ size_t ParticleSystem::SteadyCount() const {
 
 void ParticleSystem::Simulate(float dt) {
     if (paused_ || dt <= 0.0f) return;
-    // Most steps end no particle's life: the removal pass runs only when one ended. The least
-    // lifetime left tells (a NaN is never the least, and never ended), at one instruction a
-    // particle, and two particles a turn share the loop's count and jump.
-    float least = std::numeric_limits<float>::infinity();
-    Particle* at = particles_.data();
-    Particle* const end = at + particles_.size();
     // A finite step moves a particle by ±0 when its velocity is ±0. That keeps its position
     // bit for bit, once one step has made a negative zero positive and a signalling NaN quiet.
     const bool finiteStep = dt < std::numeric_limits<float>::infinity();
-    if (still_ && finiteStep) {
-        const auto age = [dt, &least](Particle& p) {
-            p.remainingLifetime -= dt;
-            least = std::min(least, p.remainingLifetime);
-        };
-        for (; end - at >= 2; at += 2) {
-            age(at[0]);
-            age(at[1]);
-        }
-        if (at != end) age(*at);
-    } else {
+    if (!(still_ && finiteStep)) {
+        Particle* at = particles_.data();
+        Particle* const end = at + particles_.size();
 #if defined(__SSE2__)
         // The position and the velocity each read as one vector of four (the fourth lane is the
         // next field and is not written back): the same three products and sums as one at a time.
@@ -113,7 +141,7 @@ void ParticleSystem::Simulate(float dt) {
                       "a particle starts with its position and velocity, three floats each, and more after them");
         const __m128 dts = _mm_set1_ps(dt);
         __m128 velocityBits = _mm_setzero_ps();  // every velocity's bits or-ed together
-        const auto step = [dt, dts, &least, &velocityBits](Particle& p) {
+        const auto step = [dts, &velocityBits](Particle& p) {
             auto* bytes = reinterpret_cast<unsigned char*>(&p);
             __m128 position, velocity;
             std::memcpy(&position, bytes, sizeof position);
@@ -123,17 +151,13 @@ void ParticleSystem::Simulate(float dt) {
             float lanes[4];
             _mm_storeu_ps(lanes, moved);
             p.position = {lanes[0], lanes[1], lanes[2]};
-            p.remainingLifetime -= dt;
-            least = std::min(least, p.remainingLifetime);
         };
 #else
         uint32_t velocityBits = 0;
-        const auto step = [dt, &least, &velocityBits](Particle& p) {
+        const auto step = [dt, &velocityBits](Particle& p) {
             velocityBits |= std::bit_cast<uint32_t>(p.velocity.x) | std::bit_cast<uint32_t>(p.velocity.y) |
                             std::bit_cast<uint32_t>(p.velocity.z);
             p.position += p.velocity * dt;
-            p.remainingLifetime -= dt;
-            least = std::min(least, p.remainingLifetime);
         };
 #endif
         for (; end - at >= 2; at += 2) {
@@ -151,10 +175,20 @@ void ParticleSystem::Simulate(float dt) {
 #endif
         still_ = finiteStep && (anyVelocity & 0x7FFFFFFFu) == 0;
     }
-    if (least <= 0.0f) {
-        particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                        [](const Particle& p) { return p.remainingLifetime <= 0.0f; }),
-                         particles_.end());
+    // Most steps end no particle's life: the removal pass runs only when one ended (a NaN
+    // lifetime never ends).
+    if (AgeAll(lifeLeft_.data(), lifeLeft_.size(), dt)) {
+        size_t kept = 0;
+        for (size_t i = 0; i < lifeLeft_.size(); ++i) {
+            if (lifeLeft_[i] <= 0.0f) continue;
+            if (kept != i) {
+                particles_[kept] = particles_[i];
+                lifeLeft_[kept] = lifeLeft_[i];
+            }
+            ++kept;
+        }
+        particles_.resize(kept);
+        lifeLeft_.resize(kept);
     }
     if (!playing_) return;
     if (delayLeft_ > 0.0f) {
@@ -168,7 +202,10 @@ void ParticleSystem::Simulate(float dt) {
         if (!main.loop && time_ + run > main.duration) run = std::max(0.0f, main.duration - time_);
         if (emission.enabled) {
             emitCarry_ += emission.rateOverTime.constant() * run;
-            const int whole = static_cast<int>(std::floor(emitCarry_));
+            // The whole births carried: a truncation where it is the floor (no library call for
+            // the usual small non-negative carry), the floor elsewhere.
+            const int whole = emitCarry_ >= 0.0f && emitCarry_ < 8388608.0f ? static_cast<int>(emitCarry_)
+                                                                             : static_cast<int>(std::floor(emitCarry_));
             emitCarry_ -= static_cast<float>(whole);
             Spawn(whole);
         }
@@ -177,7 +214,7 @@ void ParticleSystem::Simulate(float dt) {
     if (!main.loop && time_ >= main.duration) emitting_ = false;
     if (!main.loop && time_ >= main.duration + main.startLifetime.constant()) {
         // The last particle that could have been born has lived its lifetime.
-        particles_.clear();
+        ClearParticles();
         playing_ = false;
     } else if (!emitting_ && main.loop && particles_.empty()) {
         playing_ = false;  // stopped by hand and burnt out
@@ -187,12 +224,15 @@ void ParticleSystem::Simulate(float dt) {
 int ParticleSystem::GetParticles(std::vector<Particle>& buffer) const {
     const size_t n = std::min(buffer.size(), particles_.size());
     std::copy_n(particles_.begin(), n, buffer.begin());
+    for (size_t i = 0; i < n; ++i) buffer[i].remainingLifetime = lifeLeft_[i];
     return static_cast<int>(n);
 }
 
 void ParticleSystem::SetParticles(const std::vector<Particle>& buffer, int size) {
     const int n = std::clamp(size, 0, std::min(static_cast<int>(buffer.size()), main.maxParticles));
     particles_.assign(buffer.begin(), buffer.begin() + n);
+    lifeLeft_.resize(particles_.size());
+    for (size_t i = 0; i < particles_.size(); ++i) lifeLeft_[i] = particles_[i].remainingLifetime;
     still_ = false;  // the given particles are not known to stand still
 }
 

@@ -93,9 +93,15 @@ private:
     // How many particles the emission keeps alive at once when it runs steadily (at most
     // maxParticles): the size the buffer is given at its first particle.
     size_t SteadyCount() const;
-    // On recycled blocks: a battle's emitters are made anew with it, and each one's buffer would
-    // otherwise come from the heap at its first particle, battle after battle.
+    void ClearParticles();
+    // The live particles, and apart from them, at the same index, the lifetime each has left: a
+    // step ages every particle but moves only those with a velocity, so the lifetimes are aged
+    // four at a time from their own packed row. A particle's own remainingLifetime is not kept
+    // (the row's is written into what GetParticles hands out). Both on recycled blocks: a
+    // battle's emitters are made anew with it, and each one's buffers would otherwise come from
+    // the heap at its first particle, battle after battle.
     RecycledFrames::Vector<Particle> particles_;
+    RecycledFrames::Vector<float> lifeLeft_;
     float time_ = 0.0f;
     float delayLeft_ = 0.0f;
     float emitCarry_ = 0.0f;

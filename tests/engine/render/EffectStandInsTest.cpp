@@ -132,7 +132,8 @@ TEST_F(StandInTest, ParticlesMoveAndEndByTheirOwnLifetimes) {
 }
 
 // A step ends exactly the particles whose lifetime left is at most zero, wherever they stand and
-// however many there are (odd or even), moving the others as a plain step would, bit for bit: one
+// however many there are (odd or even, fewer or more than the lifetimes aged eight and four at a
+// time), moving the others as a plain step would, bit for bit: one
 // that lives to the step's very end (left at zero) ends, one whose lifetime is a NaN never does,
 // and a still particle at a negative zero stands at zero after the step.
 TEST_F(StandInTest, AStepEndsExactlyTheParticlesWhoseLifetimeRanOut) {
@@ -141,7 +142,7 @@ TEST_F(StandInTest, AStepEndsExactlyTheParticlesWhoseLifetimeRanOut) {
     auto* obj = SceneObject::Create("Fx");
     auto* ps = obj->AddComponent<ParticleSystem>();
     ps->emission.enabled = false;
-    for (int count = 0; count <= 5; ++count) {
+    for (int count = 0; count <= 13; ++count) {
         for (int ending = -1; ending < count; ++ending) {
             for (const float endingLeft : {dt, 0.05f, -1.0f}) {
                 std::vector<Particle> buffer(static_cast<size_t>(count));
@@ -158,7 +159,7 @@ TEST_F(StandInTest, AStepEndsExactlyTheParticlesWhoseLifetimeRanOut) {
                 }
                 ps->SetParticles(buffer);
                 ps->Simulate(dt);
-                std::vector<Particle> back(8);
+                std::vector<Particle> back(16);
                 ASSERT_EQ(ps->GetParticles(back), static_cast<int>(wanted.size())) << count << " particles, ending " << ending;
                 for (size_t i = 0; i < wanted.size(); ++i) {
                     EXPECT_EQ(std::memcmp(&back[i], &wanted[i], sizeof(Particle)), 0) << count << " particles, ending " << ending << ", at " << i;
