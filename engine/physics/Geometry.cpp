@@ -437,6 +437,17 @@ Flat Extents(const Prism& p) {
 // entry comes from a difference of squares. Forty times that leaves no doubt.
 constexpr float kRejectMargin = 1e-2f;
 
+// How far the footprint reaches from its centre along the unit `a`: a circle its radius, a
+// rectangle its corners' furthest projection, from the fields the exact cast reads.
+float Reach(const Prism& p, Flat a) {
+    if (p.kind == Prism::Kind::Circle) return std::max(p.radius, 0.0f);
+    return std::fabs(Dot(p.axisX, a)) * std::fabs(p.half.x) + std::fabs(Dot(p.axisZ, a)) * std::fabs(p.half.z);
+}
+
+// Below this length of the direction on the ground a cast moves mostly up or down, and the
+// band along its path is left to the bounds' test.
+constexpr float kFlatPathMin = 1e-3f;
+
 }  // namespace
 
 bool SurelyMisses(const Prism& moving, const Vector3& direction, float maxDistance, const Prism& target) {
@@ -451,10 +462,30 @@ bool SurelyMisses(const Prism& moving, const Vector3& direction, float maxDistan
     const float hiZ = moving.centre.z + std::max(0.0f, runZ) + me.z;
     const float gapX = std::max(target.centre.x - te.x - hiX, loX - (target.centre.x + te.x));
     const float gapZ = std::max(target.centre.z - te.z - hiZ, loZ - (target.centre.z + te.z));
-    const float scale = 1.0f + std::fabs(moving.centre.x) + std::fabs(moving.centre.z) + std::fabs(target.centre.x) +
-                        std::fabs(target.centre.z) + me.x + me.z + te.x + te.z + std::fabs(runX) + std::fabs(runZ);
+    // The sizes and positions in play, then with the path's run.
+    const float place = 1.0f + std::fabs(moving.centre.x) + std::fabs(moving.centre.z) + std::fabs(target.centre.x) +
+                        std::fabs(target.centre.z) + me.x + me.z + te.x + te.z;
+    const float scale = place + std::fabs(runX) + std::fabs(runZ);
     // A number that is not finite makes a comparison false, or the margin infinite.
-    return gapX > scale * kRejectMargin || gapZ > scale * kRejectMargin;
+    if (gapX > scale * kRejectMargin || gapZ > scale * kRejectMargin) return true;
+    if (!std::isfinite(maxDistance)) return false;
+
+    // A path across the axes has bounds far wider than itself: the band it sweeps, across the
+    // direction and along it, is tested too. The moving centre's line meets target ⊕ (−moving)
+    // only within the two shapes' reaches across it, and only at distances within their reaches
+    // along it. Across, the exact cast's rounding is of the sizes and positions in play, not of
+    // how far the path goes; along, of the distance too.
+    const float len = std::sqrt(direction.x * direction.x + direction.z * direction.z);
+    if (!(len > kFlatPathMin)) return false;
+    const Flat along{direction.x / len, direction.z / len};
+    const Flat across{-along.z, along.x};
+    const Flat w = target.centre - moving.centre;
+    const float acrossGap = std::fabs(Dot(w, across)) - Reach(moving, across) - Reach(target, across);
+    if (acrossGap > place * kRejectMargin) return true;
+    const float ahead = Dot(w, along);
+    const float reachAlong = Reach(moving, along) + Reach(target, along);
+    const float margin = (place + maxDistance) * kRejectMargin;
+    return ahead + reachAlong < -margin || ahead - reachAlong > maxDistance * len + margin;
 }
 
 CastResult Cast(const Prism& moving, const Vector3& direction, float maxDistance, const Prism& target, CastHit& hit) {

@@ -1137,9 +1137,10 @@ void PhysicsWorld::ForEachQueried(int layerMask, QueryTriggerInteraction trigger
     Prism built;
     for (const Registered& r : colliders_) {
         Collider* c = r.collider.get();
-        if (!c || !ActiveAndEnabled(c) || Going(c)) continue;
+        if (!c || !ActiveAndEnabled(c)) continue;
         if (c->isTrigger && triggers == QueryTriggerInteraction::Ignore) continue;
-        if (!mask.Contains(c->sceneObject()->layer())) continue;
+        // The walk up the objects last: most colliders a query passes over are of other layers.
+        if (!mask.Contains(c->sceneObject()->layer()) || Going(c)) continue;
         // The shape the last step built or kept is this one while the pose watch and the
         // collider's own fields say that nothing it is made of changed since (the step's own
         // test); otherwise, or before a first look, it is built here from what it is now.
