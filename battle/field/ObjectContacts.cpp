@@ -992,8 +992,10 @@ std::vector<Engine::RaycastHit> ObjectBaseController::GetBoxCastHitEnemyList(con
     for (const Engine::RaycastHit& h : hits) {
         if (h.distance < 0.1f) continue;  // the initial overlaps
         ObjectBaseController* enemy = OwnerOf(h.collider);
+        // Most of those the box meets are not to be hit now: the flag before the port's cast.
+        if (!enemy || !enemy->isHit) continue;
         auto* port = dynamic_cast<Ports::IEnemy*>(enemy);
-        if (!enemy || !port || !enemy->isHit || enemy->IsDisAppeared()) continue;
+        if (!port || enemy->IsDisAppeared()) continue;
         Vector3 direction = originPosition - enemy->position();
         direction.y = 0.0f;
         direction = direction.normalized();

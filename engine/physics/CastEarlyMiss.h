@@ -7,9 +7,10 @@
 
 namespace Engine::PhysicsGeometry {
 
-// Whether the moving footprint's whole path (its bounds from the start to maxDistance) stays
-// clear of the target's bounds by a margin far wider than any rounding of the exact cast: Cast
-// answers Miss at once then. False whenever a number is not finite.
+// Whether the moving footprint's whole path (its bounds from the start to maxDistance, and the
+// band it sweeps across and along its direction) stays clear of the target by a margin far wider
+// than any rounding of the exact cast: Cast answers Miss at once then. False whenever a number
+// is not finite.
 bool SurelyMisses(const Prism& moving, const Vector3& direction, float maxDistance, const Prism& target);
 
 // Cast without the early miss.

@@ -437,31 +437,81 @@ Flat Extents(const Prism& p) {
 // entry comes from a difference of squares. Forty times that leaves no doubt.
 constexpr float kRejectMargin = 1e-2f;
 
+// How far the footprint reaches from its centre along the unit `a`: a circle its radius, a
+// rectangle its corners' furthest projection, from the fields the exact cast reads.
+float Reach(const Prism& p, Flat a) {
+    if (p.kind == Prism::Kind::Circle) return std::max(p.radius, 0.0f);
+    return std::fabs(Dot(p.axisX, a)) * std::fabs(p.half.x) + std::fabs(Dot(p.axisZ, a)) * std::fabs(p.half.z);
+}
+
+// Below this length of the direction on the ground a cast moves mostly up or down, and the
+// band along its path is left to the bounds' test.
+constexpr float kFlatPathMin = 1e-3f;
+
 }  // namespace
 
-bool SurelyMisses(const Prism& moving, const Vector3& direction, float maxDistance, const Prism& target) {
+CastPath::CastPath(const Prism& moving, const Vector3& direction, float maxDistance)
+    : moving_(moving), direction_(direction), maxDistance_(maxDistance) {
     const Flat me = Extents(moving);
-    const Flat te = Extents(target);
     const float runX = direction.x * maxDistance;
     const float runZ = direction.z * maxDistance;
     // The moving centre's path from t = 0 to maxDistance, then the footprint's bounds along it.
-    const float loX = moving.centre.x + std::min(0.0f, runX) - me.x;
-    const float hiX = moving.centre.x + std::max(0.0f, runX) + me.x;
-    const float loZ = moving.centre.z + std::min(0.0f, runZ) - me.z;
-    const float hiZ = moving.centre.z + std::max(0.0f, runZ) + me.z;
-    const float gapX = std::max(target.centre.x - te.x - hiX, loX - (target.centre.x + te.x));
-    const float gapZ = std::max(target.centre.z - te.z - hiZ, loZ - (target.centre.z + te.z));
-    const float scale = 1.0f + std::fabs(moving.centre.x) + std::fabs(moving.centre.z) + std::fabs(target.centre.x) +
-                        std::fabs(target.centre.z) + me.x + me.z + te.x + te.z + std::fabs(runX) + std::fabs(runZ);
+    lo_[0] = moving.centre.x + std::min(0.0f, runX) - me.x;
+    hi_[0] = moving.centre.x + std::max(0.0f, runX) + me.x;
+    lo_[1] = moving.centre.z + std::min(0.0f, runZ) - me.z;
+    hi_[1] = moving.centre.z + std::max(0.0f, runZ) + me.z;
+    movingPlace_ = 1.0f + std::fabs(moving.centre.x) + std::fabs(moving.centre.z) + me.x + me.z;
+    run_ = std::fabs(runX) + std::fabs(runZ);
+
+    // A path across the axes has bounds far wider than itself: the band it sweeps, across the
+    // direction and along it, is tested too (SurelyMisses).
+    const float len = std::sqrt(direction.x * direction.x + direction.z * direction.z);
+    if (!std::isfinite(maxDistance) || !(len > kFlatPathMin)) return;
+    banded_ = true;
+    along_ = {direction.x / len, direction.z / len};
+    across_ = {-along_.z, along_.x};
+    movingAcross_ = Reach(moving, across_);
+    movingAlong_ = Reach(moving, along_);
+    groundRun_ = maxDistance * len;
+}
+
+bool CastPath::SurelyMisses(const Prism& target) const {
+    const Flat te = Extents(target);
+    const float gapX = std::max(target.centre.x - te.x - hi_[0], lo_[0] - (target.centre.x + te.x));
+    const float gapZ = std::max(target.centre.z - te.z - hi_[1], lo_[1] - (target.centre.z + te.z));
+    // The sizes and positions in play, then with the path's run.
+    const float place = movingPlace_ + std::fabs(target.centre.x) + std::fabs(target.centre.z) + te.x + te.z;
+    const float scale = place + run_;
     // A number that is not finite makes a comparison false, or the margin infinite.
-    return gapX > scale * kRejectMargin || gapZ > scale * kRejectMargin;
+    if (gapX > scale * kRejectMargin || gapZ > scale * kRejectMargin) return true;
+    if (!banded_) return false;
+
+    // The moving centre's line meets target ⊕ (−moving) only within the two shapes' reaches
+    // across it, and only at distances within their reaches along it. Across, the exact cast's
+    // rounding is of the sizes and positions in play, not of how far the path goes; along, of
+    // the distance too.
+    const Flat w = target.centre - moving_.centre;
+    const float acrossGap = std::fabs(Dot(w, across_)) - movingAcross_ - Reach(target, across_);
+    if (acrossGap > place * kRejectMargin) return true;
+    const float ahead = Dot(w, along_);
+    const float reachAlong = movingAlong_ + Reach(target, along_);
+    const float margin = (place + maxDistance_) * kRejectMargin;
+    return ahead + reachAlong < -margin || ahead - reachAlong > groundRun_ + margin;
+}
+
+CastResult CastPath::Cast(const Prism& target, CastHit& hit) const {
+    // Most targets of a sweep are far off its path: no hull, no interval for them. The exact
+    // cast leaves `hit` as it is on a miss, so the early answer is the same in every way.
+    if (SurelyMisses(target)) return CastResult::Miss;
+    return ExactCast(moving_, direction_, maxDistance_, target, hit);
+}
+
+bool SurelyMisses(const Prism& moving, const Vector3& direction, float maxDistance, const Prism& target) {
+    return CastPath(moving, direction, maxDistance).SurelyMisses(target);
 }
 
 CastResult Cast(const Prism& moving, const Vector3& direction, float maxDistance, const Prism& target, CastHit& hit) {
-    // Most targets of a sweep are far off its path: no hull, no interval for them. The exact
-    // cast leaves `hit` as it is on a miss, so the early answer is the same in every way.
-    if (SurelyMisses(moving, direction, maxDistance, target)) return CastResult::Miss;
-    return ExactCast(moving, direction, maxDistance, target, hit);
+    return CastPath(moving, direction, maxDistance).Cast(target, hit);
 }
 
 CastResult ExactCast(const Prism& moving, const Vector3& direction, float maxDistance, const Prism& target,

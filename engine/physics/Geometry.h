@@ -87,6 +87,33 @@ struct CastHit {
 // otherwise (distance in (0, maxDistance]).
 CastResult Cast(const Prism& moving, const Vector3& direction, float maxDistance, const Prism& target, CastHit& hit);
 
+// One moving shape's path, for casting it against many targets: what the early miss needs of
+// the shape and its direction is worked out once. Cast(target) is Cast(moving, direction,
+// maxDistance, target) to the bit; the path keeps a copy of the shape.
+class CastPath {
+public:
+    CastPath(const Prism& moving, const Vector3& direction, float maxDistance);
+    CastResult Cast(const Prism& target, CastHit& hit) const;
+    // Whether the early miss turns `target` away (CastEarlyMiss.h).
+    bool SurelyMisses(const Prism& target) const;
+    const Prism& moving() const { return moving_; }
+
+private:
+    Prism moving_;
+    Vector3 direction_;
+    float maxDistance_;
+    // The path's bounds, with the moving footprint's extents (loX, hiX, loZ, hiZ).
+    float lo_[2], hi_[2];
+    float movingPlace_;  // the moving shape's part of the sizes and positions in play
+    float run_;          // the path's run on the ground, |x| + |z|
+    // The band across and along the direction; `banded_` when the path is long enough on the
+    // ground and its length is finite.
+    bool banded_ = false;
+    Flat along_, across_;
+    float movingAcross_ = 0.0f, movingAlong_ = 0.0f;
+    float groundRun_ = 0.0f;  // maxDistance times the direction's length on the ground
+};
+
 // The point of the prism's footprint nearest to p (p itself when inside).
 Flat ClosestPoint(const Prism& prism, Flat p);
 

@@ -1137,9 +1137,10 @@ void PhysicsWorld::ForEachQueried(int layerMask, QueryTriggerInteraction trigger
     Prism built;
     for (const Registered& r : colliders_) {
         Collider* c = r.collider.get();
-        if (!c || !ActiveAndEnabled(c) || Going(c)) continue;
+        if (!c || !ActiveAndEnabled(c)) continue;
         if (c->isTrigger && triggers == QueryTriggerInteraction::Ignore) continue;
-        if (!mask.Contains(c->sceneObject()->layer())) continue;
+        // The walk up the objects last: most colliders a query passes over are of other layers.
+        if (!mask.Contains(c->sceneObject()->layer()) || Going(c)) continue;
         // The shape the last step built or kept is this one while the pose watch and the
         // collider's own fields say that nothing it is made of changed since (the step's own
         // test); otherwise, or before a first look, it is built here from what it is now.
@@ -1156,9 +1157,10 @@ std::vector<RaycastHit> PhysicsWorld::Cast(const Prism& shape, const Vector3& di
                                            int layerMask, QueryTriggerInteraction triggers, bool isRay) const {
     std::vector<RaycastHit> hits;
     if (!shape.finite()) return hits;
+    const PhysicsGeometry::CastPath path(shape, direction, maxDistance);
     ForEachQueried(layerMask, triggers, [&](Collider* c, const Prism& target) {
         CastHit h;
-        switch (PhysicsGeometry::Cast(shape, direction, maxDistance, target, h)) {
+        switch (path.Cast(target, h)) {
             case CastResult::Hit: hits.push_back({h.point, h.normal, h.distance, c}); break;
             case CastResult::StartsInside:
                 if (!isRay) hits.push_back({Vector3::zero(), -direction, 0.0f, c});
@@ -1198,23 +1200,24 @@ void PhysicsWorld::Sweep(const Rigidbody& body, const Vector3& origin, const Vec
     OwnColliders(body, own);
     if (own.empty()) return;
     const Vector3 offset = origin - body.transform()->position();
-    std::vector<Prism>& moving = sweepMoving_;
+    std::vector<PhysicsGeometry::CastPath>& moving = sweepMoving_;
     moving.clear();
     for (Collider* c : own) {
         Prism p = c->WorldPrism();
         Translate(p, offset);
-        if (p.finite()) moving.push_back(p);
+        if (p.finite()) moving.emplace_back(p, d, maxDistance);
     }
     ForEachQueried(Physics::AllLayers, triggers, [&](Collider* c, const Prism& target) {
         if (std::find(own.begin(), own.end(), c) != own.end()) return;
         bool best = false;
         CastHit first;
-        for (const Prism& m : moving) {
+        for (const PhysicsGeometry::CastPath& path : moving) {
             CastHit h;
-            CastResult r = PhysicsGeometry::Cast(m, d, maxDistance, target, h);
+            CastResult r = path.Cast(target, h);
             if (r == CastResult::StartsInside) {
                 // What the body already overlaps is passed through altogether (a guide restarted
                 // on the wall it bent at); what it only touches and moves into is met at once.
+                const Prism& m = path.moving();
                 if (PhysicsGeometry::Overlap(m, target)) return;
                 r = TouchedAtStart(m, d, maxDistance, target, h);
                 if (r != CastResult::Hit) return;

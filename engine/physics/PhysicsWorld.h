@@ -442,9 +442,9 @@ private:
         Pair& pair = e.ended ? ended_[e.index] : pairs_[e.index];
         return (seq & 1u) ? pair.sides->b : pair.sides->a;
     }
-    // A sweep's scratch: the body's colliders and their shapes moved to the origin.
+    // A sweep's scratch: the body's colliders and the paths of their shapes moved to the origin.
     mutable std::vector<Collider*> sweepOwn_;
-    mutable std::vector<PhysicsGeometry::Prism> sweepMoving_;
+    mutable std::vector<PhysicsGeometry::CastPath> sweepMoving_;
 };
 
 }  // namespace Engine

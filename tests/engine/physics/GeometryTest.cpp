@@ -276,4 +276,124 @@ TEST(CollisionGeometry, EarlyMissAgreesWithTheExactCastAtItsEdge) {
                                                         Prism::Circle({0, 30}, 0.5f, 0, 1)));
 }
 
+// How far a footprint reaches from its centre along the unit `a`.
+float ReachAlong(const Prism& p, Flat a) {
+    if (p.kind == Prism::Kind::Circle) return p.radius;
+    return std::fabs(Engine::PhysicsGeometry::Dot(p.axisX, a)) * p.half.x +
+           std::fabs(Engine::PhysicsGeometry::Dot(p.axisZ, a)) * p.half.z;
+}
+
+Prism Moved(Prism p, Flat by) {
+    p.centre = p.centre + by;
+    p.minX += by.x, p.maxX += by.x, p.minZ += by.z, p.maxZ += by.z;
+    return p;
+}
+
+// Long casts across the axes (a beam or a blade turned any way), whose bounds hold most of a
+// field: the band the path sweeps turns away what lies beside it or past its ends, and nothing
+// the exact cast meets. Targets sit around both edges of the band and both of its ends, from
+// overlapping it a little to clear of it by a few margins, near the origin and out where floats
+// are coarse; boxes turned with the path give faces parallel to it.
+TEST(CollisionGeometry, EarlyMissOfALongPathAgreesWithTheExactCast) {
+    Engine::Random rng(8086);
+    int rejected = 0, met = 0, beside = 0;
+    for (const float far : {0.0f, 40.0f, 3e3f}) {
+        for (int n = 0; n < 4000; ++n) {
+            const float angle = rng.Range(0.0f, 6.2831853f);
+            const float rise = rng.Range(0, 3) == 0 ? rng.Range(-0.3f, 0.3f) : 0.0f;
+            const Engine::Vector3 dir = Engine::Vector3(std::sin(angle), rise, std::cos(angle)).normalized();
+            const Flat along{std::sin(angle), std::cos(angle)};
+            const Flat across{-along.z, along.x};
+            Prism moving = RandomShape(rng, 0.0f);
+            Prism target = RandomShape(rng, 0.0f);
+            if (rng.Range(0, 3) == 0) {  // a box turned with the path
+                moving = Prism::Rect({}, {rng.Range(0.05f, 1.5f), rng.Range(0.05f, 1.5f)}, along, moving.yMin,
+                                     moving.yMax);
+            }
+            if (rng.Range(0, 3) == 0) {
+                target = Prism::Rect({}, {rng.Range(0.05f, 1.5f), rng.Range(0.05f, 1.5f)}, along, target.yMin,
+                                     target.yMax);
+            }
+            const float maxDistance = rng.Range(10.0f, 120.0f);
+            const float reachAcross = ReachAlong(moving, across) + ReachAlong(target, across);
+            const float reachAhead = ReachAlong(moving, along) + ReachAlong(target, along);
+            const float margin = 1e-2f * (1.0f + 2.0f * far + 2.0f * maxDistance);
+            const float sign = rng.Range(0, 2) == 0 ? 1.0f : -1.0f;
+            float ahead = 0.0f, side = 0.0f;
+            switch (rng.Range(0, 5)) {
+                case 0:  // grazing the path's band from inside
+                    ahead = rng.Range(-0.2f, 1.2f) * maxDistance;
+                    side = reachAcross * rng.Range(0.8f, 1.0f) * sign;
+                    break;
+                case 1:  // beside the path, around the edge of its band and its margin
+                case 2:
+                    ahead = rng.Range(-0.2f, 1.2f) * maxDistance;
+                    side = (reachAcross + rng.Range(-0.05f, 3.0f) * margin) * sign;
+                    ++beside;
+                    break;
+                case 3:  // behind its start
+                    ahead = -reachAhead - rng.Range(-0.05f, 3.0f) * margin;
+                    side = rng.Range(-1.0f, 1.0f) * reachAcross;
+                    break;
+                default:  // past its end
+                    ahead = maxDistance + reachAhead + rng.Range(-0.05f, 3.0f) * margin;
+                    side = rng.Range(-1.0f, 1.0f) * reachAcross;
+                    break;
+            }
+            const Flat origin{far, -far};
+            moving = Moved(moving, origin);
+            target = Moved(target, origin + along * ahead + across * side);
+            ExpectSameCast(moving, dir, maxDistance, target, "long", n, rejected, met);
+        }
+    }
+    EXPECT_GT(beside, 4000);
+    EXPECT_GT(rejected, 5000);
+    EXPECT_GT(met, 1000);
+
+    // The bounds of a diagonal path hold these; the band turns away only those beside it or past
+    // its ends. A face along the path that touches it is left to the exact cast.
+    const Engine::Vector3 diagonal = Engine::Vector3(1, 0, 1).normalized();
+    const Flat d{diagonal.x, diagonal.z};
+    const Flat side{-d.z, d.x};
+    const Prism box = Prism::Rect({0, 0}, {0.5f, 0.5f}, d, 0, 1);
+    const Prism beam = Prism::Rect({0, 0}, {0.5f, 0.5f}, {0, 1}, 0, 1);
+    struct Case {
+        const char* what;
+        Prism moving;
+        float maxDistance;
+        Prism target;
+        int expected;  // a CastResult, or -1 for either answer the exact cast gives
+        bool early;
+    };
+    const Case cases[] = {
+        {"a face along the path, touching", box, 40.0f, Prism::Rect(d * 10.0f + side, {0.5f, 0.5f}, d, 0, 1), -1,
+         false},
+        {"faces along the path, overlapping", box, 40.0f, Prism::Rect(d * 10.0f + side * 0.99f, {0.5f, 0.5f}, d, 0, 1),
+         static_cast<int>(CastResult::Hit), false},
+        {"well beside the path", box, 40.0f, Prism::Rect(d * 10.0f + side * 3.0f, {0.5f, 0.5f}, d, 0, 1),
+         static_cast<int>(CastResult::Miss), true},
+        {"in the path", beam, 40.0f, Prism::Circle({10.0f, 10.3f}, 0.5f, 0, 1), static_cast<int>(CastResult::Hit),
+         false},
+        {"behind the start", beam, 40.0f, Prism::Circle({-3.0f, -3.0f}, 0.5f, 0, 1),
+         static_cast<int>(CastResult::Miss), true},
+        {"past the end", beam, 10.0f, Prism::Circle({10.0f, 10.0f}, 0.5f, 0, 1), static_cast<int>(CastResult::Miss),
+         true},
+        {"starting inside", beam, 40.0f, Prism::Circle({0.3f, -0.2f}, 0.5f, 0, 1),
+         static_cast<int>(CastResult::StartsInside), false},
+        {"beside, above it", beam, 40.0f, Prism::Circle(d * 10.0f + side * 3.0f, 0.5f, 2, 3),
+         static_cast<int>(CastResult::Miss), true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        CastHit hit;
+        const CastResult r = Engine::PhysicsGeometry::Cast(c.moving, diagonal, c.maxDistance, c.target, hit);
+        if (c.expected >= 0) {
+            EXPECT_EQ(r, static_cast<CastResult>(c.expected)) << c.what;
+        }
+        EXPECT_EQ(Engine::PhysicsGeometry::SurelyMisses(c.moving, diagonal, c.maxDistance, c.target), c.early)
+            << c.what;
+        ExpectSameCast(c.moving, diagonal, c.maxDistance, c.target, c.what, n++, rejected, met);
+    }
+}
+
 }  // namespace

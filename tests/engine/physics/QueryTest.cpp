@@ -2,10 +2,13 @@
 // the shot guide uses, against a small field of walls, enemies and an item.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/physics/CastEarlyMiss.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsFixture.h"
 
@@ -319,6 +322,70 @@ TEST_F(QueryTest, ASweepIntoKeptRoomMatchesTheReturnedHitsAndLeavesNoneOfTheLast
     body->SweepTestAll({0, 0, 0}, {1, 0, 0}, 10.0f, QueryTriggerInteraction::Collide, kept);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].collider->sceneObject(), wallR_);
+}
+
+
+// A beam's box cast turned across the axes, through the world, against what the exact cast
+// finds collider by collider: the same hits in the same order to the bit, with enemies beside
+// the beam, on it, past its end, behind it, touching it with a face along it and overlapping
+// it at the start, of the mask's layer and of others, triggers seen and left out.
+TEST_F(QueryTest, ALongBoxCastAcrossTheAxesFindsWhatTheExactCastFinds) {
+    const Vector3 dir = Vector3(1, 0, 2).normalized();
+    const Vector3 side(-dir.z, 0, dir.x);
+    const Vector3 origin(-1, 0, -20);
+    std::vector<Engine::Collider*> made;
+    const auto at = [&](float ahead, float across) { return origin + dir * ahead + side * across; };
+    int n = 0;
+    for (const float ahead : {-1.5f, 0.2f, 4.0f, 9.0f, 17.0f, 31.0f}) {
+        // Across the band's edge for each kind (it reaches 0.67 of the beam's box and 0.5, 0.3 and
+        // 0.67 of a sphere, a capsule and a box): grazing it from inside, and clear of it.
+        for (const float across : {-3.0f, -1.32f, -1.15f, -0.95f, -0.4f, 0.0f, 0.7f, 0.95f, 1.0f, 1.15f, 1.2f, 1.32f,
+                                   1.6f, 4.0f}) {
+            for (int kind = 0; kind < 3; ++kind) {
+                SceneObject* o = Place("T" + std::to_string(n), at(ahead, across), n % 5 == 4 ? 6 : 2, "Enemy");
+                Engine::Collider* c = nullptr;
+                switch (kind) {
+                    case 0: c = Sphere(o, 0.5f); break;
+                    case 1: c = Box(o, {1, 1, 1}); break;
+                    default: c = Capsule(o, 0.3f, 2.0f); break;
+                }
+                if (n % 7 == 3) c->isTrigger = true;
+                made.push_back(c);
+                ++n;
+            }
+        }
+    }
+    Step();
+    const Vector3 half(0.5f, 0.5f, 0.5f);
+    const float reach = 30.0f;
+    const Vector3 unit = dir.normalized();  // as the cast takes it
+    const Engine::PhysicsGeometry::Prism beam = Engine::PhysicsGeometry::Prism::Rect(
+        {origin.x, origin.z}, {half.x, half.z}, {0, 1}, origin.y - half.y, origin.y + half.y);
+    for (const int mask : {LayerMask::GetMask({"Enemy"}), LayerMask::GetMask({"Enemy", "Item"})}) {
+        for (const auto triggers : {QueryTriggerInteraction::UseGlobal, QueryTriggerInteraction::Ignore}) {
+            std::vector<RaycastHit> expected;
+            for (Engine::Collider* c : made) {
+                if (!(mask & (1 << c->sceneObject()->layer()))) continue;
+                if (c->isTrigger && triggers == QueryTriggerInteraction::Ignore) continue;
+                Engine::PhysicsGeometry::CastHit h;
+                switch (Engine::PhysicsGeometry::ExactCast(beam, unit, reach, c->WorldPrism(), h)) {
+                    case Engine::PhysicsGeometry::CastResult::Hit:
+                        expected.push_back({h.point, h.normal, h.distance, c});
+                        break;
+                    case Engine::PhysicsGeometry::CastResult::StartsInside:
+                        expected.push_back({Vector3::zero(), -unit, 0.0f, c});
+                        break;
+                    case Engine::PhysicsGeometry::CastResult::Miss: break;
+                }
+            }
+            std::stable_sort(expected.begin(), expected.end(),
+                             [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+            const auto hits = Physics::BoxCastAll(origin, half, dir, Engine::Quaternion::identity(), reach, mask, triggers);
+            SameHits(hits, expected);
+            EXPECT_GT(hits.size(), 5u);
+            EXPECT_LT(hits.size(), made.size() / 2);
+        }
+    }
 }
 
 }  // namespace
