@@ -166,7 +166,8 @@ void ObjectBaseController::UpdateObject(float deltaTime) {
 }
 
 void ObjectBaseController::LateUpdateObject(float /*deltaTime*/) {
-    // Only four states have a late step of their own.
+    // Only four states have a late step of their own. Nothing else may go here: a class that
+    // leaves this and those four as they are is passed by in the late walk (lateStepEmpty).
     switch (stateMachine.GetCurrentState()) {
         case ObjectState::Wait: LateUpdateWait(); break;
         case ObjectState::Move: LateUpdateMove(); break;

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "battle/field/InterruptedRecords.h"
@@ -208,6 +209,31 @@ public:
     virtual void UpdateObject(float deltaTime);
     virtual void LateUpdateObject(float deltaTime);
     virtual void FixedUpdateObject(float deltaTime);
+    // Whether the late step of the object's class does nothing: the class declares neither
+    // LateUpdateObject nor any late state step of its own, and those declared here are empty.
+    // Noted when the object is added as its class (AddComponent); one made any other way counts
+    // as having a late step.
+    bool lateStepEmpty() const { return lateStepEmpty_; }
+    template <class T>
+    static void NoteAddedAs(T& self) {
+        bool empty = false;
+        if constexpr (requires {
+                          &T::LateUpdateObject;
+                          &T::LateUpdateWait;
+                          &T::LateUpdateMove;
+                          &T::LateUpdateDisAppear;
+                          &T::LateUpdateShotWait;
+                      }) {
+            using Step = void (ObjectBaseController::*)(float);
+            using StateStep = void (ObjectBaseController::*)();
+            empty = std::is_same_v<decltype(&T::LateUpdateObject), Step> &&
+                    std::is_same_v<decltype(&T::LateUpdateWait), StateStep> &&
+                    std::is_same_v<decltype(&T::LateUpdateMove), StateStep> &&
+                    std::is_same_v<decltype(&T::LateUpdateDisAppear), StateStep> &&
+                    std::is_same_v<decltype(&T::LateUpdateShotWait), StateStep>;
+        }
+        static_cast<ObjectBaseController&>(self).lateStepEmpty_ = empty;
+    }
     // Whether the physics step does nothing at all this time: a paused object sits it out while
     // nothing is in play.
     bool SitsOutPausedStep() const;
@@ -359,6 +385,8 @@ protected:
     virtual void Exit##S();
     OVANI_OBJECT_STATES(OVANI_DECLARE_STATE_HANDLERS)
 #undef OVANI_DECLARE_STATE_HANDLERS
+    // Empty here: a class that declares none of them, nor LateUpdateObject, has no late step at
+    // all (lateStepEmpty).
     virtual void LateUpdateWait() {}
     virtual void LateUpdateMove() {}
     virtual void LateUpdateDisAppear() {}
@@ -381,6 +409,7 @@ private:
     void BuildStateTable();
     void ProcessBuffer(std::vector<Collision>& buffer, int kind);
     bool created_ = false;
+    bool lateStepEmpty_ = false;
     // The flags it was made with, which it takes again each time the pool hands it out.
     int32_t createdBaseFlags_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "battle/field/InPlaceWalk.h"
 #include "battle/field/ObjectBaseController.h"
 #include "engine/core/Debug.h"
+#include "engine/core/ObjectDeaths.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 
@@ -30,13 +31,8 @@ ObjectTypeManager* ObjectTypeManagers::Get(Engine::World& world, ObjectTypeID ty
 }
 
 template <class Step>
-void ObjectTypeManager::ForEachActive(Step step) {
-    const auto gone = [](const Engine::Ref<ObjectBaseController>& o) { return o.get() == nullptr; };
-    if (std::any_of(objects_.begin(), objects_.end(), gone)) {
-        InPlaceWalk<ObjectBaseController>::BeforeChange(objects_, snapshot_, stepping_);
-        std::erase_if(objects_, gone);
-    }
-    InPlaceWalk<ObjectBaseController>::Walk(objects_, snapshot_, stepping_, [&step](ObjectBaseController& o) {
+void ObjectTypeManager::StepActive(const Refs& list, Refs& snapshot, bool& walking, Step step) {
+    InPlaceWalk<ObjectBaseController>::Walk(list, snapshot, walking, [&step](ObjectBaseController& o) {
         if (o.isDestroying() || !o.sceneObject() || !o.sceneObject()->activeInHierarchy()) return;
         // One failing object is logged; the others still take their step.
         try {
@@ -47,14 +43,43 @@ void ObjectTypeManager::ForEachActive(Step step) {
     });
 }
 
+// Takes what `pred` names off a list, keeping it first for a walk that reads it in place.
+template <class Pred>
+void ObjectTypeManager::EraseIf(Refs& list, Refs& snapshot, bool walking, Pred pred) {
+    if (!std::any_of(list.begin(), list.end(), pred)) return;
+    InPlaceWalk<ObjectBaseController>::BeforeChange(list, snapshot, walking);
+    std::erase_if(list, pred);
+}
+
+void ObjectTypeManager::DropGone() {
+    // Only a death turns a listed Ref null, and each one counts: with the count where it stood at
+    // the last sweep, the lists hold no dead one.
+    const uint64_t deaths = Engine::ObjectDeaths();
+    if (deaths == sweptAt_) return;
+    const auto gone = [](const Engine::Ref<ObjectBaseController>& o) { return o.get() == nullptr; };
+    EraseIf(objects_, snapshot_, stepping_, gone);
+    EraseIf(lateSteppers_, lateSnapshot_, lateStepping_, gone);
+    sweptAt_ = deaths;
+}
+
+template <class Step>
+void ObjectTypeManager::ForEachActive(Step step) {
+    DropGone();
+    StepActive(objects_, snapshot_, stepping_, step);
+}
+
 void ObjectTypeManager::UpdateObject(float deltaTime) {
     ForEachActive([deltaTime](ObjectBaseController& o) { o.UpdateObject(deltaTime); });
 }
 void ObjectTypeManager::FixedUpdateObject(float deltaTime) {
     ForEachActive([deltaTime](ObjectBaseController& o) { o.FixedUpdateObject(deltaTime); });
 }
+// The objects left out of this walk would have done nothing in it, so the others take their late
+// steps just as in a walk over all.
 void ObjectTypeManager::LateUpdateObject(float deltaTime) {
-    ForEachActive([deltaTime](ObjectBaseController& o) { o.LateUpdateObject(deltaTime); });
+    DropGone();
+    StepActive(lateSteppers_, lateSnapshot_, lateStepping_,
+               [deltaTime](ObjectBaseController& o) { o.LateUpdateObject(deltaTime); });
 }
 
 bool ObjectTypeManager::ReadCreateParam(const std::optional<std::string>& /*text*/, std::any& param,
@@ -73,15 +98,19 @@ void ObjectTypeManager::Add(ObjectBaseController& object) {
     }
     InPlaceWalk<ObjectBaseController>::BeforeChange(objects_, snapshot_, stepping_);
     objects_.emplace_back(&object);
+    if (!object.lateStepEmpty()) {
+        InPlaceWalk<ObjectBaseController>::BeforeChange(lateSteppers_, lateSnapshot_, lateStepping_);
+        lateSteppers_.emplace_back(&object);
+    }
+    // One already dead reads null from the start: the next walk sweeps it out, as it would have.
+    if (!object.isAlive()) sweptAt_ = kUnswept;
     index_.Add(&object);
 }
 
 void ObjectTypeManager::RemoveList(ObjectBaseController& object) {
     const auto named = [&object](const Engine::Ref<ObjectBaseController>& o) { return o.get() == &object; };
-    if (std::any_of(objects_.begin(), objects_.end(), named)) {
-        InPlaceWalk<ObjectBaseController>::BeforeChange(objects_, snapshot_, stepping_);
-        std::erase_if(objects_, named);
-    }
+    EraseIf(objects_, snapshot_, stepping_, named);
+    EraseIf(lateSteppers_, lateSnapshot_, lateStepping_, named);
     index_.Remove(&object, objects_);
 }
 

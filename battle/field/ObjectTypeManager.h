@@ -40,7 +40,8 @@ public:
     virtual ~ObjectTypeManager() = default;
 
     // Each step runs over a snapshot of the objects, so objects made or removed inside it do not
-    // disturb it; an object whose scene object is inactive is skipped.
+    // disturb it; an object whose scene object is inactive is skipped. The late step passes by the
+    // objects whose class leaves it empty (ObjectBaseController::lateStepEmpty).
     virtual void UpdateObject(float deltaTime);
     virtual void FixedUpdateObject(float deltaTime);
     virtual void LateUpdateObject(float deltaTime);
@@ -98,6 +99,26 @@ protected:
     GuidIndex<ObjectBaseController> index_;
     std::vector<Engine::Ref<ObjectBaseController>> snapshot_;
     bool stepping_ = false;
+
+private:
+    using Refs = std::vector<Engine::Ref<ObjectBaseController>>;
+    // Steps the live objects of `list` whose scene object is active, over its snapshot.
+    template <class Step>
+    static void StepActive(const Refs& list, Refs& snapshot, bool& walking, Step step);
+    template <class Pred>
+    static void EraseIf(Refs& list, Refs& snapshot, bool walking, Pred pred);
+    // Takes the dead out of both lists, unless none has died since they were last swept.
+    void DropGone();
+
+    // The objects of `objects_` whose late step does anything, in the same order; with its own
+    // snapshot, since a late step may make or remove objects.
+    Refs lateSteppers_;
+    Refs lateSnapshot_;
+    bool lateStepping_ = false;
+    // Engine::ObjectDeaths() when the lists were last swept; a dead object added since sets it to
+    // kUnswept.
+    static constexpr uint64_t kUnswept = UINT64_MAX;
+    uint64_t sweptAt_ = kUnswept;
 };
 
 }  // namespace Ovani

@@ -1,5 +1,6 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/ObjectDeaths.h"
 #include "engine/core/World.h"
 
 namespace Engine {
@@ -26,7 +27,9 @@ Object::Object(const Object& other) : Object(other.name_) {}
 Object::~Object() { Kill(); }
 
 void Object::Kill() {
-    if (life_) life_->object = nullptr;
+    if (!life_ || !life_->object) return;
+    life_->object = nullptr;
+    detail::objectDeaths.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Object::OnObjectDestroyed() { Kill(); }

@@ -173,6 +173,8 @@ T* SceneObject::AddComponent(Args&&... args) {
     if constexpr (requires { &T::LateUpdate; }) {
         base.wantsLateUpdate_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
     }
+    // A class may note what the class it was added as declares (which of its own steps it has).
+    if constexpr (requires(T& t) { T::NoteAddedAs(t); }) T::NoteAddedAs(*made);
     // Instantiate's default copy.
     if constexpr (std::is_copy_constructible_v<T>) {
         base.copier_ = [](const Component& c, CloneContext* ctx) -> std::unique_ptr<Component> {
