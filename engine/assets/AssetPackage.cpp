@@ -189,6 +189,9 @@ void AssetPackage::Fail(AssetOperation& op, const std::string& why) {
 }
 
 void AssetPackage::Pump() {
+    // Most frames of a battle load nothing: an operation made is pending until it ends, and a
+    // fetch waits in the queue, so with neither this pass has nothing to do.
+    if (pending_.empty() && fetchQueue_.empty()) return;
     const int64_t now = FrameNow();
     StartQueuedFetches();
     // A completion may make new operations; they wait for a later frame.

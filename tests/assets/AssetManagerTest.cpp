@@ -407,6 +407,42 @@ TEST_F(AssetManagerTest, ShortPackagedBundleFailsWithItsSizes) {
     }
 }
 
+// The update pass wakes for whatever is made, whenever: a load made after idle frames ends on the
+// next frame, one made by a completion during the pass waits for the frame after, and a delayed
+// one is kept pending through the frames it waits.
+TEST_F(AssetManagerTest, LoadsMadeWhileIdleOrDuringThePassEndOnTheirFrames) {
+    StartManager();
+    Frames(5);
+    const int64_t made = Engine::Time::frameCount();
+    Engine::AssetOperationPtr second;
+    int64_t firstAt = -1, secondAt = -1, delayedAt = -1;
+    Engine::AssetOperationPtr first = package().LoadAssetAsync("text/hello.txt", "text");
+    first->OnCompleted([&](Engine::AssetOperation&) {
+        firstAt = Engine::Time::frameCount();
+        second = package().LoadAssetAsync("text/hello.txt", "text");
+        second->OnCompleted([&](Engine::AssetOperation&) { secondAt = Engine::Time::frameCount(); });
+        EXPECT_FALSE(second->IsDone());
+    });
+    package().SetFault("text/hello.txt", Engine::AssetFault::Delay, 3);
+    Engine::AssetOperationPtr delayed = package().LoadAssetAsync("text/hello.txt", "text");
+    package().SetFault("text/hello.txt", Engine::AssetFault::None);
+    delayed->OnCompleted([&](Engine::AssetOperation&) { delayedAt = Engine::Time::frameCount(); });
+    ASSERT_TRUE(StepUntil([&] { return second && second->IsDone() && delayed->IsDone(); }));
+    EXPECT_EQ(firstAt, made + 1);
+    EXPECT_EQ(secondAt, made + 2);
+    EXPECT_EQ(delayedAt, made + 4);
+    EXPECT_EQ(second->Status(), Engine::AsyncOperationStatus::Succeeded);
+    for (const auto& op : {first, second, delayed}) package().Release(op);
+    // Idle again, and woken again by the next one.
+    Frames(3);
+    const int64_t again = Engine::Time::frameCount();
+    Engine::AssetOperationPtr third = package().LoadAssetAsync("text/hello.txt", "text");
+    loop().Step();
+    EXPECT_TRUE(third->IsDone());
+    EXPECT_EQ(Engine::Time::frameCount(), again + 1);
+    package().Release(third);
+}
+
 // Assets are read from a few bundles in turn and each bundle is kept parsed, but a bundle file
 // rewritten meanwhile is read as it is now, whichever bundles were read in between.
 TEST_F(AssetManagerTest, ABundleRewrittenBetweenReadsOfOthersIsReadAsItIsNow) {
