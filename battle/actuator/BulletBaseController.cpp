@@ -178,7 +178,7 @@ void BulletBaseController::SetupColor() {
 }
 
 bool BulletBaseController::IsSkillImmuneTransfix(ObjectBaseController* enemy) const {
-    const auto* port = dynamic_cast<const Network::Ports::IEnemy*>(enemy);
+    const auto* port = enemy ? enemy->AsEnemyPort() : nullptr;
     if (!port) return false;
     const EnemyDamageRules::Penetration bullet{enablePenetrationLevel, static_cast<int32_t>(PenetrationLevel)};
     return EnemyDamageRules::IsImmuneTransfix(bullet, port->IsImmuneTransfix(), port->PenetrationLevel());

@@ -409,6 +409,7 @@ public:
     uint32_t chargeValue = 0;
     bool IsReflect() const override { return isReflect; }
     bool IsImmuneTransfix() const override { return isImmuneTransfix; }
+    Network::Ports::IEnemy* AsEnemyPort() override { return this; }
     int32_t PenetrationLevel() const override { return penetrationLevel; }
     bool IsAcceleration() const override { return isAcceleration; }
     uint32_t ssChargeValue() const override { return chargeValue; }

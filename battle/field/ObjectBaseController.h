@@ -48,6 +48,7 @@ namespace Ovani {
 namespace Network::Ports {
 class IBattleDirector;
 class IBall;
+class IEnemy;
 }  // namespace Network::Ports
 
 class BallBaseController;
@@ -357,6 +358,10 @@ public:
     // --- shortcuts
     // This object as a ball, or null: the contact rules ask it for every contact.
     virtual BallBaseController* AsBall() { return nullptr; }
+    // This object as an enemy's port, or null: what a cast to the port would give, without the
+    // cast's walk of the class tree, for the probes that ask it of every enemy they meet. Every
+    // field object that is an enemy gives itself.
+    virtual Network::Ports::IEnemy* AsEnemyPort() { return nullptr; }
     IBattleDirector* GameManager() const;
     // The director where its absence is expected: in a scene's teardown it may go before the
     // objects, and the hooks and timers they hold of it with it.

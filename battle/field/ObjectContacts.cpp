@@ -994,7 +994,7 @@ std::vector<Engine::RaycastHit> ObjectBaseController::GetBoxCastHitEnemyList(con
         ObjectBaseController* enemy = OwnerOf(h.collider);
         // Most of those the box meets are not to be hit now: the flag before the port's cast.
         if (!enemy || !enemy->isHit) continue;
-        auto* port = dynamic_cast<Ports::IEnemy*>(enemy);
+        auto* port = enemy->AsEnemyPort();
         if (!port || enemy->IsDisAppeared()) continue;
         Vector3 direction = originPosition - enemy->position();
         direction.y = 0.0f;

@@ -59,6 +59,7 @@ public:
     bool guards = false;
     bool disappeared = false;  // left the field: no shadow, no hits
     bool IsDisAppeared() const override { return disappeared; }
+    Ports::IEnemy* AsEnemyPort() override { return this; }
     void set_damageEffectType(DamageEffectType) override {}
     void ApplyRandaDamage(int32_t, bool, bool) override {}
     void OnDamageGuard() override {}

@@ -13,7 +13,10 @@
 #include "battle/actuator/BulletRotatingBladeController.h"
 #include "battle/actuator/SkillIds.h"
 #include "battle/standin/StageStandIn.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/SceneObject.h"
+#include "net/ports/EnemyPorts.h"
 #include "engine/scene/Transform.h"
 
 namespace {
@@ -152,6 +155,17 @@ TEST_F(RotatingBladesInPlay, AnEnemyInTheSweepIsHitAgainAsTheBladesComeRound) {
     Fire(Ovani::PlayerSkillIDs::RotatingBlade, kThree, {0, 0, -3});
     battle.Frames(2 * kFramesPerSecond);
     EXPECT_LT(enemy->life, 1000000);
+
+    // The sweep asks each enemy it meets for its port without a cast: every field object here
+    // (the ball, the enemy, the hub and its blades) answers as a cast to the port would.
+    int enemies = 0, others = 0;
+    Engine::World::Scope scope(battle.world());
+    for (auto* o : Engine::SceneObject::FindObjectsOfType<Ovani::ObjectBaseController>()) {
+        EXPECT_EQ(o->AsEnemyPort(), dynamic_cast<Ovani::Network::Ports::IEnemy*>(o)) << o->sceneObject()->name();
+        ++(o->AsEnemyPort() ? enemies : others);
+    }
+    EXPECT_GE(enemies, 1);
+    EXPECT_GE(others, 2);
 }
 
 }  // namespace
