@@ -40,7 +40,7 @@ struct EnemyTurnSkillInfoIconResourceTable;
 
 namespace Ovani::Battle {
 
-class BattleStandIns;
+struct BattleStandIns;
 class QuestWavesStandIn;
 
 inline constexpr double kBattleFrame = 1.0 / 30.0;
