@@ -61,12 +61,19 @@ void Debug::LogException(std::exception_ptr e) {
     }
 }
 
+namespace {
+// Whether the mirror takes, and the filter lets through, a line of this level (the log's lock held).
+bool MirrorTakes(LogType type) {
+    const Mirror& m = CurrentMirror();
+    return m.handler && static_cast<int>(type) >= static_cast<int>(m.level);
+}
+bool FilterPasses(LogType type) { return static_cast<int>(type) >= static_cast<int>(Filter()); }
+}  // namespace
+
 void Debug::Write(LogType type, std::string_view message) {
     std::lock_guard lock(LogMutex());
-    if (const Mirror& m = CurrentMirror(); m.handler && static_cast<int>(type) >= static_cast<int>(m.level)) {
-        m.handler(type, message);
-    }
-    if (static_cast<int>(type) < static_cast<int>(Filter())) return;
+    if (MirrorTakes(type)) CurrentMirror().handler(type, message);
+    if (!FilterPasses(type)) return;
     if (LogCapture* c = TopCapture()) {
         c->Record(type, message);
         if (!c->echo_) return;
@@ -80,8 +87,7 @@ void Debug::Write(LogType type, std::string_view message) {
 
 bool LogReaches(LogType type) {
     std::lock_guard lock(LogMutex());
-    if (const Mirror& m = CurrentMirror(); m.handler && static_cast<int>(type) >= static_cast<int>(m.level)) return true;
-    return static_cast<int>(type) >= static_cast<int>(Filter());
+    return MirrorTakes(type) || FilterPasses(type);
 }
 
 void Debug::SetHandler(Handler handler) {
