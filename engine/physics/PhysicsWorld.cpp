@@ -14,7 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentCast.h"
 #include "engine/scene/HookGuard.h"
-#include "engine/scene/Layers.h"
+#include "engine/scene/LayerWrites.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -230,6 +230,7 @@ void PhysicsWorld::Register(Collider* collider) {
     else if (dynamic_cast<BoxCollider*>(collider)) r.kind = ShapeKind::Box;
     colliders_.insert(at, std::move(r));
     slotsChanged_ = true;
+    ++registryJoins_;
 }
 
 namespace {
@@ -1131,16 +1132,34 @@ void PhysicsWorld::DeliverSide(EventKind kind, Side& side) {
 
 // ---- queries ----
 
+void PhysicsWorld::KeepQueryLayers() const {
+    const uint64_t watch = world_.Get<LayerWrites>().count;
+    if (queryLayersWatch_ == watch && queryLayersJoins_ == registryJoins_ && queryLayers_.size() == colliders_.size())
+        return;
+    queryLayers_.resize(colliders_.size());
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        const Collider* c = colliders_[i].collider.get();
+        const SceneObject* o = c ? c->sceneObject() : nullptr;
+        const int layer = o ? o->layer() : -1;
+        queryLayers_[i] = layer >= 0 && layer < 32 ? uint32_t{1} << layer : 0u;
+    }
+    queryLayersWatch_ = watch;
+    queryLayersJoins_ = registryJoins_;
+}
+
 template <class Visit>
 void PhysicsWorld::ForEachQueried(int layerMask, QueryTriggerInteraction triggers, Visit visit) const {
-    const LayerMask mask(layerMask);
+    KeepQueryLayers();
+    const auto mask = static_cast<uint32_t>(layerMask);
+    const uint32_t* const layers = queryLayers_.data();
     Prism built;
-    for (const Registered& r : colliders_) {
+    for (size_t i = 0, n = colliders_.size(); i < n; ++i) {
+        if ((layers[i] & mask) == 0) continue;
+        const Registered& r = colliders_[i];
         Collider* c = r.collider.get();
         if (!c || !ActiveAndEnabled(c)) continue;
         if (c->isTrigger && triggers == QueryTriggerInteraction::Ignore) continue;
-        // The walk up the objects last: most colliders a query passes over are of other layers.
-        if (!mask.Contains(c->sceneObject()->layer()) || Going(c)) continue;
+        if (Going(c)) continue;
         // The shape the last step built or kept is this one while the pose watch and the
         // collider's own fields say that nothing it is made of changed since (the step's own
         // test); otherwise, or before a first look, it is built here from what it is now.

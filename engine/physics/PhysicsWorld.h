@@ -288,6 +288,9 @@ private:
     // Colliders a query may see: enabled, on active objects, in the mask, triggers as asked.
     template <class Visit>
     void ForEachQueried(int layerMask, QueryTriggerInteraction triggers, Visit visit) const;
+    // The layer bits of the registered colliders (queryLayers_), read again when they may have
+    // changed.
+    void KeepQueryLayers() const;
 
     World& world_;
     uint64_t handler_ = 0;
@@ -442,6 +445,15 @@ private:
         Pair& pair = e.ended ? ended_[e.index] : pairs_[e.index];
         return (seq & 1u) ? pair.sides->b : pair.sides->a;
     }
+    // Each registered collider's layer as a bit (0: gone or on no object), in registry order,
+    // so that a query passes over the colliders of other layers without reading them: most it
+    // could meet are of other layers. Read again at a query once an object's layer was written
+    // (the world's LayerWrites), a collider joined (registryJoins_) or the registry lost some
+    // (its size); a step only ever drops colliders from it, Register only adds.
+    mutable std::vector<uint32_t> queryLayers_;
+    mutable uint64_t queryLayersWatch_ = 0;
+    mutable uint64_t queryLayersJoins_ = 0;
+    uint64_t registryJoins_ = 0;
     // A sweep's scratch: the body's colliders and the paths of their shapes moved to the origin.
     mutable std::vector<Collider*> sweepOwn_;
     mutable std::vector<PhysicsGeometry::CastPath> sweepMoving_;

@@ -10,7 +10,9 @@
 #include <typeinfo>
 
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/LayerWrites.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -88,6 +90,7 @@ SceneObject* SceneManager::CopyNode(const SceneObject& original, Scene& scene, S
     o->tag_ = original.tag_;
     TagsOrComponentsChanged();
     o->layer_ = original.layer_;
+    ++world().Get<LayerWrites>().count;
     o->activeSelf_ = original.activeSelf_;
     o->activeInHierarchy_ = original.activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
     ctx.Add(&original, o);

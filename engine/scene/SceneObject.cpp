@@ -4,6 +4,8 @@
 #include <typeinfo>
 
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/scene/LayerWrites.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SpareHandles.h"
@@ -96,6 +98,7 @@ void SceneObject::set_layer(int layer) {
         return;
     }
     layer_ = layer;
+    ++world().Get<LayerWrites>().count;
 }
 
 void SceneObject::SetActive(bool value) {

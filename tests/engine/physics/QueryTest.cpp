@@ -11,6 +11,7 @@
 #include "engine/physics/CastEarlyMiss.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsFixture.h"
+#include "engine/scene/Templates.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ protected:
         Box(wallL, {1, 4, 20});
         e1_ = Place("E1", {0, 0, 3}, 2, "Enemy");
         Sphere(e1_, 0.5f);
-        SceneObject* item = Place("Item", {0, 0, 4.5f}, 6, "Item");
-        Sphere(item, 0.5f)->isTrigger = true;
+        item_ = Place("Item", {0, 0, 4.5f}, 6, "Item");
+        Sphere(item_, 0.5f)->isTrigger = true;
         SceneObject* e2 = Place("E2", {0, 0, 6}, 2, "Enemy");
         Box(e2, {1, 1, 1});
         Box(Place("Older", {-3, 0, -5}, 0, "Untagged"), {1, 1, 1});
@@ -79,6 +80,7 @@ protected:
 
     SceneObject* wallR_ = nullptr;
     SceneObject* e1_ = nullptr;
+    SceneObject* item_ = nullptr;
 };
 
 TEST_F(QueryTest, CastsFindEveryHitInOrderWithPointAndNormal) {
@@ -157,6 +159,55 @@ TEST_F(QueryTest, OverlapTestsAndWhatTheyLeaveOut) {
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 30}, 0.1f)), std::vector<std::string>{"E1"});
     Engine::Destroy(e1_);
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 30}, 0.1f).empty()) << "marked for the destroy pass";
+}
+
+// A query passes over colliders of other layers by the layers it keeps of them; those must be
+// the layers as they are at the call, whatever joined, left or changed layer since the last
+// query. Each change here comes between two queries that both see the same field but for it.
+TEST_F(QueryTest, QueriesSeeLayersAsTheyAreNowWhateverChangedSinceTheLastQuery) {
+    const int enemies = LayerMask::GetMask({"Enemy"});
+    const auto enemiesAhead = [&] {
+        std::vector<std::string> out;
+        for (const RaycastHit& h : Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100, enemies)) {
+            out.push_back(h.collider->sceneObject()->name());
+        }
+        for (const RaycastHit& h : Physics::BoxCastAll({0, 0, 0}, {0.1f, 0.1f, 0.1f}, {1, 0, 0},
+                                                       Engine::Quaternion::identity(), 100, enemies)) {
+            out.push_back(h.collider->sceneObject()->name());
+        }
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(enemiesAhead(), (Names{"E1", "E2"}));
+
+    item_->set_layer(2);
+    EXPECT_EQ(enemiesAhead(), (Names{"E1", "Item", "E2"})) << "into the mask";
+    item_->set_layer(6);
+    e1_->set_layer(0);
+    EXPECT_EQ(enemiesAhead(), (Names{"E2"})) << "out of it";
+    e1_->set_layer(2);
+    wallR_->set_layer(2);
+    EXPECT_EQ(enemiesAhead(), (Names{"E1", "E2", "WallR"})) << "a wall taken for an enemy";
+    wallR_->set_layer(8);
+
+    // A collider that joins after a query is met by the next one.
+    SceneObject* e3 = Place("E3", {0, 0, 8}, 2, "Enemy");
+    Sphere(e3, 0.5f);
+    EXPECT_EQ(enemiesAhead(), (Names{"E1", "E2", "E3"}));
+
+    // One that leaves (destroyed, dropped by the next step) while another joins: the registry is
+    // as long as before, every collider after the one gone one place down.
+    Engine::Destroy(e1_);
+    Step();
+    SceneObject* late = Place("Late", {0, 0, 12}, 0, "Untagged");
+    Sphere(late, 0.5f);
+    EXPECT_EQ(enemiesAhead(), (Names{"E2", "E3"}));
+    late->set_layer(2);
+    EXPECT_EQ(enemiesAhead(), (Names{"E2", "E3", "Late"}));
+
+    // A copy takes its original's layer, and so do the queries.
+    SceneObject* copy = Engine::Instantiate(e3, Vector3(0, 0, 16), Engine::Quaternion::identity());
+    EXPECT_EQ(enemiesAhead(), (Names{"E2", "E3", "Late", copy->name()}));
 }
 
 // A step keeps every collider's shape, and a query may read it; it must not once anything the
