@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -107,7 +108,8 @@ float BulletRotatingBladeChildController::MaxBladeLength() const {
 }
 
 Engine::BoxCollider* BulletRotatingBladeChildController::BladeCollider() const {
-    return sceneObject() ? sceneObject()->GetComponent<Engine::BoxCollider>() : nullptr;
+    // Looked up at every frame of the blade: through the remembered casts.
+    return sceneObject() ? Engine::FindComponent<Engine::BoxCollider>(*sceneObject()) : nullptr;
 }
 
 void BulletRotatingBladeChildController::InitResource() {

@@ -981,7 +981,7 @@ std::vector<Engine::RaycastHit> ObjectBaseController::GetBoxCastHitEnemyList(con
                                                                             Vector3 boxCastHalfScale, float maxDistance) const {
     const bool isBullet = objectTypeID == ObjectTypeID::Bullet;
     if (isBullet) {
-        auto* bullet = dynamic_cast<const Ports::IBullet*>(this);
+        auto* bullet = Engine::ComponentCast<Ports::IBullet>(const_cast<ObjectBaseController*>(this));
         if (bullet && !bullet->EneblePenetrationLevel()) return {};
     }
     if (boxCastHalfScale == Vector3()) boxCastHalfScale = Vector3(0.5f, 0.5f, 0.5f);

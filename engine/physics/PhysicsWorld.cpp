@@ -146,7 +146,7 @@ void PhysicsWorld::OwnColliders(const Rigidbody& body, std::vector<Collider*>& o
     o->Walk(
         [&](SceneObject& x) {
             for (size_t i = 0; i < x.componentCount(); ++i) {
-                if (auto* c = dynamic_cast<Collider*>(x.GetComponentAt(i)); c && c->isActiveAndEnabled() && c->attachedRigidbody() == &body)
+                if (auto* c = ComponentCast<Collider>(x.GetComponentAt(i)); c && c->isActiveAndEnabled() && c->attachedRigidbody() == &body)
                     own.push_back(c);
             }
             return true;
