@@ -1159,14 +1159,17 @@ void PhysicsWorld::ForEachQueried(int layerMask, QueryTriggerInteraction trigger
         Collider* c = r.collider.get();
         if (!c || !ActiveAndEnabled(c)) continue;
         if (c->isTrigger && triggers == QueryTriggerInteraction::Ignore) continue;
-        if (Going(c)) continue;
         // The shape the last step built or kept is this one while the pose watch and the
         // collider's own fields say that nothing it is made of changed since (the step's own
-        // test); otherwise, or before a first look, it is built here from what it is now.
+        // test); otherwise, or before a first look, it is built here from what it is now. The
+        // watch also moves on once the collider's object or one above it is marked for the
+        // destroy pass, and the step keeps one only from a look that found none marked: with
+        // the shape kept, only the collider's own mark is left to read, not the objects above.
         if (r.watched != 0 && r.watched == c->transform()->poseWatch() && !OwnDiffers(r, c)) {
-            if (r.finite) visit(c, r.shape);
+            if (r.finite && !c->isDestroying()) visit(c, r.shape);
             continue;
         }
+        if (Going(c)) continue;
         c->BuildPrism(built);
         if (built.finite()) visit(c, built);
     }

@@ -177,23 +177,23 @@ TEST_F(QueryTest, QueriesSeeLayersAsTheyAreNowWhateverChangedSinceTheLastQuery) 
         }
         return out;
     };
-    using Names = std::vector<std::string>;
-    EXPECT_EQ(enemiesAhead(), (Names{"E1", "E2"}));
+    using List = std::vector<std::string>;
+    EXPECT_EQ(enemiesAhead(), (List{"E1", "E2"}));
 
     item_->set_layer(2);
-    EXPECT_EQ(enemiesAhead(), (Names{"E1", "Item", "E2"})) << "into the mask";
+    EXPECT_EQ(enemiesAhead(), (List{"E1", "Item", "E2"})) << "into the mask";
     item_->set_layer(6);
     e1_->set_layer(0);
-    EXPECT_EQ(enemiesAhead(), (Names{"E2"})) << "out of it";
+    EXPECT_EQ(enemiesAhead(), (List{"E2"})) << "out of it";
     e1_->set_layer(2);
     wallR_->set_layer(2);
-    EXPECT_EQ(enemiesAhead(), (Names{"E1", "E2", "WallR"})) << "a wall taken for an enemy";
+    EXPECT_EQ(enemiesAhead(), (List{"E1", "E2", "WallR"})) << "a wall taken for an enemy";
     wallR_->set_layer(8);
 
     // A collider that joins after a query is met by the next one.
     SceneObject* e3 = Place("E3", {0, 0, 8}, 2, "Enemy");
     Sphere(e3, 0.5f);
-    EXPECT_EQ(enemiesAhead(), (Names{"E1", "E2", "E3"}));
+    EXPECT_EQ(enemiesAhead(), (List{"E1", "E2", "E3"}));
 
     // One that leaves (destroyed, dropped by the next step) while another joins: the registry is
     // as long as before, every collider after the one gone one place down.
@@ -201,13 +201,13 @@ TEST_F(QueryTest, QueriesSeeLayersAsTheyAreNowWhateverChangedSinceTheLastQuery) 
     Step();
     SceneObject* late = Place("Late", {0, 0, 12}, 0, "Untagged");
     Sphere(late, 0.5f);
-    EXPECT_EQ(enemiesAhead(), (Names{"E2", "E3"}));
+    EXPECT_EQ(enemiesAhead(), (List{"E2", "E3"}));
     late->set_layer(2);
-    EXPECT_EQ(enemiesAhead(), (Names{"E2", "E3", "Late"}));
+    EXPECT_EQ(enemiesAhead(), (List{"E2", "E3", "Late"}));
 
     // A copy takes its original's layer, and so do the queries.
     SceneObject* copy = Engine::Instantiate(e3, Vector3(0, 0, 16), Engine::Quaternion::identity());
-    EXPECT_EQ(enemiesAhead(), (Names{"E2", "E3", "Late", copy->name()}));
+    EXPECT_EQ(enemiesAhead(), (List{"E2", "E3", "Late", copy->name()}));
 }
 
 // A step keeps every collider's shape, and a query may read it; it must not once anything the
@@ -262,6 +262,35 @@ TEST_F(QueryTest, AfterAStepQueriesMeetEachColliderWhereItIsNowNotWhereTheStepSa
         EXPECT_EQ(hit.collider->sceneObject()->name(), c.name);
         EXPECT_FALSE(Physics::Raycast(c.then + Vector3(0, 10, 0), {0, -1, 0}, hit, 100));
     }
+}
+
+// A shape the step kept stands for its collider only while nothing above it is marked for the
+// destroy pass: each mark here comes after a step, with no step between it and the queries.
+TEST_F(QueryTest, AfterAStepQueriesPassOverWhatIsMarkedForTheDestroyPass) {
+    SceneObject* top = Object("Top", {0, 0, -10});
+    SceneObject* middle = top->CreateChild("Middle");
+    Sphere(middle->CreateChild("Bottom"), 0.5f);
+    SceneObject* other = Object("Other", {0, 0, -20});
+    auto* otherSphere = Sphere(other, 0.5f);
+    const auto seen = [](const Vector3& at) {
+        std::vector<std::string> out = Names(Physics::OverlapSphere(at, 0.1f));
+        for (const RaycastHit& h : Physics::RaycastAll(at + Vector3(0, 10, 0), {0, -1, 0})) {
+            out.push_back(h.collider->sceneObject()->name());
+        }
+        return out;
+    };
+    using List = std::vector<std::string>;
+    Step();
+    ASSERT_EQ(seen({0, 0, -10}), (List{"Bottom", "Bottom"}));
+    ASSERT_EQ(seen({0, 0, -20}), (List{"Other", "Other"}));
+    Step();
+    Engine::Destroy(top);  // two levels above the collider
+    EXPECT_TRUE(seen({0, 0, -10}).empty());
+    Engine::Destroy(otherSphere);  // the collider alone, its object staying
+    EXPECT_TRUE(seen({0, 0, -20}).empty());
+    Step();
+    EXPECT_TRUE(seen({0, 0, -10}).empty());
+    EXPECT_TRUE(seen({0, 0, -20}).empty());
 }
 
 // The shot guide: the ball's body swept in steps of 0.5 from explicit origins; at a wall the
