@@ -1165,7 +1165,7 @@ void PhysicsWorld::ForEachQueried(int layerMask, QueryTriggerInteraction trigger
         // watch also moves on once the collider's object or one above it is marked for the
         // destroy pass, and the step keeps one only from a look that found none marked: with
         // the shape kept, only the collider's own mark is left to read, not the objects above.
-        if (r.watched != 0 && r.watched == c->transform()->poseWatch() && !OwnDiffers(r, c)) {
+        if (r.watched != 0 && r.watched == c->sceneObject()->transform()->poseWatch() && !OwnDiffers(r, c)) {
             if (r.finite && !c->isDestroying()) visit(c, r.shape);
             continue;
         }
