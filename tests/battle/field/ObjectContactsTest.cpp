@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "battle/BattleWorld.h"
 #include "battle/EventTap.h"
@@ -17,6 +18,10 @@
 #include "battle/field/FieldIds.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "battle/standin/StageStandIn.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "net/room/events/EventRecords.h"
@@ -263,6 +268,57 @@ TEST_F(Contacts, OnlyAKindThatJudgesStayingHitsTakesAnEnemysStays) {
             EXPECT_FALSE(bullet->TakesStays("Enemy", true)) << row.kind;
         });
     }
+}
+
+// The look-ahead ray passes through the walls a bullet's resource makes: a wall belongs to the
+// field object of its collider's body (the nearest object with a Rigidbody, from the collider's
+// own up) when that object has one, else to the nearest field object from the collider's own
+// object up, past the body if need be. Each wall here sits in its own hierarchy along the ray,
+// high above the stage's own walls.
+TEST(LookAheadCasts, TheWallRayPassesTheWallsOfBulletsByTheirFieldObjects) {
+    BattleWorld battle;
+    battle.Start();
+    battle.Frames(2);
+    const std::vector<std::string> kept = battle.Do([&] {
+        const int wall = Engine::LayerMask::NameToLayer("Wall");
+        float z = 2.0f;
+        // A wall collider at the bottom of a chain of objects, the first one at the ray's next
+        // stop; each level may have a field object of a type and a body.
+        struct Level {
+            std::optional<ObjectTypeID> field;
+            bool body;
+        };
+        const auto chain = [&](const std::string& name, std::vector<Level> levels) {
+            Engine::SceneObject* o = Engine::SceneObject::Create(name + "0");
+            o->transform()->set_position(Vector3(0, 100, z));
+            z += 2.0f;
+            for (size_t i = 0; i < levels.size(); ++i) {
+                if (i > 0) o = o->CreateChild(name + std::to_string(i));
+                if (levels[i].field) o->AddComponent<ObjectBaseController>()->objectTypeID = *levels[i].field;
+                if (levels[i].body) o->AddComponent<Engine::Rigidbody>();
+            }
+            o->set_layer(wall);
+            o->AddComponent<Engine::BoxCollider>()->size = Vector3(1, 1, 0.2f);
+        };
+        const ObjectTypeID bullet = ObjectTypeID::Bullet, enemy = ObjectTypeID::Enemy;
+        chain("own", {{bullet, false}});
+        chain("above", {{bullet, false}, {std::nullopt, false}});
+        chain("pastBody", {{bullet, false}, {std::nullopt, true}, {std::nullopt, false}});
+        chain("bodyWins", {{bullet, true}, {enemy, false}});
+        chain("bodyKeeps", {{enemy, true}, {bullet, false}});
+        chain("belowBody", {{std::nullopt, true}, {bullet, false}});
+        chain("bodyOwn", {{bullet, true}});
+        chain("plain", {{std::nullopt, false}});
+        chain("enemyAbove", {{enemy, false}, {std::nullopt, true}});
+        Engine::SceneObject* from = Engine::SceneObject::Create("caster");
+        auto* caster = from->AddComponent<ObjectBaseController>();
+        std::vector<std::string> names;
+        for (const Engine::RaycastHit& h : caster->GetRaycastHitWallList(Vector3(0, 100, 0), 100)) {
+            names.push_back(h.collider->sceneObject()->root()->name());
+        }
+        return names;
+    });
+    EXPECT_EQ(kept, (std::vector<std::string>{"bodyKeeps0", "plain0", "enemyAbove0"}));
 }
 
 }  // namespace
