@@ -1132,30 +1132,41 @@ void PhysicsWorld::DeliverSide(EventKind kind, Side& side) {
 
 // ---- queries ----
 
-void PhysicsWorld::KeepQueryLayers() const {
+const std::vector<uint32_t>& PhysicsWorld::QuerySlots(uint32_t mask) const {
     const uint64_t watch = world_.Get<LayerWrites>().count;
-    if (queryLayersWatch_ == watch && queryLayersJoins_ == registryJoins_ && queryLayers_.size() == colliders_.size())
-        return;
-    queryLayers_.resize(colliders_.size());
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        const Collider* c = colliders_[i].collider.get();
-        const SceneObject* o = c ? c->sceneObject() : nullptr;
-        const int layer = o ? o->layer() : -1;
-        queryLayers_[i] = layer >= 0 && layer < 32 ? uint32_t{1} << layer : 0u;
+    if (queryLayersWatch_ != watch || queryLayersJoins_ != registryJoins_ || queryLayers_.size() != colliders_.size()) {
+        queryLayers_.resize(colliders_.size());
+        for (size_t i = 0; i < colliders_.size(); ++i) {
+            const Collider* c = colliders_[i].collider.get();
+            const SceneObject* o = c ? c->sceneObject() : nullptr;
+            const int layer = o ? o->layer() : -1;
+            queryLayers_[i] = layer >= 0 && layer < 32 ? uint32_t{1} << layer : 0u;
+        }
+        queryLayersWatch_ = watch;
+        queryLayersJoins_ = registryJoins_;
+        for (MaskSlots& m : maskSlots_) m.valid = false;
     }
-    queryLayersWatch_ = watch;
-    queryLayersJoins_ = registryJoins_;
+    for (const MaskSlots& m : maskSlots_) {
+        if (m.valid && m.mask == mask) return m.slots;
+    }
+    MaskSlots& m = maskSlots_[nextMaskSlots_];
+    nextMaskSlots_ = (nextMaskSlots_ + 1) % kMaskLists;
+    m.valid = true;
+    m.mask = mask;
+    m.slots.clear();
+    for (size_t i = 0; i < queryLayers_.size(); ++i) {
+        if ((queryLayers_[i] & mask) != 0) m.slots.push_back(static_cast<uint32_t>(i));
+    }
+    return m.slots;
 }
 
 template <class Visit>
 void PhysicsWorld::ForEachQueried(int layerMask, QueryTriggerInteraction triggers, Visit visit) const {
-    KeepQueryLayers();
-    const auto mask = static_cast<uint32_t>(layerMask);
-    const uint32_t* const layers = queryLayers_.data();
+    // Nothing a visit does comes back here, so the slots stay as they are through the walk.
+    const std::vector<uint32_t>& slots = QuerySlots(static_cast<uint32_t>(layerMask));
     Prism built;
-    for (size_t i = 0, n = colliders_.size(); i < n; ++i) {
-        if ((layers[i] & mask) == 0) continue;
-        const Registered& r = colliders_[i];
+    for (const uint32_t slot : slots) {
+        const Registered& r = colliders_[slot];
         Collider* c = r.collider.get();
         if (!c || !ActiveAndEnabled(c)) continue;
         if (c->isTrigger && triggers == QueryTriggerInteraction::Ignore) continue;
@@ -1180,8 +1191,9 @@ std::vector<RaycastHit> PhysicsWorld::Cast(const Prism& shape, const Vector3& di
     std::vector<RaycastHit> hits;
     if (!shape.finite()) return hits;
     const PhysicsGeometry::CastPath path(shape, direction, maxDistance);
+    // Read only after a hit, which writes all of it: one for the whole walk.
+    CastHit h;
     ForEachQueried(layerMask, triggers, [&](Collider* c, const Prism& target) {
-        CastHit h;
         switch (path.Cast(target, h)) {
             case CastResult::Hit: hits.push_back({h.point, h.normal, h.distance, c}); break;
             case CastResult::StartsInside:

@@ -288,9 +288,9 @@ private:
     // Colliders a query may see: enabled, on active objects, in the mask, triggers as asked.
     template <class Visit>
     void ForEachQueried(int layerMask, QueryTriggerInteraction triggers, Visit visit) const;
-    // The layer bits of the registered colliders (queryLayers_), read again when they may have
-    // changed.
-    void KeepQueryLayers() const;
+    // The registry slots of the colliders whose layer is in `mask`, in registry order, from the
+    // layer bits (queryLayers_), read again when they may have changed.
+    const std::vector<uint32_t>& QuerySlots(uint32_t mask) const;
 
     World& world_;
     uint64_t handler_ = 0;
@@ -454,6 +454,17 @@ private:
     mutable uint64_t queryLayersWatch_ = 0;
     mutable uint64_t queryLayersJoins_ = 0;
     uint64_t registryJoins_ = 0;
+    // For the last few masks asked (a battle asks two or three), the slots of the colliders in
+    // the mask: a query walks only those. Dropped whenever the layer bits are read again; a new
+    // mask takes the lists by turns.
+    struct MaskSlots {
+        bool valid = false;
+        uint32_t mask = 0;
+        std::vector<uint32_t> slots;
+    };
+    static constexpr size_t kMaskLists = 4;
+    mutable MaskSlots maskSlots_[kMaskLists];
+    mutable size_t nextMaskSlots_ = 0;
     // A sweep's scratch: the body's colliders and the paths of their shapes moved to the origin.
     mutable std::vector<Collider*> sweepOwn_;
     mutable std::vector<PhysicsGeometry::CastPath> sweepMoving_;

@@ -208,6 +208,26 @@ TEST_F(QueryTest, QueriesSeeLayersAsTheyAreNowWhateverChangedSinceTheLastQuery) 
     // A copy takes its original's layer, and so do the queries.
     SceneObject* copy = Engine::Instantiate(e3, Vector3(0, 0, 16), Engine::Quaternion::identity());
     EXPECT_EQ(enemiesAhead(), (List{"E2", "E3", "Late", copy->name()}));
+
+    // More masks by turns than the world keeps lists for, each met again after the others.
+    const auto ahead = [](int mask) {
+        List out;
+        for (const RaycastHit& h : Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100, mask)) {
+            out.push_back(h.collider->sceneObject()->name());
+        }
+        return out;
+    };
+    const List all{"Item", "E2", "E3", "Late", copy->name()};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(ahead(1 << 6), (List{"Item"}));
+        EXPECT_EQ(ahead(1 << 2), (List{"E2", "E3", "Late", copy->name()}));
+        EXPECT_EQ(ahead((1 << 6) | (1 << 2)), all);
+        EXPECT_TRUE(ahead(1 << 8).empty());
+        EXPECT_TRUE(ahead(1 << 0).empty());
+        EXPECT_EQ(ahead(~0), all);
+        EXPECT_TRUE(ahead(0).empty());
+    }
 }
 
 // A step keeps every collider's shape, and a query may read it; it must not once anything the
