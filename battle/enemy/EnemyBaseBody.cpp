@@ -1,15 +1,22 @@
 #include "battle/enemy/EnemyBaseBody.h"
 
 #include <memory>
+#include <utility>
 
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/field/FieldIds.h"
 #include "engine/anim/SimpleAnimator.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Ovani::Battle::EnemyBaseBody {
+
+std::shared_ptr<Engine::AnimationClip> NewClip(std::string name, float length, bool loop) {
+    return std::allocate_shared<Engine::AnimationClip>(Engine::RecycledFrames::Allocator<Engine::AnimationClip>{}, std::move(name), length,
+                                                       loop);
+}
 
 Engine::SceneObject* Build(Engine::Scene& scene, const char* name, const Engine::Vector3& size, size_t kindClips) {
     Engine::SceneObject* o = scene.CreateObject(name);
@@ -18,9 +25,9 @@ Engine::SceneObject* Build(Engine::Scene& scene, const char* name, const Engine:
     o->AddComponent<Engine::BoxCollider>()->size = size;
     auto* animator = o->AddComponent<Engine::SimpleAnimator>();
     animator->clipList.reserve(3 + kindClips);
-    animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(EnemyBaseController::kWaitClip, 1.0f, true));
-    animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(EnemyBaseController::kDamageClip, 0.5f, false));
-    animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(EnemyBaseController::kDeadClip, 0.3f, false));
+    animator->clipList.push_back(NewClip(EnemyBaseController::kWaitClip, 1.0f, true));
+    animator->clipList.push_back(NewClip(EnemyBaseController::kDamageClip, 0.5f, false));
+    animator->clipList.push_back(NewClip(EnemyBaseController::kDeadClip, 0.3f, false));
     return o;
 }
 

@@ -4,10 +4,13 @@
 // loops, a damage and a death play once), so that clip ends come round headless. A kind adds its
 // own clips and its controller.
 #include <cstddef>
+#include <memory>
+#include <string>
 
 #include "engine/math/Vector.h"
 
 namespace Engine {
+class AnimationClip;
 class Scene;
 class SceneObject;
 }  // namespace Engine
@@ -17,5 +20,9 @@ namespace Ovani::Battle::EnemyBaseBody {
 // `kindClips`: how many clips the kind adds, so that the animator's list is made at its size once.
 Engine::SceneObject* Build(Engine::Scene& scene, const char* name, const Engine::Vector3& size = Engine::Vector3(1.0f, 2.0f, 1.0f),
                            size_t kindClips = 0);
+
+// A clip for a body's animator, on a recycled block: every pooled copy of every wave makes its
+// own, and a battle's copies go with it.
+std::shared_ptr<Engine::AnimationClip> NewClip(std::string name, float length, bool loop);
 
 }  // namespace Ovani::Battle::EnemyBaseBody

@@ -2,18 +2,23 @@
 // An enemy on the field as its formation group sees it (IFormationEnemy over the enemy base). It
 // holds the enemy weakly: an enemy gone from the field reads as disappeared at no life, and the
 // group's moves on it do nothing.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/FormationEnemy.h"
 #include "engine/core/Object.h"
+#include "engine/core/RecycledFrames.h"
 
 namespace Ovani::Battle {
 
 class EnemyFormationMember final : public IFormationEnemy {
 public:
     explicit EnemyFormationMember(EnemyBaseController& enemy) : enemy_(&enemy), guid_(enemy.guid()) {}
+    // One for each enemy that joins a formation, battle after battle: a recycled block.
+    static void* operator new(std::size_t size) { return Engine::RecycledFrames::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { Engine::RecycledFrames::Release(block, size); }
     EnemyBaseController* enemy() const { return enemy_.get(); }
 
     Engine::Guid guid() const override { return guid_; }

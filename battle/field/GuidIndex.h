@@ -4,14 +4,19 @@
 // hash look-up. The list stays the order of record; the index answers what a walk from its front
 // would: the first listed live object with that Guid. Every object made on the field brings a
 // new Guid, so the map's nodes are kept when an entry goes and taken again by the next entry,
-// instead of one allocation for each object made.
+// instead of one allocation for each object made. The nodes, the buckets and the spare list come
+// from recycled blocks: each battle's registries are new, and would otherwise take their first
+// nodes from the heap battle after battle. Nothing walks the map, so how it is laid out never
+// reaches the battle.
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Guid.h"
 #include "engine/core/Object.h"
+#include "engine/core/RecycledFrames.h"
 
 namespace Ovani {
 
@@ -91,10 +96,12 @@ private:
         T* o = slot.get();
         return o && o->guid() == guid;
     }
-    using Map = std::unordered_map<Engine::Guid, Engine::Ref<T>, GuidHash>;
+    using Entry = std::pair<const Engine::Guid, Engine::Ref<T>>;
+    using Map = std::unordered_map<Engine::Guid, Engine::Ref<T>, GuidHash, std::equal_to<Engine::Guid>,
+                                   Engine::RecycledFrames::Allocator<Entry>>;
     using Node = typename Map::node_type;
     Map map_;
-    std::vector<Node> spare_;  // nodes of entries gone, emptied, for the next ones
+    Engine::RecycledFrames::Vector<Node> spare_;  // nodes of entries gone, emptied, for the next ones
 };
 
 }  // namespace Ovani

@@ -25,6 +25,7 @@
 #include "battle/field/FieldIds.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Members.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/MathsGeometry.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -136,12 +137,14 @@ public:
 
     // --- the director's events, timers and the suspend record
     bool isActionEventRegistered = false;
-    std::vector<std::shared_ptr<Engine::Enumerator>> timerList;
+    // On a recycled block: every pooled copy starts a timer or two, battle after battle.
+    Engine::RecycledFrames::Vector<std::shared_ptr<Engine::Enumerator>> timerList;
     std::optional<ObjectInterruptedData> interruptedData;
 
-    // --- contacts, buffered until the next physics step
-    std::vector<Collision> collisionEnterBuffer, collisionStayBuffer, collisionExitBuffer;
-    std::vector<Collision> triggerEnterBuffer, triggerStayBuffer, triggerExitBuffer;
+    // --- contacts, buffered until the next physics step (on recycled blocks, as the timers)
+    using ContactBuffer = Engine::RecycledFrames::Vector<Collision>;
+    ContactBuffer collisionEnterBuffer, collisionStayBuffer, collisionExitBuffer;
+    ContactBuffer triggerEnterBuffer, triggerStayBuffer, triggerExitBuffer;
     // Set by every contact buffered, cleared as the step takes the buffers: false means all six
     // are empty (true may still find them empty, after a release emptied one).
     bool contactsBuffered = false;
@@ -412,7 +415,7 @@ protected:
 
 private:
     void BuildStateTable();
-    void ProcessBuffer(std::vector<Collision>& buffer, int kind);
+    void ProcessBuffer(ContactBuffer& buffer, int kind);
     bool created_ = false;
     bool lateStepEmpty_ = false;
     // The flags it was made with, which it takes again each time the pool hands it out.

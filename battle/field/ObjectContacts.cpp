@@ -253,7 +253,7 @@ bool ObjectBaseController::IsCheckCollision() const { return JudgesCollisionsHer
 
 // --- the physics step ----------------------------------------------------------------------------
 
-void ObjectBaseController::ProcessBuffer(std::vector<Collision>& buffer, int kind) {
+void ObjectBaseController::ProcessBuffer(ContactBuffer& buffer, int kind) {
     // Handlers never add contacts (those come only from the collision world's step), so the
     // buffer can be walked in place and emptied after its pass.
     for (size_t i = 0; i < buffer.size(); ++i) {

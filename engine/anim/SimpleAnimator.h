@@ -20,6 +20,7 @@
 #include "engine/anim/AnimationPlayables.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Event.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
@@ -205,7 +206,9 @@ private:
 
     // What the per-frame step touches comes first, together.
     std::shared_ptr<PlayableGraph> graph_;
-    std::vector<AnimationLayer> layerLists_;  // by value: the per-frame pass reads them in place
+    // By value: the per-frame pass reads them in place. Both lists are recycled blocks, since an
+    // animator is made for every pooled object of every battle.
+    RecycledFrames::Vector<AnimationLayer> layerLists_;
     bool isStopAnimation_ = false;
     int stopAnimationLayerIndex_ = 0;
     BlendTask blendTask_[kLayerCount];
@@ -220,7 +223,7 @@ private:
         std::shared_ptr<AnimationClip> clip;
     };
     const HashedClip* FindHashedClip(int hash) const;
-    std::vector<HashedClip> clipsByHash_;
+    RecycledFrames::Vector<HashedClip> clipsByHash_;
 };
 
 }  // namespace Engine

@@ -196,8 +196,8 @@ void TaskStateBase::OnDone(std::function<void()> fn) {
 }
 
 std::coroutine_handle<> TaskStateBase::Complete(std::exception_ptr failure) noexcept {
-    std::vector<TaskWaiter> ws;
-    std::vector<std::function<void()>> cbs;
+    RecycledFrames::Vector<TaskWaiter> ws;
+    RecycledFrames::Vector<std::function<void()>> cbs;
     {
         std::lock_guard lock(mutex);
         error = std::move(failure);
@@ -233,8 +233,8 @@ std::coroutine_handle<> TaskStateBase::Complete(std::exception_ptr failure) noex
 }
 
 void TaskStateBase::Abandon() noexcept {
-    std::vector<TaskWaiter> ws;
-    std::vector<std::function<void()>> cbs;
+    RecycledFrames::Vector<TaskWaiter> ws;
+    RecycledFrames::Vector<std::function<void()>> cbs;
     {
         std::lock_guard lock(mutex);
         if (done()) return;
@@ -279,8 +279,8 @@ struct Combined {
 }  // namespace
 
 Task<void> WhenAllStates(std::vector<std::shared_ptr<TaskStateBase>> states) {
-    auto c = std::make_shared<Combined>();
-    c->all = std::make_shared<TaskState<void>>();
+    auto c = std::allocate_shared<Combined>(RecycledFrames::Allocator<Combined>{});
+    c->all = NewTaskState<void>();
     c->states = std::move(states);
     c->remaining = c->states.size();
     Task<void> result(c->all);
@@ -313,8 +313,8 @@ Task<void> WhenAllStates(std::vector<std::shared_ptr<TaskStateBase>> states) {
 }
 
 Task<int> WhenAnyStates(std::vector<std::shared_ptr<TaskStateBase>> states) {
-    auto c = std::make_shared<Combined>();
-    c->any = std::make_shared<TaskState<int>>();
+    auto c = std::allocate_shared<Combined>(RecycledFrames::Allocator<Combined>{});
+    c->any = NewTaskState<int>();
     Task<int> result(c->any);
     if (states.empty()) {
         c->any->Finish(std::make_exception_ptr(std::invalid_argument("WhenAny needs at least one task")));
@@ -336,7 +336,7 @@ Task<int> WhenAnyStates(std::vector<std::shared_ptr<TaskStateBase>> states) {
 }  // namespace detail
 
 Task<void> CompletedTask() {
-    auto s = std::make_shared<detail::TaskState<void>>();
+    auto s = detail::NewTaskState<void>();
     s->Finish(nullptr);
     return Task<void>(std::move(s));
 }

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "engine/core/Cancellation.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/loop/PlayerLoop.h"
 
 namespace Engine {
@@ -94,8 +95,9 @@ struct TaskStateBase {
     std::exception_ptr error;
     std::atomic<bool> observed{false};
     std::atomic<bool> claimed{false};  // a completion source has been set
-    std::vector<TaskWaiter> waiters;
-    std::vector<std::function<void()>> callbacks;
+    // On recycled blocks, as the states themselves: a task awaited once grows its list once.
+    RecycledFrames::Vector<TaskWaiter> waiters;
+    RecycledFrames::Vector<std::function<void()>> callbacks;
 };
 
 template <class T>
@@ -105,10 +107,21 @@ struct TaskState : TaskStateBase {
 template <>
 struct TaskState<void> : TaskStateBase {};
 
+// A task's shared state, on a recycled block: a battle frame that starts and ends tasks (a pool's
+// loads, a skill's waits) then takes them from the heap once per size, not once per task.
+template <class T>
+std::shared_ptr<TaskState<T>> NewTaskState() {
+    return std::allocate_shared<TaskState<T>>(RecycledFrames::Allocator<TaskState<T>>{});
+}
+
 template <class T>
 struct PromiseBase {
-    std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+    std::shared_ptr<TaskState<T>> state = NewTaskState<T>();
     bool ended = false;  // reached its final suspend: the state completes after the frame goes
+
+    // The coroutine frame, as a routine's, is a recycled block of its size.
+    static void* operator new(std::size_t size) { return RecycledFrames::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { RecycledFrames::Release(frame, size); }
 
     PromiseBase() = default;
     PromiseBase(const PromiseBase&) = delete;
@@ -282,7 +295,7 @@ public:
     const std::shared_ptr<detail::TaskState<T>>& state() const { return state_; }
 
     static Task FromException(std::exception_ptr e) {
-        auto s = std::make_shared<detail::TaskState<T>>();
+        auto s = detail::NewTaskState<T>();
         s->Finish(std::move(e));
         return Task(std::move(s));
     }
@@ -309,7 +322,7 @@ inline Task<void> detail::Promise<void>::get_return_object() { return Task<void>
 Task<void> CompletedTask();
 template <class T>
 Task<std::decay_t<T>> FromResult(T&& value) {
-    auto s = std::make_shared<detail::TaskState<std::decay_t<T>>>();
+    auto s = detail::NewTaskState<std::decay_t<T>>();
     s->value.emplace(std::forward<T>(value));
     s->Finish(nullptr);
     return Task<std::decay_t<T>>(std::move(s));
@@ -321,7 +334,7 @@ namespace detail {
 // while suspended takes its awaiters) instead of being kept by it for ever.
 template <class T>
 struct CompletionSourceLife {
-    std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+    std::shared_ptr<TaskState<T>> state = NewTaskState<T>();
     CompletionSourceLife() = default;
     CompletionSourceLife(const CompletionSourceLife&) = delete;
     CompletionSourceLife& operator=(const CompletionSourceLife&) = delete;
@@ -336,7 +349,8 @@ struct CompletionSourceLife {
 template <class T = void>
 class TaskCompletionSource {
 public:
-    TaskCompletionSource() : life_(std::make_shared<detail::CompletionSourceLife<T>>()) {}
+    TaskCompletionSource()
+        : life_(std::allocate_shared<detail::CompletionSourceLife<T>>(RecycledFrames::Allocator<detail::CompletionSourceLife<T>>{})) {}
 
     Task<T> task() const { return Task<T>(life_->state); }
     Task<T> GetTask() const { return task(); }

@@ -30,7 +30,7 @@ Engine::SceneObject* Build(Engine::Scene& scene, const char* name, const std::st
         std::string clip;
         clip.reserve(4 + model.size() + 1 + std::strlen(m.name));
         clip.append("anm_").append(model).append("_").append(m.name);
-        animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(std::move(clip), m.length, m.loop));
+        animator->clipList.push_back(EnemyBaseBody::NewClip(std::move(clip), m.length, m.loop));
     }
     Engine::SceneObject* modelObject = scene.CreateObject("Model");
     modelObject->SetParent(o, false);

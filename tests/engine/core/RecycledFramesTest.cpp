@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/Enumerator.h"
+#include "engine/core/NoteFrame.h"
 
 namespace {
 
@@ -72,16 +73,7 @@ TEST(RecycledFrames, ABlockGivenBackOnAnotherThreadIsThatThreadsSpare) {
     EXPECT_EQ(Frames::SpareCount(300), 0u);
 }
 
-// Notes the address of the coroutine frame it is awaited in, without suspending.
-struct NoteFrame {
-    void*& frame;
-    bool await_ready() const noexcept { return false; }
-    bool await_suspend(std::coroutine_handle<> h) const noexcept {
-        frame = h.address();
-        return false;
-    }
-    void await_resume() const noexcept {}
-};
+using frame_test::NoteFrame;
 
 Engine::Enumerator Small(void*& frame) {
     co_await NoteFrame{frame};
@@ -108,25 +100,16 @@ struct TwoRoutines {
         EXPECT_TRUE(small.MoveNext());
         EXPECT_TRUE(large.MoveNext());
     }
+    std::array<const void*, 2> Noted() const { return {smallFrame, largeFrame}; }
 };
 
 TEST(RecycledFrames, ARoutinesFrameIsReusedByTheNextRoutineOfItsSize) {
-    void* smallFrame = nullptr;
-    void* largeFrame = nullptr;
-    {
-        TwoRoutines first(true);
-        smallFrame = first.smallFrame;
-        largeFrame = first.largeFrame;
-        ASSERT_NE(smallFrame, nullptr);
-        ASSERT_NE(largeFrame, nullptr);
-        EXPECT_NE(smallFrame, largeFrame);
-    }
-    // Both frames are spare now; made again in the other order, each routine gets its own back.
-    TwoRoutines again(false);
-    EXPECT_EQ(again.largeFrame, largeFrame);
-    EXPECT_EQ(again.smallFrame, smallFrame);
-    EXPECT_FALSE(again.large.MoveNext());
-    EXPECT_FALSE(again.small.MoveNext());
+    // Both frames are spare once the first pair goes; made again in the other order, each routine
+    // gets its own back.
+    frame_test::ExpectEachGetsItsOwnBack<TwoRoutines>([](TwoRoutines& again) {
+        EXPECT_FALSE(again.large.MoveNext());
+        EXPECT_FALSE(again.small.MoveNext());
+    });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/NoteFrame.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/loop/LoopFixture.h"
 #include "engine/loop/MainThreadQueue.h"
@@ -356,6 +358,60 @@ TEST_F(TaskTest, WhenAnyGivesTheFirstToEnd) {
     auto frames = WhenAny(std::vector<Task<int>>{AddLater(1), Answer()});
     EXPECT_EQ(frames.Result(), 1);
     Step();
+}
+
+using frame_test::NoteFrame;
+
+using BigResult = std::array<char, 1500>;
+
+// The two frames and the two states fall in four different size classes.
+Task<void> SmallTask(void*& frame) {
+    std::array<int, 64> kept{};
+    co_await NoteFrame{frame};
+    kept[1] = kept[0] + 1;
+    if (kept[1] != 1) throw std::logic_error("the frame lost its locals");
+}
+
+Task<BigResult> LargeTask(void*& frame) {
+    std::array<int, 1024> kept{};
+    co_await NoteFrame{frame};
+    kept[1] = kept[0] + 1;
+    BigResult out{};
+    out[0] = static_cast<char>(kept[1]);
+    co_return out;
+}
+
+// Both tasks run to their end in the order asked; their frames and states as they had them.
+struct TwoTasks {
+    void* smallFrame = nullptr;
+    void* largeFrame = nullptr;
+    Task<void> small;
+    Task<BigResult> large;
+    explicit TwoTasks(bool smallFirst) {
+        if (smallFirst) small = SmallTask(smallFrame);
+        large = LargeTask(largeFrame);
+        if (!smallFirst) small = SmallTask(smallFrame);
+        EXPECT_TRUE(small.IsCompletedSuccessfully());
+        EXPECT_EQ(large.Result()[0], 1);
+    }
+    std::array<const void*, 4> Noted() const { return {smallFrame, largeFrame, small.state().get(), large.state().get()}; }
+};
+
+TEST_F(TaskTest, AnEndedTasksFrameAndStateAreReusedByTheNextTaskOfTheirSize) {
+    // Frames and states are spare once the first pair goes; made again in the other order, each
+    // task gets its own back.
+    frame_test::ExpectEachGetsItsOwnBack<TwoTasks>([](TwoTasks&) {});
+    // A state awaited by many grows its list of waiters, and hands them all on as it ends.
+    TaskCompletionSource<int> source;
+    std::vector<int> seen;
+    std::vector<Task<void>> waiting;
+    for (int i = 0; i < 20; ++i) {
+        waiting.push_back([](Task<int> t, std::vector<int>& out, int i) -> Task<void> { out.push_back(i + co_await t); }(
+            source.task(), seen, i));
+    }
+    source.SetResult(100);
+    ASSERT_EQ(seen.size(), 20u);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(seen[static_cast<size_t>(i)], 100 + i);
 }
 
 TEST(TaskWorlds, TwoWorldsKeepTheirOwnClocksAndWaits) {
