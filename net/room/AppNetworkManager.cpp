@@ -485,6 +485,7 @@ void AppNetworkManager::Disconnect() {
     mHeardCompleteStates.clear();
     mMemberChanges.clear();
     mReachedMembers.clear();
+    mOwnArrivalAt.clear();
     mFloodingUserIds.clear();
     mTakenOverSlots.clear();
     if (mIngameRestartDialog != 0) {
@@ -996,6 +997,7 @@ void AppNetworkManager::OnStartWaitingState(const std::string& userId, const std
         return;
     }
     list.push_back(userId);
+    if (userId == mSelfPlayer.UserId) mOwnArrivalAt[it->first] = ++mOwnArrivals;
     // The last member's arrival, in the room's one order of events: every event sent before any
     // member arrived has run here, and none sent after a member went on (no member goes on before
     // the last arrival), whichever frame this client's own state notices it in.
@@ -1037,6 +1039,14 @@ void AppNetworkManager::ReachMemberChanges() {
     for (const auto& [name, arrived] : mWaitingStateReadyUserIds) {
         if (!arrived.empty() && EveryMemberAmong(arrived) && !mHeardCompleteStates.contains(name)) complete.push_back(name);
     }
+    // In the order this battle arrived at them (every complete barrier has the own arrival): the
+    // battle's order, where the names' would part this client from one that heard them one by one.
+    const auto ownArrival = [this](const std::string& name) {
+        const auto at = mOwnArrivalAt.find(name);
+        return at == mOwnArrivalAt.end() ? uint64_t{0} : at->second;
+    };
+    std::stable_sort(complete.begin(), complete.end(),
+                     [&](const std::string& x, const std::string& y) { return ownArrival(x) < ownArrival(y); });
     for (const std::string& name : complete) {
         if (HearComplete(name)) mPendProcessingGameEventBinary = true;
     }

@@ -273,6 +273,10 @@ private:
     uint64_t mQueueTaken = 0;
     std::deque<MemberChange> mMemberChanges;
     std::vector<std::string> mReachedMembers;  // as the last change reached named them
+    // When this client's battle arrived at each open barrier, as a count of its own arrivals:
+    // barriers one change completes together are heard in that order, the same on every client.
+    std::map<std::string, uint64_t, std::less<>> mOwnArrivalAt;
+    uint64_t mOwnArrivals = 0;
     bool mPendProcessingGameEventBinary = false;
     RoomLog roomLog_;
 };

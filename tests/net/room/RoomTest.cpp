@@ -461,6 +461,49 @@ TEST(RoomDepartureTest, EventsHeldForTheFirstWaveRunBeforeADepartureRelayedAfter
     }
 }
 
+// One departure may complete several open barriers; they are heard in the order this client's
+// battle arrived at them, which is the same on every client, so that a client that hears them one
+// by one (another's arrival at the second came to it only after the departure) writes them in the
+// order that one hearing them together does.
+TEST(RoomDepartureTest, BarriersADepartureCompletesAreHeardInTheOrderTheBattleArrivedAtThem) {
+    const std::string wait = Ovani::WaitingStateName(TestState::Wait);
+    const std::string start = Ovani::WaitingStateName(TestState::Start);
+    ASSERT_LT(start, wait) << "the names sort against the battle's order";
+    RoomHarness h;
+    h.AddABC();
+    ASSERT_TRUE(h.MakeRoom());
+    h.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
+    AppNetworkManager& a = *h.A().room;
+    AppNetworkManager& b = *h.B().room;
+    AppNetworkManager& c = *h.C().room;
+    std::vector<std::string> heardA, heardB;
+    a.onWaitingStateComplete.push_back([&](std::string_view name) { heardA.emplace_back(name); });
+    b.onWaitingStateComplete.push_back([&](std::string_view name) { heardB.emplace_back(name); });
+    h.A().Do([&] { a.StartWaitingState(TestState::Wait); });
+    h.B().Do([&] {
+        b.StartWaitingState(TestState::Wait);
+        b.StartWaitingState(TestState::Start);
+    });
+    ASSERT_TRUE(h.Until([&] { return Arrivals(a, wait) == 2 && Arrivals(a, start) == 1 && Arrivals(b, wait) == 2; }));
+    h.Frames(2);
+    // Carol's arrivals elsewhere hold Alice's queue as her departure comes, so that Alice's own
+    // battle arrives at the second barrier before the departure's place is reached, and Bob hears
+    // that arrival only after the departure.
+    h.C().Do([&] {
+        c.StartWaitingState("Ovani.GameStateID.Other");
+        c.StartWaitingState("Ovani.GameStateID.Another");
+        c.SendGameEventBinary(kTestEvent, Event("last words"), ChannelMessageReceiverGroup::OtherUsers);
+        c.FlushCombinedEvents();
+        c.Disconnect();
+    });
+    ASSERT_TRUE(h.Until([&] { return a.Players().size() == 2; }));
+    ASSERT_TRUE(heardA.empty() && heardB.empty()) << "the order was not met";
+    h.A().Do([&] { a.StartWaitingState(TestState::Start); });
+    ASSERT_TRUE(h.Until([&] { return heardA.size() == 2 && heardB.size() == 2; }));
+    EXPECT_EQ(heardB, (std::vector<std::string>{wait, start}));
+    EXPECT_EQ(heardA, heardB);
+}
+
 // A connection lost while the battles load: the lost client's barriers pass at once, since it will
 // hear nobody again, and the end of its loading shows the disconnected dialog without a pause; the
 // others no longer wait for it once the server has let it go.
