@@ -483,7 +483,9 @@ void AppNetworkManager::Disconnect() {
     deckOrders_ = std::make_shared<OrderList>();
     mWaitingStateReadyUserIds.clear();
     mHeardCompleteStates.clear();
-    mMemberChangesQueuedAt.clear();
+    mMemberChanges.clear();
+    mReachedMembers.clear();
+    mOwnArrivalAt.clear();
     mFloodingUserIds.clear();
     mTakenOverSlots.clear();
     if (mIngameRestartDialog != 0) {
@@ -620,7 +622,9 @@ void AppNetworkManager::TakeChannelLists() {
     deckOrders_ = mJoinedGameChannel->DeckOrders;
     // A member who left may have been the last one a barrier waited for; that is heard once the
     // events the server relayed before the change have run (ProcessReceivedEvents).
-    mMemberChangesQueuedAt.push_back(mQueueTaken + mProcessingGameEventBinaries.size());
+    MemberChange change{mQueueTaken + mProcessingGameEventBinaries.size(), {}};
+    for (const Player& p : *players_) change.members.push_back(p.UserId);
+    mMemberChanges.push_back(std::move(change));
 }
 
 void AppNetworkManager::OnRoomCreate() {
@@ -876,6 +880,8 @@ void AppNetworkManager::ProcessReceivedEvents() {
             // What comes after the wait is not held again.
             waveHold.holdRequested = false;
         }
+        // A change heard while they were held came after them.
+        ReachMemberChanges();
     }
     while (!mPendProcessingGameEventBinary && playHold.framesLeft == 0 && !mProcessingGameEventBinaries.empty()) {
         GameEventBinary entry = std::move(mProcessingGameEventBinaries.front());
@@ -889,12 +895,12 @@ void AppNetworkManager::ProcessReceivedEvents() {
         } catch (const std::exception& e) {
             Debug::LogException(e);
         }
-        ReachMemberChanges();
         if (waveHold.holdRequested) {
             // A single event: it is held whole (a batch keeps its own rest itself).
             waveHold.holdRequested = false;
             waveHold.held.push_back({static_cast<uint16_t>(entry.eventCode), std::move(entry.bytes), std::move(entry.senderId)});
         }
+        ReachMemberChanges();
         if (!waveHold.held.empty()) {
             waveHold.framesLeft = FirstWaveHold::kMaxFrames;
             break;
@@ -928,9 +934,13 @@ bool AppNetworkManager::IsWaitingStateReady(std::string_view stateName) {
 }
 
 bool AppNetworkManager::EveryMemberAmong(const std::vector<std::string>& arrived) const {
-    return std::all_of(players_->begin(), players_->end(), [&](const Player& p) {
-        return std::find(arrived.begin(), arrived.end(), p.UserId) != arrived.end();
-    });
+    const auto among = [&](const std::string& id) { return std::find(arrived.begin(), arrived.end(), id) != arrived.end(); };
+    // The members now, and every member a change not yet reached still counts: one who left is
+    // waited for until the departure's place in the queue.
+    if (!std::all_of(players_->begin(), players_->end(), [&](const Player& p) { return among(p.UserId); })) return false;
+    if (!std::all_of(mReachedMembers.begin(), mReachedMembers.end(), among)) return false;
+    return std::all_of(mMemberChanges.begin(), mMemberChanges.end(),
+                       [&](const MemberChange& c) { return std::all_of(c.members.begin(), c.members.end(), among); });
 }
 
 bool AppNetworkManager::HasEveryMemberArrived(std::string_view stateName) const {
@@ -942,8 +952,8 @@ void AppNetworkManager::EndWaitingState(std::string_view stateName) {
     if (!IsMultiplay()) return;
     auto it = mWaitingStateReadyUserIds.find(stateName);
     if (it == mWaitingStateReadyUserIds.end()) return;
-    // A battle may pass a barrier that a departure completed before the departure's place in the
-    // queue is reached (the queue held for a frame): it is heard complete as it is passed.
+    // A complete barrier was heard so at the last arrival or at the departure's place; should one
+    // be passed without that, it is heard as it is passed: one line per barrier passed.
     if (!it->second.empty() && EveryMemberAmong(it->second)) HearComplete(stateName);
     it->second.clear();
     mHeardCompleteStates.erase(it->first);
@@ -987,6 +997,7 @@ void AppNetworkManager::OnStartWaitingState(const std::string& userId, const std
         return;
     }
     list.push_back(userId);
+    if (userId == mSelfPlayer.UserId) mOwnArrivalAt[it->first] = ++mOwnArrivals;
     // The last member's arrival, in the room's one order of events: every event sent before any
     // member arrived has run here, and none sent after a member went on (no member goes on before
     // the last arrival), whichever frame this client's own state notices it in.
@@ -1014,15 +1025,28 @@ bool AppNetworkManager::HearComplete(std::string_view stateName) {
 // The members' changes whose places in the queue have been reached: a barrier that now waits for
 // nobody is complete there, as it would be at the last arrival (a leaver's arrival relayed before
 // its departure has run by then, and completed it already). The queue stops behind it, as behind
-// a completing arrival, so that the battle passes it before what came after runs.
+// a completing arrival, so that the battle passes it before what came after runs. Events held for
+// the first wave were taken before any change not yet reached, and run first.
 void AppNetworkManager::ReachMemberChanges() {
-    if (mMemberChangesQueuedAt.empty() || mMemberChangesQueuedAt.front() > mQueueTaken) return;
-    while (!mMemberChangesQueuedAt.empty() && mMemberChangesQueuedAt.front() <= mQueueTaken) mMemberChangesQueuedAt.pop_front();
+    if (mMemberChanges.empty() || mMemberChanges.front().queuedAt > mQueueTaken) return;
+    if (!world_.Get<FirstWaveHold>().held.empty()) return;
+    while (!mMemberChanges.empty() && mMemberChanges.front().queuedAt <= mQueueTaken) {
+        mReachedMembers = std::move(mMemberChanges.front().members);
+        mMemberChanges.pop_front();
+    }
     if (!IsMultiplay()) return;
     std::vector<std::string> complete;
     for (const auto& [name, arrived] : mWaitingStateReadyUserIds) {
         if (!arrived.empty() && EveryMemberAmong(arrived) && !mHeardCompleteStates.contains(name)) complete.push_back(name);
     }
+    // In the order this battle arrived at them (every complete barrier has the own arrival): the
+    // battle's order, where the names' would part this client from one that heard them one by one.
+    const auto ownArrival = [this](const std::string& name) {
+        const auto at = mOwnArrivalAt.find(name);
+        return at == mOwnArrivalAt.end() ? uint64_t{0} : at->second;
+    };
+    std::stable_sort(complete.begin(), complete.end(),
+                     [&](const std::string& x, const std::string& y) { return ownArrival(x) < ownArrival(y); });
     for (const std::string& name : complete) {
         if (HearComplete(name)) mPendProcessingGameEventBinary = true;
     }

@@ -182,8 +182,8 @@ public:
     void EndWaitingState(E state) { EndWaitingState(WaitingStateName(state)); }
     void OnStartWaitingState(const std::string& userId, const std::string& stateName);
     size_t BarriersWaitedAt(const std::string& userId) const;
-    // Every member as the room now knows them (one who left is not waited for) has arrived at the
-    // open barrier of this name: it is complete, though it stays listed until the client's battle
+    // Every member as the room now knows them (one who left is not waited for once the departure's
+    // place in the receive queue is reached) has arrived at the open barrier of this name: it is complete, though it stays listed until the client's battle
     // passes it. False for a barrier nobody waits at.
     bool HasEveryMemberArrived(std::string_view stateName) const;
     const std::map<std::string, std::vector<std::string>, std::less<>>& waitingStates() const { return mWaitingStateReadyUserIds; }
@@ -264,8 +264,19 @@ private:
     std::map<std::string, size_t, std::less<>> mQueuedPerSender;  // of mProcessingGameEventBinaries
     // A change of the members takes effect on the barriers at its place in the room's order: the
     // events queued before it run first. Places as counts of the events taken from the queue.
+    // Until its place is reached, a member it drops is still waited for: the battle passes no
+    // barrier before what that member sent before leaving has run.
+    struct MemberChange {
+        uint64_t queuedAt = 0;
+        std::vector<std::string> members;
+    };
     uint64_t mQueueTaken = 0;
-    std::deque<uint64_t> mMemberChangesQueuedAt;
+    std::deque<MemberChange> mMemberChanges;
+    std::vector<std::string> mReachedMembers;  // as the last change reached named them
+    // When this client's battle arrived at each open barrier, as a count of its own arrivals:
+    // barriers one change completes together are heard in that order, the same on every client.
+    std::map<std::string, uint64_t, std::less<>> mOwnArrivalAt;
+    uint64_t mOwnArrivals = 0;
     bool mPendProcessingGameEventBinary = false;
     RoomLog roomLog_;
 };

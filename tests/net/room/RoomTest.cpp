@@ -11,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "net/room/AppNetworkRaiseEvent.h"
 #include "net/room/AppNetworkSend.h"
+#include "net/room/FirstWaveHold.h"
 #include "net/room/RoomHarness.h"
 #include "serialization/ExternalTool.h"
 #include "serialization/Lz4Block.h"
@@ -353,6 +354,154 @@ TEST(RoomDepartureTest, ABarrierIsHeardCompleteOnceOnEveryClientWhenAMemberLeave
         EXPECT_TRUE(a.IsWaitingStateReady(TestState::Start));
         EXPECT_TRUE(b.IsWaitingStateReady(TestState::Start));
     }
+}
+
+// A departure takes effect on a barrier at its place in the room's order on the battle's side
+// too: a client that hears of it while what the leaver sent before it still waits in its queue
+// (here held behind the leaver's arrivals at two other barriers, a frame each) does not pass the
+// barrier before those events have run, as a client whose frames fell otherwise would not.
+TEST(RoomDepartureTest, NoBarrierIsPassedBeforeWhatTheLeaverSentBeforeLeavingHasRun) {
+    const std::string start = Ovani::WaitingStateName(TestState::Start);
+    RoomHarness h;
+    h.AddABC();
+    Transcript runs[2];
+    for (size_t i : {0u, 1u}) {
+        RoomClient& c = *h.clients()[i];
+        c.room->EventExecutor().Remove(kTestEvent);
+        c.room->EventExecutor().Add(kTestEvent, std::make_shared<RecordingHandler>(runs[i], c.world));
+    }
+    ASSERT_TRUE(h.MakeRoom());
+    h.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
+    AppNetworkManager& a = *h.A().room;
+    AppNetworkManager& b = *h.B().room;
+    AppNetworkManager& c = *h.C().room;
+    h.A().Do([&] { a.StartWaitingState(TestState::Start); });
+    h.B().Do([&] { b.StartWaitingState(TestState::Start); });
+    ASSERT_TRUE(h.Until([&] { return Arrivals(a, start) == 2 && Arrivals(b, start) == 2; }));
+    h.C().Do([&] {
+        c.StartWaitingState(TestState::Wait);
+        c.StartWaitingState("Ovani.GameStateID.Other");
+        c.SendGameEventBinary(kTestEvent, Event("last words"), ChannelMessageReceiverGroup::OtherUsers);
+        c.FlushCombinedEvents();
+        c.Disconnect();
+    });
+    bool passed[2] = {false, false};
+    for (int frame = 0; frame < 20 && !(passed[0] && passed[1]); ++frame) {
+        h.Frames(1);
+        for (size_t i : {0u, 1u}) {
+            AppNetworkManager& room = *h.clients()[i]->room;
+            if (passed[i] || !h.clients()[i]->Do([&] { return room.IsWaitingStateReady(TestState::Start); })) continue;
+            passed[i] = true;
+            EXPECT_EQ(runs[i].runs.size(), 1u) << room.selfPlayer().UserId << " may pass the barrier before Carol's last words ran";
+        }
+    }
+    EXPECT_TRUE(passed[0] && passed[1]);
+}
+
+// A creation held for this client's first wave, and what came behind it, ran before a departure
+// that followed them in the room's order: the barrier the departure completes is heard, and may
+// be passed, only after they have run.
+TEST(RoomDepartureTest, EventsHeldForTheFirstWaveRunBeforeADepartureRelayedAfterThem) {
+    const std::string start = Ovani::WaitingStateName(TestState::Start);
+    // The creation waits while the first wave is awaited; it is run once it is not.
+    class WaveCreation final : public Ovani::AppNetworkRaiseEvent<std::vector<uint8_t>> {
+    public:
+        WaveCreation(Ovani::FirstWaveHold& hold, Transcript& t) : hold_(hold), t_(t) {}
+        void OnRaiseEvent(AppNetworkEventCode, const std::vector<uint8_t>&, const std::string& sender) override {
+            if (hold_.Awaited()) hold_.holdRequested = true;
+            else t_.runs.push_back(sender + ":creation");
+        }
+
+    private:
+        Ovani::FirstWaveHold& hold_;
+        Transcript& t_;
+    };
+    struct Case {
+        const char* what;
+        bool eventBehind;  // another event in the creation's message, after it
+    };
+    for (const Case& k : {Case{"a creation alone", false}, Case{"a creation with an event behind it", true}}) {
+        SCOPED_TRACE(k.what);
+        RoomHarness h;
+        h.AddABC();
+        RoomClient& bc = h.B();
+        Transcript order;
+        bool awaited = true;
+        auto& hold = bc.world.Get<Ovani::FirstWaveHold>();
+        hold.firstWaveAwaited = [&] { return awaited; };
+        bc.room->EventExecutor().Remove(kTestEvent);
+        bc.room->EventExecutor().Add(kTestEvent, std::make_shared<RecordingHandler>(order, bc.world));
+        bc.room->EventExecutor().Remove(kBytesEvent);
+        bc.room->EventExecutor().Add(kBytesEvent, std::make_shared<WaveCreation>(hold, order));
+        ASSERT_TRUE(h.MakeRoom());
+        h.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
+        AppNetworkManager& a = *h.A().room;
+        AppNetworkManager& b = *bc.room;
+        AppNetworkManager& c = *h.C().room;
+        b.onWaitingStateComplete.push_back([&](std::string_view name) { order.runs.emplace_back(name); });
+        h.A().Do([&] { a.StartWaitingState(TestState::Start); });
+        bc.Do([&] { b.StartWaitingState(TestState::Start); });
+        ASSERT_TRUE(h.Until([&] { return Arrivals(b, start) == 2; }));
+        h.C().Do([&] {
+            c.SendGameEventBinary(kBytesEvent, std::vector<uint8_t>{1, 2, 3}, ChannelMessageReceiverGroup::OtherUsers);
+            if (k.eventBehind) c.SendGameEventBinary(kTestEvent, Event("behind"), ChannelMessageReceiverGroup::OtherUsers);
+            c.FlushCombinedEvents();
+            c.Disconnect();
+        });
+        ASSERT_TRUE(h.Until([&] { return b.Players().size() == 2; }));
+        h.Frames(3);
+        EXPECT_TRUE(order.runs.empty()) << order.runs.front();
+        EXPECT_FALSE(bc.Do([&] { return b.IsWaitingStateReady(TestState::Start); })) << "Carol's creation has not run";
+        awaited = false;
+        h.Frames(2);
+        ASSERT_EQ(order.runs.size(), k.eventBehind ? 3u : 2u);
+        EXPECT_EQ(order.runs.front(), "uC:creation");
+        EXPECT_EQ(order.runs.back(), start);
+        EXPECT_TRUE(bc.Do([&] { return b.IsWaitingStateReady(TestState::Start); }));
+    }
+}
+
+// One departure may complete several open barriers; they are heard in the order this client's
+// battle arrived at them, which is the same on every client, so that a client that hears them one
+// by one (another's arrival at the second came to it only after the departure) writes them in the
+// order that one hearing them together does.
+TEST(RoomDepartureTest, BarriersADepartureCompletesAreHeardInTheOrderTheBattleArrivedAtThem) {
+    const std::string wait = Ovani::WaitingStateName(TestState::Wait);
+    const std::string start = Ovani::WaitingStateName(TestState::Start);
+    ASSERT_LT(start, wait) << "the names sort against the battle's order";
+    RoomHarness h;
+    h.AddABC();
+    ASSERT_TRUE(h.MakeRoom());
+    h.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
+    AppNetworkManager& a = *h.A().room;
+    AppNetworkManager& b = *h.B().room;
+    AppNetworkManager& c = *h.C().room;
+    std::vector<std::string> heardA, heardB;
+    a.onWaitingStateComplete.push_back([&](std::string_view name) { heardA.emplace_back(name); });
+    b.onWaitingStateComplete.push_back([&](std::string_view name) { heardB.emplace_back(name); });
+    h.A().Do([&] { a.StartWaitingState(TestState::Wait); });
+    h.B().Do([&] {
+        b.StartWaitingState(TestState::Wait);
+        b.StartWaitingState(TestState::Start);
+    });
+    ASSERT_TRUE(h.Until([&] { return Arrivals(a, wait) == 2 && Arrivals(a, start) == 1 && Arrivals(b, wait) == 2; }));
+    h.Frames(2);
+    // Carol's arrivals elsewhere hold Alice's queue as her departure comes, so that Alice's own
+    // battle arrives at the second barrier before the departure's place is reached, and Bob hears
+    // that arrival only after the departure.
+    h.C().Do([&] {
+        c.StartWaitingState("Ovani.GameStateID.Other");
+        c.StartWaitingState("Ovani.GameStateID.Another");
+        c.SendGameEventBinary(kTestEvent, Event("last words"), ChannelMessageReceiverGroup::OtherUsers);
+        c.FlushCombinedEvents();
+        c.Disconnect();
+    });
+    ASSERT_TRUE(h.Until([&] { return a.Players().size() == 2; }));
+    ASSERT_TRUE(heardA.empty() && heardB.empty()) << "the order was not met";
+    h.A().Do([&] { a.StartWaitingState(TestState::Start); });
+    ASSERT_TRUE(h.Until([&] { return heardA.size() == 2 && heardB.size() == 2; }));
+    EXPECT_EQ(heardB, (std::vector<std::string>{wait, start}));
+    EXPECT_EQ(heardA, heardB);
 }
 
 // A connection lost while the battles load: the lost client's barriers pass at once, since it will
