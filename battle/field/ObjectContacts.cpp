@@ -271,13 +271,6 @@ void ObjectBaseController::ProcessBuffer(std::vector<Collision>& buffer, int kin
     buffer.clear();
 }
 
-// Read as a conjunction: out of play only while nothing is in play.
-bool OutOfPlay(const Network::Ports::IBattleDirector* director) {
-    const bool inPlay = director && director->isPlay();
-    const bool waitLoop = director && director->specialShotPhase() == SpecialShotPhase::WaitLoop;
-    return !inPlay && !waitLoop;
-}
-
 // A paused object sits out only while out of play; an unpaused one always takes its step, and a
 // paused one in play still handles what it buffered before. Only a paused object asks the
 // director (an unpaused one steps whatever it says).
