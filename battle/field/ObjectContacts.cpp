@@ -16,6 +16,7 @@
 #include "battle/field/EnemyDamageRules.h"
 #include "battle/field/ObjectBaseController.h"
 #include "battle/field/ObjectManager.h"
+#include "battle/field/OutOfPlay.h"
 #include "battle/field/TimeUtility.h"
 #include "battle/field/EnemyHitRecord.h"
 #include "battle/ports/EnemyHitPorts.h"
@@ -270,16 +271,10 @@ void ObjectBaseController::ProcessBuffer(ContactBuffer& buffer, int kind) {
     buffer.clear();
 }
 
-// Read as a conjunction: a paused object sits out only while nothing is in play; an unpaused
-// one always takes its step, and a paused one still handles what it buffered before. Only a
-// paused object asks the director (an unpaused one steps whatever it says).
-bool ObjectBaseController::SitsOutPausedStep() const {
-    if (!isPaused) return false;
-    auto* director = GameManager();
-    const bool inPlay = director && director->isPlay();
-    const bool waitLoop = director && director->specialShotPhase() == SpecialShotPhase::WaitLoop;
-    return !inPlay && !waitLoop;
-}
+// A paused object sits out only while out of play; an unpaused one always takes its step, and a
+// paused one in play still handles what it buffered before. Only a paused object asks the
+// director (an unpaused one steps whatever it says).
+bool ObjectBaseController::SitsOutPausedStep() const { return isPaused && OutOfPlay(GameManager()); }
 
 void ObjectBaseController::FixedUpdateObject(float deltaTime) {
     if (isPaused && SitsOutPausedStep()) return;
@@ -360,10 +355,7 @@ void ObjectBaseController::CheckCollision(const Collision& collision, bool bEnte
         }
     }
     auto* director = GameManager();
-    const bool inPlay = director && director->isPlay();
-    const bool waitLoop = director && director->specialShotPhase() == SpecialShotPhase::WaitLoop;
-    if (!inPlay && !waitLoop) return;
-    if (!JudgesCollisionsHere(director)) return;
+    if (OutOfPlay(director) || !JudgesCollisionsHere(director)) return;
 
     const bool pointRules = ball || IsWallTag(*otherTag);
     bool dropCollision = false;

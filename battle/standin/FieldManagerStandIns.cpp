@@ -190,7 +190,7 @@ void PlayerManagerStandIn::InitGameStart(int32_t turnPlayerIndex, bool isPause) 
     if (!m || turnPlayerIndex < 0 || turnPlayerIndex >= m->Count()) return;
     // The one guide the director made for the battle passes from whoever held the turn to the
     // turn player.
-    auto* guide = Engine::SceneObject::FindFirstObjectOfType<JudgeGuideController>();
+    JudgeGuideController* guide = Guide();
     for (int32_t i = 0; i < m->Count(); ++i) {
         PlayerBaseController* p = m->Players()[static_cast<size_t>(i)];
         if (i == turnPlayerIndex || !p->isMyTurn) continue;
@@ -207,7 +207,7 @@ void PlayerManagerStandIn::UpdatePlayers(int32_t turnPlayerIndex, bool isContinu
     // The change scene's stands are the stage's (none without its change event).
     const auto* event = world_.Find<BattlePorts::IPlayerChangeEvent>();
     inChangeScene_ = m->Count() > 1;
-    m->UpdatePlayers(turnPlayerIndex, Engine::SceneObject::FindFirstObjectOfType<JudgeGuideController>(), isContinue,
+    m->UpdatePlayers(turnPlayerIndex, Guide(), isContinue,
                      event ? event->PlayerChangeStand(false) : nullptr, event ? event->PlayerChangeStand(true) : nullptr);
 }
 
@@ -250,11 +250,24 @@ bool PlayerManagerStandIn::IsMyPlayerWaiting() const {
     return appeared_ && --appearLeft_ < 0;
 }
 
+// The search finds the first guide of an active object; with the battle's one guide, that is the
+// kept one for as long as it lives and stays active. Gone or put away, it is searched for again
+// (a new battle's guide, or none).
+JudgeGuideController* PlayerManagerStandIn::Guide() {
+    if (JudgeGuideController* kept = guide_.get()) {
+        const Engine::SceneObject* o = kept->sceneObject();
+        if (o && o->activeInHierarchy()) return kept;
+    }
+    JudgeGuideController* found = Engine::SceneObject::FindFirstObjectOfType<JudgeGuideController>();
+    guide_ = found;
+    return found;
+}
+
 void PlayerManagerStandIn::SetJustHitRangeSupport(bool on) {
     calls.Append("SetJustHitRangeSupport({})", Flag(on));
     // The battle's one guide takes the support item's look and measures the ball's approach to
     // the wider zone.
-    if (auto* guide = Engine::SceneObject::FindFirstObjectOfType<JudgeGuideController>()) {
+    if (JudgeGuideController* guide = Guide()) {
         if (on) {
             guide->SwitchSupportGuide();
         } else {

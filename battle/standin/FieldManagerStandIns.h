@@ -46,6 +46,8 @@ class ObstacleObjectBaseController;
 
 namespace Ovani::Battle {
 
+class JudgeGuideController;
+
 // The battle's own ports and the room's under one name, so this header sits with battle/ports.
 namespace Ports {
 using namespace ::Ovani::Network::Ports;
@@ -110,8 +112,13 @@ public:
     void SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) override;
 
 private:
+    // The battle's one judge guide (the director makes it once), or null while there is none.
+    JudgeGuideController* Guide();
+
     Engine::World& world_;
     Engine::Ref<PlayerManager> manager_;
+    // The guide last found: a search walks every component of every loaded scene.
+    Engine::Ref<JudgeGuideController> guide_;
     ObjectID playerKind_{};
     bool appeared_ = false;
     mutable int appearLeft_ = 0;

@@ -19,9 +19,14 @@
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerManager.h"
 #include "battle/standin/BattleSoundRecorder.h"
+#include "battle/standin/BattleStandIns.h"
+#include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/FieldObjectStandIns.h"
+#include "battle/standin/JudgeGuideStandIn.h"
 #include "battle/standin/TutorialScriptStandIn.h"
+#include "engine/core/Object.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Templates.h"
 #include "engine/scene/Transform.h"
 #include "support/PlayerFakes.h"
 
@@ -375,6 +380,39 @@ TEST(PlayerChangePresentation, TheTutorialsChangeReadiesTheNextWave) {
         }
         EXPECT_EQ(buttons, c.buttons);
     }
+}
+
+// The guide a turn's change passes on is the battle's guide of the moment: after the one it passed
+// before is destroyed, the one made since; after that one is put away, the one still active.
+TEST(PlayerChangePresentation, TheGuidePassedOnIsTheOneThatIsThereNow) {
+    battle_test::BattleWorld battle;
+    auto waves = battle_test::UseFixtureQuest(battle);
+    battle.Start();
+    ASSERT_TRUE(battle_test::StepUntil(
+        battle.world(), [&] { return battle.playerManager && battle.director->judgeGuideObject.get() != nullptr; }, 300));
+    using Guide = Ovani::Battle::JudgeGuideController;
+    const auto passedOn = [&] {
+        return battle.Do([&] {
+            battle.standIns->players->UpdatePlayers(0, false);
+            return battle.playerManager->Players().at(0)->judgeGuideController.get();
+        });
+    };
+    const auto make = [&] {
+        return battle.Do([] { return Engine::Instantiate(Ovani::Battle::kJudgeGuideTemplate)->GetComponent<Guide>(); });
+    };
+    Guide* first = battle.Do([&] {
+        Engine::SceneObject* o = battle.director->judgeGuideObject.get();
+        return o ? o->GetComponent<Guide>() : nullptr;
+    });
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(passedOn(), first);
+    battle.Do([&] { Engine::DestroyImmediate(first->sceneObject()); });
+    Guide* second = make();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(passedOn(), second);
+    Guide* third = make();
+    battle.Do([&] { second->sceneObject()->SetActive(false); });
+    EXPECT_EQ(passedOn(), third);
 }
 
 }  // namespace
