@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Engine {
 
 using PhysicsGeometry::BoundsOverlap;
@@ -34,20 +38,79 @@ inline uint64_t BitOf(uint32_t i) { return uint64_t{1} << (i & 63); }
 
 }  // namespace
 
+void KeptPairs::Load(Shapes shapes, std::span<const uint32_t> groups, uint32_t i) {
+    const Prism& p = shapes[i];
+    minX_[i] = p.minX;
+    maxX_[i] = p.maxX;
+    minZ_[i] = p.minZ;
+    maxZ_[i] = p.maxZ;
+    yMin_[i] = p.yMin;
+    yMax_[i] = p.yMax;
+    group_[i] = groups.empty() ? 0u : groups[i];
+}
+
+uint64_t KeptPairs::Meets(uint32_t i, uint32_t base, uint32_t from, uint32_t to) const {
+    // BoundsOverlap and OneGroup, term for term: the same comparisons (false for a NaN), and the
+    // pair of one group is the pair whose groups are equal to a non-zero one.
+    uint64_t bits = 0;
+    const uint32_t first = from & ~3u;
+#if defined(__SSE2__)
+    const __m128 aMinX = _mm_set1_ps(minX_[i]), aMaxX = _mm_set1_ps(maxX_[i]);
+    const __m128 aMinZ = _mm_set1_ps(minZ_[i]), aMaxZ = _mm_set1_ps(maxZ_[i]);
+    const __m128 aYMin = _mm_set1_ps(yMin_[i]), aYMax = _mm_set1_ps(yMax_[i]);
+    const uint32_t g = group_[i];
+    const __m128i aGroup = _mm_set1_epi32(static_cast<int>(g));
+    for (uint32_t j = first; j < to; j += 4) {
+        __m128 m = _mm_and_ps(_mm_cmple_ps(aMinX, _mm_load_ps(maxX_ + j)), _mm_cmple_ps(_mm_load_ps(minX_ + j), aMaxX));
+        m = _mm_and_ps(m, _mm_and_ps(_mm_cmple_ps(aMinZ, _mm_load_ps(maxZ_ + j)), _mm_cmple_ps(_mm_load_ps(minZ_ + j), aMaxZ)));
+        m = _mm_and_ps(m, _mm_and_ps(_mm_cmple_ps(aYMin, _mm_load_ps(yMax_ + j)), _mm_cmple_ps(_mm_load_ps(yMin_ + j), aYMax)));
+        auto lanes = static_cast<uint32_t>(_mm_movemask_ps(m));
+        if (g != 0) {
+            const __m128i same = _mm_cmpeq_epi32(aGroup, _mm_load_si128(reinterpret_cast<const __m128i*>(group_ + j)));
+            lanes &= ~static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(same)));
+        }
+        bits |= static_cast<uint64_t>(lanes) << (j - base);
+    }
+#else
+    const uint32_t g = group_[i];
+    for (uint32_t j = first; j < to; ++j) {
+        const bool meets = minX_[i] <= maxX_[j] && minX_[j] <= maxX_[i] && minZ_[i] <= maxZ_[j] && minZ_[j] <= maxZ_[i] &&
+                           yMin_[i] <= yMax_[j] && yMin_[j] <= yMax_[i] && !(g != 0 && group_[j] == g);
+        bits |= static_cast<uint64_t>(meets) << (j - base);
+    }
+#endif
+    // Only [from, to): the blocks of four start before `from` and may run past `to`.
+    const uint32_t lo = from - base, hi = to - base;
+    const uint64_t below = lo >= 64 ? ~uint64_t{0} : (uint64_t{1} << lo) - 1;
+    const uint64_t upTo = hi >= 64 ? ~uint64_t{0} : (uint64_t{1} << hi) - 1;
+    return bits & upTo & ~below;
+}
+
 template <uint32_t W>
 void KeptPairs::Row(Shapes shapes, std::span<const uint32_t> groups, uint32_t i) {
+    (void)groups;
     const auto n = static_cast<uint32_t>(shapes.size());
-    const Prism& a = shapes[i];
     uint64_t* row = rows_ + size_t{i} * W;
     for (uint32_t w = 0; w < W; ++w) {
         const uint32_t base = w * 64;
         // With one word the field fits it: no bounds to clamp to.
         const uint32_t end = W == 1 ? n : std::min(n, base + 64);
-        uint64_t bits = 0;
-        for (uint32_t j = W == 1 ? i + 1 : std::max(base, i + 1); j < end; ++j) {
-            if (BoundsOverlap(a, shapes[j]) && !OneGroup(groups, i, j)) bits |= BitOf(j);
-        }
-        row[w] = bits;
+        const uint32_t from = W == 1 ? i + 1 : std::max(base, i + 1);
+        row[w] = from < end ? Meets(i, base, from, end) : 0;
+    }
+}
+
+template <uint32_t W>
+void KeptPairs::Reset(Shapes shapes, std::span<const uint32_t> groups, uint32_t i) {
+    uint64_t before[W];
+    uint64_t* row = rows_ + size_t{i} * W;
+    for (uint32_t w = 0; w < W; ++w) before[w] = row[w];
+    Row<W>(shapes, groups, i);
+    const uint32_t word = WordOf<W>(i);
+    const uint64_t bit = BitOf(i);
+    for (uint32_t w = 0; w < W; ++w) {
+        for (uint64_t flips = before[w] ^ row[w]; flips != 0; flips &= flips - 1)
+            cols_[size_t{w * 64 + static_cast<uint32_t>(std::countr_zero(flips))} * W + word] ^= bit;
     }
 }
 
@@ -59,23 +122,29 @@ inline void KeptPairs::Update(Shapes shapes, std::span<const uint32_t> groups, s
         behind_[w] = 0;
     }
     for (const uint32_t c : changed) moved[WordOf<W>(c)] |= BitOf(c);
-    // Each changed shape's row again (the shapes after it), and its bit in the rows of the
-    // unchanged shapes before it (a changed one's row, built before, has it), with the same test as
-    // a full pass (the lower index first): every pair of a changed shape is tested once.
+    // The changed shapes as they are now, before any is tested against another.
+    for (uint32_t w = 0; w < W; ++w) {
+        for (uint64_t rest = moved[w]; rest != 0; rest &= rest - 1)
+            Load(shapes, groups, w * 64 + static_cast<uint32_t>(std::countr_zero(rest)));
+    }
+    // Each changed shape's row again (the shapes after it), and its column among the unchanged
+    // shapes before it (a changed one's row, built before, has its bit): every pair of a changed
+    // shape is tested once, by a test that gives the same answer whichever comes first. Only the
+    // rows whose bit flips are written.
     for (uint32_t wj = 0; wj < W; ++wj) {
         for (uint64_t rest = moved[wj]; rest != 0; rest &= rest - 1) {
             const uint32_t j = wj * 64 + static_cast<uint32_t>(std::countr_zero(rest));
-            Row<W>(shapes, groups, j);
-            const Prism& b = shapes[j];
+            Reset<W>(shapes, groups, j);
             const uint64_t bit = BitOf(j);
             for (uint32_t wi = 0; wi <= wj; ++wi) {
-                const uint64_t before = ~moved[wi] & (wi == wj ? bit - 1 : ~uint64_t{0});
-                for (uint64_t left = before; left != 0; left &= left - 1) {
-                    const uint32_t i = wi * 64 + static_cast<uint32_t>(std::countr_zero(left));
-                    const bool meets = BoundsOverlap(shapes[i], b) && !OneGroup(groups, i, j);
-                    uint64_t& word = rows_[size_t{i} * W + wj];
-                    word = (word & ~bit) | (meets ? bit : 0);
-                }
+                const uint64_t unchanged = ~moved[wi] & (wi == wj ? bit - 1 : ~uint64_t{0});
+                if (unchanged == 0) continue;
+                const uint32_t base = wi * 64;
+                const uint64_t meets = Meets(j, base, base, wi == wj ? j : base + 64) & unchanged;
+                uint64_t& column = cols_[size_t{j} * W + wi];
+                for (uint64_t flips = (column & unchanged) ^ meets; flips != 0; flips &= flips - 1)
+                    rows_[size_t{base + static_cast<uint32_t>(std::countr_zero(flips))} * W + wj] ^= bit;
+                column = (column & ~unchanged) | meets;
             }
         }
     }
@@ -138,7 +207,16 @@ inline void KeptPairs::Emit(std::span<const uint8_t> off, std::vector<uint64_t>&
 template <uint32_t W>
 void KeptPairs::Fill(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint8_t> off,
                      std::vector<uint64_t>& pairs) {
+    for (uint32_t i = 0; i < count_; ++i) Load(shapes, groups, i);
     for (uint32_t i = 0; i < count_; ++i) Row<W>(shapes, groups, i);
+    std::fill(cols_, cols_ + size_t{count_} * W, uint64_t{0});
+    for (uint32_t i = 0; i < count_; ++i) {
+        const uint64_t* row = rows_ + size_t{i} * W;
+        for (uint32_t w = 0; w < W; ++w) {
+            for (uint64_t bits = row[w]; bits != 0; bits &= bits - 1)
+                cols_[size_t{w * 64 + static_cast<uint32_t>(std::countr_zero(bits))} * W + WordOf<W>(i)] |= BitOf(i);
+        }
+    }
     Emit<W>(off, pairs);
 }
 

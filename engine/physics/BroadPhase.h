@@ -146,6 +146,9 @@ private:
     // call, outside every loop. Row i again: the shapes after it that it meets.
     template <uint32_t W>
     void Row(Shapes shapes, std::span<const uint32_t> groups, uint32_t i);
+    // Row i again where the columns are kept: each bit that flips flips in its column too.
+    template <uint32_t W>
+    void Reset(Shapes shapes, std::span<const uint32_t> groups, uint32_t i);
     template <uint32_t W>
     void Update(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint32_t> changed);
     template <uint32_t W>
@@ -155,8 +158,26 @@ private:
     template <uint32_t W>
     void Step(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint8_t> off,
               std::span<const uint32_t> changed, std::vector<uint64_t>& pairs);
+    // Writes shape i's bounds and group (0 for none) into the runs below.
+    void Load(Shapes shapes, std::span<const uint32_t> groups, uint32_t i);
+    // The shapes j of [from, to), within the word of 64 from `base`, that shape i meets (bounds
+    // that overlap or touch, and not of one non-zero group), as bits j - base: four at a time from
+    // the runs below, which hold each shape as it was last given.
+    uint64_t Meets(uint32_t i, uint32_t base, uint32_t from, uint32_t to) const;
     // Row i's words from rows_[i * W]: a field of one word keeps its rows in one dense run.
     uint64_t rows_[kMaxShapes * kWords] = {};
+    // The same bits by column: cols_[j * W] onwards, the shapes before j that meet it (row i has
+    // bit j exactly when column j has bit i), so that a shape that changed finds at once the rows
+    // whose bit for it flips.
+    uint64_t cols_[kMaxShapes * kWords] = {};
+    // Each shape's bounds and group, a run each, as the tests read them.
+    alignas(16) float minX_[kMaxShapes] = {};
+    alignas(16) float maxX_[kMaxShapes] = {};
+    alignas(16) float minZ_[kMaxShapes] = {};
+    alignas(16) float maxZ_[kMaxShapes] = {};
+    alignas(16) float yMin_[kMaxShapes] = {};
+    alignas(16) float yMax_[kMaxShapes] = {};
+    alignas(16) uint32_t group_[kMaxShapes] = {};
     uint64_t behind_[kWords] = {};  // the shapes changed at skipped calls, a bit each
     size_t count_ = 0;
     bool wide_ = false;  // two words a row: more than 64 shapes

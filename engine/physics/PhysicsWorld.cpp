@@ -894,16 +894,16 @@ uint64_t ContactGroupHash(int ownerId, uint64_t otherOrder, bool trigger) {
     return h ^ (h >> 29);
 }
 
-// The slot of an open-addressed table (entries: index + 1 into `entries`, 0 when free) that
-// holds `key`, or the free one where it goes. The table is never full: it has at least four
-// slots per event.
-template <class Entries, class Key>
-[[gnu::always_inline]] inline uint32_t& ProbeGroup(std::vector<uint32_t>& table, const Key& key, uint64_t hash, const Entries& entries) {
-    const size_t mask = table.size() - 1;
+// The slot of an open-addressed table of mask + 1 slots (entries: index + 1 into `entries`, 0
+// when free) that holds `key`, or the free one where it goes. The table is never full: it has at
+// least four slots per event.
+template <class Entry, class Key>
+[[gnu::always_inline]] inline uint32_t& ProbeGroup(uint32_t* table, size_t mask, const Key& key, uint64_t hash,
+                                                   const Entry* entries) {
     for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         uint32_t& at = table[slot];
         if (at == 0) return at;
-        const auto& e = entries[at - 1];
+        const Entry& e = entries[at - 1];
         if (e.ownerId == key.ownerId && e.otherOrder == key.otherOrder && e.trigger == key.trigger) return at;
     }
 }
@@ -984,8 +984,9 @@ void PhysicsWorld::Combine() {
     // group of its owner, other collider and kind; a group's contact goes where its first side
     // came, so the groups, made as their first sides come, are in the order of the sends. The
     // table only finds a side's group; nothing walks it.
+    const size_t eventCount = events_.size();
     size_t size = 16;
-    while (size < events_.size() * 4) size *= 2;
+    while (size < eventCount * 4) size *= 2;
     // The table is left as the last step's groups wrote it: only their slots are cleared, unless
     // it takes another size.
     if (groupTable_.size() == size) {
@@ -994,7 +995,18 @@ void PhysicsWorld::Combine() {
     } else {
         groupTable_.assign(size, 0);
     }
+    // A side makes at most one group: the room for them all is made first, and the walk writes
+    // through pointers taken here (nothing it calls, the handlers asked included, reaches these
+    // lists), counting the groups apart until the end.
     sendGroups_.clear();
+    sendGroups_.reserve(2 * eventCount);
+    SendGroup* const groups = sendGroups_.data();
+    uint32_t groupCount = 0;
+    uint32_t* const table = groupTable_.data();
+    const size_t mask = size - 1;
+    const Event* const events = events_.data();
+    Pair* const pairs = pairs_.data();
+    Pair* const ended = ended_.data();
     // A side that stays makes its group a stay, whatever else joins it, and all the stays of a
     // group are alike (one owner, one other collider and so one tag). So a stay its owner does not
     // take is set aside: the groups of the other sides come in the order they always had, and
@@ -1002,20 +1014,24 @@ void PhysicsWorld::Combine() {
     // the same owner and collider) is marked a stay no one takes, left out when the sends are
     // made. On most steps nothing starts or ends, and nothing set aside is looked at again.
     // The stays set aside are written in room made for every side of the step. The keys of the
-    // groups made are also marked in a small filter (by the hash's top bits, while the table
-    // takes its low ones): a stay set aside whose mark is not there joins no group, and most of
-    // them are passed without a look in the table.
+    // groups made are also marked in a small filter (by a sum of the key's fields, dearer to mix
+    // than to look up): a stay set aside whose mark is not there joins no group, and most of them
+    // are passed without a hash or a look in the table.
     const bool edges = edges_;
-    if (edges) leftStays_.resize(events_.size() * 2);
+    if (edges && leftStays_.size() < eventCount * 2) leftStays_.resize(eventCount * 2);
     GroupKey* const left = leftStays_.data();
     size_t leftCount = 0;
-    constexpr unsigned kSeenShift = 64 - 10;  // 1024 marks
-    uint64_t seen[(1u << (64 - kSeenShift)) / 64] = {};
+    constexpr uint32_t kSeenMarks = 1024;
+    uint64_t seen[kSeenMarks / 64] = {};
+    const auto markOf = [](const GroupKey& key) __attribute__((always_inline)) {
+        return (static_cast<uint32_t>(key.ownerId) + 2 * static_cast<uint32_t>(key.otherOrder) + (key.trigger ? 1u : 0u)) &
+               (kSeenMarks - 1);
+    };
     const auto join = [&](const GroupKey& key, uint32_t seq, EventKind kind) __attribute__((always_inline)) {
         const uint64_t hash = ContactGroupHash(key.ownerId, key.otherOrder, key.trigger);
-        uint32_t& slot = ProbeGroup(groupTable_, key, hash, sendGroups_);
+        uint32_t& slot = ProbeGroup(table, mask, key, hash, groups);
         if (slot != 0) {
-            SendGroup& group = sendGroups_[slot - 1];
+            SendGroup& group = groups[slot - 1];
             // Before the step the owner touched the collider through every pair that stays
             // or ends, after it through every pair that stays or starts.
             if (kind != EventKind::Enter) group.before = true;
@@ -1026,11 +1042,10 @@ void PhysicsWorld::Combine() {
             if (kind == EventKind::Stay) group.stayAsked = true;
             return;
         }
-        sendGroups_.push_back({key.ownerId, key.otherOrder, key.trigger, kind != EventKind::Enter, kind != EventKind::Exit,
-                               kind == EventKind::Stay, false, seq, seq,
-                               static_cast<uint32_t>(&slot - groupTable_.data())});
-        slot = static_cast<uint32_t>(sendGroups_.size());
-        const uint64_t mark = hash >> kSeenShift;
+        groups[groupCount++] = {key.ownerId, key.otherOrder, key.trigger, kind != EventKind::Enter, kind != EventKind::Exit,
+                                kind == EventKind::Stay, false, seq, seq, static_cast<uint32_t>(&slot - table)};
+        slot = groupCount;
+        const uint32_t mark = markOf(key);
         seen[mark / 64] |= uint64_t{1} << (mark % 64);
     };
     const auto joinSide = [&](Side& side, uint64_t otherOrder, bool trigger, uint32_t seq,
@@ -1054,40 +1069,52 @@ void PhysicsWorld::Combine() {
     // On a step of stays alone, Merge listed the sides whose stays are taken as last asked: those
     // join up to the first side that must be asked again, and the sides from there on are walked
     // as on any step (asking runs handlers, which may change what was last asked of the others).
-    auto from = static_cast<uint32_t>(events_.size() * 2);  // the first side walked
+    auto from = static_cast<uint32_t>(eventCount * 2);  // the first side walked
     if (!edges) {
+        const uint32_t* const list = stayList_.data();
         for (size_t k = 0; k < stayListed_; ++k) {
-            const uint32_t entry = stayList_[k];
+            const uint32_t entry = list[k];
             const uint32_t seq = entry >> 1;
             if (entry & 1u) {
                 from = seq;
                 break;
             }
-            const Pair& pair = pairs_[seq / 2];  // event e is the stay of pair e
+            const Pair& pair = pairs[seq / 2];  // event e is the stay of pair e
             const Side& side = (seq & 1u) ? pair.sides->b : pair.sides->a;
             join({side.ownerId, (seq & 1u) ? pair.orderA : pair.orderB, pair.trigger}, seq, EventKind::Stay);
         }
     } else {
         from = 0;
     }
-    for (uint32_t e = from / 2; e < events_.size(); ++e) {
-        const Event& ev = events_[e];
-        Pair& pair = ev.ended ? ended_[ev.index] : pairs_[ev.index];
-        if (e * 2 >= from) joinSide(pair.sides->a, pair.orderB, pair.trigger, e * 2, ev.kind);
+    // The walk starts at side `from`: with side b of its event when that is odd.
+    uint32_t e = from / 2;
+    if ((from & 1u) && e < eventCount) {
+        const Event& ev = events[e];
+        Pair& pair = ev.ended ? ended[ev.index] : pairs[ev.index];
         joinSide(pair.sides->b, pair.orderA, pair.trigger, e * 2 + 1, ev.kind);
+        ++e;
     }
+    for (; e < eventCount; ++e) {
+        const Event& ev = events[e];
+        Pair& pair = ev.ended ? ended[ev.index] : pairs[ev.index];
+        Sides& sides = *pair.sides;
+        joinSide(sides.a, pair.orderB, pair.trigger, e * 2, ev.kind);
+        joinSide(sides.b, pair.orderA, pair.trigger, e * 2 + 1, ev.kind);
+    }
+    sendGroups_.resize(groupCount);
     // A group of stays alone has no stay left out: its stays were taken (they are all alike).
     if (edges) {
         for (size_t i = 0; i < leftCount; ++i) {
             const GroupKey& key = left[i];
-            const uint64_t hash = ContactGroupHash(key.ownerId, key.otherOrder, key.trigger);
-            const uint64_t mark = hash >> kSeenShift;
+            const uint32_t mark = markOf(key);
             if ((seen[mark / 64] >> (mark % 64) & 1u) == 0) continue;
-            if (const uint32_t slot = ProbeGroup(groupTable_, key, hash, sendGroups_)) sendGroups_[slot - 1].stayLeft = true;
+            const uint64_t hash = ContactGroupHash(key.ownerId, key.otherOrder, key.trigger);
+            if (const uint32_t slot = ProbeGroup(table, mask, key, hash, groups)) groups[slot - 1].stayLeft = true;
         }
     }
-    sends_.reserve(sendGroups_.size());
-    for (const SendGroup& g : sendGroups_) {
+    sends_.reserve(groupCount);
+    for (uint32_t k = 0; k < groupCount; ++k) {
+        const SendGroup& g = groups[k];
         const EventKind kind = g.after ? (g.before ? EventKind::Stay : EventKind::Enter) : EventKind::Exit;
         const uint32_t seq = g.after ? g.firstAfter : g.at;
         // A stay made of an exit and an enter (one collider of the owner leaving the other as

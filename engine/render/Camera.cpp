@@ -146,9 +146,19 @@ Matrix4x4 Camera::projectionMatrix() const {
 }
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
+    Transform* t = transform();
+    // 0: no watch (under a rect), the matrix is derived every time.
+    const uint32_t watch = t ? t->poseWatch() : 0;
+    if (watch != 0 && watch == viewWatch_ && viewOf_.get() == t) return view_;
     // View space looks down -Z: flip the camera's own +Z.
-    const Matrix4x4 worldToLocal = transform() ? transform()->worldToLocalMatrix() : Matrix4x4::identity();
-    return Matrix4x4::Scale(Vector3(1.0f, 1.0f, -1.0f)) * worldToLocal;
+    const Matrix4x4 worldToLocal = t ? t->worldToLocalMatrix() : Matrix4x4::identity();
+    const Matrix4x4 view = Matrix4x4::Scale(Vector3(1.0f, 1.0f, -1.0f)) * worldToLocal;
+    if (watch != 0) {
+        view_ = view;
+        viewOf_ = Ref<Transform>(t);
+        viewWatch_ = watch;
+    }
+    return view;
 }
 
 void Camera::ViewportPoints(float vx, float vy, Vector3& nearPoint, Vector3& farPoint) const {

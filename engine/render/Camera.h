@@ -2,6 +2,7 @@
 // Cameras with real projection maths (orthographic and perspective; left-handed world, the
 // camera looking along its +Z) and headless rendering: in the loop's render phase the enabled
 // cameras, lowest depth first, run their callbacks and image effects, which record their blits.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "engine/render/RenderTexture.h"
 
 namespace Engine {
+
+class Transform;
 
 // A component on a camera's object that post-processes the camera's image: it must write
 // `destination` (null: the screen) from `source`.
@@ -101,6 +104,12 @@ private:
     // Near- and far-plane points under a viewport point.
     void ViewportPoints(float vx, float vy, Vector3& nearPoint, Vector3& farPoint) const;
     float aspect_ = 0.0f;
+    // The world-to-camera matrix as last derived, with the transform and its poseWatch() then:
+    // it holds while the same transform, alive, reads the same watch (every sound's pan asks it
+    // of the camera, which mostly stands still).
+    mutable Matrix4x4 view_;
+    mutable Ref<Transform> viewOf_;
+    mutable uint32_t viewWatch_ = 0;
     int renderCount_ = 0;
     int clearCount_ = 0;
 };

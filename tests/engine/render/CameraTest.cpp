@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -154,6 +155,46 @@ TEST_F(CameraTest, TemporaryTargetsGivenBackAreHandedOutAgainToTheirKindOnly) {
     EXPECT_EQ(pool.createdCount(), before + 1);
     for (const auto* source : effect->sources) EXPECT_EQ(source, effect->sources.front());
     EXPECT_EQ(pool.heldCount(), 6u);
+}
+
+// The world-to-camera matrix is kept between asks while the camera stands still: after each way
+// the camera can move (its own pose, a parent's, a new parent), it is the one derived afresh, to
+// the bit.
+TEST_F(CameraTest, ViewMatrixFollowsEveryMoveOfTheCamera) {
+    Camera* cam = Make("Kept", Vector3(1, 2, -10), Engine::Quaternion::Euler(0, 30, 0));
+    auto* rig = Engine::SceneObject::Create("Rig");
+    auto* other = Engine::SceneObject::Create("Other");
+    other->transform()->set_position(Vector3(-3, 0, 4));
+    const auto derived = [](const Camera* c) {
+        return Engine::Matrix4x4::Scale(Vector3(1.0f, 1.0f, -1.0f)) * c->transform()->worldToLocalMatrix();
+    };
+    const auto expectDerived = [&](const Camera* c, const char* after) {
+        const Engine::Matrix4x4 kept = c->worldToCameraMatrix();
+        const Engine::Matrix4x4 fresh = derived(c);
+        EXPECT_EQ(std::memcmp(&kept, &fresh, sizeof kept), 0) << after;
+    };
+    expectDerived(cam, "the first ask");
+    const Vector3 before = cam->WorldToScreenPoint(Vector3(0, 0, 5));
+    EXPECT_EQ(cam->WorldToScreenPoint(Vector3(0, 0, 5)), before);
+    cam->transform()->set_localPosition(Vector3(2, 2, -10));
+    expectDerived(cam, "its own move");
+    EXPECT_NE(cam->WorldToScreenPoint(Vector3(0, 0, 5)), before);
+    cam->transform()->set_localRotation(Engine::Quaternion::Euler(10, 30, 0));
+    expectDerived(cam, "its own turn");
+    cam->transform()->SetParent(rig->transform(), false);
+    expectDerived(cam, "a new parent");
+    rig->transform()->set_localPosition(Vector3(0, 5, 0));
+    expectDerived(cam, "the parent's move");
+    rig->transform()->set_localScale(Vector3(2, 2, 2));
+    expectDerived(cam, "the parent's scale");
+    cam->transform()->SetParent(other->transform(), true);
+    expectDerived(cam, "another parent, the world pose kept");
+    other->transform()->set_localRotation(Engine::Quaternion::Euler(0, 90, 0));
+    expectDerived(cam, "that parent's turn");
+    // A second camera asks for its own transform, whatever the first one kept.
+    Camera* second = other->AddComponent<Camera>();
+    expectDerived(second, "a camera on the parent");
+    expectDerived(cam, "the first camera again");
 }
 
 TEST_F(CameraTest, CameraListMainAndRenderOrder) {
