@@ -111,8 +111,14 @@ void BallBaseController::Awake() {
 void BallBaseController::ResetForFlight() {
     ClearBallFlags(Flag(BallFlags::Finish));
     if (BallManager* balls = ballManager()) decLife = balls->decLife;
+    // A ball taken again from its pool starts at full speed and height, not slowed and sunk as its
+    // last life left it: that life may have been another client's ball, counted down here at this
+    // client's own pace, and a new flight's first steps run before its own life is counted. Nor
+    // does its first step go the way its last one went.
     if (sphere.get()) sphere->transform()->set_localPosition(Vector3(0.0f, defaultHeightOffset, 0.0f));
+    decelerationRate = 1.0f;
     stopDecelerationRate = 1.0f;
+    speed = Vector3();
     UpdateLifeUI(1.0f, ObjectBaseController::life);
     markerPlaying = false;
     markerScale = Vector3(0.0f, 0.0f, 1.0f);

@@ -1012,6 +1012,9 @@ void GameManager::PlayBallParameter() {
         ball->set_judgeID(JudgeID::Invalid);
         if (ball->objectID != ObjectIDs::Ball_CuttingIronSword) ball->speedPower = shotPower;
         ball->transform()->set_eulerAngles(Engine::Vector3(0.0f, 180.0f - ShotAngle, 0.0f));
+        // The aim leaves from rest: the step the ball worked out before it (facing wherever its
+        // last flight left it, pushed by whatever it rests against) is no part of this shot.
+        ball->speed = Engine::Vector3();
         ball->Bound(JudgeID::Invalid);
         ball->CalcSpeedPower();
         ball->SendBallInfo();

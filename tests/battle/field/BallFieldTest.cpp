@@ -222,6 +222,29 @@ TEST(FieldBall, TopSpeedNeverPassesAWall) {
     }
 }
 
+// The serve sets the ball moving a frame before the aim gives it heading and power; the step it
+// worked out in that frame, facing back towards the player, is not the shot's first step.
+TEST(FieldBall, AnAimedBallLeavesFromRestAlongTheAim) {
+    BattleWorld battle;
+    battle.Start();
+    battle.Frames(3);
+    battle.ForcePlay();
+    BallBaseController* ball = battle.EnterBall({0, 0, -3}, 180.0f, 60000, 6.0f);
+    ASSERT_NE(ball, nullptr);
+    battle.Frames(1);
+    const Vector3 before = battle.Do([&] { return ball->transform()->position(); });
+    ASSERT_LT(before.z, -3.0f) << "the ball did not move back before the aim";
+    battle.Do([&] {
+        battle.director->shotPower = 0.5f;
+        battle.director->ShotAngle = 180.0f;  // straight ahead
+        battle.director->PlayBallParameter();
+    });
+    battle.Frames(1);
+    const Vector3 after = battle.Do([&] { return ball->transform()->position(); });
+    EXPECT_GT(after.z, before.z);
+    EXPECT_EQ(after.x, before.x);
+}
+
 // Two battles fed the same input fly the same ball bit for bit.
 TEST(FieldBall, TwoWorldsFlyTheSameBallBitForBit) {
     BattleWorld a, b;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <tuple>
@@ -300,6 +301,78 @@ TEST_F(FieldBallRoom, AWarpLeavesAtTheSendersExitHeadingInBothWorlds) {
     const auto apart = [](float x, float y) { return std::fabs(std::fmod(x - y + 540.0f, 360.0f) - 180.0f); };
     EXPECT_LT(apart(yaw(alice, ball), 0.0f), 1e-3f) << "Alice's hole faces +z";
     EXPECT_LT(apart(yaw(bob, other), yaw(alice, ball)), 1e-3f);
+}
+
+// Bob's copy of Alice's ball counts its life down at Bob's own pace, so how far it has sunk
+// when her word ends it depends on how many frames his client was held. When the turn passes to
+// Bob and his pool hands that copy out again as his own ball, its path must not carry that
+// depth: the same events give the same flight however long he was held.
+std::vector<Vector3> BobsNextBallAfterHolding(int32_t life, int heldFrames, float& copySinkRate) {
+    BattleRoom room;
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    std::vector<Vector3> path;
+    room.Start();
+    if (::testing::Test::HasFatalFailure()) return path;
+    EXPECT_TRUE(room.Until([&] {
+        return alice.director->CurrentState() == Ovani::GameStateID::Start &&
+               bob.director->CurrentState() == Ovani::GameStateID::Start;
+    }));
+    alice.ForcePlay();
+    bob.ForcePlay();
+    BallBaseController* ball = alice.EnterBall({0.0f, 0.0f, -5.0f}, 10.0f, life, 2.0f);
+    EXPECT_NE(ball, nullptr);
+    if (!ball) return path;
+    const Engine::Guid guid = ball->guid();
+    BallBaseController* copy = nullptr;
+    EXPECT_TRUE(room.Until([&] { return (copy = dynamic_cast<BallBaseController*>(bob.registry->FindObject(guid))); }, 10));
+    if (!copy) return path;
+    std::optional<long long> from;
+    room.held = [&](size_t client, long long frame) {
+        if (!from) from = frame;
+        return client == 1 && frame < *from + heldFrames;
+    };
+    room.Frames(36);
+    alice.Do([&] { ball->SetDead(); });
+    EXPECT_TRUE(room.Until([&] { return !alice.registry->FindObject(guid) && !bob.registry->FindObject(guid); }, 90));
+    copySinkRate = copy->decelerationRate;
+    room.held = nullptr;
+
+    // Bob's turn: his ball comes from the pool his copy went back to.
+    for (BattleSetup* b : {&alice, &bob}) b->director->playerTurnIndex_ = 1;
+    EXPECT_TRUE(bob.Do([&] { return bob.director->IsMyTurn(); }));
+    BallBaseController* own = bob.EnterBall({0.0f, 0.0f, -5.0f}, 10.0f, 20000, 2.0f);
+    EXPECT_EQ(own, copy) << "the pool gave Bob another ball";
+    if (!own) return path;
+    for (int i = 0; i < 4; ++i) {
+        room.Frames(1);
+        path.push_back(bob.Do([&] { return own->transform()->position(); }));
+    }
+    return path;
+}
+
+TEST(FieldBallRoomPool, TheTurnPlayersBallFromThePoolFliesAlikeHoweverLongItsCopyWasHeld) {
+    struct Case {
+        const char* what;
+        int32_t life;  // the last 1000 of a ball's life sink it
+        int held;
+    };
+    // Alice ends her ball after 36 frames, with about 1000 of 2400 left: Bob's copy sinks for
+    // as long as her word takes to reach it and it takes to leave.
+    const Case cases[] = {{"a copy that never sank", 60000, 0}, {"a copy sunk", 2400, 0}, {"a copy held and sunk less", 2400, 12}};
+    std::vector<Vector3> first;
+    float sinks[3] = {};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const std::vector<Vector3> path = BobsNextBallAfterHolding(c.life, c.held, sinks[i]);
+        ASSERT_EQ(path.size(), 4u) << c.what;
+        if (i == 0) first = path;
+        EXPECT_EQ(path, first) << c.what;
+    }
+    EXPECT_EQ(sinks[0], 1.0f);
+    EXPECT_LT(sinks[1], 1.0f);
+    EXPECT_GT(sinks[2], sinks[1]);
+    EXPECT_LT(sinks[2], 1.0f);
 }
 
 }  // namespace
