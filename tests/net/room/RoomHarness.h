@@ -122,6 +122,13 @@ public:
         }
     }
 
+    // The room of AddABC made and played in the order Alice, Bob, Carol, Alice.
+    bool PlayABC() {
+        if (!MakeRoom()) return false;
+        Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
+        return true;
+    }
+
     RealtimeRooms& rooms() { return rooms_; }
     InMemoryRealtimeServer& server() { return server_; }
     std::vector<std::unique_ptr<RoomClient>>& clients() { return clients_; }

@@ -324,8 +324,7 @@ TEST(RoomDepartureTest, ABarrierIsHeardCompleteOnceOnEveryClientWhenAMemberLeave
         Transcript bRuns;
         h.B().room->EventExecutor().Remove(kTestEvent);
         h.B().room->EventExecutor().Add(kTestEvent, std::make_shared<RecordingHandler>(bRuns, h.B().world));
-        ASSERT_TRUE(h.MakeRoom());
-        h.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
+        ASSERT_TRUE(h.PlayABC());
         AppNetworkManager& a = *h.A().room;
         AppNetworkManager& b = *h.B().room;
         AppNetworkManager& c = *h.C().room;
@@ -370,8 +369,7 @@ TEST(RoomDepartureTest, NoBarrierIsPassedBeforeWhatTheLeaverSentBeforeLeavingHas
         c.room->EventExecutor().Remove(kTestEvent);
         c.room->EventExecutor().Add(kTestEvent, std::make_shared<RecordingHandler>(runs[i], c.world));
     }
-    ASSERT_TRUE(h.MakeRoom());
-    h.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
+    ASSERT_TRUE(h.PlayABC());
     AppNetworkManager& a = *h.A().room;
     AppNetworkManager& b = *h.B().room;
     AppNetworkManager& c = *h.C().room;
@@ -433,8 +431,7 @@ TEST(RoomDepartureTest, EventsHeldForTheFirstWaveRunBeforeADepartureRelayedAfter
         bc.room->EventExecutor().Add(kTestEvent, std::make_shared<RecordingHandler>(order, bc.world));
         bc.room->EventExecutor().Remove(kBytesEvent);
         bc.room->EventExecutor().Add(kBytesEvent, std::make_shared<WaveCreation>(hold, order));
-        ASSERT_TRUE(h.MakeRoom());
-        h.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
+        ASSERT_TRUE(h.PlayABC());
         AppNetworkManager& a = *h.A().room;
         AppNetworkManager& b = *bc.room;
         AppNetworkManager& c = *h.C().room;
@@ -471,8 +468,7 @@ TEST(RoomDepartureTest, BarriersADepartureCompletesAreHeardInTheOrderTheBattleAr
     ASSERT_LT(start, wait) << "the names sort against the battle's order";
     RoomHarness h;
     h.AddABC();
-    ASSERT_TRUE(h.MakeRoom());
-    h.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
+    ASSERT_TRUE(h.PlayABC());
     AppNetworkManager& a = *h.A().room;
     AppNetworkManager& b = *h.B().room;
     AppNetworkManager& c = *h.C().room;
