@@ -19,6 +19,7 @@
 #include "engine/device/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/RememberedCast.h"
 #include "engine/scene/Transform.h"
 #include "framework/input/TouchParameter.h"
 #include "net/ports/BattleUiPorts.h"
@@ -200,7 +201,7 @@ std::optional<float> BattleDriver::AngleToSkillPanel(int32_t skill, int inTurn) 
     auto* items = world_.Find<Ovani::Network::Ports::IItemManager>();
     auto* players = world_.Find<Ovani::Network::Ports::IPlayerManager>();
     const auto* quest = world_.Find<Ovani::Network::Ports::IQuestData>();
-    auto* player = players ? dynamic_cast<Ovani::PlayerBaseController*>(players->myPlayerController()) : nullptr;
+    auto* player = players ? Engine::ComponentCast<Ovani::PlayerBaseController>(players->myPlayerController()) : nullptr;
     if (!items || !player) return std::nullopt;
     // The panels a ball can still take (one taken, held by a sealer or only flying in is no
     // aim), in list order: those of cards with skills, or all when none has any.
@@ -238,7 +239,7 @@ void BattleDriver::SwingJust(Ovani::GameManager& director) {
     auto* players = world_.Find<Ovani::Network::Ports::IPlayerManager>();
     auto* balls = Ovani::BallManager::Instance();
     if (!players || !balls) return;
-    auto* player = dynamic_cast<Ovani::PlayerBaseController*>(players->myPlayerController());
+    auto* player = Engine::ComponentCast<Ovani::PlayerBaseController>(players->myPlayerController());
     // The zones the player sees are its own judge guide's.
     const Ovani::Battle::JudgeGuideController* guide = player ? player->judgeGuideController.get() : nullptr;
     if (!player || !guide) return;

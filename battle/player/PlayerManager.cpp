@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/json/JsonScratch.h"
 #include "engine/json/JsonUtility.h"
+#include "engine/scene/RememberedCast.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "net/room/AppNetworkManager.h"
@@ -65,7 +66,7 @@ public:
     Battle::JudgeGuideController* guide = nullptr;
     float GetJustDistance(const Network::Ports::IBall& ball) const override { return guide->GetJustDistance(ball.position()); }
     bool IsCheckCollisionOutSideRange(const Network::Ports::IBall& ball) const override {
-        const auto* real = dynamic_cast<const BallBaseController*>(&ball);
+        const auto* real = Engine::ComponentCast<const BallBaseController>(&ball);
         return guide->IsCheckCollisionOutSideRange(ball.position(), real ? real->GetRadius() : 0.5f);
     }
 };

@@ -10,6 +10,7 @@
 #include "battle/field/ObjectManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/scene/RememberedCast.h"
 #include "net/ports/BattlePorts.h"
 #include "net/ports/FieldObjectPorts.h"
 #include "net/ports/StagePorts.h"
@@ -37,7 +38,7 @@ SkillManager::SkillManager(Engine::World& world) : world_(world) {
     orderIndex_ = 0;
 }
 
-SkillManager* SkillManager::Of(Engine::World& world) { return dynamic_cast<SkillManager*>(world.Find<Ports::ISkillManager>()); }
+SkillManager* SkillManager::Of(Engine::World& world) { return Engine::ComponentCast<SkillManager>(world.Find<Ports::ISkillManager>()); }
 
 bool SkillManager::IsMyTurn() const { return AppNetworkManager::Of(world_).IsMyTurn(); }
 
@@ -126,7 +127,7 @@ void SkillManager::Enqueue(Ports::IItem* item, Ports::IBall* ball) {
 void SkillManager::ExecQue() {
     while (!skillQue_.empty()) {
         const SkillQueInfo head = skillQue_.front();
-        auto* item = dynamic_cast<Ports::IItem*>(FindObject(head.Item));
+        auto* item = Engine::ComponentCast<Ports::IItem>(FindObject(head.Item));
         if (!item) {
             // The item left the field while it waited: it is no hand-over; the next may be.
             skillQue_.pop_front();

@@ -87,7 +87,7 @@ RectTransform* SceneObject::rectTransform() const {
     const std::type_info* type = &typeid(*transform_);
     if (type == &typeid(RectTransform)) return static_cast<RectTransform*>(transform_);
     if (type == &typeid(Transform)) return nullptr;
-    return dynamic_cast<RectTransform*>(transform_);
+    return ComponentCast<RectTransform>(transform_);
 }
 
 World& SceneObject::world() const { return manager_->world(); }
@@ -227,8 +227,8 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
 }
 
 Component* SceneObject::Attach(std::unique_ptr<Component> component) {
-    if (auto* rect = dynamic_cast<RectTransform*>(component.get())) {
-        if (dynamic_cast<RectTransform*>(transform_)) {
+    if (auto* rect = ComponentCast<RectTransform>(component.get())) {
+        if (ComponentCast<RectTransform>(transform_)) {
             Debug::LogWarning("'" + name() + "' already has a RectTransform.");
             return transform_;
         }
@@ -246,14 +246,14 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
         if (parent_) parent_->NotifyLayout();  // a new rect among its children
         return rect;
     }
-    if (dynamic_cast<Transform*>(component.get())) {
+    if (ComponentCast<Transform>(component.get())) {
         Debug::LogWarning("'" + name() + "' already has a Transform.");
         return transform_;
     }
     Component* c = component.get();
     c->owner_ = this;
     c->manager_ = manager_;
-    if (auto* rt = dynamic_cast<RectTransform*>(transform_)) rt->layoutCache().known = false;
+    if (auto* rt = ComponentCast<RectTransform>(transform_)) rt->layoutCache().known = false;
     components_.push_back(std::move(component));
     manager_->OnComponentAttached(c);
     return c;

@@ -14,6 +14,7 @@
 #include "engine/scene/Component.h"
 #include "engine/core/Object.h"
 #include "engine/scene/OwnedObjects.h"
+#include "engine/scene/RememberedCast.h"
 
 namespace Engine {
 
@@ -189,7 +190,7 @@ T* SceneObject::AddComponent(Args&&... args) {
 template <class T>
 T* SceneObject::GetComponent() const {
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -198,7 +199,7 @@ template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     }
     return out;
 }
@@ -251,7 +252,7 @@ T* SceneObject::FindFirstObjectOfType(bool includeInactive) {
     T* found = nullptr;
     ForEachLoadedComponent(
         [&](Component* c) {
-            found = dynamic_cast<T*>(c);
+            found = ComponentCast<T>(c);
             return found == nullptr;
         },
         includeInactive);
@@ -263,7 +264,7 @@ std::vector<T*> SceneObject::FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
     ForEachLoadedComponent(
         [&](Component* c) {
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c)) out.push_back(t);
             return true;
         },
         includeInactive);

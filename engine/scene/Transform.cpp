@@ -388,7 +388,7 @@ RectTransform::RectTransform() { isRect_ = true; }
 RectTransform::~RectTransform() = default;
 
 Rect RectTransform::parentRect() const {
-    if (auto* p = dynamic_cast<RectTransform*>(parent())) return p->rect();
+    if (auto* p = ComponentCast<RectTransform>(parent())) return p->rect();
     return {};
 }
 

@@ -28,9 +28,9 @@ const Cache& PartsOf(const RectTransform& rt) {
     const SceneObject& o = *rt.sceneObject();
     for (size_t i = 0; i < o.componentCount(); ++i) {
         Component* c = o.GetComponentAt(i);
-        if (dynamic_cast<LayoutElement*>(c)) note(cache.element, c);
-        if (dynamic_cast<LayoutGroup*>(c)) note(cache.group, c);
-        if (dynamic_cast<ContentSizeFitter*>(c)) note(cache.fitter, c);
+        if (ComponentCast<LayoutElement>(c)) note(cache.element, c);
+        if (ComponentCast<LayoutGroup>(c)) note(cache.group, c);
+        if (ComponentCast<ContentSizeFitter>(c)) note(cache.fitter, c);
     }
     cache.known = true;
     return cache;
