@@ -17,6 +17,11 @@ struct NoteFrame {
     void await_resume() const noexcept {}
 };
 
+// Keeps a coroutine's local whole in its frame: its address goes to code the optimiser cannot
+// see through, so no compiler shrinks the frame (a local only written and read back is otherwise
+// folded away, and two frames meant to differ in size come out alike).
+inline void KeepWhole(void* local) { asm volatile("" : : "r"(local) : "memory"); }
+
 // Makes `Pair(true)`, lets it go, then makes `Pair(false)` (its coroutines the other way round)
 // and expects each block it notes (`Noted()`: its frames first, the first two of different sizes)
 // to be the one it noted the first time; `then` is given the second pair.

@@ -367,14 +367,18 @@ using BigResult = std::array<char, 1500>;
 // The two frames and the two states fall in four different size classes.
 Task<void> SmallTask(void*& frame) {
     std::array<int, 64> kept{};
+    frame_test::KeepWhole(kept.data());
     co_await NoteFrame{frame};
+    frame_test::KeepWhole(kept.data());
     kept[1] = kept[0] + 1;
     if (kept[1] != 1) throw std::logic_error("the frame lost its locals");
 }
 
 Task<BigResult> LargeTask(void*& frame) {
     std::array<int, 1024> kept{};
+    frame_test::KeepWhole(kept.data());
     co_await NoteFrame{frame};
+    frame_test::KeepWhole(kept.data());
     kept[1] = kept[0] + 1;
     BigResult out{};
     out[0] = static_cast<char>(kept[1]);
