@@ -12,7 +12,11 @@ struct NoteFrame {
     bool await_ready() const noexcept { return false; }
     bool await_suspend(std::coroutine_handle<> h) const noexcept {
         frame = h.address();
-        return false;
+        // Whether it suspends is hidden from the optimiser: a point known never to suspend is
+        // dropped, and the locals across it leave the frame for the stack.
+        bool suspend = false;
+        asm volatile("" : "+r"(suspend));
+        return suspend;
     }
     void await_resume() const noexcept {}
 };
