@@ -515,13 +515,14 @@ bool ArrivedAt(const Ovani::AppNetworkManager& room, const std::string& name) {
 // reached by every member. An arrival still on its way is the one thing that moves such a client
 // on. A complete barrier needs the clients' frames instead: the client's next frame passes it, or
 // what it waits for beyond the arrivals (the turn player's event, a reply) comes only after some
-// client's frames, so pausing there was found to wait for nothing.
+// client's frames, so pausing there was found to wait for nothing. So does a barrier that waits
+// only for the place of a departure still queued: the client's own frames reach it.
 bool WaitsForTraffic(const RunClient& c) {
     const Ovani::AppNetworkManager& room = *c.room;
     bool arrived = false;
     for (const auto& [name, members] : room.waitingStates()) {
         if (!IsAmong(room, members)) continue;
-        if (room.HasEveryMemberArrived(name)) return false;
+        if (room.HasEveryRemainingMemberArrived(name)) return false;
         arrived = true;
     }
     return arrived;

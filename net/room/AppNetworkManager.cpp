@@ -19,7 +19,6 @@
 #include "net/room/FirstWaveHold.h"
 #include "net/room/PlayStartHold.h"
 #include "net/room/RoomUserData.h"
-#include "net/room/events/TeamSkillGaugeMembers.h"
 #include "serialization/Lz4Block.h"
 #include "serialization/MapRecordCodec.h"
 #include "serialization/resolvers/GeneratedResolver.h"
@@ -554,21 +553,35 @@ void AppNetworkManager::CheckMultiplayState(bool playing) {
         LoseRoom("[WS] サーバから切断されました", MSG_DISCONNECTED, playing);
         return;
     }
+    std::vector<std::string> members;
+    for (const Player& p : *mJoinedGameChannel->Players) members.push_back(p.UserId);
+    TakeOverLeavers(members, playing);
+}
+
+void AppNetworkManager::TakeOverLeavers(const std::vector<std::string>& members, bool playing) {
     auto* order = world_.Find<IBattleOrder>();
-    if (!order) return;
+    if (!order || !IsMultiplay()) return;
     auto& slots = order->OrderList();
-    const auto& members = *mJoinedGameChannel->Players;
-    auto present = [&](const std::string& id) { return PlayedBy(members, mHostUserId, id) == id; };
-    const Player* host = HostPlayer();
+    // Present: among the members at the change's place, or a member now (who joined since).
+    const auto present = [&](const std::string& id) {
+        return std::find(members.begin(), members.end(), id) != members.end() || IsMember(id);
+    };
     // A lost host is looked for across every slot before any slot is taken over: a take-over
     // needs the host.
     const size_t count = std::min<size_t>(slots.size(), MAX_PLAYERS);
     for (size_t k = 0; k < count; ++k) {
         if (slots[k].UserId.empty() || present(slots[k].UserId)) continue;
-        if (slots[k].UserId == mHostUserId || !host) {
+        if (slots[k].UserId == mHostUserId || !present(mHostUserId)) {
             LoseRoom("[WS] ホストプレイヤーが離脱しました", MSG_HOST_PLAYER_LEFT, playing);
             return;
         }
+    }
+    // The host's name as the room lists it now, or as its slot does when it has left since (its
+    // own departure comes later in the queue).
+    std::string hostName;
+    if (const Player* host = HostPlayer()) hostName = host->UserName;
+    for (size_t k = 0; k < count && hostName.empty(); ++k) {
+        if (slots[k].UserId == mHostUserId) hostName = slots[k].UserName;
     }
     auto* director = world_.Find<IBattleDirector>();
     for (size_t k = 0; k < count; ++k) {
@@ -582,13 +595,13 @@ void AppNetworkManager::CheckMultiplayState(bool playing) {
         if (playing) {
             if (auto* screen = world_.Find<IBattleScreen>()) {
                 for (size_t j = 0; j < count; ++j) {
-                    if (slots[j].UserId == leaver) screen->SetPlayerName(static_cast<int>(j), host->UserName);
+                    if (slots[j].UserId == leaver) screen->SetPlayerName(static_cast<int>(j), hostName);
                 }
             }
         }
-        mTakenOverSlots.try_emplace(k, TakenOverSlot{slots[k], PlayedBy(members, mHostUserId, leaver)});
-        slots[k].UserId = PlayedBy(members, mHostUserId, leaver);
-        slots[k].UserName = host->UserName;
+        mTakenOverSlots.try_emplace(k, TakenOverSlot{slots[k], mHostUserId});
+        slots[k].UserId = mHostUserId;
+        slots[k].UserName = hostName;
     }
 }
 
@@ -646,7 +659,10 @@ void AppNetworkManager::OnRoomJoin() {
 void AppNetworkManager::OnRoomMemberUpdate(const PlayerList& players, const CardList& cards, const OrderList& order,
                                            ViewPlayerUpdatedType viewType, const std::string& userId) {
     if (!IsMultiplay()) return;
-    if (mState == State::Play) CheckMultiplayState(true);
+    // A room lost is lost now; a leaver's slots go to the host at the departure's place in the
+    // queue (ReachMemberChanges), once what it sent before leaving has run against the order it
+    // sent it in.
+    if (mState == State::Play && !IsOnline()) CheckMultiplayState(true);
     else if (mState == State::Wait && mJoinedGameChannel && mJoinedGameChannel->Room) mHostUserId = mJoinedGameChannel->Room->HostUserId;
     if (IsMultiplay()) TakeChannelLists();
     Fire(onRoomMemberUpdate, "onRoomMemberUpdate", players, cards, order, viewType,
@@ -948,6 +964,14 @@ bool AppNetworkManager::HasEveryMemberArrived(std::string_view stateName) const 
     return it != mWaitingStateReadyUserIds.end() && !it->second.empty() && EveryMemberAmong(it->second);
 }
 
+bool AppNetworkManager::HasEveryRemainingMemberArrived(std::string_view stateName) const {
+    const auto it = mWaitingStateReadyUserIds.find(stateName);
+    if (it == mWaitingStateReadyUserIds.end() || it->second.empty()) return false;
+    return std::all_of(players_->begin(), players_->end(), [&](const Player& p) {
+        return std::find(it->second.begin(), it->second.end(), p.UserId) != it->second.end();
+    });
+}
+
 void AppNetworkManager::EndWaitingState(std::string_view stateName) {
     if (!IsMultiplay()) return;
     auto it = mWaitingStateReadyUserIds.find(stateName);
@@ -1033,6 +1057,7 @@ void AppNetworkManager::ReachMemberChanges() {
     while (!mMemberChanges.empty() && mMemberChanges.front().queuedAt <= mQueueTaken) {
         mReachedMembers = std::move(mMemberChanges.front().members);
         mMemberChanges.pop_front();
+        if (mState == State::Play) TakeOverLeavers(mReachedMembers, true);
     }
     if (!IsMultiplay()) return;
     std::vector<std::string> complete;

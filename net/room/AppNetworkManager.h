@@ -186,6 +186,9 @@ public:
     // place in the receive queue is reached) has arrived at the open barrier of this name: it is complete, though it stays listed until the client's battle
     // passes it. False for a barrier nobody waits at.
     bool HasEveryMemberArrived(std::string_view stateName) const;
+    // The same without the members whose departure's place is still ahead in the queue: such a
+    // barrier waits only for this client's own frames to reach that place, not for the sockets.
+    bool HasEveryRemainingMemberArrived(std::string_view stateName) const;
     const std::map<std::string, std::vector<std::string>, std::less<>>& waitingStates() const { return mWaitingStateReadyUserIds; }
 
     // --- from the game channel and the socket manager
@@ -214,6 +217,9 @@ private:
     bool EnterRoom(const std::string& roomId, const std::function<std::shared_ptr<Socket::Channel::GameChannel>()>& makeChannel);
     const Player* HostPlayer() const;
     void CheckMultiplayState(bool playing);
+    // The slots of members neither among `members` nor in the room now go to the host; a lost host
+    // or turn player loses the room instead.
+    void TakeOverLeavers(const std::vector<std::string>& members, bool playing);
     void LoseRoom(const char* warning, const char* message, bool playing);
     void OpenRestartDialog(const char* message);
     void ClearBatch();

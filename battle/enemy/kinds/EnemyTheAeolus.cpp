@@ -195,8 +195,13 @@ void Boss::FireHurricane(uint32_t skillTableID) { SendRoutine(Routine::Hurricane
 
 void Boss::UpdateObject(float deltaTime) {
     EnemyBaseController::UpdateObject(deltaTime);
-    if (!IsAbleToAttack()) return;
-    const bool myTurn = ChargeBoss::IsMyTurn(*this);
+    // Only the turn player's client starts the send cycles and fires a stocked hurricane, so only
+    // it counts their countdowns. Another client plays the turn on the frames the turn player's
+    // messages reach it in: a countdown counted there would carry that pace into the client's own
+    // next turn, and start its sends, so its hurricane and the spot the ball is taken from, some
+    // frames earlier or later from run to run. A routine's end restarts a follower's countdown on
+    // every client alike.
+    if (!IsAbleToAttack() || !ChargeBoss::IsMyTurn(*this)) return;
     if (updateState == UpdateState::Normal) {
         for (const auto& group : dicSkillTableIdToFollowers.groups()) {
             const uint32_t id = group.first;
@@ -208,13 +213,13 @@ void Boss::UpdateObject(float deltaTime) {
                 first = false;
                 ready = f.UpdateSendTimer(deltaTime) || ready;
             });
-            if (!myTurn || !ready || std::find(nowSupplyingList.begin(), nowSupplyingList.end(), id) != nowSupplyingList.end()) continue;
+            if (!ready || std::find(nowSupplyingList.begin(), nowSupplyingList.end(), id) != nowSupplyingList.end()) continue;
             nowSupplyingList.push_back(id);
             ReceiveWindFrom(target, id);
         }
         return;
     }
-    if (!myTurn || !hurricaneStockTimer || hurricaneStockTimer->finished) return;
+    if (!hurricaneStockTimer || hurricaneStockTimer->finished) return;
     hurricaneStockTimer->Update(deltaTime);
     if (hurricaneStockTimer->justFinished) {
         hurricaneStockTimer.reset();
@@ -334,7 +339,8 @@ void Follower::EndWindSend() {
 bool Follower::UpdateSendTimer(float deltaTime) { return ChargeBoss::AdvanceChargeTimer(sendTimer, IsAbleToAttack(), deltaTime); }
 
 std::string Follower::DigestState() const {
-    // The countdown's progress is this client's own clock of play; its length is the master's.
+    // The countdown's progress is counted by the turn player's client alone; its length is the
+    // master's.
     return EnemyBaseController::DigestState() + fmt::format("|send!{},{}", flags.value, sendTimer ? sendTimer->length : -1.0f);
 }
 

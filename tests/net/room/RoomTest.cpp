@@ -500,6 +500,80 @@ TEST(RoomDepartureTest, BarriersADepartureCompletesAreHeardInTheOrderTheBattleAr
     EXPECT_EQ(heardA, heardB);
 }
 
+// A leaver's slots go to the host at the departure's place in the room's order, not as the news
+// of it comes: what the leaver sent before leaving is judged against the order it was sent in.
+// Carol holds slots 1 and 3; her arrivals at two barriers hold the others' queues a frame each,
+// so that the news comes while the rest waits: the turn passing to her slot, her turn's event
+// (one only the turn player may send), and the turn passing back. Taken over at the news, her
+// slot would be the host's when her event runs, and the event refused; taken over at its place,
+// the event runs, and the slots are the host's from there.
+TEST(RoomDepartureTest, ALeaversSlotsGoToTheHostAtTheDeparturesPlaceInTheQueue) {
+    // Passes the turn on the client that runs it to the slot its tag names.
+    class TurnPassing final : public Ovani::AppNetworkRaiseEvent<DebugCompareParameter> {
+    public:
+        explicit TurnPassing(OvaniTest::FakeDirector& director) : director_(director) {}
+        void OnRaiseEvent(AppNetworkEventCode, const DebugCompareParameter& p, const std::string&) override {
+            director_.turn = std::stoi(p.tag.value_or("0"));
+        }
+
+    private:
+        OvaniTest::FakeDirector& director_;
+    };
+    const std::string start = Ovani::WaitingStateName(TestState::Start);
+    RoomHarness h;
+    h.AddABC();
+    std::shared_ptr<OvaniTest::CallLog> calls[2];
+    for (size_t i : {0u, 1u}) {
+        RoomClient& c = *h.clients()[i];
+        calls[i] = std::make_shared<OvaniTest::CallLog>();
+        auto director = std::make_shared<OvaniTest::FakeDirector>(calls[i]);
+        c.world.Provide<Ovani::Network::Ports::IBattleDirector>(director);
+        c.fakes.director = director;
+        c.room->EventExecutor().Remove(kTestEvent);
+        c.room->EventExecutor().Add(kTestEvent, std::make_shared<TurnPassing>(*director));
+    }
+    ASSERT_TRUE(h.MakeRoom());
+    h.Play({{"uA", "Alice"}, {"uC", "Carol"}, {"uB", "Bob"}, {"uC", "Carol"}});
+    AppNetworkManager& a = *h.A().room;
+    AppNetworkManager& b = *h.B().room;
+    AppNetworkManager& c = *h.C().room;
+    h.C().fakes.director->turn = 1;
+    h.A().Do([&] { a.StartWaitingState(TestState::Start); });
+    h.B().Do([&] { b.StartWaitingState(TestState::Start); });
+    ASSERT_TRUE(h.Until([&] { return Arrivals(a, start) == 2 && Arrivals(b, start) == 2; }));
+    Engine::LogCapture log;
+    h.C().Do([&] {
+        c.StartWaitingState(TestState::Wait);
+        c.StartWaitingState("Ovani.GameStateID.Other");
+        c.SendGameEventBinary(kTestEvent, Event("1"), ChannelMessageReceiverGroup::OtherUsers);
+        c.Turnover();
+        c.SendGameEventBinary(kTestEvent, Event("0"), ChannelMessageReceiverGroup::OtherUsers);
+        c.FlushCombinedEvents();
+        c.Disconnect();
+    });
+    ASSERT_TRUE(h.Until([&] { return a.Players().size() == 2 && b.Players().size() == 2; }));
+    for (size_t i : {0u, 1u}) {
+        RoomClient& client = *h.clients()[i];
+        SCOPED_TRACE(client.id());
+        EXPECT_EQ(client.fakes.order->slots[1].UserId, "uC") << "taken over before Carol's events ran";
+        // Complete but for the departure's place, which this client's own frames reach.
+        EXPECT_FALSE(client.room->HasEveryMemberArrived(start));
+        EXPECT_TRUE(client.room->HasEveryRemainingMemberArrived(start));
+    }
+    h.Frames(5);
+    for (size_t i : {0u, 1u}) {
+        RoomClient& client = *h.clients()[i];
+        SCOPED_TRACE(client.id());
+        EXPECT_EQ(calls[i]->calls, std::vector<std::string>{"GameManager.Turnover()"});
+        EXPECT_EQ(client.fakes.order->slots[1].UserId, "uA");
+        EXPECT_EQ(client.fakes.order->slots[3].UserId, "uA");
+        EXPECT_EQ(client.fakes.order->slots[3].UserName, "Alice");
+        EXPECT_TRUE(client.fakes.dialogs->dialogs.empty()) << client.fakes.dialogs->last();
+        EXPECT_TRUE(client.room->HasEveryMemberArrived(start));
+    }
+    EXPECT_FALSE(log.Contains("Turnover dropped"));
+}
+
 // A connection lost while the battles load: the lost client's barriers pass at once, since it will
 // hear nobody again, and the end of its loading shows the disconnected dialog without a pause; the
 // others no longer wait for it once the server has let it go.

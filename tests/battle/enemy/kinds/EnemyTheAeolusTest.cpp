@@ -24,11 +24,15 @@ TEST(TheAeolusRoom, SendCyclesMoveTheGaugeAndAurasAlikeOnBothWorlds) {
     r.Start({kGroup}, 2, 1.0f);
     BattleSetup &a = *r.w.a, &b = *r.w.b;
     r.w.room.Frames(25);
-    // The countdowns ran out on both; the turn player asked once for the group's routine, which
-    // has the followers attack.
+    // The countdowns ran out on the turn player's world; the other world, which plays the turn at
+    // the pace its relays come in, counted none. The turn player asked once for the group's
+    // routine, which has the followers attack.
     for (BattleSetup* s : {&a, &b}) {
         for (Follower* f : r.followers(*s)) {
-            EXPECT_TRUE(f->sendTimer->finished);
+            EXPECT_EQ(f->sendTimer->finished, s == &a);
+            if (s == &b) {
+                EXPECT_EQ(f->sendTimer->time, 0.0f);
+            }
             EXPECT_FALSE(f->IsPreparedSendWind());
         }
     }
