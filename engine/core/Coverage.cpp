@@ -21,8 +21,8 @@ constexpr size_t kTextBlock = 8192;
 }  // namespace
 
 Coverage::Coverage() {
-    // Room for every room event code (under a hundred) and more, so that no code seen for the
-    // first time mid-battle allocates.
+    // Room for many codes beyond the slots, so that no code seen for the first time mid-battle
+    // allocates.
     for (auto& codes : codeCounts_) codes.reserve(128);
     for (auto& names : nameCounts_) names.reserve(kNamesPerFamily);
     textBlocks_.reserve(8);
@@ -55,6 +55,10 @@ void Coverage::Note(Family family, std::string_view name) {
 }
 
 void Coverage::NoteCode(Family family, int code) {
+    if (const int slot = DirectSlot(code); slot >= 0) {
+        directCodes_[static_cast<size_t>(family)][static_cast<size_t>(slot)].fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
     std::lock_guard lock(mutex_);
     auto& codes = codeCounts_[static_cast<size_t>(family)];
     auto it = std::lower_bound(codes.begin(), codes.end(), code, [](const auto& e, int c) { return e.first < c; });
@@ -71,6 +75,9 @@ Coverage::Counts Coverage::Snapshot() const {
     for (size_t f = 0; f < kFamilies; ++f) {
         for (const auto& [name, n] : nameCounts_[f]) out.names[f].emplace(std::string(name), n);
         for (const auto& [code, n] : codeCounts_[f]) out.codes[f][code] = n;
+        for (size_t slot = 0; slot < directCodes_[f].size(); ++slot) {
+            if (const uint64_t n = directCodes_[f][slot].load(std::memory_order_relaxed)) out.codes[f][DirectCode(static_cast<int>(slot))] = n;
+        }
     }
     return out;
 }

@@ -9,6 +9,7 @@
 // room from the start for more than a battle shows, and a name's text seen for the first time is
 // copied into a store reserved with them. Safe from any thread.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -54,7 +55,19 @@ private:
     // A name's own copy of its text, kept for the world's life.
     std::string_view StoreText(std::string_view name);
 
+    // The slot of a code that counts without the lock, or -1: the room's event codes lie in two
+    // short runs, from 0 and from 1000, and are noted at every event a battle sends and handles.
+    static constexpr int kDirectRun = 128;
+    static int DirectSlot(int code) {
+        if (code >= 0 && code < kDirectRun) return code;
+        if (code >= 1000 && code < 1000 + kDirectRun) return kDirectRun + (code - 1000);
+        return -1;
+    }
+    static int DirectCode(int slot) { return slot < kDirectRun ? slot : 1000 + (slot - kDirectRun); }
+
     mutable std::mutex mutex_;
+    // Each family's counts of the codes that have a slot; the other codes count in codeCounts_.
+    std::array<std::array<std::atomic<uint64_t>, 2 * kDirectRun>, kFamilies> directCodes_{};
     // Each family's names and counts, sorted by name; each name a view of the text store.
     std::array<std::vector<std::pair<std::string_view, uint64_t>>, kFamilies> nameCounts_;
     // Each family's codes and counts, sorted by code.

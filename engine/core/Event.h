@@ -9,11 +9,15 @@
 // an object's handlers out of a long list does not move every handler added after it; the
 // invoke passes empty slots by, and the list is closed up once they make half of it (or when it
 // is next copied).
+//
+// The list and its shared count sit on recycled blocks: objects that come and go every wave add
+// and remove handlers, and each new list would otherwise be two allocations.
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Delegate.h"
+#include "engine/core/RecycledFrames.h"
 
 namespace Engine {
 
@@ -47,7 +51,7 @@ public:
         }
         if (!Unshared()) {
             // Shared with an invoke or a copy: this event takes its own list, without the gap.
-            auto copy = std::make_shared<std::vector<DelegateType>>();
+            auto copy = NewList();
             copy->reserve(list_->size() - holes_ - 1);
             for (size_t i = 0; i < list_->size(); ++i)
                 if (i != index && (*list_)[i]) copy->push_back((*list_)[i]);
@@ -87,7 +91,7 @@ public:
         if (!list_ || list_->size() == holes_) return;
         // The invoke holds the list it began with; a change made meanwhile copies it first, so
         // no slot of this list empties while it runs.
-        std::shared_ptr<const std::vector<DelegateType>> snapshot = list_;
+        std::shared_ptr<const List> snapshot = list_;
         if (holes_ == 0) {
             for (const auto& d : *snapshot) d(args...);
         } else {
@@ -104,13 +108,16 @@ public:
     }
 
 private:
+    using List = RecycledFrames::Vector<DelegateType>;
+    static std::shared_ptr<List> NewList() { return std::allocate_shared<List>(RecycledFrames::Allocator<List>{}); }
+
     // True when no invoke in progress and no copy of this event holds the list, so it may be
     // changed in place (keeping its storage for the next change).
     bool Unshared() const { return list_ && list_.use_count() == 1; }
 
     // A list of this event's own, with the live delegates of the shared one.
     void Detach() {
-        auto copy = std::make_shared<std::vector<DelegateType>>();
+        auto copy = NewList();
         if (list_) {
             // A reserved list keeps its room when an add during an invoke takes a copy of it.
             copy->reserve(std::max(list_->capacity(), list_->size() - holes_ + 1));
@@ -126,7 +133,7 @@ private:
         holes_ = 0;
     }
 
-    std::shared_ptr<std::vector<DelegateType>> list_;
+    std::shared_ptr<List> list_;
     size_t holes_ = 0;  // emptied slots in list_
 };
 

@@ -98,13 +98,26 @@ std::string Guid::ToString(std::string_view format) const {
     return out;
 }
 
-void AssignGuidText(const Guid& guid, std::string& out) {
+namespace {
+// The 36 characters of `guid`'s "D" text through `put(index, character)`.
+template <class Put>
+void WriteGuidText(const Guid& guid, Put put) {
     const std::array<uint8_t, 16> bytes = guid.ToByteArray();
     std::array<uint8_t, 16> text{};
     for (int i = 0; i < 16; ++i) text[kByteToText[i]] = bytes[i];
-    out.resize(36);
     size_t at = 0;
-    WriteDigits(text, true, [&out, &at](char c) { out[at++] = c; });
+    WriteDigits(text, true, [&put, &at](char c) { put(at++, c); });
+}
+}  // namespace
+
+void AssignGuidText(const Guid& guid, std::string& out) {
+    out.resize(GuidText::kLength);
+    WriteGuidText(guid, [&out](size_t at, char c) { out[at] = c; });
+}
+
+void AssignGuidText(const Guid& guid, GuidText& out) {
+    WriteGuidText(guid, [&out](size_t at, char c) { out.chars_[at] = c; });
+    out.size_ = GuidText::kLength;
 }
 
 Guid Guid::NewGuid() {

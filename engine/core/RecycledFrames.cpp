@@ -26,12 +26,13 @@ constexpr std::size_t kFineLargest = kStep * kFineClasses;
 constexpr std::size_t kCoarseClasses = 5;
 constexpr std::size_t kClasses = kFineClasses + kCoarseClasses;
 constexpr std::size_t kLargest = kFineLargest << kCoarseClasses;
-// Enough for the routines a busy battle frame ends at once, and for the objects a wave's end
-// frees (a thousand small blocks and more): a fine class keeps 256 blocks, or 128 KiB of them
-// when its blocks are small; a coarse class 1 MiB of blocks. More are handed back to the heap,
-// so that a burst does not keep its memory for good.
+// Enough for the routines a busy battle frame ends at once, and for the objects a battle's end
+// frees (well over a thousand of the few-hundred-byte class that scene objects, colliders and
+// timers' frames share, all wanted again by the next battle): a fine class keeps 256 blocks, or
+// 256 KiB of them when its blocks are small; a coarse class 1 MiB of blocks. More are handed back
+// to the heap, so that a burst does not keep its memory for good.
 constexpr std::size_t kKeptPerClass = 256;
-constexpr std::size_t kKeptBytesPerFineClass = 128 * 1024;
+constexpr std::size_t kKeptBytesPerFineClass = 256 * 1024;
 constexpr std::size_t kKeptBytesPerCoarseClass = 1024 * 1024;
 
 static_assert(kStep % alignof(std::max_align_t) == 0, "a class's size keeps the heap's alignment");

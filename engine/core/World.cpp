@@ -8,13 +8,20 @@
 namespace Engine {
 namespace {
 std::atomic<size_t> g_nextSlot{0};
+// Stamps are drawn from one count for every world, so no two worlds (nor one world at two
+// moments) ever show the same stamp.
+std::atomic<uint64_t> g_nextStamp{1};
 }  // namespace
 
 constinit thread_local World* World::current_ = nullptr;
 
 size_t detail::NextServiceSlot() { return g_nextSlot.fetch_add(1, std::memory_order_relaxed); }
 
-World::World() = default;
+World::World() : stamp_(g_nextStamp.fetch_add(1, std::memory_order_relaxed)) {}
+
+void World::Restamp() noexcept {
+    stamp_.store(g_nextStamp.fetch_add(1, std::memory_order_relaxed), std::memory_order_release);
+}
 
 World::~World() {
     Scope scope(*this);  // services may look up their world while they are torn down
@@ -27,6 +34,7 @@ World::~World() {
             last = std::move(services_.back());
             services_.pop_back();
             SlotFor(last.slot).store(nullptr, std::memory_order_release);
+            Restamp();
         }
         last.ptr.reset();
     }
@@ -54,11 +62,13 @@ void* World::Create(size_t slot, Factory make) {
     void* raw = made.get();
     services_.push_back(Entry{slot, std::move(made)});
     cell.store(raw, std::memory_order_release);
+    Restamp();
     return raw;
 }
 
 std::shared_ptr<void> World::Detach(size_t slot) {
     SlotFor(slot).store(nullptr, std::memory_order_release);
+    Restamp();
     for (auto it = services_.begin(); it != services_.end(); ++it) {
         if (it->slot == slot) {
             std::shared_ptr<void> detached = std::move(it->ptr);
@@ -87,6 +97,7 @@ void World::Install(size_t slot, std::shared_ptr<void> impl) {
         void* raw = impl.get();
         if (impl) services_.push_back(Entry{slot, std::move(impl)});
         SlotFor(slot).store(raw, std::memory_order_release);
+        Restamp();
     }
     doomed.reset();
 }

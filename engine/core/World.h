@@ -20,6 +20,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/RecycledFrames.h"
+
 namespace Engine {
 
 namespace detail {
@@ -124,6 +126,12 @@ public:
         Uninstall(detail::ServiceSlot<I>(), static_cast<const void*>(impl));
     }
 
+    // Changes whenever any slot of this world changes (a service made or reset, a port provided,
+    // replaced or withdrawn, the world's end) and never repeats, not even in another world of the
+    // process: a look-up kept beside the stamp it was made under still holds while the stamp
+    // reads the same.
+    uint64_t Stamp() const noexcept { return stamp_.load(std::memory_order_acquire); }
+
 private:
     [[noreturn]] static void ThrowNoCurrent();
     // Out of line and only on a miss, so a Find that finds stays one atomic load.
@@ -142,13 +150,22 @@ private:
     };
     using Factory = std::shared_ptr<void> (*)(World&);
 
+    // A service made on first use during a battle frame takes the block the previous world's
+    // service of its size gave back; a type aligned beyond the heap's own goes to the heap.
     template <class T>
     static std::shared_ptr<void> Make(World& world) {
-        if constexpr (std::is_constructible_v<T, World&>) {
-            return std::static_pointer_cast<void>(std::make_shared<T>(world));
+        if constexpr (alignof(T) > alignof(std::max_align_t)) {
+            if constexpr (std::is_constructible_v<T, World&>) {
+                return std::static_pointer_cast<void>(std::make_shared<T>(world));
+            } else {
+                (void)world;
+                return std::static_pointer_cast<void>(std::make_shared<T>());
+            }
+        } else if constexpr (std::is_constructible_v<T, World&>) {
+            return std::static_pointer_cast<void>(std::allocate_shared<T>(RecycledFrames::Allocator<T>{}, world));
         } else {
             (void)world;
-            return std::static_pointer_cast<void>(std::make_shared<T>());
+            return std::static_pointer_cast<void>(std::allocate_shared<T>(RecycledFrames::Allocator<T>{}));
         }
     }
 
@@ -162,6 +179,9 @@ private:
     std::shared_ptr<void> Detach(size_t slot);  // under writers_
     void Install(size_t slot, std::shared_ptr<void> impl);
     void Uninstall(size_t slot, const void* expected);
+    void Restamp() noexcept;  // after a slot changed
+
+    std::atomic<uint64_t> stamp_;
 
     std::atomic<Chunk*> chunks_[kMaxChunks] = {};
     std::recursive_mutex writers_;  // creation, Reset and teardown; never taken by a read

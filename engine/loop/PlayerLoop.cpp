@@ -76,6 +76,9 @@ void PlayerLoop::RunPhase(LoopPhase phase) {
     phase_ = phase;
     const int p = static_cast<int>(phase);
     auto& list = handlers_[p];
+    // About half the phases of a frame have no handler and none waiting: nothing to run, nothing
+    // to mark and nothing to take in.
+    if (list.empty() && added_[p].empty()) return;
     // Handlers added while the phase runs start with the next run of the phase. A handler that
     // steps the loop again runs the phase inside this run: the list changes only when the
     // outermost run ends.

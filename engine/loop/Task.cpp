@@ -184,7 +184,7 @@ bool TaskStateBase::AddWaiter(TaskWaiter waiter) {
     return true;
 }
 
-void TaskStateBase::OnDone(std::function<void()> fn) {
+void TaskStateBase::OnDone(SmallFunction<void()> fn) {
     {
         std::lock_guard lock(mutex);
         if (!done()) {
@@ -197,7 +197,7 @@ void TaskStateBase::OnDone(std::function<void()> fn) {
 
 std::coroutine_handle<> TaskStateBase::Complete(std::exception_ptr failure) noexcept {
     RecycledFrames::Vector<TaskWaiter> ws;
-    RecycledFrames::Vector<std::function<void()>> cbs;
+    RecycledFrames::Vector<SmallFunction<void()>> cbs;
     {
         std::lock_guard lock(mutex);
         error = std::move(failure);
@@ -234,7 +234,7 @@ std::coroutine_handle<> TaskStateBase::Complete(std::exception_ptr failure) noex
 
 void TaskStateBase::Abandon() noexcept {
     RecycledFrames::Vector<TaskWaiter> ws;
-    RecycledFrames::Vector<std::function<void()>> cbs;
+    RecycledFrames::Vector<SmallFunction<void()>> cbs;
     {
         std::lock_guard lock(mutex);
         if (done()) return;
@@ -272,13 +272,13 @@ struct Combined {
 
     std::mutex mutex;
     size_t remaining = 0;
-    std::vector<std::shared_ptr<TaskStateBase>> states;
+    StateList states;
     std::shared_ptr<TaskState<void>> all;
     std::shared_ptr<TaskState<int>> any;
 };
 }  // namespace
 
-Task<void> WhenAllStates(std::vector<std::shared_ptr<TaskStateBase>> states) {
+Task<void> WhenAllStates(StateList states) {
     auto c = std::allocate_shared<Combined>(RecycledFrames::Allocator<Combined>{});
     c->all = NewTaskState<void>();
     c->states = std::move(states);
@@ -312,7 +312,7 @@ Task<void> WhenAllStates(std::vector<std::shared_ptr<TaskStateBase>> states) {
     return result;
 }
 
-Task<int> WhenAnyStates(std::vector<std::shared_ptr<TaskStateBase>> states) {
+Task<int> WhenAnyStates(StateList states) {
     auto c = std::allocate_shared<Combined>(RecycledFrames::Allocator<Combined>{});
     c->any = NewTaskState<int>();
     Task<int> result(c->any);

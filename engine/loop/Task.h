@@ -33,6 +33,7 @@
 
 #include "engine/core/Cancellation.h"
 #include "engine/core/RecycledFrames.h"
+#include "engine/core/SmallFunction.h"
 #include "engine/loop/PlayerLoop.h"
 
 namespace Engine {
@@ -76,7 +77,7 @@ struct TaskStateBase {
     // False when the task has already ended (the caller resumes itself).
     bool AddWaiter(TaskWaiter waiter);
     // Runs fn when the task ends (now, when it already has), on the completing thread.
-    void OnDone(std::function<void()> fn);
+    void OnDone(SmallFunction<void()> fn);
     // Records the outcome, runs the callbacks, resumes or posts the waiters. Returns the waiter
     // to transfer to (a no-op handle when there is none).
     std::coroutine_handle<> Complete(std::exception_ptr failure) noexcept;
@@ -97,7 +98,8 @@ struct TaskStateBase {
     std::atomic<bool> claimed{false};  // a completion source has been set
     // On recycled blocks, as the states themselves: a task awaited once grows its list once.
     RecycledFrames::Vector<TaskWaiter> waiters;
-    RecycledFrames::Vector<std::function<void()>> callbacks;
+    // A hook is kept in place (a combinator's holds a shared state and an index): none allocates.
+    RecycledFrames::Vector<SmallFunction<void()>> callbacks;
 };
 
 template <class T>
@@ -231,7 +233,7 @@ public:
     }
 
     // Runs fn when the task ends (at once when it has), on the thread that ends it.
-    void OnCompleted(std::function<void()> fn) const {
+    void OnCompleted(SmallFunction<void()> fn) const {
         RequireValid();
         state_->OnDone(std::move(fn));
     }
@@ -515,23 +517,27 @@ inline MainThreadSwitch SwitchToMainThread() { return {}; }
 // ----- combinators -----
 
 namespace detail {
-Task<void> WhenAllStates(std::vector<std::shared_ptr<TaskStateBase>> states);
-Task<int> WhenAnyStates(std::vector<std::shared_ptr<TaskStateBase>> states);
+// The states a combinator waits on, on a recycled block: a wave's loads combine their tasks anew
+// each wave.
+using StateList = RecycledFrames::Vector<std::shared_ptr<TaskStateBase>>;
+Task<void> WhenAllStates(StateList states);
+Task<int> WhenAnyStates(StateList states);
+template <class TaskList>
+StateList StatesOf(const TaskList& tasks) {
+    StateList states;
+    states.reserve(tasks.size());
+    for (const auto& t : tasks) states.push_back(t.state());
+    return states;
+}
 }  // namespace detail
 
 // Ends when every task has ended: with the first failure in argument order if any failed, else
 // cancelled if any was cancelled, else well.
-inline Task<void> WhenAll(const std::vector<Task<void>>& tasks) {
-    std::vector<std::shared_ptr<detail::TaskStateBase>> states;
-    for (const auto& t : tasks) states.push_back(t.state());
-    return detail::WhenAllStates(std::move(states));
-}
+inline Task<void> WhenAll(const std::vector<Task<void>>& tasks) { return detail::WhenAllStates(detail::StatesOf(tasks)); }
 template <class T>
     requires(!std::is_void_v<T>)
 Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
-    std::vector<std::shared_ptr<detail::TaskStateBase>> states;
-    for (const auto& t : tasks) states.push_back(t.state());
-    co_await detail::WhenAllStates(std::move(states));
+    co_await detail::WhenAllStates(detail::StatesOf(tasks));
     std::vector<T> results;
     results.reserve(tasks.size());
     for (auto& t : tasks) results.push_back(t.Result());
@@ -546,9 +552,7 @@ Task<void> WhenAll(const Task<Ts>&... tasks) {
 // Ends when the first task ends, giving its index; the winner's failure stays on the winner.
 template <class T>
 Task<int> WhenAny(const std::vector<Task<T>>& tasks) {
-    std::vector<std::shared_ptr<detail::TaskStateBase>> states;
-    for (const auto& t : tasks) states.push_back(t.state());
-    return detail::WhenAnyStates(std::move(states));
+    return detail::WhenAnyStates(detail::StatesOf(tasks));
 }
 template <class... Ts>
     requires(sizeof...(Ts) > 0)

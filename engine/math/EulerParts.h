@@ -84,6 +84,13 @@ inline Quaternion ComposeEulerHalves(const EulerHalf& hx, const EulerHalf& hy, c
 
 }  // namespace detail
 
+// Euler(0, y, 0), a turn about the vertical alone: x's and z's halves are exactly those of no
+// turn (a sine of +0 and a cosine of 1), so only y's is worked out and the products are Euler's.
+inline Quaternion EulerYaw(float y) {
+    constexpr EulerHalf none{};
+    return detail::ComposeEulerHalvesFull(none, EulerHalf::Of(y), none);
+}
+
 // Euler(x, y, z) for a fixed y and z: only x's half is worked out per call.
 class EulerFixedYZ {
 public:

@@ -87,8 +87,7 @@ uint64_t KeptPairs::Meets(uint32_t i, uint32_t base, uint32_t from, uint32_t to)
 }
 
 template <uint32_t W>
-void KeptPairs::Row(Shapes shapes, std::span<const uint32_t> groups, uint32_t i) {
-    (void)groups;
+void KeptPairs::Row(Shapes shapes, uint32_t i) {
     const auto n = static_cast<uint32_t>(shapes.size());
     uint64_t* row = rows_ + size_t{i} * W;
     for (uint32_t w = 0; w < W; ++w) {
@@ -101,11 +100,11 @@ void KeptPairs::Row(Shapes shapes, std::span<const uint32_t> groups, uint32_t i)
 }
 
 template <uint32_t W>
-void KeptPairs::Reset(Shapes shapes, std::span<const uint32_t> groups, uint32_t i) {
+void KeptPairs::Reset(Shapes shapes, uint32_t i) {
     uint64_t before[W];
     uint64_t* row = rows_ + size_t{i} * W;
     for (uint32_t w = 0; w < W; ++w) before[w] = row[w];
-    Row<W>(shapes, groups, i);
+    Row<W>(shapes, i);
     const uint32_t word = WordOf<W>(i);
     const uint64_t bit = BitOf(i);
     for (uint32_t w = 0; w < W; ++w) {
@@ -134,7 +133,7 @@ inline void KeptPairs::Update(Shapes shapes, std::span<const uint32_t> groups, s
     for (uint32_t wj = 0; wj < W; ++wj) {
         for (uint64_t rest = moved[wj]; rest != 0; rest &= rest - 1) {
             const uint32_t j = wj * 64 + static_cast<uint32_t>(std::countr_zero(rest));
-            Reset<W>(shapes, groups, j);
+            Reset<W>(shapes, j);
             const uint64_t bit = BitOf(j);
             for (uint32_t wi = 0; wi <= wj; ++wi) {
                 const uint64_t unchanged = ~moved[wi] & (wi == wj ? bit - 1 : ~uint64_t{0});
@@ -208,7 +207,7 @@ template <uint32_t W>
 void KeptPairs::Fill(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint8_t> off,
                      std::vector<uint64_t>& pairs) {
     for (uint32_t i = 0; i < count_; ++i) Load(shapes, groups, i);
-    for (uint32_t i = 0; i < count_; ++i) Row<W>(shapes, groups, i);
+    for (uint32_t i = 0; i < count_; ++i) Row<W>(shapes, i);
     std::fill(cols_, cols_ + size_t{count_} * W, uint64_t{0});
     for (uint32_t i = 0; i < count_; ++i) {
         const uint64_t* row = rows_ + size_t{i} * W;

@@ -145,10 +145,10 @@ private:
     // so that a field of one word costs what it did before rows had two; the width is chosen once a
     // call, outside every loop. Row i again: the shapes after it that it meets.
     template <uint32_t W>
-    void Row(Shapes shapes, std::span<const uint32_t> groups, uint32_t i);
+    void Row(Shapes shapes, uint32_t i);
     // Row i again where the columns are kept: each bit that flips flips in its column too.
     template <uint32_t W>
-    void Reset(Shapes shapes, std::span<const uint32_t> groups, uint32_t i);
+    void Reset(Shapes shapes, uint32_t i);
     template <uint32_t W>
     void Update(Shapes shapes, std::span<const uint32_t> groups, std::span<const uint32_t> changed);
     template <uint32_t W>

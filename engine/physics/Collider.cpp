@@ -6,7 +6,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/scene/ComponentCast.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -45,7 +44,7 @@ Collider::~Collider() = default;
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (SceneObject* o = sceneObject(); o; o = o->parent()) {
-        if (auto* body = FindComponent<Rigidbody>(*o)) return body;
+        if (auto* body = o->GetComponent<Rigidbody>()) return body;
     }
     return nullptr;
 }

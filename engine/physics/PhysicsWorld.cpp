@@ -12,7 +12,7 @@
 #include "engine/loop/PlayerLoop.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/scene/ComponentCast.h"
+#include "engine/scene/RememberedCast.h"
 #include "engine/scene/HookGuard.h"
 #include "engine/scene/LayerWrites.h"
 #include "engine/scene/SceneManager.h"
@@ -172,6 +172,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), broadPhase_(MakeBroadP
     nextMissed_.reserve(2 * kPairRoom);
     events_.reserve(2 * kPairRoom);
     stayList_.reserve(2 * kPairRoom);
+    quietList_.reserve(2 * kPairRoom);
     sendGroups_.reserve(2 * kPairRoom);
     sends_.reserve(2 * kPairRoom);
     leftStays_.reserve(2 * kPairRoom);
@@ -350,7 +351,7 @@ void PhysicsWorld::Simulate() {
     Collect();
     Detect();
     Merge();
-    Combine();
+    if (!SameQuietStep()) Combine();
     Deliver();
     stepping_ = false;
 }
@@ -500,7 +501,7 @@ void PhysicsWorld::SetWatchPoses(bool on) {
 PhysicsWorld::Collected PhysicsWorld::LastCollected() const {
     Collected out;
     out.live.reserve(live_.size());
-    for (const Live& l : live_) out.live.push_back({l.collider, l.owner, l.body, l.trigger, l.still, l.group, l.slot});
+    for (const Live& l : live_) out.live.push_back({l.collider, l.owner, l.body, l.trigger, l.still, l.serial, l.group, l.slot});
     out.slotShapes = slotShapes_;
     out.slotGroups = slotGroups_;
     out.slotOff = slotOff_;
@@ -978,7 +979,18 @@ bool PhysicsWorld::AskStays(Side& side) {
     return side.stays != Side::Stays::Unknown && (exit ? side.takesExits : side.takesEnters);
 }
 
+// A step of stays alone, all of them taken as last asked, makes its groups and sends from the
+// listed sides' keys and places alone, and asks no handler. The same list over the same pairs
+// makes the very groups and sends the last such step made, which are kept. A side's key holds
+// while it is listed so, as its owner does: a side that takes another owner is asked again (its
+// stays unknown), which no such step lists.
+bool PhysicsWorld::SameQuietStep() const {
+    return quietKept_ && !edges_ && events_.size() == quietEvents_ && stayListed_ == quietListed_ &&
+           std::equal(quietList_.begin(), quietList_.begin() + static_cast<ptrdiff_t>(quietListed_), stayList_.begin());
+}
+
 void PhysicsWorld::Combine() {
+    quietKept_ = false;
     sends_.clear();
     // The sides in the step's order (event by event, side a before side b), each joined to the
     // group of its owner, other collider and kind; a group's contact goes where its first side
@@ -1123,6 +1135,13 @@ void PhysicsWorld::Combine() {
         // An enter or exit its owner takes from no handler is left out too.
         if (kind != EventKind::Stay && !TakesEdge(SideOf(seq), kind == EventKind::Exit)) continue;
         sends_.push_back({seq, g.at, kind});
+    }
+    if (!edges && from == static_cast<uint32_t>(eventCount * 2)) {
+        // Kept by a swap: the next Merge writes its list over the room the last one had.
+        quietList_.swap(stayList_);
+        quietListed_ = stayListed_;
+        quietEvents_ = eventCount;
+        quietKept_ = true;
     }
 }
 

@@ -165,6 +165,7 @@ public:
             const SceneObject* body;
             bool trigger;
             bool still;
+            uint8_t serial;
             uint32_t group;
             uint32_t slot;
         };
@@ -409,6 +410,15 @@ private:
     // those to ask again (seq × 2 + 1), in the step's order: the first stayListed_ entries.
     std::vector<uint32_t> stayList_;
     size_t stayListed_ = 0;
+    // The list of the last step of stays alone that found them all taken as last asked (its
+    // first quietListed_ entries), with its number of events: while quietKept_, sendGroups_ and
+    // sends_ are the ones made from it, and a step of the same list over the same pairs keeps
+    // them (SameQuietStep).
+    std::vector<uint32_t> quietList_;
+    size_t quietListed_ = 0;
+    size_t quietEvents_ = 0;
+    bool quietKept_ = false;
+    bool SameQuietStep() const;
     // One contact to send: an owner's contacts with one collider of one kind (collision or
     // trigger), out of the pairs' sides that carry it.
     struct SendGroup {

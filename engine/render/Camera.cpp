@@ -6,7 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/loop/PlayerLoop.h"
-#include "engine/scene/ComponentCast.h"
+#include "engine/scene/RememberedCast.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/device/Screen.h"
 #include "engine/scene/Transform.h"

@@ -75,7 +75,7 @@ void ParticleSystem::Stop(ParticleSystemStopBehavior behavior) {
     paused_ = false;
     if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) ClearParticles();
     // Without emission the system plays on while its particles live out their lifetime.
-    playing_ = !particles_.empty();
+    playing_ = Live() != 0;
 }
 
 void ParticleSystem::Clear() { ClearParticles(); }
@@ -83,28 +83,34 @@ void ParticleSystem::Clear() { ClearParticles(); }
 void ParticleSystem::ClearParticles() {
     particles_.clear();
     lifeLeft_.clear();
+    head_ = 0;
+    endsInOrder_ = true;
 }
 
 void ParticleSystem::Spawn(int count) {
     // Most frames of a steady emitter bear no particle: no need to read the world position then.
     if (count <= 0) return;
     const Vector3 origin = sceneObject() ? transform()->position() : Vector3::zero();
-    // Room for the burst, and at the first one for as many as the emission keeps alive at once, so
-    // that a steady emitter's buffer is made once; past that it doubles, never a particle at a time.
+    // Room for the burst, and at the first one for twice as many as the emission keeps alive at
+    // once, so that a steady emitter's buffer is made once and its ended particles at the front are
+    // dropped once a lifetime; past that it doubles, never a particle at a time.
     const size_t most = static_cast<size_t>(std::max(main.maxParticles, 0));
-    const size_t wanted = std::min(most, particles_.size() + static_cast<size_t>(count));
+    if (head_ != 0 && particles_.size() + static_cast<size_t>(count) > particles_.capacity()) DropEnded();
+    const size_t wanted = std::min(most, Live() + static_cast<size_t>(count));
     if (wanted > particles_.capacity()) {
-        const size_t grown = std::max({wanted, size_t{32}, 2 * particles_.capacity(), SteadyCount()});
+        const size_t grown = std::max({wanted, size_t{32}, 2 * particles_.capacity(), 2 * SteadyCount()});
         particles_.reserve(std::min(grown, most));
         lifeLeft_.reserve(particles_.capacity());
     }
     // A particle born at a negative zero or a signalling NaN is moved by its first step.
     const auto keptByStep = [](float v) { return std::bit_cast<uint32_t>(v + 0.0f) == std::bit_cast<uint32_t>(v); };
     if (!keptByStep(origin.x) || !keptByStep(origin.y) || !keptByStep(origin.z)) still_ = false;
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < main.maxParticles; ++i) {
+    const float lifetime = main.startLifetime.constant();
+    endsInOrder_ = Live() == 0 ? !std::isnan(lifetime) : endsInOrder_ && lifeLeft_.back() <= lifetime;
+    for (int i = 0; i < count && static_cast<int>(Live()) < main.maxParticles; ++i) {
         Particle p;
         p.position = origin;
-        p.startLifetime = main.startLifetime.constant();
+        p.startLifetime = lifetime;
         p.remainingLifetime = p.startLifetime;
         p.startSize = main.startSize.constant();
         p.startColor = main.startColor;
@@ -114,6 +120,49 @@ void ParticleSystem::Spawn(int count) {
 }
 
 void ParticleSystem::Emit(int count) { Spawn(count); }
+
+void ParticleSystem::RemoveEnded() {
+    const size_t n = lifeLeft_.size();
+    const auto ended = [this](size_t i) { return lifeLeft_[i] <= 0.0f; };  // a NaN lifetime never ends
+    // The particles end oldest first: those that ended at the front are passed over.
+    while (head_ < n && ended(head_)) ++head_;
+    // Out of order (lifetimes given, or a shorter one born after longer ones), some may have ended
+    // behind live ones: the kept ones behind them move down a run at a time, each run as one
+    // block, in their order. In order, the rest live on.
+    size_t i = head_;
+    while (!endsInOrder_ && i < n && !ended(i)) ++i;
+    if (!endsInOrder_ && i < n) {
+        size_t kept = i;
+        while (i < n) {
+            while (i < n && ended(i)) ++i;
+            size_t run = i;
+            while (run < n && !ended(run)) ++run;
+            if (kept != i) {
+                std::copy(particles_.begin() + static_cast<std::ptrdiff_t>(i), particles_.begin() + static_cast<std::ptrdiff_t>(run),
+                          particles_.begin() + static_cast<std::ptrdiff_t>(kept));
+                std::copy(lifeLeft_.begin() + static_cast<std::ptrdiff_t>(i), lifeLeft_.begin() + static_cast<std::ptrdiff_t>(run),
+                          lifeLeft_.begin() + static_cast<std::ptrdiff_t>(kept));
+            }
+            kept += run - i;
+            i = run;
+        }
+        particles_.resize(kept);
+        lifeLeft_.resize(kept);
+    }
+    if (head_ == particles_.size()) {
+        ClearParticles();
+    } else if (head_ >= Live()) {
+        DropEnded();
+    }
+}
+
+void ParticleSystem::DropEnded() {
+    std::copy(particles_.begin() + static_cast<std::ptrdiff_t>(head_), particles_.end(), particles_.begin());
+    std::copy(lifeLeft_.begin() + static_cast<std::ptrdiff_t>(head_), lifeLeft_.end(), lifeLeft_.begin());
+    particles_.resize(Live());
+    lifeLeft_.resize(particles_.size());
+    head_ = 0;
+}
 
 size_t ParticleSystem::SteadyCount() const {
     if (!emission.enabled) return 0;
@@ -130,8 +179,8 @@ void ParticleSystem::Simulate(float dt) {
     // bit for bit, once one step has made a negative zero positive and a signalling NaN quiet.
     const bool finiteStep = dt < std::numeric_limits<float>::infinity();
     if (!(still_ && finiteStep)) {
-        Particle* at = particles_.data();
-        Particle* const end = at + particles_.size();
+        Particle* at = particles_.data() + head_;
+        Particle* const end = particles_.data() + particles_.size();
 #if defined(__SSE2__)
         // The position and the velocity each read as one vector of four (the fourth lane is the
         // next field and is not written back): the same three products and sums as one at a time.
@@ -175,21 +224,11 @@ void ParticleSystem::Simulate(float dt) {
 #endif
         still_ = finiteStep && (anyVelocity & 0x7FFFFFFFu) == 0;
     }
+    // An endless step leaves an endless lifetime a NaN, out of order.
+    if (!(dt < std::numeric_limits<float>::infinity())) endsInOrder_ = false;
     // Most steps end no particle's life: the removal pass runs only when one ended (a NaN
     // lifetime never ends).
-    if (AgeAll(lifeLeft_.data(), lifeLeft_.size(), dt)) {
-        size_t kept = 0;
-        for (size_t i = 0; i < lifeLeft_.size(); ++i) {
-            if (lifeLeft_[i] <= 0.0f) continue;
-            if (kept != i) {
-                particles_[kept] = particles_[i];
-                lifeLeft_[kept] = lifeLeft_[i];
-            }
-            ++kept;
-        }
-        particles_.resize(kept);
-        lifeLeft_.resize(kept);
-    }
+    if (AgeAll(lifeLeft_.data() + head_, Live(), dt)) RemoveEnded();
     if (!playing_) return;
     if (delayLeft_ > 0.0f) {
         delayLeft_ -= dt;
@@ -207,7 +246,8 @@ void ParticleSystem::Simulate(float dt) {
             const int whole = emitCarry_ >= 0.0f && emitCarry_ < 8388608.0f ? static_cast<int>(emitCarry_)
                                                                              : static_cast<int>(std::floor(emitCarry_));
             emitCarry_ -= static_cast<float>(whole);
-            Spawn(whole);
+            // Most steps of a steady emitter bear none.
+            if (whole > 0) Spawn(whole);
         }
     }
     time_ += dt;
@@ -216,23 +256,28 @@ void ParticleSystem::Simulate(float dt) {
         // The last particle that could have been born has lived its lifetime.
         ClearParticles();
         playing_ = false;
-    } else if (!emitting_ && main.loop && particles_.empty()) {
+    } else if (!emitting_ && main.loop && Live() == 0) {
         playing_ = false;  // stopped by hand and burnt out
     }
 }
 
 int ParticleSystem::GetParticles(std::vector<Particle>& buffer) const {
-    const size_t n = std::min(buffer.size(), particles_.size());
-    std::copy_n(particles_.begin(), n, buffer.begin());
-    for (size_t i = 0; i < n; ++i) buffer[i].remainingLifetime = lifeLeft_[i];
+    const size_t n = std::min(buffer.size(), Live());
+    std::copy_n(particles_.begin() + static_cast<std::ptrdiff_t>(head_), n, buffer.begin());
+    for (size_t i = 0; i < n; ++i) buffer[i].remainingLifetime = lifeLeft_[head_ + i];
     return static_cast<int>(n);
 }
 
 void ParticleSystem::SetParticles(const std::vector<Particle>& buffer, int size) {
     const int n = std::clamp(size, 0, std::min(static_cast<int>(buffer.size()), main.maxParticles));
+    head_ = 0;
     particles_.assign(buffer.begin(), buffer.begin() + n);
     lifeLeft_.resize(particles_.size());
-    for (size_t i = 0; i < particles_.size(); ++i) lifeLeft_[i] = particles_[i].remainingLifetime;
+    endsInOrder_ = true;
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        lifeLeft_[i] = particles_[i].remainingLifetime;
+        endsInOrder_ = endsInOrder_ && (i == 0 ? !std::isnan(lifeLeft_[i]) : lifeLeft_[i - 1] <= lifeLeft_[i]);
+    }
     still_ = false;  // the given particles are not known to stand still
 }
 

@@ -62,13 +62,13 @@ public:
     bool isPlaying() const { return playing_; }
     bool isPaused() const { return paused_; }
     bool isEmitting() const { return playing_ && emitting_; }
-    bool isStopped() const { return !playing_ && !paused_ && particles_.empty(); }
+    bool isStopped() const { return !playing_ && !paused_ && Live() == 0; }
     // Still playing, or particles left. A system that does not loop ends after start delay,
     // duration and start lifetime.
-    bool IsAlive() const { return playing_ || !particles_.empty(); }
+    bool IsAlive() const { return playing_ || Live() != 0; }
     // Seconds since the last Play, without the start delay.
     float time() const { return time_; }
-    int particleCount() const { return static_cast<int>(particles_.size()); }
+    int particleCount() const { return static_cast<int>(Live()); }
 
     void Play();
     void Pause();
@@ -94,6 +94,11 @@ private:
     // maxParticles): the size the buffer is given at its first particle.
     size_t SteadyCount() const;
     void ClearParticles();
+    // Takes out the particles whose lifetime left is at most zero, keeping the others' order.
+    void RemoveEnded();
+    // Moves the live particles to the front of the buffers, past the ended ones before head_.
+    void DropEnded();
+    size_t Live() const { return particles_.size() - head_; }
     // The live particles, and apart from them, at the same index, the lifetime each has left: a
     // step ages every particle but moves only those with a velocity, so the lifetimes are aged
     // four at a time from their own packed row. A particle's own remainingLifetime is not kept
@@ -102,6 +107,14 @@ private:
     // the heap at its first particle, battle after battle.
     RecycledFrames::Vector<Particle> particles_;
     RecycledFrames::Vector<float> lifeLeft_;
+    // The live particles are those from head_ on: the oldest end first, and the ones that ended at
+    // the front are passed over rather than moved out at each step that ends one; they are dropped
+    // when they are as many as the live ones, or to make room before the buffers would grow.
+    size_t head_ = 0;
+    // The lifetimes left rise, or stay, from the front to the back (none a NaN), so that the ones a
+    // step ends are those at the front: so while every particle is born with as long a lifetime as
+    // those before it, which a step's ageing keeps.
+    bool endsInOrder_ = true;
     float time_ = 0.0f;
     float delayLeft_ = 0.0f;
     float emitCarry_ = 0.0f;

@@ -37,6 +37,10 @@ public:
 
     void SetPropertyBlock(const MaterialPropertyBlock& block) { propertyBlock_ = block; }
     void GetPropertyBlock(MaterialPropertyBlock& block) const { block = propertyBlock_; }
+    // One colour of the renderer's block set in place: what GetPropertyBlock, SetColor and
+    // SetPropertyBlock do together, without the two copies of the block (a colour set every
+    // frame of a flash makes its entry once, with the renderer).
+    void SetPropertyBlockColor(const std::string& name, const Color& value) { propertyBlock_.SetColor(name, value); }
 
     int sortingOrder = 0;
     ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;

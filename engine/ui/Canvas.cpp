@@ -6,7 +6,6 @@
 #include "engine/device/Screen.h"
 #include "engine/loop/PlayerLoop.h"
 #include "engine/math/Mathf.h"
-#include "engine/scene/ComponentCast.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/EventSystem.h"
@@ -44,7 +43,7 @@ public:
     bool UnderLiveRoot(const SceneObject& node) const {
         const Canvas* top = nullptr;
         for (const SceneObject* o = &node; o; o = o->parent()) {
-            if (auto* c = FindComponent<Canvas>(*o); c && c->enabled()) top = c;
+            if (auto* c = o->GetComponent<Canvas>(); c && c->enabled()) top = c;
         }
         if (!top || !top->isActiveAndEnabled()) return false;
         return std::any_of(canvases.begin(), canvases.end(), [top](const Ref<Canvas>& c) { return c.get() == top; });
@@ -63,7 +62,7 @@ private:
 // root canvas, about every object above it.
 bool Canvas::isRootCanvas() const {
     for (SceneObject* p = sceneObject()->parent(); p; p = p->parent()) {
-        if (auto* c = FindComponent<Canvas>(*p); c && c->enabled()) return false;
+        if (auto* c = p->GetComponent<Canvas>(); c && c->enabled()) return false;
     }
     return true;
 }
@@ -71,7 +70,7 @@ bool Canvas::isRootCanvas() const {
 Canvas* Canvas::rootCanvas() {
     Canvas* root = this;
     for (SceneObject* p = sceneObject()->parent(); p; p = p->parent()) {
-        if (auto* c = FindComponent<Canvas>(*p); c && c->enabled()) root = c;
+        if (auto* c = p->GetComponent<Canvas>(); c && c->enabled()) root = c;
     }
     return root;
 }
@@ -103,7 +102,7 @@ void Canvas::OnDisable() {
 void Canvas::UpdateLayout() {
     if (!isRootCanvas()) return;
     World::Current().Get<CanvasPass>();
-    if (auto* scaler = FindComponent<CanvasScaler>(*sceneObject()); scaler && scaler->enabled()) scaler->Apply();
+    if (auto* scaler = sceneObject()->GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scaler->Apply();
     RectTransform* rt = sceneObject()->rectTransform();
     if (!rt || renderMode == RenderMode::WorldSpace) return;
     const ScreenState& screen = World::Current().Get<ScreenState>();
@@ -204,7 +203,7 @@ float CanvasScaler::ScaleFor(Vector2 screen) const {
 
 void CanvasScaler::Apply() {
     SceneObject* owner = sceneObject();
-    auto* canvas = owner ? FindComponent<Canvas>(*owner) : nullptr;
+    auto* canvas = owner ? owner->GetComponent<Canvas>() : nullptr;
     if (!canvas) return;
     const ScreenState& screen = World::Current().Get<ScreenState>();
     Vector2 size(static_cast<float>(screen.width()), static_cast<float>(screen.height()));

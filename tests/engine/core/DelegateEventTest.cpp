@@ -1,6 +1,8 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/Event.h"
 
+#include "SpareTotal.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -274,4 +276,52 @@ TEST(Event, RemovalDuringInvokeWithGaps) {
     ev.Invoke();
     EXPECT_EQ(trace, (std::vector<std::string>{"a", "remover", "c"}));
     EXPECT_EQ(ev.size(), 3u);
+}
+
+// An event's list and its shared count are recycled blocks: the lists of objects that come and
+// go take back the blocks their predecessors gave up, at any length, and a list copied while an
+// invoke holds it gives both blocks back once the invoke ends.
+TEST(Event, ListsComeFromAndGoBackToRecycledBlocks) {
+    struct Counter {
+        int hits = 0;
+        void Hit() { ++hits; }
+    };
+    std::vector<Counter> targets(40);
+    const auto fill = [&](Event<void()>& ev, size_t n) {
+        for (size_t i = 0; i < n; ++i) ev += Delegate<void()>(&targets[i], &Counter::Hit);
+    };
+    for (size_t n : {1u, 3u, 17u, 40u}) {
+        // A list grown to n once, so that the one measured below keeps one block for its storage.
+        {
+            Event<void()> warm;
+            warm.Reserve(n);
+            fill(warm, n);
+        }
+        const size_t before = frame_test::SpareTotal();
+        {
+            Event<void()> ev;
+            ev.Reserve(n);
+            fill(ev, n);
+            EXPECT_EQ(frame_test::SpareTotal() + 2, before) << n;
+            ev.Invoke();
+        }
+        EXPECT_EQ(frame_test::SpareTotal(), before) << n;
+    }
+    EXPECT_EQ(targets[0].hits, 4);
+
+    // Added to during its own invoke: the event takes a new list, and the one the invoke held
+    // goes back when the invoke is over.
+    const auto addDuringInvoke = [] {
+        Event<void()> ev;
+        Counter late;
+        Delegate<void()> adding([&] { ev += Delegate<void()>(&late, &Counter::Hit); });
+        ev += adding;
+        ev.Invoke();
+        ev.Invoke();
+        EXPECT_EQ(late.hits, 1);
+    };
+    addDuringInvoke();
+    const size_t before = frame_test::SpareTotal();
+    addDuringInvoke();
+    EXPECT_EQ(frame_test::SpareTotal(), before);
 }

@@ -1,9 +1,13 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 
+#include "SpareTotal.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <utility>
@@ -237,4 +241,45 @@ TEST(WorldThreads, MissesFromSeveralThreadsAreAllCounted) {
     const auto missing = world.MissingPorts();
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_EQ(missing[0].asked, 4000u);
+}
+
+namespace {
+// Services of two sizes, one made with its world.
+struct SmallService {
+    int value = 1;
+};
+struct LargeService {
+    explicit LargeService(Engine::World& w) : world(&w) {}
+    Engine::World* world;
+    std::array<char, 3000> table{};
+};
+struct alignas(64) AlignedService {
+    char line[64] = {};
+};
+}  // namespace
+
+// A service made on first use takes the recycled block a service of its size gave back when its
+// world went, so that a battle's second world makes its late services without the heap; a type
+// aligned beyond the heap's alignment still gets its alignment.
+TEST(World, ServicesOfANewWorldTakeTheBlocksTheLastOnesGaveBack) {
+    const auto useAll = [] {
+        Engine::World world;
+        world.Get<SmallService>().value = 2;
+        EXPECT_EQ(world.Get<LargeService>().world, &world);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&world.Get<AlignedService>()) % 64, 0u);
+        EXPECT_EQ(world.Find<SmallService>()->value, 2);
+    };
+    {
+        // The world's own table of services, grown once, so that only the services differ below.
+        Engine::World world;
+        world.Get<SmallService>();
+        world.Get<LargeService>();
+        world.Get<AlignedService>();
+    }
+    useAll();
+    Engine::World next;
+    const size_t before = frame_test::SpareTotal();
+    next.Get<SmallService>();
+    next.Get<LargeService>();
+    EXPECT_EQ(frame_test::SpareTotal() + 2, before);
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -520,8 +521,9 @@ TEST(TaskWorlds, AwaitersOfASourceDroppedUnsetAreFreed) {
     int live = 0;
     int resumed = 0;
     Task<void> awaiting;
-    std::optional<TaskCompletionSource<void>> source(std::in_place);
-    std::optional<TaskCompletionSource<void>> copy = source;
+    // Held through pointers: gcc 12 takes an optional's emptied payload for an unset one.
+    auto source = std::make_unique<TaskCompletionSource<void>>();
+    auto copy = std::make_unique<TaskCompletionSource<void>>(*source);
     awaiting = AwaitsSource(FrameOwned(live), source->task(), resumed);
     ASSERT_EQ(live, 1);
     source.reset();

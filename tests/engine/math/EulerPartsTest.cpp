@@ -127,6 +127,22 @@ TEST(EulerPartsTest, HalfIsTheLibrarysSineAndCosine) {
     EXPECT_GT(checked, 2000000);
 }
 
+// A turn about the vertical alone is Euler's with x and z at 0: every angle the field gives a
+// yaw (the hand of the golem's orbit, a shot's aim) and beyond, by a stride through the floats
+// up to two turns either way, and the angles where a product's zero could change its sign.
+TEST(EulerPartsTest, YawIsEulersTurnAboutTheVertical) {
+    int checked = 0;
+    const uint32_t twoTurns = std::bit_cast<uint32_t>(720.0f);
+    for (uint32_t bits = 0; bits <= twoTurns; bits += 1021) {
+        for (float y : {std::bit_cast<float>(bits), -std::bit_cast<float>(bits)}) {
+            ASSERT_TRUE(SameQuaternionBits(EulerYaw(y), Quaternion::Euler(0.0f, y, 0.0f))) << y;
+        }
+        ++checked;
+    }
+    for (float y : EulerPartsAngles()) EXPECT_TRUE(SameQuaternionBits(EulerYaw(y), Quaternion::Euler(0.0f, y, 0.0f))) << y;
+    EXPECT_GT(checked, 1000000);
+}
+
 // The read-back takes an arc sine below 2^-26 as its argument: the library's, bit for bit, over
 // a stride through every double below it (either sign, subnormals and zeros too).
 TEST(EulerPartsTest, TinyArcSineIsItsArgument) {

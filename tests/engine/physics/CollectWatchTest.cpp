@@ -42,6 +42,7 @@ void ExpectSameCollect(const PhysicsWorld::Collected& watched, const PhysicsWorl
         EXPECT_EQ(a.body, b.body);
         EXPECT_EQ(a.trigger, b.trigger);
         EXPECT_EQ(a.still, b.still);
+        EXPECT_EQ(a.serial, b.serial);
         EXPECT_EQ(a.group, b.group);
         EXPECT_EQ(a.slot, b.slot);
     }

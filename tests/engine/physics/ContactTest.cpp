@@ -510,6 +510,43 @@ TEST_F(ContactTest, AStillPairFollowsABodyThatComesAndGoes) {
     EXPECT_EQ(bodies, (std::vector<std::string>{"-"}));
 }
 
+// Steps of stays alone, one like the next, keep what they send; a body that comes above two
+// colliders between such steps makes their owner one, and its two stays with a third collider one.
+TEST_F(ContactTest, StaysThatComeToOneOwnerAreSentOnceFromTheNextStep) {
+    SceneObject* holder = Object("Holder", {});
+    Log(holder);
+    SceneObject* x = holder->CreateChild("X");
+    x->transform()->set_localPosition({-1, 0, 0});
+    Log(x);
+    Sphere(x, 0.6f);
+    SceneObject* y = holder->CreateChild("Y");
+    y->transform()->set_localPosition({1, 0, 0});
+    Log(y);
+    Sphere(y, 0.6f);
+    SceneObject* c = Object("C", {});
+    Log(c);
+    Sphere(c, 0.6f);
+    const std::vector<std::string> apart = {"X:CollisionStay(C)", "C:CollisionStay(X)", "Y:CollisionStay(C)",
+                                            "C:CollisionStay(Y)"};
+    Step();
+    Take();
+    for (int i = 0; i < 3; ++i) {
+        Step();
+        EXPECT_EQ(Lines(Take()), apart) << i;
+    }
+    holder->AddComponent<Engine::Rigidbody>()->isKinematic = true;
+    const std::vector<std::string> one = {"Holder:CollisionStay(C)", "C:CollisionStay(X)", "C:CollisionStay(Y)"};
+    for (int i = 0; i < 3; ++i) {
+        Step();
+        EXPECT_EQ(Lines(Take()), one) << i;
+    }
+    Engine::DestroyImmediate(holder->GetComponent<Engine::Rigidbody>());
+    for (int i = 0; i < 2; ++i) {
+        Step();
+        EXPECT_EQ(Lines(Take()), apart) << i;
+    }
+}
+
 // A handler asked whether it takes its stays may change what the others answer (and tell the
 // world so): the owners after it in the step are asked again, those before it are not, on a step
 // of stays alone as on any other.

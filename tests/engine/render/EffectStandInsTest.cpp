@@ -131,9 +131,10 @@ TEST_F(StandInTest, ParticlesMoveAndEndByTheirOwnLifetimes) {
     EXPECT_EQ(ps->particleCount(), 0);
 }
 
-// A step ends exactly the particles whose lifetime left is at most zero, wherever they stand and
-// however many there are (odd or even, fewer or more than the lifetimes aged eight and four at a
-// time), moving the others as a plain step would, bit for bit: one
+// A step ends exactly the particles whose lifetime left is at most zero, wherever they stand (at
+// the front, in runs, scattered) and however many there are (odd or even, fewer or more than the
+// lifetimes aged eight and four at a time), moving the others as a plain step would, bit for bit
+// and in their order: one
 // that lives to the step's very end (left at zero) ends, one whose lifetime is a NaN never does,
 // and a still particle at a negative zero stands at zero after the step.
 TEST_F(StandInTest, AStepEndsExactlyTheParticlesWhoseLifetimeRanOut) {
@@ -143,13 +144,13 @@ TEST_F(StandInTest, AStepEndsExactlyTheParticlesWhoseLifetimeRanOut) {
     auto* ps = obj->AddComponent<ParticleSystem>();
     ps->emission.enabled = false;
     for (int count = 0; count <= 13; ++count) {
-        for (int ending = -1; ending < count; ++ending) {
+        for (unsigned ending = 0; ending < (1u << count); ++ending) {  // which ones end
             for (const float endingLeft : {dt, 0.05f, -1.0f}) {
                 std::vector<Particle> buffer(static_cast<size_t>(count));
                 for (int i = 0; i < count; ++i) {
                     buffer[i].position = {0.5f * static_cast<float>(i), -0.0f, 3.0f};
                     buffer[i].velocity = {1.0f + static_cast<float>(i), i % 2 == 0 ? 0.0f : 0.25f, -2.0f};  // -0 + 0 is +0
-                    buffer[i].remainingLifetime = i == ending ? endingLeft : (i % 2 == 0 ? 1.0f + static_cast<float>(i) : nan);
+                    buffer[i].remainingLifetime = (ending >> i) & 1u ? endingLeft : (i % 2 == 0 ? 1.0f + static_cast<float>(i) : nan);
                 }
                 std::vector<Particle> wanted;
                 for (Particle p : buffer) {
@@ -165,6 +166,47 @@ TEST_F(StandInTest, AStepEndsExactlyTheParticlesWhoseLifetimeRanOut) {
                     EXPECT_EQ(std::memcmp(&back[i], &wanted[i], sizeof(Particle)), 0) << count << " particles, ending " << ending << ", at " << i;
                 }
             }
+        }
+    }
+}
+
+// Over many steps of births and endings (the oldest first, or a short-lived one among longer
+// lived ones), up to the limit of particles and down to none, the buffer reads back as a plain
+// list would: born at the back, aged each step, the ended taken out, the others in their order.
+TEST_F(StandInTest, ParticlesBornAndEndedOverManyStepsReadBackInOrder) {
+    const float dt = 0.05f;
+    auto* obj = SceneObject::Create("Fx");
+    auto* ps = obj->AddComponent<ParticleSystem>();
+    ps->emission.enabled = false;
+    ps->main.maxParticles = 12;  // reached now and then
+    std::vector<Particle> wanted;
+    for (int step = 0; step < 400; ++step) {
+        // One lifetime for 200 steps, none born for a while, then now and then a shorter one,
+        // which ends before those born earlier.
+        const bool pause = step >= 200 && step < 215;
+        const int born = pause ? 0 : step % 7 == 0 ? 5 : step % 3 == 0 ? 1 : 0;
+        ps->main.startLifetime = step >= 215 && step % 11 == 0 ? 0.12f : step >= 215 ? 0.5f + 0.01f * static_cast<float>(step % 5) : 0.5f;
+        ps->main.startSize = static_cast<float>(step);
+        ps->Emit(born);
+        for (int i = 0; i < born && static_cast<int>(wanted.size()) < ps->main.maxParticles; ++i) {
+            Particle p;
+            p.position = obj->transform()->position();
+            p.startLifetime = p.remainingLifetime = ps->main.startLifetime.constant();
+            p.startSize = ps->main.startSize.constant();
+            wanted.push_back(p);
+        }
+        ps->Simulate(dt);
+        std::vector<Particle> kept;
+        for (Particle p : wanted) {
+            p.remainingLifetime -= dt;
+            if (!(p.remainingLifetime <= 0.0f)) kept.push_back(p);
+        }
+        wanted = kept;
+        std::vector<Particle> back(64);
+        ASSERT_EQ(ps->GetParticles(back), static_cast<int>(wanted.size())) << "step " << step;
+        ASSERT_EQ(ps->IsAlive(), ps->isPlaying() || !wanted.empty());
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            ASSERT_EQ(std::memcmp(&back[i], &wanted[i], sizeof(Particle)), 0) << "step " << step << ", at " << i;
         }
     }
 }
@@ -262,6 +304,32 @@ TEST_F(StandInTest, RendererMaterialIsOwnCopyAlsoForClones) {
     theirs->SetFloat("_Transparency", 0.75f);
     EXPECT_EQ(own->GetFloat("_Transparency"), 0.25f);
     EXPECT_EQ(own->mainTextureScale(), Vector2(1, 1));
+}
+
+// A colour set in place in a renderer's block is what a copy of the block, the colour set in it
+// and the copy set back give: the block's other entries stay, a clone keeps its own block.
+TEST_F(StandInTest, APropertyBlockColourSetInPlaceIsTheCopiedRoundTrips) {
+    auto* obj = SceneObject::Create("Shape");
+    auto* r = obj->AddComponent<MeshRenderer>();
+    MaterialPropertyBlock start;
+    start.SetFloat("_Cutoff", 0.5f);
+    start.SetColor("_Tint", Color(0, 0, 1, 1));
+    r->SetPropertyBlock(start);
+    auto* copy = Instantiate(obj);
+    auto* cr = copy->GetComponent<MeshRenderer>();
+    ASSERT_NE(cr, nullptr);
+    for (const Color& c : {Color(1, 0, 0, 1), Color(0.25f, 0.5f, 0, 1), Color(0, 0, 0, 1)}) {
+        r->SetPropertyBlockColor("_AddColor", c);
+        cr->GetPropertyBlock(start);
+        start.SetColor("_AddColor", c);
+        cr->SetPropertyBlock(start);
+        MaterialPropertyBlock inPlace, roundTrip;
+        r->GetPropertyBlock(inPlace);
+        cr->GetPropertyBlock(roundTrip);
+        EXPECT_EQ(inPlace.colors, roundTrip.colors);
+        EXPECT_EQ(inPlace.floats, roundTrip.floats);
+        EXPECT_EQ(inPlace.colors.size(), 2u);
+    }
 }
 
 TEST_F(StandInTest, MeshNormalsFromTriangles) {

@@ -424,9 +424,16 @@ TEST_F(DateTimeTest, GuidTextIntoAKeptStringIsToStringsAndParsesBack) {
     std::string kept = "a longer text than any guid's, which the writer must replace entirely";
     std::vector<Guid> guids = {Guid(), Guid("00112233-4455-6677-8899-aabbccddeeff"), Guid("ffffffff-ffff-ffff-ffff-ffffffffffff")};
     for (int i = 0; i < 200; ++i) guids.push_back(Guid::NewGuid());
+    GuidText inPlace;
+    EXPECT_TRUE(inPlace.empty());
+    EXPECT_EQ(inPlace.view(), "");
     for (const Guid& g : guids) {
         AssignGuidText(g, kept);
         ASSERT_EQ(kept, g.ToString());
+        // The text kept in place is written over whole by each Guid after the first.
+        AssignGuidText(g, inPlace);
+        ASSERT_EQ(inPlace.view(), g.ToString());
+        ASSERT_EQ(inPlace.size(), 36u);
         for (const char* form : {"D", "N", "B", "P"}) EXPECT_EQ(Guid(g.ToString(form)), g) << form;
     }
     std::string empty;
