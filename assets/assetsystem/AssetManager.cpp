@@ -140,8 +140,13 @@ void OperationHandle::Initialize(Engine::AssetOperationPtr op, AssetKey key) {
 }
 
 std::any OperationHandle::Result() const {
-    if (isDisposed_ || !op_ || !op_->IsValid()) return {};
-    return op_->Result();
+    const std::any* stored = StoredResult();
+    return stored ? *stored : std::any{};
+}
+
+const std::any* OperationHandle::StoredResult() const {
+    if (isDisposed_ || !op_ || !op_->IsValid()) return nullptr;
+    return &op_->Result();
 }
 
 float OperationHandle::Progress() const {

@@ -55,6 +55,8 @@ public:
     // The loaded asset (std::shared_ptr<Engine::Object>), the instance (Ref<SceneObject>), the
     // operation's result, a union's member list (std::vector<std::shared_ptr<Handle>>) or none.
     virtual std::any Result() const = 0;
+    // The result Result() would copy, where the handle keeps one; null when it has none to lend.
+    virtual const std::any* StoredResult() const { return nullptr; }
     virtual float Progress() const = 0;
     virtual ErrorCode Error() const = 0;
     virtual void Dispose() = 0;
@@ -66,6 +68,9 @@ public:
     // class, instances to Ref<...> or a raw pointer of a component-free object type.
     template <class T>
     T GetResult() const {
+        // Read in place where the handle keeps the result: a copy of the std::any would copy
+        // the shared pointer it holds onto the heap.
+        if (const std::any* stored = StoredResult()) return Convert<T>(*stored);
         return Convert<T>(Result());
     }
     template <class T>

@@ -248,7 +248,8 @@ bool ObjectPoolManager::FreeBelongTo(Pool& pool, Engine::SceneObject* object, IP
 
 Engine::Task<std::shared_ptr<Engine::PrefabAsset>> ObjectPoolManager::LoadSceneObject(Engine::AssetReference ref,
                                                                                       PoolType type, bool doRefCount) {
-    const std::string key = ref.RuntimeKey();
+    // The reference is this frame's own copy and stays unchanged: its key needs no copy of its own.
+    const std::string& key = ref.RuntimeKey();
     Engine::Ref<ObjectPoolManager> self(this);
     try {
         if (auto it = loadedSceneObjectHandles_.find(key); it != loadedSceneObjectHandles_.end()) {

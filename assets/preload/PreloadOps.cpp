@@ -60,8 +60,8 @@ std::string Name(Ovani::EnemySkillID id) {
 
 void LogException(const std::exception_ptr& e) { ObjectPoolManager::LogPoolException(e); }
 
-const Engine::AssetReference* ObjectReference(ObjectPoolManager& m, Ovani::ObjectID id, const std::string& missing,
-                                              const std::string& badReference) {
+const Engine::AssetReference* ObjectReference(ObjectPoolManager& m, Ovani::ObjectID id, std::string_view missing,
+                                              std::string_view badReference) {
     if (!m.cachedObjectTable) throw std::runtime_error("ObjectTable is not loaded");
     const Ovani::ObjectTableEntity* e = m.cachedObjectTable->GetEntity(id);
     if (!e) {
@@ -96,7 +96,7 @@ Engine::Task<void> AcquireObject(ObjectPoolManager& m, LedgerPtr ledger, Engine:
     Engine::Ref<ObjectPoolManager> self(&m);
     auto prefab = co_await m.LoadSceneObject(ref, type, true);
     if (!self.get() || !prefab) co_return;
-    Record(m, *ledger, {false, ref, type, effect});
+    Record(m, *ledger, {false, std::move(ref), type, effect});
 }
 
 Engine::Task<std::shared_ptr<Engine::Object>> AcquireTable(ObjectPoolManager& m, LedgerPtr ledger,
@@ -177,7 +177,7 @@ void StartExtraObjects(ObjectPoolManager& m, const std::vector<Ovani::ExtraObjec
 
 void Release(ObjectPoolManager& m, PoolLedger& ledger) {
     ledger.closed = true;
-    std::vector<PoolLedger::Entry> entries = std::move(ledger.entries);
+    auto entries = std::move(ledger.entries);
     ledger.entries.clear();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         if (it->isTable) {

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "assets/objectpool/PoolWarming.h"
@@ -13,31 +14,39 @@
 
 namespace Framework::Utility::ObjectPool::preload {
 
-// "distinct": the first appearance of each id, in order.
+// "distinct": the first appearance of each id, in order. Each list is sized once for all it may
+// hold: a wave's load makes several of them.
 template <class Id>
-std::vector<Id> Distinct(const std::vector<Id>& a) {
-    std::vector<Id> out;
+void AppendDistinct(std::vector<Id>& out, const std::vector<Id>& a) {
     for (Id id : a) {
         if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
     }
+}
+template <class Id>
+std::vector<Id> Distinct(const std::vector<Id>& a) {
+    std::vector<Id> out;
+    out.reserve(a.size());
+    AppendDistinct(out, a);
     return out;
 }
 // The distinct ids of `a` not in `b`.
 template <class Id>
 std::vector<Id> Difference(const std::vector<Id>& a, const std::vector<Id>& b) {
     std::vector<Id> out;
-    for (Id id : Distinct(a)) {
-        if (std::find(b.begin(), b.end(), id) == b.end()) out.push_back(id);
+    out.reserve(a.size());
+    for (Id id : a) {
+        if (std::find(b.begin(), b.end(), id) == b.end() && std::find(out.begin(), out.end(), id) == out.end())
+            out.push_back(id);
     }
     return out;
 }
 // The distinct ids of `a`, then those of `b` not in `a`.
 template <class Id>
 std::vector<Id> Union(const std::vector<Id>& a, const std::vector<Id>& b) {
-    std::vector<Id> out = Distinct(a);
-    for (Id id : Distinct(b)) {
-        if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
-    }
+    std::vector<Id> out;
+    out.reserve(a.size() + b.size());
+    AppendDistinct(out, a);
+    AppendDistinct(out, b);
     return out;
 }
 template <class Id>
@@ -56,8 +65,8 @@ void LogException(const std::exception_ptr& e);
 
 // The object asset of an id of the object table, or none after logging `missing` (no entry) or
 // `badReference` (an entry whose reference does not verify); both take the id's name as {0}.
-const Engine::AssetReference* ObjectReference(ObjectPoolManager& m, Ovani::ObjectID id, const std::string& missing,
-                                              const std::string& badReference);
+const Engine::AssetReference* ObjectReference(ObjectPoolManager& m, Ovani::ObjectID id, std::string_view missing,
+                                              std::string_view badReference);
 
 // One counted load of the object asset into the ledger (nothing when it fails to load).
 Engine::Task<void> AcquireObject(ObjectPoolManager& m, LedgerPtr ledger, Engine::AssetReference ref, PoolType type,

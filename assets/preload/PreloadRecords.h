@@ -10,6 +10,7 @@
 
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "assets/preload/WaveItem.h"
+#include "engine/core/RecycledFrames.h"
 
 namespace Framework::Utility::ObjectPool {
 
@@ -21,7 +22,8 @@ struct PoolLedger {
         PoolType poolType = PoolType::Invalid;
         Ovani::EffectID effect = Ovani::EffectID::Invalid;
     };
-    std::vector<Entry> entries;
+    // On recycled blocks: a wave's loads fill a new ledger each wave.
+    Engine::RecycledFrames::Vector<Entry> entries;
     // Set once released or orphaned by a reset: a load that ends later gives its count back at
     // once instead of recording it.
     bool closed = false;
@@ -49,7 +51,7 @@ struct PreloadRecords {
         if (issued.size() >= 64) {  // forget the ledgers nobody holds any more
             std::erase_if(issued, [](const std::weak_ptr<PoolLedger>& w) { return w.expired(); });
         }
-        auto l = std::make_shared<PoolLedger>();
+        auto l = std::allocate_shared<PoolLedger>(Engine::RecycledFrames::Allocator<PoolLedger>{});
         issued.push_back(l);
         return l;
     }

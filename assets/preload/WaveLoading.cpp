@@ -93,10 +93,10 @@ Engine::Task<void> LoadEnemySkills(ObjectPoolManager& m, std::vector<EnemySkillI
 // The wave's own objects whose templates the table names but did not come: an enemy among them
 // could never be made, so its wave could never be cleared. (An id the table lacks is reported
 // where its load is skipped.)
-std::vector<ObjectID> MissingWaveObjects(const ObjectPoolManager& m, const Ovani::IWaveItem& item) {
+std::vector<ObjectID> MissingWaveObjects(const ObjectPoolManager& m, const std::vector<ObjectID>& waveIds) {
     std::vector<ObjectID> missing;
     if (!m.cachedObjectTable) return missing;
-    for (ObjectID id : WaveObjectIDs(item)) {
+    for (ObjectID id : waveIds) {
         const Ovani::ObjectTableEntity* e = m.cachedObjectTable->GetEntity(id);
         if (e && e->AssetReference.RuntimeKeyIsValid() && !m.IsSceneObjectLoaded(e->AssetReference)) missing.push_back(id);
     }
@@ -105,8 +105,8 @@ std::vector<ObjectID> MissingWaveObjects(const ObjectPoolManager& m, const Ovani
 
 // Each of the wave's kinds made ahead into its pool, so that the wave's start takes ready
 // instances. The order is the lists' (the same on every client).
-void WarmWaveObjects(ObjectPoolManager& m, const Ovani::IWaveItem& item) {
-    for (ObjectID id : WaveObjectIDs(item)) WarmObject(m, id, std::max(1, item.InstanceCountOf(id)));
+void WarmWaveObjects(ObjectPoolManager& m, const Ovani::IWaveItem& item, const std::vector<ObjectID>& waveIds) {
+    for (ObjectID id : waveIds) WarmObject(m, id, std::max(1, item.InstanceCountOf(id)));
 }
 
 }  // namespace
@@ -156,21 +156,24 @@ Engine::Task<void> ObjectPoolManager::LoadWave(uint32_t waveId, std::shared_ptr<
             if (!l) l = records.NewLedger();
             return l;
         };
+        // The wave's objects, listed once for its loads, its check and its warming.
+        const std::vector<ObjectID> waveIds = WaveObjectIDs(*waveItem);
         std::vector<Engine::Task<void>> tasks;
-        tasks.push_back(LoadEnemiesAndObstacles(*this, WaveObjectIDs(*waveItem), doLoadEnemyExtraAndSkillTableData,
+        tasks.reserve(2);
+        tasks.push_back(LoadEnemiesAndObstacles(*this, waveIds, doLoadEnemyExtraAndSkillTableData,
                                                 newResidents, PoolType::Temporary, ledger, residentLedgerOf));
         if (doLoadEnemyExtraAndSkillTableData) {
             tasks.push_back(LoadEnemySkills(*this, waveItem->GetEnemySkillIDList(), PoolType::Temporary, ledger));
         }
         co_await AwaitAll(std::move(tasks));
         if (!self.get()) co_return;
-        if (const std::vector<ObjectID> missing = MissingWaveObjects(*this, *waveItem); !missing.empty()) {
+        if (const std::vector<ObjectID> missing = MissingWaveObjects(*this, waveIds); !missing.empty()) {
             std::string ids;
             for (ObjectID id : missing) ids += (ids.empty() ? "" : ", ") + std::to_string(static_cast<int32_t>(id));
             throw std::runtime_error(Format("ObjectPool: LoadWave: wave {0}'s objects did not load: ObjectID {1}", waveId, ids));
         }
         loadedWaveIDs.push_back(waveId);
-        WarmWaveObjects(*this, *waveItem);
+        WarmWaveObjects(*this, *waveItem, waveIds);
         preloadRecords().loadedWaveItems[waveId] = LoadedWaveItem{waveItem, doLoadEnemyExtraAndSkillTableData, ledger};
         for (ObjectID id : newResidents) {
             loadedResidentEnemyExtraDataIDs.push_back(id);

@@ -11,7 +11,7 @@
 #include "data/master/SkillRecords.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
-#include "engine/scene/ComponentCast.h"
+#include "engine/scene/RememberedCast.h"
 #include "engine/scene/SceneObject.h"
 #include "net/ports/BattlePorts.h"
 #include "net/ports/EnemyPorts.h"

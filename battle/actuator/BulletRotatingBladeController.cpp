@@ -13,7 +13,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -109,7 +108,7 @@ float BulletRotatingBladeChildController::MaxBladeLength() const {
 
 Engine::BoxCollider* BulletRotatingBladeChildController::BladeCollider() const {
     // Looked up at every frame of the blade: through the remembered casts.
-    return sceneObject() ? Engine::FindComponent<Engine::BoxCollider>(*sceneObject()) : nullptr;
+    return sceneObject() ? sceneObject()->GetComponent<Engine::BoxCollider>() : nullptr;
 }
 
 void BulletRotatingBladeChildController::InitResource() {

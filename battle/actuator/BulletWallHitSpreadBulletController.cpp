@@ -1,5 +1,7 @@
 #include "battle/actuator/BulletWallHitSpreadBulletController.h"
 
+#include <cstring>
+
 #include "battle/actuator/BulletKindSupport.h"
 #include "battle/actuator/BulletResourceBaseController.h"
 #include "battle/actuator/BulletStraightFlight.h"
@@ -58,11 +60,22 @@ void BulletWallHitSpreadBulletController::UpdateAttack(float deltaTime) {
     if (LandingTimer) return;
     if (BulletKindSupport::InPlay(*this)) {
         const float v = SpecialBallBulletParts::MoveThousandths(*this, 4);
-        transform()->set_position(position() + forward() * (v * deltaTime));
+        transform()->set_position(position() + Heading() * (v * deltaTime));
         return;
     }
     CreateVanishEffect(kVanish, kTimeFinish);
     DisAppear();
+}
+
+const Engine::Vector3& BulletWallHitSpreadBulletController::Heading() {
+    // The same bits of rotation give the same forward.
+    const Engine::Quaternion turned = transform()->rotation();
+    if (!headingKnown_ || std::memcmp(&turned, &headingFrom_, sizeof turned) != 0) {
+        heading_ = turned * Vector3::forward();
+        headingFrom_ = turned;
+        headingKnown_ = true;
+    }
+    return heading_;
 }
 
 bool BulletWallHitSpreadBulletController::IsLandingBullet() const {

@@ -5,6 +5,7 @@
 #include "battle/actuator/BulletBaseController.h"
 #include "battle/actuator/LaserVisuals.h"
 #include "battle/field/TimeUtility.h"
+#include "engine/math/Quaternion.h"
 
 namespace Ovani {
 
@@ -40,6 +41,13 @@ protected:
 
 private:
     void WallContact(const Collision& collision);
+    // The heading the shot flies along: the forward of its rotation, worked out again only when
+    // the rotation differs from the one it was worked out from (a shot keeps its launch heading).
+    const Engine::Vector3& Heading();
+
+    Engine::Quaternion headingFrom_;
+    Engine::Vector3 heading_;
+    bool headingKnown_ = false;
 };
 
 }  // namespace Ovani

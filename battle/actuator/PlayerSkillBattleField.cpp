@@ -41,7 +41,7 @@ std::vector<PlayerSkillField::Ball> PlayerSkillBattleField::ControlBalls() const
     if (!balls) return out;
     const auto* quest = world_.Find<Network::Ports::IQuestData>();
     for (BallBaseController* ball : balls->ControlBalls()) {
-        Ball b{ball->guidString, 0};
+        Ball b{ball->guidString.str(), 0};
         if (quest) {
             if (const auto move = quest->SpecialMoveIdOfCard(ball->CardIndex())) {
                 if (const auto effect = quest->SpecialMoveEffectOf(*move)) b.specialMoveEffectID = effect->id;

@@ -8,6 +8,7 @@
 
 #include "battle/enemy/EnemyBaseBody.h"
 #include "battle/field/ObjectManager.h"
+#include "battle/field/ObjectTypeManager.h"
 #include "battle/field/ObstacleObjectBase.h"
 #include "battle/enemy/EnemyManager.h"
 #include "data/master/EnemyRecords.h"
@@ -17,7 +18,6 @@
 #include "engine/core/RecycledFrames.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -87,7 +87,7 @@ Engine::SceneObject* EnemyBaseController::BuildTemplate(Engine::Scene& scene) {
 }
 
 Engine::SimpleAnimator* EnemyBaseController::simpleAnimator() const {
-    return sceneObject() ? Engine::FindComponent<Engine::SimpleAnimator>(*sceneObject()) : nullptr;
+    return sceneObject() ? sceneObject()->GetComponent<Engine::SimpleAnimator>() : nullptr;
 }
 
 void EnemyBaseController::PlayAnimation(int32_t hash) {
@@ -183,7 +183,14 @@ void EnemyBaseController::SetUp(int32_t lifeMax, AttributeID attributeId, int32_
 }
 
 EnemyManager* EnemyBaseController::Enemies() const {
-    return sceneObject() ? EnemyManager::Of(sceneObject()->world()) : nullptr;
+    if (!sceneObject()) return nullptr;
+    Engine::World& world = sceneObject()->world();
+    const uint64_t stamp = world.Stamp();
+    const uint64_t changes = ObjectTypeManagers::Changes();
+    if (stamp == keptEnemies_.stamp && changes == keptEnemies_.changes) return keptEnemies_.manager;
+    EnemyManager* manager = EnemyManager::Of(world);
+    keptEnemies_ = KeptEnemies{manager ? stamp : 0, changes, manager};
+    return manager;
 }
 
 bool EnemyBaseController::IsDefenceable(Engine::Vector3& direction, bool isDirectionForceHit) {

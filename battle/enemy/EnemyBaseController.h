@@ -386,7 +386,7 @@ public:
     Engine::Guid guid() const override { return ObjectBaseController::guid(); }
     int32_t enemyGroupIndex() const override { return groupIndex; }
     int32_t enemyRootIndex() const override { return rootIndex; }
-    std::vector<TurnAttackInfo> GetTurnAttackInfos() const override;
+    void GetTurnAttackInfos(std::vector<TurnAttackInfo>& out) const override;
     void OnTurnAttack(int32_t index, bool isDeckHPAttack, bool isStrongAttack, bool isTurnAttackChenge) override;
     bool isDeckHpAttack = false, isStrongAttack = false;
 
@@ -593,6 +593,14 @@ private:
         float timeScale = 0.0f;
     };
     RestingStep restingStep_;
+    // The enemy manager, asked for by each frame's icons and many rules: kept while its world's
+    // slots and the kinds' managers stay as they were.
+    struct KeptEnemies {
+        uint64_t stamp = 0;  // the world's stamp when kept; 0: nothing kept
+        uint64_t changes = 0;
+        EnemyManager* manager = nullptr;
+    };
+    mutable KeptEnemies keptEnemies_;
 };
 
 }  // namespace Ovani::Battle

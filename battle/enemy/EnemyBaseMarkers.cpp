@@ -164,13 +164,9 @@ void EnemyBaseController::SetMaterialColor(const Engine::Color& color) {
     materialAddColor = color;
     Engine::Renderer* renderer = meshRenderer.get();
     if (!renderer) return;
-    if (renderer->sharedMaterial()) renderer->material()->SetColor("_AddColor", color);
-    // Kept between calls: the flash sets the colour every frame it lasts, and a block copied
-    // into one that already holds the same names reuses their room.
-    static thread_local Engine::MaterialPropertyBlock block;
-    renderer->GetPropertyBlock(block);
-    block.SetColor("_AddColor", color);
-    renderer->SetPropertyBlock(block);
+    static const std::string kAddColor = "_AddColor";
+    if (renderer->sharedMaterial()) renderer->material()->SetColor(kAddColor, color);
+    renderer->SetPropertyBlockColor(kAddColor, color);
 }
 
 void EnemyBaseController::InitDamageColor(float duration) {

@@ -78,13 +78,10 @@ void EnemyBaseController::UpdateTurnAttackPosition() {
     if (turnAttack.numbers) turnAttack.numbers->UpdatePosition(position() + dispSkillCountOffset);
 }
 
-std::vector<EnemyBaseController::TurnAttackInfo> EnemyBaseController::GetTurnAttackInfos() const {
-    std::vector<TurnAttackInfo> out;
-    if (IsTurnAttackImpossibleState()) return out;
-    for (const EnemyTurnAttackInfoWithIndex& due : turnAttack.GetTurnAttackInfos()) {
-        out.push_back({due.originalIndex, due.turnAttackInfo});
-    }
-    return out;
+void EnemyBaseController::GetTurnAttackInfos(std::vector<TurnAttackInfo>& out) const {
+    out.clear();
+    if (IsTurnAttackImpossibleState()) return;
+    turnAttack.GetTurnAttackInfos(out);
 }
 
 bool EnemyBaseController::IsTurnAttackImpossibleState() const {

@@ -10,7 +10,7 @@
 #include "battle/field/ObjectManager.h"
 #include "battle/ports/LifeGaugePorts.h"
 #include "engine/core/Debug.h"
-#include "engine/scene/ComponentCast.h"
+#include "engine/scene/RememberedCast.h"
 #include "net/room/AppNetworkManager.h"
 #include "battle/field/InterruptedRecordsJson.h"
 

@@ -12,7 +12,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "battle/field/InterruptedRecordsJson.h"
-#include "engine/scene/ComponentCast.h"
+#include "engine/scene/RememberedCast.h"
 #include "engine/scene/SceneObject.h"
 #include "net/room/AppNetworkManager.h"
 

@@ -14,7 +14,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
-#include "engine/scene/ComponentCast.h"
+#include "engine/scene/RememberedCast.h"
 #include "net/ports/BattlePorts.h"
 #include "net/room/FirstWaveHold.h"
 
@@ -80,12 +80,18 @@ IEnemyPositionSource* EnemyManager::positions() const { return world_.Find<IEnem
 
 namespace {
 
+// The enemies `keep` takes, in the manager's order, appended to `out`.
 template <class Keep>
-BattlePorts::IEnemyTurnAttacks::Enemies EnemiesWhere(const ObjectTypeManager& manager, Keep keep) {
-    BattlePorts::IEnemyTurnAttacks::Enemies out;
+void EnemiesWhere(const ObjectTypeManager& manager, BattlePorts::IEnemyTurnAttacks::Enemies& out, Keep keep) {
     for (const auto& ref : manager.objects()) {
         if (auto* enemy = Engine::ComponentCast<EnemyBaseController>(ref.get()); enemy && keep(*enemy)) out.push_back(enemy);
     }
+}
+
+template <class Keep>
+BattlePorts::IEnemyTurnAttacks::Enemies EnemiesWhere(const ObjectTypeManager& manager, Keep keep) {
+    BattlePorts::IEnemyTurnAttacks::Enemies out;
+    EnemiesWhere(manager, out, keep);
     return out;
 }
 
@@ -98,12 +104,11 @@ void EachLiveEnemy(const ObjectTypeManager& manager, Each each) {
 
 }  // namespace
 
-BattlePorts::IEnemyTurnAttacks::Enemies EnemyManager::UpdateTurnAttackDecCountEnemy() {
+void EnemyManager::UpdateTurnAttackDecCountEnemy(Enemies& out) {
     // Every live enemy counts down, whether or not an attack of its falls due.
     // One moved by an enemy skill (in its Event state) is off the list until it is back.
-    return EnemiesWhere(*this, [](EnemyBaseController& e) {
-        return !e.IsDown() && !e.isOutOfTurnAttackList && e.DecTurnAttackCount();
-    });
+    out.clear();
+    EnemiesWhere(*this, out, [](EnemyBaseController& e) { return !e.IsDown() && !e.isOutOfTurnAttackList && e.DecTurnAttackCount(); });
 }
 
 std::optional<BattlePorts::IEnemyTurnAttacks::Enemies> EnemyManager::GetAliveEnemies(int32_t groupIndex) const {

@@ -234,7 +234,7 @@ public:
     // The battle's moments as kinds with routines of their own follow them: play begins and
     // ends, the wait for the next turn ends, an appearance has finished (on every client).
     Engine::Event<void()> OnGameStateExitPlay, OnGameStateExitWaitNextTurn, OnFinishAppear;
-    Enemies UpdateTurnAttackDecCountEnemy() override;
+    void UpdateTurnAttackDecCountEnemy(Enemies& out) override;
     // The turn's attacks after firing, the standby marks, the turn skills still running and the
     // group deck-HP attack of the deck-HP skill (EnemyManagerTurnAttack.cpp).
     void UpdateTurnAttack() override;

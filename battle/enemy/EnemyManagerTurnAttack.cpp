@@ -7,7 +7,7 @@
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/EnemyPositionSource.h"
 #include "engine/core/Debug.h"
-#include "engine/scene/ComponentCast.h"
+#include "engine/scene/RememberedCast.h"
 
 namespace Ovani::Battle {
 

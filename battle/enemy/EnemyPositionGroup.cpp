@@ -36,6 +36,12 @@ EnemyPositionGroup::EnemyPositionGroup(EnemyPositionManager& manager, Table::Ene
     stateMachine.Add(StateID::Invalid, nullptr, nullptr, nullptr, nullptr);
     stateMachine.Add(StateID::Wait, nullptr, [this](float dt) { UpdateWait(dt); }, nullptr, nullptr);
     stateMachine.Add(StateID::Appear, nullptr, [this](float dt) { UpdateAppear(dt); }, nullptr, nullptr);
+    // Room for its largest formation at once, so that the list does not grow enemy by enemy.
+    size_t largest = 0;
+    if (entity.PositionRoots) {
+        for (const Table::EnemyPositionRoot& root : *entity.PositionRoots) largest = std::max(largest, Count(root.EnemyObjectParams));
+    }
+    lists.reserve(largest);
 }
 
 EnemyPositionGroupStateID EnemyPositionGroup::State() const { return stateMachine.GetCurrentState(); }

@@ -12,6 +12,7 @@
 #include "data/master/MasterDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "framework/extensions/OptionalList.h"
 #include "net/ports/BattlePorts.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -248,7 +249,7 @@ void EnemyPositionManager::SetupEnemyPosition(const Table::WaveItem& waveItem) {
     isUpdate = true;
     BuildSlots();
     if (!wave_->EnemyPositionTable || !wave_->EnemyPositionTable->_list) return;
-    std::vector<ObjectID> bosses = wave_->BossObjectIDArray ? *wave_->BossObjectIDArray : std::vector<ObjectID>{};
+    const std::vector<ObjectID>& bosses = Framework::Items(wave_->BossObjectIDArray);
     for (Table::EnemyPositionTableEntity& entity : *wave_->EnemyPositionTable->_list) {
         auto group = std::make_unique<EnemyPositionGroup>(*this, entity);
         if (wave_->IsExistBossObjectIDParam()) {

@@ -33,8 +33,8 @@ int32_t Saturate(int64_t value) {
 
 }  // namespace
 
-void EnemyTurnAttack::SetInfos(std::vector<Table::EnemyTurnAttackInfo> infos) {
-    TurnAttackInfos = std::move(infos);
+void EnemyTurnAttack::SetInfos(const std::vector<Table::EnemyTurnAttackInfo>& infos) {
+    TurnAttackInfos = infos;
     TurnAttackWorks.assign(TurnAttackInfos.size(), TurnAttackWork());
     IsBeforeTurnAttackWorks = IsInterruptedTurnAttackUIAdd = false;
 }
@@ -124,14 +124,12 @@ bool EnemyTurnAttack::UpdateTurnAttackDecCount() {
     return due;
 }
 
-std::vector<EnemyTurnAttackInfoWithIndex> EnemyTurnAttack::GetTurnAttackInfos() const {
-    std::vector<EnemyTurnAttackInfoWithIndex> out;
+void EnemyTurnAttack::GetTurnAttackInfos(std::vector<EnemyTurnAttackInfoWithIndex>& out) const {
     const size_t count = std::min(TurnAttackWorks.size(), TurnAttackInfos.size());
     for (size_t i = 0; i < count; ++i) {
         const TurnAttackWork& work = TurnAttackWorks[i];
         if (work.IsAvailable() && work.countDownToShot < 1) out.push_back({static_cast<int32_t>(i), &TurnAttackInfos[i]});
     }
-    return out;
 }
 
 void EnemyTurnAttack::OnTurnAttack(int32_t index) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "battle/ports/EnemyTurnPorts.h"
 #include "battle/ports/FormationRecordPorts.h"
 #include "battle/ports/TurnAttackNumberPorts.h"
 #include "net/room/tables/WaveTables.h"
@@ -23,11 +24,8 @@ struct TurnAttackWork : BattlePorts::TurnAttackWorkInterruptedData {
     bool IsAvailable() const { return remainingShot != 0; }
 };
 
-// A due attack with its index in the enemy's list.
-struct EnemyTurnAttackInfoWithIndex {
-    int32_t originalIndex = 0;
-    const Table::EnemyTurnAttackInfo* turnAttackInfo = nullptr;
-};
+// A due attack with its index in the enemy's list, as the enemy turn takes it.
+using EnemyTurnAttackInfoWithIndex = BattlePorts::ITurnAttackEnemy::TurnAttackInfo;
 
 class EnemyTurnAttack {
 public:
@@ -48,8 +46,9 @@ public:
     bool isStandbyShown = false;
     std::function<void(bool show)> onStandby;
 
-    // The enemy's attacks; fresh works, reset at the next ReappearTurnAttack.
-    void SetInfos(std::vector<Table::EnemyTurnAttackInfo> infos);
+    // The enemy's attacks; fresh works, reset at the next ReappearTurnAttack. Copied over the
+    // last life's lists, so that an enemy handed out again keeps their room.
+    void SetInfos(const std::vector<Table::EnemyTurnAttackInfo>& infos);
     void Clear();
     bool HasTurnAttack() const { return !TurnAttackInfos.empty(); }
 
@@ -57,8 +56,8 @@ public:
     void ReappearTurnAttack();
     // One turn's step; true when a countdown became due.
     bool UpdateTurnAttackDecCount();
-    // The available attacks whose countdown is below 1, in list order.
-    std::vector<EnemyTurnAttackInfoWithIndex> GetTurnAttackInfos() const;
+    // The available attacks whose countdown is below 1, in list order, appended to `out`.
+    void GetTurnAttackInfos(std::vector<EnemyTurnAttackInfoWithIndex>& out) const;
     // The number of an attack that starts now fades out.
     void OnTurnAttack(int32_t index);
     // After the turn's attacks: the countdowns that fired start again (or are used up).

@@ -10,13 +10,15 @@ constexpr const char* kNotSet = "未設定";
 constexpr uint32_t kDefaultIcon = 0;
 }  // namespace
 
-EnemyTurnSkillInfoDisplay DescribeEnemyTurnSkillInfo(uint32_t infoId, const EnemyTurnSkillInfoIconResourceTable* icons) {
-    EnemyTurnSkillInfoDisplay out{kNotSet, kNotSet, {}, kDefaultIcon};
+EnemyTurnSkillInfoDisplay DescribeEnemyTurnSkillInfo(uint32_t infoId,
+                                                     const std::shared_ptr<const EnemyTurnSkillInfoIconResourceTable>& icons) {
+    EnemyTurnSkillInfoDisplay out{nullptr, kNotSet, kNotSet, {}, kDefaultIcon};
     const auto* master = Master::MasterDataManager::Instance();
-    if (const auto info = master ? master->GetEnemyTurnSkillInfo(infoId) : nullptr) {
+    if (auto info = master ? master->GetEnemyTurnSkillInfo(infoId) : nullptr) {
         out.name = info->Name;
         out.description = info->Description;
         out.iconId = info->IconId;
+        out.info = std::move(info);
     }
     if (!icons) return out;
     const EnemyTurnSkillInfoIconResourceTableEntity* icon = icons->GetEntity(out.iconId);
@@ -24,7 +26,8 @@ EnemyTurnSkillInfoDisplay DescribeEnemyTurnSkillInfo(uint32_t infoId, const Enem
         out.iconId = kDefaultIcon;
         icon = icons->GetEntity(kDefaultIcon);
     }
-    if (icon) out.imageSprite = icon->ImageSprite;
+    // Shares the table's ownership: the entry outlives whoever drops the table meanwhile.
+    if (icon) out.imageSprite = std::shared_ptr<const Engine::AssetReference>(icons, &icon->ImageSprite);
     return out;
 }
 

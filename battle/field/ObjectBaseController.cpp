@@ -412,13 +412,13 @@ bool ObjectBaseController::IsDraw() const {
 ObjectBaseController::IBattleDirector* ObjectBaseController::GameManager() const {
     Engine::SceneObject* o = sceneObject();
     Engine::World* world = o ? &o->world() : Engine::World::CurrentOrNull();
-    return world ? world->Find<IBattleDirector>() : nullptr;
+    return world ? director_.Find(*world) : nullptr;
 }
 
 ObjectBaseController::IBattleDirector* ObjectBaseController::DirectorIfAlive() const {
     Engine::SceneObject* o = sceneObject();
     Engine::World* world = o ? &o->world() : Engine::World::CurrentOrNull();
-    return world ? world->FindOptional<IBattleDirector>() : nullptr;
+    return world ? director_.FindOptional(*world) : nullptr;
 }
 
 ObjectManager* ObjectBaseController::objectManager() const { return ObjectManager::Instance(); }

@@ -23,7 +23,9 @@
 #include "battle/field/InterruptedRecords.h"
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/field/FieldIds.h"
+#include "engine/core/CachedPort.h"
 #include "engine/core/Guid.h"
+#include "engine/core/GuidText.h"
 #include "engine/core/Members.h"
 #include "engine/core/RecycledFrames.h"
 #include "engine/math/MathsGeometry.h"
@@ -87,7 +89,8 @@ public:
     AttributeID attributeID = AttributeID::Invalid;
     CardAttribute attribute = CardAttribute::None;
     Engine::Guid guid_;
-    std::string guidString;
+    // Its Guid's text, kept in the object: written at every hand-out, read by the skills it carries.
+    Engine::GuidText guidString;
 
     // --- movement
     float speedPower = 0.3f;
@@ -420,6 +423,9 @@ private:
     bool lateStepEmpty_ = false;
     // The flags it was made with, which it takes again each time the pool hands it out.
     int32_t createdBaseFlags_ = 0;
+    // The director is asked for many times a frame (pauses, contacts, timers): kept while the
+    // world's ports stay as they are.
+    mutable Engine::CachedPort<IBattleDirector> director_;
 };
 
 }  // namespace Ovani

@@ -28,7 +28,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/ComponentCast.h"
+#include "engine/scene/RememberedCast.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -57,9 +57,10 @@ constexpr int kTriggerEnter = 0, kTriggerStay = 1, kTriggerExit = 2, kCollisionE
 // else the nearest above the collider's own object.
 ObjectBaseController* OwnerFrom(Engine::SceneObject* body, const Engine::Collider& collider) {
     if (body) {
-        if (auto* o = Engine::FindComponent<ObjectBaseController>(*body)) return o;
+        if (auto* o = body->GetComponent<ObjectBaseController>()) return o;
     }
-    return Engine::FindComponentInParent<ObjectBaseController>(collider.sceneObject(), true);
+    Engine::SceneObject* own = collider.sceneObject();
+    return own ? own->GetComponentInParent<ObjectBaseController>(true) : nullptr;
 }
 
 ObjectBaseController* OwnerOf(const Engine::Collider* collider) {

@@ -444,8 +444,7 @@ void ObjectManager::RebuildCircleShadows() {
                       (shadowsNow_.empty() ||
                        std::memcmp(shadowsNow_.data(), shadowsGiven_.data(), shadowsNow_.size() * sizeof(GroundShadow)) == 0);
     if (same) return;
-    bg->ClearCircleShadow();
-    for (const GroundShadow& s : shadowsNow_) bg->RegisterCircleShadow(s.x, s.z, s.radius);
+    bg->SetCircleShadows(shadowsNow_);
     shadowsGiven_.swap(shadowsNow_);
     shadowsGivenTo_ = bg;
 }

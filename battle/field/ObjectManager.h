@@ -26,6 +26,7 @@
 #include "engine/math/Vector.h"
 #include "framework/SingletonComponent.h"
 #include "net/ports/FieldObjectPorts.h"
+#include "net/ports/StagePorts.h"
 
 namespace Ovani {
 
@@ -136,9 +137,7 @@ private:
     std::array<uint64_t, kObjectTypeIdMax + 1> entryCounts_{};
     // The shadows last given to the background (before it merged equal ones), and to which one:
     // a frame that would give the same ones, bit for bit, leaves it as it is.
-    struct GroundShadow {
-        float x, z, radius;
-    };
+    using GroundShadow = Network::Ports::CircleShadow;
     std::vector<GroundShadow> shadowsNow_;
     std::vector<GroundShadow> shadowsGiven_;
     const void* shadowsGivenTo_ = nullptr;

@@ -15,13 +15,20 @@ namespace Ovani {
 
 void ObjectTypeManagers::Set(Engine::World& world, ObjectTypeID type, ObjectTypeManager* manager) {
     const auto i = static_cast<size_t>(type);
-    if (i < 11) world.Get<ObjectTypeManagers>().managers[i] = manager;
+    if (i >= 11) return;
+    ObjectTypeManager*& slot = world.Get<ObjectTypeManagers>().managers[i];
+    if (slot == manager) return;
+    slot = manager;
+    Changed();
 }
 
 void ObjectTypeManagers::Clear(Engine::World& world, ObjectTypeID type, const ObjectTypeManager* manager) {
     const auto i = static_cast<size_t>(type);
     auto* self = world.Find<ObjectTypeManagers>();
-    if (self && i < 11 && self->managers[i] == manager) self->managers[i] = nullptr;
+    if (self && i < 11 && self->managers[i] == manager && manager) {
+        self->managers[i] = nullptr;
+        Changed();
+    }
 }
 
 ObjectTypeManager* ObjectTypeManagers::Get(Engine::World& world, ObjectTypeID type) {

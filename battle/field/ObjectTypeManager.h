@@ -6,6 +6,7 @@
 // derive from this and register themselves with the registry.
 #include <any>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +34,14 @@ struct ObjectTypeManagers {
     // Withdraws the manager only while it is still `manager`.
     static void Clear(Engine::World& world, ObjectTypeID type, const ObjectTypeManager* manager);
     static ObjectTypeManager* Get(Engine::World& world, ObjectTypeID type);
+    // Counts every change to the managers of any world of the process: a manager kept beside the
+    // count and its world's stamp (Engine::World::Stamp) is still the one Get gives while both
+    // read the same.
+    static uint64_t Changes() { return changes_.load(std::memory_order_acquire); }
+
+private:
+    static void Changed() { changes_.fetch_add(1, std::memory_order_acq_rel); }
+    inline static std::atomic<uint64_t> changes_{0};
 };
 
 class ObjectTypeManager {

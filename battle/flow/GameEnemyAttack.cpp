@@ -110,11 +110,42 @@ bool GameEnemyAttack::CheckValidTurnAttack(const EnemyTurnAttackInfo& info, int3
     return false;
 }
 
+namespace {
+// More than a battle's enemies, attacks and priority groups in one enemy turn: the room the turn
+// makes with itself, so that its first turns make no list either.
+constexpr size_t kTurnRoom = 32;
+}  // namespace
+
+GameEnemyAttack::GameEnemyAttack(Engine::World& world, Director& director) : world_(world), director_(director) {
+    dueEnemies_.reserve(kTurnRoom);
+    dueAttacks_.reserve(kTurnRoom);
+    spareEntities_.reserve(kTurnRoom);
+    spareGroups_.reserve(kTurnRoom);
+}
+
+void GameEnemyAttack::SpareGroups() {
+    while (!groups_.empty()) {
+        Groups::node_type group = groups_.extract(groups_.begin());
+        for (TurnAttackEntity& entity : group.mapped()) spareEntities_.push_back(std::move(entity));
+        group.mapped().clear();
+        spareGroups_.push_back(std::move(group));
+    }
+    enemyTurnAttackEntityGroup_ = groups_.end();
+}
+
+std::vector<TurnAttackEntity>& GameEnemyAttack::GroupOf(uint64_t key) {
+    if (const auto it = groups_.find(key); it != groups_.end()) return it->second;
+    if (spareGroups_.empty()) return groups_[key];
+    Groups::node_type group = std::move(spareGroups_.back());
+    spareGroups_.pop_back();
+    group.key() = key;
+    return groups_.insert(std::move(group)).position->second;
+}
+
 void GameEnemyAttack::Init() {
     subState_ = EnemyAttackSubState::AttackCheck;
     isValidTurnAttack_ = false;
-    groups_.clear();
-    enemyTurnAttackEntityGroup_ = groups_.end();
+    SpareGroups();
     enemyAttackTimer_.reset();
     turnAttack_UiAwaiter_.reset();
     isRootTopShuffle_ = isRootBack_ = false;
@@ -154,16 +185,26 @@ void GameEnemyAttack::EnterExitWait(float time) {
 void GameEnemyAttack::AttackCheck() {
     director_.UpdatePlacementObjectTurnEvent();
     IEnemyTurnAttacks* e = enemies();
-    groups_.clear();
+    SpareGroups();
     if (e) {
-        for (ITurnAttackEnemy* enemy : e->UpdateTurnAttackDecCountEnemy()) {
+        e->UpdateTurnAttackDecCountEnemy(dueEnemies_);
+        for (ITurnAttackEnemy* enemy : dueEnemies_) {
             if (!enemy) continue;
-            for (const auto& due : enemy->GetTurnAttackInfos()) {
+            enemy->GetTurnAttackInfos(dueAttacks_);
+            for (const auto& due : dueAttacks_) {
                 if (!due.turnAttackInfo) continue;
-                TurnAttackEntity entity{enemy->guid(), enemy->enemyGroupIndex(), enemy->enemyRootIndex(), *due.turnAttackInfo,
-                                        due.originalIndex};
+                TurnAttackEntity entity;
+                if (!spareEntities_.empty()) {
+                    entity = std::move(spareEntities_.back());
+                    spareEntities_.pop_back();
+                }
+                entity.enemy = enemy->guid();
+                entity.enemyGroupIndex = enemy->enemyGroupIndex();
+                entity.enemyRootIndex = enemy->enemyRootIndex();
+                entity.turnAttackInfo = *due.turnAttackInfo;
+                entity.index = due.originalIndex;
                 if (CheckValidTurnAttack(entity.turnAttackInfo, entity.enemyGroupIndex)) isValidTurnAttack_ = true;
-                groups_[PriorityKey(entity.turnAttackInfo)].push_back(std::move(entity));
+                GroupOf(PriorityKey(entity.turnAttackInfo)).push_back(std::move(entity));
             }
         }
     }

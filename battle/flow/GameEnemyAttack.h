@@ -66,7 +66,7 @@ public:
     // The priority groups, highest key first; inside a group the attacks keep their order.
     using Groups = std::map<uint64_t, std::vector<TurnAttackEntity>, std::greater<>>;
 
-    GameEnemyAttack(Engine::World& world, Director& director) : world_(world), director_(director) {}
+    GameEnemyAttack(Engine::World& world, Director& director);
 
     // The state's steps (the director's InitEnemyAttack, UpdateEnemyAttack, ExitEnemyAttack wrap
     // them with their own work).
@@ -110,6 +110,19 @@ private:
     std::optional<Framework::Utility::TimeController> enemyAttackTimer_;
     Groups groups_;
     Groups::iterator enemyTurnAttackEntityGroup_ = groups_.end();
+    // The last turn's priority groups, emptied, for the next turn's: a group taken from here
+    // keeps its list's room, and an entry taken from spareEntities_ its attack's lists, so that
+    // an enemy turn like the last makes no new group or entry.
+    std::vector<Groups::node_type> spareGroups_;
+    std::vector<TurnAttackEntity> spareEntities_;
+    // The list of the enemies whose attacks fell due and the list of one enemy's due attacks,
+    // kept from turn to turn.
+    BattlePorts::IEnemyTurnAttacks::Enemies dueEnemies_;
+    std::vector<BattlePorts::ITurnAttackEnemy::TurnAttackInfo> dueAttacks_;
+    // Every group emptied into spareGroups_, their entries into spareEntities_.
+    void SpareGroups();
+    // The group of `key`, made from a spare one when it is new.
+    std::vector<TurnAttackEntity>& GroupOf(uint64_t key);
     bool isValidTurnAttack_ = false;
     bool isRootTopShuffle_ = false;
     bool isRootBack_ = false;

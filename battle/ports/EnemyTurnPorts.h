@@ -26,8 +26,9 @@ public:
     virtual Engine::Guid guid() const = 0;
     virtual int32_t enemyGroupIndex() const = 0;
     virtual int32_t enemyRootIndex() const = 0;
-    // The available attacks whose countdown is below 1, in slot order.
-    virtual std::vector<TurnAttackInfo> GetTurnAttackInfos() const = 0;
+    // The available attacks whose countdown is below 1, in slot order, in place of what `out`
+    // held: the caller keeps the list, so that asking every enemy turn makes no new one.
+    virtual void GetTurnAttackInfos(std::vector<TurnAttackInfo>& out) const = 0;
     // Sets or clears the deck-HP and strong attack flags and, with isTurnAttackChenge, starts the
     // attack; on every client.
     virtual void OnTurnAttack(int32_t index, bool isDeckHPAttack, bool isStrongAttack, bool isTurnAttackChenge) = 0;
@@ -44,8 +45,8 @@ public:
     virtual void NotifyGameStateInitEnemyAttack() = 0;
     virtual void NotifyGameStateExitWaitNextTurn() = 0;
     // Each enemy of the turn-attack list lowers its countdowns; those with an attack due now, in
-    // list order.
-    virtual Enemies UpdateTurnAttackDecCountEnemy() = 0;
+    // list order, in place of what `out` held (the caller's list, kept from turn to turn).
+    virtual void UpdateTurnAttackDecCountEnemy(Enemies& out) = 0;
     // Every enemy of the turn-attack list updates its attack work; enemies left without an
     // available attack leave the list.
     virtual void UpdateTurnAttack() = 0;

@@ -19,6 +19,7 @@
 #include "battle/standin/ScreenGaugesRecorder.h"
 #include "battle/standin/TeamSkillGaugeStandIn.h"
 #include "engine/core/Object.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/loop/ClockSlack.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
@@ -176,9 +177,10 @@ public:
     // The enemies' turn skills the dialog lists, as it would show them, from the icon table the
     // battle's load gives it.
     std::shared_ptr<const EnemyTurnSkillInfoIconResourceTable> turnSkillIcons;
-    std::vector<EnemyTurnSkillInfoDisplay> enemyTurnSkills;
+    // On recycled blocks: each battle's dialog fills a new list as its enemies appear.
+    Engine::RecycledFrames::Vector<EnemyTurnSkillInfoDisplay> enemyTurnSkills;
     void AddEnemyTurnSkill(uint32_t infoId) override {
-        enemyTurnSkills.push_back(DescribeEnemyTurnSkillInfo(infoId, turnSkillIcons.get()));
+        enemyTurnSkills.push_back(DescribeEnemyTurnSkillInfo(infoId, turnSkillIcons));
     }
     void ResetEnemyTurnSkill() override { enemyTurnSkills.clear(); }
     void InitTargetLifeGauge(int32_t life, int32_t totalLife) override {

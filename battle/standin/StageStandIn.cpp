@@ -102,6 +102,61 @@ void GameBackgroundStandIn::RegisterCircleShadow(float x, float z, float radius)
     shadowsIndexedAt_ = shadows.edits();
 }
 
+namespace {
+
+bool SameShadowBits(const GameBackgroundStandIn::Shadow& a, const GameBackgroundStandIn::Shadow& b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) && std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z) &&
+           std::bit_cast<uint32_t>(a.radius) == std::bit_cast<uint32_t>(b.radius);
+}
+
+bool SameShadowValues(const GameBackgroundStandIn::Shadow& a, const GameBackgroundStandIn::Shadow& b) {
+    return a.x == b.x && a.z == b.z && a.radius == b.radius;
+}
+
+// Whether any shadow of `list` but the one at `at` equals `s`.
+bool EqualElsewhere(std::span<const GameBackgroundStandIn::Shadow> list, size_t at, const GameBackgroundStandIn::Shadow& s) {
+    for (size_t j = 0; j < list.size(); ++j) {
+        if (j != at && SameShadowValues(list[j], s)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void GameBackgroundStandIn::SetCircleShadows(std::span<const Shadow> given) {
+    if (givenHeld_ && givenAt_ == shadows.edits() && given.size() == given_.size() && TakeMoved(given)) return;
+    ClearCircleShadow();
+    placeOf_.resize(given.size());
+    for (size_t i = 0; i < given.size(); ++i) {
+        const size_t before = shadows.size();
+        RegisterCircleShadow(given[i].x, given[i].z, given[i].radius);
+        placeOf_[i] = shadows.size() > before ? static_cast<uint32_t>(before) : kNone;
+    }
+    given_.assign(given.begin(), given.end());
+    givenAt_ = shadows.edits();
+    givenHeld_ = true;
+}
+
+// The given list differs from the last one where a caster moved. Where each moved shadow stood
+// alone before (nothing was merged into it) and stands alone now, registering the list one by one
+// would keep the same shadows in the same places, the moved ones with their new values: those
+// alone are written. Else the list is taken whole.
+bool GameBackgroundStandIn::TakeMoved(std::span<const Shadow> given) {
+    moved_.clear();
+    for (size_t i = 0; i < given.size(); ++i) {
+        if (!SameShadowBits(given[i], given_[i])) moved_.push_back(i);
+    }
+    for (const size_t i : moved_) {
+        if (placeOf_[i] == kNone || EqualElsewhere(given_, i, given_[i]) || EqualElsewhere(given, i, given[i])) return false;
+    }
+    for (const size_t i : moved_) {
+        shadows[placeOf_[i]] = given[i];
+        given_[i] = given[i];
+    }
+    givenAt_ = shadows.edits();
+    return true;
+}
+
 void StageStartEventRecorder::Activate(bool isExistNavigationCharacter) {
     isActive = true;
     calls.Append("Activate({})", isExistNavigationCharacter);

@@ -6,6 +6,7 @@
 // signatures it is told and keeps the ground shadows it is given.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,9 +69,7 @@ public:
     // Begin (true) and End (false) of each floor signature, in order.
     std::vector<std::pair<BGSignatureID, bool>> signatures;
     bool circleShadows = true;
-    struct Shadow {
-        float x, z, radius;
-    };
+    using Shadow = Ports::CircleShadow;
     // The shadows as a list that reads as a vector; every way of writing it (a writable element
     // or iterator included) counts an edit, so a hand edit that keeps its size is seen too.
     class ShadowList {
@@ -114,6 +113,16 @@ private:
     uint64_t shadowsIndexedAt_ = 0;
     bool shadowsIndexed_ = false;
     void IndexShadows();
+    // The list last given whole, where each of its shadows stands in `shadows` (kNone: merged
+    // into an equal one before it), and as of which edit: while nothing else wrote the list, a
+    // list given again differs from that one only where a caster moved.
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    std::vector<Shadow> given_;
+    std::vector<uint32_t> placeOf_;
+    uint64_t givenAt_ = 0;
+    bool givenHeld_ = false;
+    std::vector<size_t> moved_;
+    bool TakeMoved(std::span<const Shadow> given);
 
 public:
     Ports::IBGSignature* bgSignatureController() override { return this; }
@@ -123,6 +132,7 @@ public:
     bool useCircleShadow() const override { return circleShadows; }
     void ClearCircleShadow() override;
     void RegisterCircleShadow(float x, float z, float radius) override;
+    void SetCircleShadows(std::span<const Shadow> given) override;
 
     Ports::IBGFinalWave* finalWaveController() override { return nullptr; }
     void Begin(BGSignatureID id, bool /*isAutoInActive*/) override { signatures.emplace_back(id, true); }

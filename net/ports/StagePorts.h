@@ -3,6 +3,7 @@
 // obstacles, effects, the background's signatures and walls, and the game camera. Given by the
 // battle through the world.
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -195,6 +196,11 @@ public:
     // and answers false.
     virtual bool DecSafeCount() = 0;
 };
+// A ground shadow: a disc on the floor under its caster.
+struct CircleShadow {
+    float x, z, radius;
+};
+
 class IGameBackground {
 public:
     virtual ~IGameBackground() = default;
@@ -206,6 +212,12 @@ public:
     virtual bool useCircleShadow() const = 0;
     virtual void ClearCircleShadow() = 0;
     virtual void RegisterCircleShadow(float x, float z, float radius) = 0;
+    // The whole list at once, in order: as cleared and registered one by one (equal shadows
+    // count once), which a background that keeps the last list may do with less.
+    virtual void SetCircleShadows(std::span<const CircleShadow> shadows) {
+        ClearCircleShadow();
+        for (const CircleShadow& s : shadows) RegisterCircleShadow(s.x, s.z, s.radius);
+    }
 };
 
 // The stage's collision range, inside its four bounding walls: a ball whose life has run out

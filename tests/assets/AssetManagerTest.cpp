@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "AssetFixture.h"
 #include "engine/core/Debug.h"
 #include "engine/loop/Task.h"
@@ -217,6 +218,31 @@ TEST_F(AssetManagerTest, PackageFaultsMapToErrorCodes) {
     package().ClearFaults();
     Frames(2);
     EXPECT_EQ(LiveOps(), 0u);
+}
+
+// A loaded handle's result is read where the operation keeps it: as its own class or as an
+// object, the same asset Result() copies out, with no allocation; once disposed, none.
+TEST_F(AssetManagerTest, ALoadedResultIsReadInPlace) {
+    AssetManager& m = StartManager();
+    auto h = m.LoadAsync<std::shared_ptr<Engine::TextAsset>>("text/hello.txt");
+    ASSERT_TRUE(Await(h));
+    const auto copied = Handle::Convert<std::shared_ptr<Engine::TextAsset>>(h->Result());
+    ASSERT_NE(copied, nullptr);
+    std::shared_ptr<Engine::TextAsset> text;
+    std::shared_ptr<Engine::Object> object;
+    int64_t allocations = 0;
+    {
+        alloc_test::AllocationCount count;
+        text = h->GetResult<std::shared_ptr<Engine::TextAsset>>();
+        object = h->GetResult<std::shared_ptr<Engine::Object>>();
+        allocations = count.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(text, copied);
+    EXPECT_EQ(object, std::static_pointer_cast<Engine::Object>(copied));
+    h->Dispose();
+    EXPECT_EQ(h->GetResult<std::shared_ptr<Engine::TextAsset>>(), nullptr);
+    EXPECT_FALSE(h->Result().has_value());
 }
 
 TEST_F(AssetManagerTest, DisposalReleasesOnceKeepsErrorAndResumesAwaiters) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "battle/enemy/EnemyKindRecords.h"
@@ -14,8 +15,9 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
+#include "engine/math/EulerParts.h"
 #include "engine/math/Quaternion.h"
-#include "engine/scene/ComponentCast.h"
+#include "engine/scene/RememberedCast.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "net/room/AppNetworkManager.h"
@@ -53,7 +55,11 @@ float Radius(float rate, float radiusMin, float radiusMax) {
 float SlotAngle(float rotRate, int32_t k, int32_t count) {
     if (count < 1) count = 1;
     float a = rotRate * 360.0f + static_cast<float>(k) * 360.0f / static_cast<float>(count);
-    // Slots beyond one turn (a hand counted past the hands that appeared) wrap round.
+    // Slots beyond one turn (a hand counted past the hands that appeared) wrap round. Within one
+    // turn the remainder is the angle itself, and within the next it is the angle less one turn,
+    // which is exact there (both lie within a factor of two of each other): what fmod gives.
+    if (a >= 0.0f && a < 360.0f) return a;
+    if (a >= 360.0f && a < 720.0f) return a - 360.0f;
     a = std::fmod(a, 360.0f);
     if (a < 0.0f) a += 360.0f;
     return a;
@@ -66,6 +72,35 @@ float HandYaw(float angle, bool isLeft) {
 }
 
 }  // namespace GolemOrbit
+
+bool GolemHandPlaces::Again(float rotRate, int32_t handCount, float radius, const Engine::Vector3& at) {
+    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    if (orbit_ != 0 && bits(rotRate) == rotRate_ && handCount == handCount_ && bits(radius) == radius_ && bits(at.x) == x_ &&
+        bits(at.z) == z_) {
+        return true;
+    }
+    rotRate_ = bits(rotRate);
+    handCount_ = handCount;
+    radius_ = bits(radius);
+    x_ = bits(at.x);
+    z_ = bits(at.z);
+    ++orbit_;
+    return false;
+}
+
+const GolemHandPlaces::Place* GolemHandPlaces::Kept(int32_t slot, bool isLeft) const {
+    if (slot < 0 || static_cast<size_t>(slot) >= places_.size()) return nullptr;
+    const Place& p = places_[static_cast<size_t>(slot)];
+    return p.orbit == orbit_ && p.isLeft == isLeft ? &p : nullptr;
+}
+
+const GolemHandPlaces::Place& GolemHandPlaces::Keep(int32_t slot, bool isLeft, const Engine::Vector3& position,
+                                                    const Engine::Quaternion& rotation) {
+    const auto at = static_cast<size_t>(slot);
+    if (at >= places_.size()) places_.resize(at + 1);
+    places_[at] = {position, rotation, isLeft, orbit_};
+    return places_[at];
+}
 
 using Boss = EnemyGolemBossController;
 using Hand = EnemyGolemHandController;
@@ -148,12 +183,14 @@ void Boss::ReviveAllGolemHand() {
 
 void Boss::RotationChildHand(float deltaTime) {
     if (handCount == 0) return;
-    const EnemyManager* enemies = Enemies();
     // Outside live play the orbit holds still too: the turn player's hits then meet the hands
     // where its own play put them, however long the room kept it waiting before.
     const IBattleDirector* director = GameManager();
-    const bool held = !director || !director->isPlay();
-    if (held || isPaused || IsMovePaused() || (enemies && enemies->IsMovePaused())) {
+    const bool held = !director || !director->isPlay() || isPaused || IsMovePaused() || [this] {
+        const EnemyManager* enemies = Enemies();
+        return enemies && enemies->IsMovePaused();
+    }();
+    if (held) {
         const bool stopping = isPrevUpdate;
         isPrevUpdate = false;
         prevRadRate = radRate;
@@ -176,6 +213,8 @@ void Boss::RotationChildHand(float deltaTime) {
     }
     const float r = GolemOrbit::Radius(radRate, rotateRadiusMin, rotateRadiusMax);
     const Engine::Vector3 at = position();
+    // While the orbit holds (and the boss stands) every slot's place is the one worked out last.
+    const bool again = handPlaces_.Again(rotRate, handCount, r, at);
     int32_t k = 0;
     for (const auto& ref : childObjectLists) {
         auto* hand = Engine::ComponentCast<Hand>(ref.get());
@@ -183,9 +222,18 @@ void Boss::RotationChildHand(float deltaTime) {
         // Every hand keeps its slot, a sunk one too.
         const int32_t slot = k++;
         if (hand->IsState(ObjectState::DisAppear) || hand->IsState(ObjectState::Dead)) continue;
-        const float a = GolemOrbit::SlotAngle(rotRate, slot, handCount);
-        hand->set_position(Engine::Vector3(at.x + r * std::cos(a * kDegToRad), 0.0f, at.z + r * std::sin(a * kDegToRad)));
-        if (Engine::Transform* t = hand->transformCache()) t->set_rotation(Engine::Quaternion::Euler(0.0f, GolemOrbit::HandYaw(a, hand->IsLeft()), 0.0f));
+        Engine::Transform* t = hand->transformCache();
+        if (!t) continue;
+        const bool isLeft = hand->IsLeft();
+        const GolemHandPlaces::Place* place = again ? handPlaces_.Kept(slot, isLeft) : nullptr;
+        if (!place) {
+            const float a = GolemOrbit::SlotAngle(rotRate, slot, handCount);
+            const float rad = a * kDegToRad;
+            place = &handPlaces_.Keep(slot, isLeft, Engine::Vector3(at.x + r * std::cos(rad), 0.0f, at.z + r * std::sin(rad)),
+                                      Engine::EulerYaw(GolemOrbit::HandYaw(a, isLeft)));
+        }
+        t->set_position(place->position);
+        t->set_rotation(place->rotation);
     }
 }
 

@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/WithKindRecord.h"
 #include "battle/field/InterruptedRecordsJson.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
 #include "net/ports/EnemyPorts.h"
 
 namespace Engine {
@@ -35,6 +38,32 @@ float SlotAngle(float rotRate, int32_t k, int32_t handCount);
 // The yaw in degrees (0..360) of a hand at angle `angle`; a left hand faces 180° further.
 float HandYaw(float angle, bool isLeft);
 }  // namespace GolemOrbit
+
+// The hands' places as last worked out, by slot, and the orbit they were worked out on: a place
+// follows from the orbit's phase, the hand count, the radius, where the boss stands and the
+// hand's side alone, so while the orbit holds still and its boss stands each slot's place is the
+// one kept, without its angle, sine, cosine and yaw again.
+class GolemHandPlaces {
+public:
+    struct Place {
+        Engine::Vector3 position;
+        Engine::Quaternion rotation;
+        bool isLeft = false;
+        uint64_t orbit = 0;  // the orbit it was worked out on (0: none)
+    };
+    // Whether the orbit is, bit for bit, the one the places were last worked out on; if not, the
+    // kept ones are let go.
+    bool Again(float rotRate, int32_t handCount, float radius, const Engine::Vector3& at);
+    // The slot's kept place on this orbit for a hand of that side, or null.
+    const Place* Kept(int32_t slot, bool isLeft) const;
+    const Place& Keep(int32_t slot, bool isLeft, const Engine::Vector3& position, const Engine::Quaternion& rotation);
+
+private:
+    uint32_t rotRate_ = 0, radius_ = 0, x_ = 0, z_ = 0;
+    int32_t handCount_ = 0;
+    uint64_t orbit_ = 0;
+    std::vector<Place> places_;
+};
 
 // The golem's resume record: the orbit's phases (0..1) where the battle was saved, so that the
 // hands go on from where they stood rather than from the orbit's start.
@@ -110,6 +139,7 @@ protected:
 
 private:
     bool isParameterSet_ = false;
+    GolemHandPlaces handPlaces_;
     void SendRotateParameter();
 };
 

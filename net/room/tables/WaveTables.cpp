@@ -6,6 +6,7 @@
 
 #include <mutex>
 
+#include "framework/extensions/OptionalList.h"
 #include "serialization/Lz4Block.h"
 #include "serialization/MapRecordCodec.h"
 #include "serialization/MessagePackError.h"
@@ -69,14 +70,14 @@ void CheckLimits(const WaveItem& w, const WaveLimits& limits) {
     if (w.SkillItemRoot) CheckList(w.SkillItemRoot->Positions, "SkillItemRoot.Positions", limits);
     if (w.SupplyItemPositionTable) {
         CheckList(w.SupplyItemPositionTable->_list, "SupplyItemPositionTable", limits);
-        for (const auto& e : w.SupplyItemPositionTable->_list.value_or(std::vector<SupplyItemPositionTableEntity>{})) {
+        for (const auto& e : Framework::Items(w.SupplyItemPositionTable->_list)) {
             CheckList(e.SupplyItemRoots, "SupplyItemRoots", limits);
-            for (const auto& r : e.SupplyItemRoots.value_or(std::vector<SupplyItemRoot>{})) CheckList(r.Positions, "Positions", limits);
+            for (const auto& r : Framework::Items(e.SupplyItemRoots)) CheckList(r.Positions, "Positions", limits);
         }
     }
     if (w.PlacementObjectTable) {
         CheckList(w.PlacementObjectTable->PlacementObjectItems, "PlacementObjectItems", limits);
-        for (const auto& p : w.PlacementObjectTable->PlacementObjectItems.value_or(std::vector<PlacementObjectItem>{})) {
+        for (const auto& p : Framework::Items(w.PlacementObjectTable->PlacementObjectItems)) {
             CheckMoves(p.MoveParamItemValue, limits);
         }
     }
@@ -88,7 +89,7 @@ void CheckLimits(const WaveItem& w, const WaveLimits& limits) {
         for (const auto& root : *group.PositionRoots) {
             CheckList(root.EnemyObjectParams, "EnemyObjectParams", limits);
             CheckList(root.RandomIndexArray, "RandomIndexArray", limits);
-            for (const auto& slot : root.EnemyObjectParams.value_or(std::vector<EnemyPositionRoot::EnemyObjectParam>{})) {
+            for (const auto& slot : Framework::Items(root.EnemyObjectParams)) {
                 CheckMoves(slot.MoveParamItemValue, limits);
             }
             if (!root.ObjectIDInfo) continue;
@@ -99,7 +100,7 @@ void CheckLimits(const WaveItem& w, const WaveLimits& limits) {
             CheckList(info.ChildObjectArray, "ChildObjectArray", limits);
             CheckList(info.ActiveAttackInfoArray, "ActiveAttackInfoArray", limits);
             CheckList(info.ReserveEnemyObstacleIDs, "ReserveEnemyObstacleIDs", limits);
-            for (const auto& child : info.ChildObjectArray.value_or(std::vector<EnemyObjectChildIDInfo>{})) {
+            for (const auto& child : Framework::Items(info.ChildObjectArray)) {
                 CheckList(child.GrandchildObjectArray, "GrandchildObjectArray", limits);
             }
         }

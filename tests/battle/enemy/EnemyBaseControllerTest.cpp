@@ -140,7 +140,10 @@ TEST(EnemyBaseController, TheRoomsDamageTakesItsLifeUntilItDiesAndLeavesTheField
     hit(400);  // more than is left: dies at 0
     EXPECT_EQ(b.enemy->life, 0);
     EXPECT_TRUE(b.enemy->IsState(Ovani::ObjectState::Dead));
-    EXPECT_TRUE(b.enemy->GetTurnAttackInfos().empty());
+    // A dead enemy has no attack due, whatever the caller's list held.
+    std::vector<Ovani::BattlePorts::ITurnAttackEnemy::TurnAttackInfo> due(2);
+    b.enemy->GetTurnAttackInfos(due);
+    EXPECT_TRUE(due.empty());
     // The formation's only enemy is gone: the wave is cleared and the ball's play ends.
     EXPECT_TRUE(b.battle.director->isWaveClear);
     EXPECT_FALSE(b.battle.director->isPlay());

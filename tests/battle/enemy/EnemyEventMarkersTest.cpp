@@ -178,10 +178,18 @@ TEST_F(EnemyEventMarkers, AMovingEnemyIsOffTheTurnAttackList) {
         enemy->StartEventMove(enemy->position() + Vector3(0, 0, 2), 0.0f);
     });
     EXPECT_TRUE(enemy->isOutOfTurnAttackList);
-    EXPECT_TRUE(battle.Do([&] { return enemies.UpdateTurnAttackDecCountEnemy(); }).empty());
+    const auto dueNow = [&] {
+        return battle.Do([&] {
+            // A list that held an enemy: the call leaves only this turn's in it.
+            Ovani::BattlePorts::IEnemyTurnAttacks::Enemies due{enemy};
+            enemies.UpdateTurnAttackDecCountEnemy(due);
+            return due;
+        });
+    };
+    EXPECT_TRUE(dueNow().empty());
     ASSERT_TRUE(FramesUntil([&] { return enemy->IsState(ObjectState::Wait); }, 30));
     EXPECT_FALSE(enemy->isOutOfTurnAttackList);
-    EXPECT_EQ(battle.Do([&] { return enemies.UpdateTurnAttackDecCountEnemy(); }).size(), 1u);
+    EXPECT_EQ(dueNow().size(), 1u);
 }
 
 // --- heals, gauges and the flash ---------------------------------------------------------------
@@ -406,21 +414,21 @@ TEST(EnemyTurnSkillInfoIcons, AnIconTheTableLacksShowsEntryZero) {
     const auto withIcon = table({0, 1}), withoutIcon = table({0, 5});
     struct Case {
         uint32_t info;
-        const Ovani::EnemyTurnSkillInfoIconResourceTable* icons;
+        std::shared_ptr<const Ovani::EnemyTurnSkillInfoIconResourceTable> icons;
         const char* name;
         const char* picture;
     } cases[] = {
-        {1, withIcon.get(), "Name 1", "icon1"},
-        {1, withoutIcon.get(), "Name 1", "icon0"},
-        {99, withIcon.get(), "未設定", "icon0"},
+        {1, withIcon, "Name 1", "icon1"},
+        {1, withoutIcon, "Name 1", "icon0"},
+        {99, withIcon, "未設定", "icon0"},
         {2, nullptr, "Name 2", ""},
     };
     for (const Case& c : cases) {
         const auto shown = Ovani::Battle::DescribeEnemyTurnSkillInfo(c.info, c.icons);
         EXPECT_EQ(shown.name, c.name) << c.info;
-        EXPECT_EQ(shown.imageSprite.RuntimeKey(), c.picture) << c.info;
+        EXPECT_EQ(shown.ImageKey(), c.picture) << c.info;
     }
-    EXPECT_EQ(Ovani::Battle::DescribeEnemyTurnSkillInfo(99, withIcon.get()).description, "未設定");
+    EXPECT_EQ(Ovani::Battle::DescribeEnemyTurnSkillInfo(99, withIcon).description, "未設定");
 }
 
 }  // namespace

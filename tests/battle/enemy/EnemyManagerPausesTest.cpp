@@ -8,40 +8,23 @@
 #include <functional>
 #include <memory>
 
-#include "battle/BattleWorld.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/OneEnemyBattle.h"
 #include "battle/flow/GameManager.h"
 #include "battle/ports/EnemyBulletPorts.h"
 #include "engine/core/World.h"
 #include "engine/math/SameBits.h"
 #include "engine/scene/SceneObject.h"
 #include "support/BattleFakes.h"
-#include "support/MasterFixtureLoader.h"
 
 namespace {
 
-using battle_test::BattleWorld;
 using Ovani::Battle::EnemyBaseController;
 using Ovani::Battle::EnemyManager;
 using Ovani::Battle::EnemyPauseBit;
 
-struct PauseBattle {
-    BattleWorld battle;
-    EnemyManager* enemies = nullptr;
-    EnemyBaseController* enemy = nullptr;
-    PauseBattle() {
-        battle.Start();
-        battle.Frames(3);
-        battle.Do([&] {
-            OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
-            battle.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {0, 0, 8}, {0, 180, 0}, 0, std::nullopt);
-            enemies = EnemyManager::Of(battle.world());
-            const auto list = enemies ? enemies->Lists() : std::vector<EnemyBaseController*>{};
-            enemy = list.empty() ? nullptr : list.back();
-        });
-    }
-};
+using PauseBattle = battle_test::OneEnemyBattle;
 
 TEST(EnemyManagerPauses, MovementComesBackOnlyWhenTheLastReasonIsCleared) {
     PauseBattle b;

@@ -58,7 +58,7 @@ TEST(EnemyMarkersGallery, TheBossCarriesItsMarksUntilItDies) {
     EXPECT_GT(healNumbers, 0);
     // The turn skills joined the dialog's list with their pictures.
     ASSERT_FALSE(ui.enemyTurnSkills.empty());
-    EXPECT_FALSE(ui.enemyTurnSkills.front().imageSprite.RuntimeKey().empty());
+    EXPECT_FALSE(ui.enemyTurnSkills.front().ImageKey().empty());
     // Won: no marker is left out on the field.
     for (const auto& marker : enemies.targetMarkerLists) EXPECT_FALSE(marker->sceneObject()->activeSelf());
     battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });

@@ -3,6 +3,8 @@
 // the standby mark, and come back from a record held to sound values.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "battle/enemy/EnemyTurnAttack.h"
@@ -41,9 +43,14 @@ struct Countdown {
     // One enemy turn: the step, then the attacks that fell due fire and start again.
     bool Turn() {
         const bool due = attacks.UpdateTurnAttackDecCount();
-        for (const auto& a : attacks.GetTurnAttackInfos()) attacks.OnTurnAttack(a.originalIndex);
+        for (const auto& a : Due()) attacks.OnTurnAttack(a.originalIndex);
         attacks.UpdateTurnAttackWork();
         return due;
+    }
+    std::vector<Ovani::Battle::EnemyTurnAttackInfoWithIndex> Due() const {
+        std::vector<Ovani::Battle::EnemyTurnAttackInfoWithIndex> out;
+        attacks.GetTurnAttackInfos(out);
+        return out;
     }
 };
 
@@ -64,7 +71,7 @@ TEST_F(EnemyTurnAttackTest, LimitedAttackShowsItsCountFiresTwiceThenGoesOff) {
     // Used up: its number is off and it is no longer due or available.
     EXPECT_FALSE(c.numbers.items[0].active);
     EXPECT_FALSE(c.attacks.IsAnyAvailableTurnAttack());
-    EXPECT_TRUE(c.attacks.GetTurnAttackInfos().empty());
+    EXPECT_TRUE(c.Due().empty());
 }
 
 TEST_F(EnemyTurnAttackTest, LimitZeroNeverRunsOut) {
@@ -201,6 +208,39 @@ TEST_F(EnemyTurnAttackTest, RestoredWorksReplaceTheFreshOnesHeldToSoundValues) {
     fewer.Restore({negative});
     fewer.ReappearTurnAttack();
     EXPECT_EQ(fewer.TurnAttackWorks[1].countDownToShot, 5);
+}
+
+// Attacks set again (an enemy handed out again) are the new ones alone, more or fewer, with their
+// own target lists and fresh works: nothing of the last set stays.
+TEST_F(EnemyTurnAttackTest, AttacksSetAgainAreTheNewOnesAlone) {
+    const auto targeting = [](uint32_t interval, std::optional<std::vector<int32_t>> groups) {
+        EnemyTurnAttackInfo a = Attack(interval);
+        a.TargetGroupIndexes = std::move(groups);
+        return a;
+    };
+    const auto text = [](const EnemyTurnAttack& attacks) {
+        std::string out;
+        for (size_t i = 0; i < attacks.TurnAttackInfos.size(); ++i) {
+            const EnemyTurnAttackInfo& a = attacks.TurnAttackInfos[i];
+            out += std::to_string(a.Param->Interval) + (a.TargetGroupIndexes ? "[" : "(");
+            for (int32_t g : a.TargetGroupIndexes.value_or(std::vector<int32_t>{})) out += std::to_string(g);
+            out += "]" + std::to_string(attacks.TurnAttackWorks[i].countDownToShot) + " ";
+        }
+        return out;
+    };
+    EnemyTurnAttack attacks;
+    attacks.SetInfos({targeting(3, std::vector<int32_t>{1, 2}), targeting(4, std::nullopt)});
+    attacks.TurnAttackWorks[0].countDownToShot = 9;
+    EXPECT_EQ(text(attacks), "3[12]9 4(]0 ");
+    attacks.SetInfos({targeting(5, std::nullopt)});
+    EXPECT_EQ(text(attacks), "5(]0 ");
+    attacks.SetInfos({targeting(2, std::vector<int32_t>{7}), targeting(6, std::vector<int32_t>{}), targeting(8, std::vector<int32_t>{3, 4, 5})});
+    EXPECT_EQ(text(attacks), "2[7]0 6[]0 8[345]0 ");
+    attacks.SetInfos({targeting(1, std::nullopt), targeting(9, std::vector<int32_t>{0})});
+    EXPECT_EQ(text(attacks), "1(]0 9[0]0 ");
+    attacks.SetInfos({});
+    EXPECT_EQ(text(attacks), "");
+    EXPECT_FALSE(attacks.HasTurnAttack());
 }
 
 TEST_F(EnemyTurnAttackTest, DeckHpBulletAndBuffArithmetic) {

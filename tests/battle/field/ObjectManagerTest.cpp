@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "battle/BattleWorld.h"
@@ -217,6 +218,30 @@ TEST_F(ObjectRegistry, GroundShadows) {
     battle.Do([&] { background.circleShadows = true; });
     EXPECT_FALSE(marked());
     EXPECT_EQ(shadows.size(), 2u);
+
+    // Only the moved caster's shadow is taken again: two that meet are one shadow, parted they
+    // are two again, and a caster removed takes its shadow along.
+    battle.Do([&] {
+        gone->circleShadowRadius = 0.5f;
+        gone->circleShadowScale = 3.0f;
+        gone->sceneObject()->transform()->set_position({1.5f, 0, 1});
+    });
+    battle.Frames(1);
+    ASSERT_EQ(shadows.size(), 1u);
+    EXPECT_EQ(shadows[0].x, 1.5f);
+    battle.Do([&] { gone->sceneObject()->transform()->set_position({2.5f, 0, 2}); });
+    battle.Frames(1);
+    ASSERT_EQ(shadows.size(), 2u);
+    EXPECT_EQ(shadows[1].x, 2.5f);
+    battle.Do([&] { shown->sceneObject()->transform()->set_position({1.25f, 0, 1}); });
+    battle.Frames(1);
+    ASSERT_EQ(shadows.size(), 2u);
+    EXPECT_EQ(shadows[0].x, 1.25f);
+    EXPECT_EQ(shadows[1].x, 2.5f);
+    battle.Do([&] { battle.registry->Remove(shown); });
+    battle.Frames(2);
+    ASSERT_EQ(shadows.size(), 1u);
+    EXPECT_EQ(shadows[0].x, 2.5f);
 }
 
 // The background keeps one shadow of equal values, in the order first registered, however many
@@ -281,6 +306,65 @@ TEST(GroundShadowList, EqualShadowsAreOneInTheOrderFirstRegistered) {
     for (size_t i = 0; i < wanted.size(); ++i) {
         EXPECT_EQ(std::memcmp(&bg.shadows[i], &wanted[i], sizeof(Shadow)), 0) << "shadow " << i;
     }
+}
+
+// A whole list given again keeps what registering it one by one keeps, bit for bit, as casters
+// move, come, go and meet: a seeded run of frames, each list from the last with a few shadows
+// moved (often onto another's values, a zero's sign flipped, a NaN), some added or dropped, now
+// and then a hand edit between, short lists and long ones (past the look-up's threshold); a
+// shadow registered after a take is found among the moved ones.
+TEST(GroundShadowList, AWholeListGivenAgainKeepsWhatRegisteringItKeeps) {
+    using Shadow = Ovani::Battle::GameBackgroundStandIn::Shadow;
+    Ovani::Battle::GameBackgroundStandIn taken, registered;
+    const auto same = [&] {
+        if (taken.shadows.size() != registered.shadows.size()) return false;
+        for (size_t i = 0; i < taken.shadows.size(); ++i) {
+            if (std::memcmp(&taken.shadows[i], &registered.shadows[i], sizeof(Shadow)) != 0) return false;
+        }
+        return true;
+    };
+    const auto give = [&](const std::vector<Shadow>& list) {
+        taken.SetCircleShadows(list);
+        registered.ClearCircleShadow();
+        for (const Shadow& s : list) registered.RegisterCircleShadow(s.x, s.z, s.radius);
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {0.0f, -0.0f, 0.5f, 1.0f, 1.5f, 2.0f, nan};
+    std::mt19937 random(881u);
+    const auto value = [&] { return values[random() % std::size(values)]; };
+    std::vector<Shadow> list;
+    int fastFrames = 0;
+    for (int frame = 0; frame < 4000; ++frame) {
+        const int step = static_cast<int>(random() % 10);
+        if (step == 0 && list.size() < 40) {
+            list.push_back({value(), value(), value()});
+        } else if (step == 1 && !list.empty()) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(random() % list.size()));
+        } else if (step == 2 && !list.empty()) {
+            const size_t from = random() % list.size(), to = random() % list.size();
+            list[to] = list[from];  // onto another's place
+        } else if (step == 3) {
+            taken.shadows.push_back({9.0f, 9.0f, 9.0f});
+            registered.shadows.push_back({9.0f, 9.0f, 9.0f});
+        } else if (!list.empty()) {
+            for (int k = 1 + static_cast<int>(random() % 2); k > 0; --k) {
+                const size_t at = random() % list.size();
+                list[at].x = 3.0f + static_cast<float>(random() % 64);
+            }
+        }
+        const uint64_t edits = taken.shadows.edits();
+        give(list);
+        ASSERT_TRUE(same()) << "frame " << frame;
+        // A take that wrote in place opened the list no more often than its moved shadows.
+        if (taken.shadows.edits() - edits <= list.size() / 2) ++fastFrames;
+        if (frame % 97 == 0 && !list.empty()) {
+            const Shadow& s = list[random() % list.size()];
+            taken.RegisterCircleShadow(s.x, s.z, s.radius);
+            registered.RegisterCircleShadow(s.x, s.z, s.radius);
+            ASSERT_TRUE(same()) << "registered after frame " << frame;
+        }
+    }
+    EXPECT_GT(fastFrames, 200);
 }
 
 // A creation parameter from the room is read and checked before an instance leaves the pool:

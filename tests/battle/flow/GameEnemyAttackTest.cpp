@@ -39,10 +39,9 @@ public:
     Engine::Guid guid() const override { return FakeFieldObject::guid(); }
     int32_t enemyGroupIndex() const override { return group_; }
     int32_t enemyRootIndex() const override { return root_; }
-    std::vector<TurnAttackInfo> GetTurnAttackInfos() const override {
-        std::vector<TurnAttackInfo> infos;
+    void GetTurnAttackInfos(std::vector<TurnAttackInfo>& infos) const override {
+        infos.clear();
         for (size_t i = 0; i < attacks.size(); ++i) infos.push_back({static_cast<int32_t>(i), &attacks[i]});
-        return infos;
     }
     void OnTurnAttack(int32_t index, bool deck, bool strong, bool start) override {
         log_->Add("{}.OnTurnAttack({},{},{},{})", name_, index, B(deck), B(strong), B(start));
@@ -59,7 +58,7 @@ public:
     void UpdateDecreaseObstacleLifeTurn() override {}
     void NotifyGameStateInitEnemyAttack() override {}
     void NotifyGameStateExitWaitNextTurn() override {}
-    Enemies UpdateTurnAttackDecCountEnemy() override { return due; }
+    void UpdateTurnAttackDecCountEnemy(Enemies& out) override { out = due; }
     void UpdateTurnAttack() override { log_->Add("EnemyManager.UpdateTurnAttack()"); }
     void UpdateTurnSkillStandbyEffect() override { log_->Add("EnemyManager.UpdateTurnSkillStandbyEffect()"); }
     bool IsProcessingTurnSkill() const override { return processing; }
@@ -208,6 +207,33 @@ TEST_F(EnemyTurn, GroupsRunByPriorityWithTheObstacleKindAddedAndKeepTheirOrderIn
     EXPECT_EQ(deck.targetGroupIndices, (std::vector<int32_t>{0}));
     EXPECT_EQ(deck.groupCount, 1);
     EXPECT_EQ(deck.position, Engine::Vector3());
+}
+
+// Each turn's groups are made from the last turn's, emptied: a turn of fewer groups, of more, or
+// of other kinds holds its own attacks alone, in priority order.
+TEST_F(EnemyTurn, EachTurnsGroupsHoldThatTurnsAttacksAlone) {
+    auto& e1 = Enemy(1, 0, 0, {Attack(kDeckAttack, {0})});
+    auto& e2 = Enemy(2, 1, 0, {Attack(kHeal, {1}), Attack(kObstacle, {1})});
+    const auto turn = [&] {
+        turn_.Init();
+        turn_.Update(1.0f / 30.0f);
+        std::vector<std::string> out;
+        for (const auto& [key, group] : turn_.groups()) {
+            for (const auto& entity : group) out.push_back(fmt::format("{}:E{}/{}", key, entity.enemy == EnemyGuid(1) ? 1 : 2, entity.index));
+        }
+        RunToExit();
+        return out;
+    };
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(turn(), (Texts{"40:E2/1", "35:E2/0", "10:E1/0"}));
+    e2.attacks = {Attack(kHeal, {1})};
+    EXPECT_EQ(turn(), (Texts{"35:E2/0", "10:E1/0"}));
+    e1.attacks = {Attack(kObstacle, {0}), Attack(kDeckAttack, {0})};
+    e2.attacks = {Attack(kObstacle, {1}), Attack(kHeal, {1}), Attack(kDeckAttack, {1})};
+    EXPECT_EQ(turn(), (Texts{"40:E1/0", "40:E2/0", "35:E2/1", "10:E1/1", "10:E2/2"}));
+    e1.attacks.clear();
+    e2.attacks = {Attack(kHeal, {1})};
+    EXPECT_EQ(turn(), (Texts{"35:E2/0"}));
 }
 
 TEST_F(EnemyTurn, OneDeckAttackPerFormationGroupAndOneActionForAllBallCountAttacks) {

@@ -148,7 +148,9 @@ std::vector<EnemyFacts> EnemiesOn(Engine::World& world) {
         f.life = e->life;
         f.maxLife = e->maxlife;
         f.attackPower = e->attackPower;
-        f.turnAttacks = e->turnAttack.GetTurnAttackInfos().size();
+        std::vector<Ovani::Battle::EnemyTurnAttackInfoWithIndex> due;
+        e->turnAttack.GetTurnAttackInfos(due);
+        f.turnAttacks = due.size();
         f.activeAttacks = e->activeAttackInfos ? e->activeAttackInfos->size() : 0;
         f.moves = e->moveParamItem.has_value();
         if (const auto* parent = dynamic_cast<const Ovani::Battle::EnemyBaseController*>(e->parentObject.get())) {

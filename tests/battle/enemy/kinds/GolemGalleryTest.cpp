@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -87,6 +88,72 @@ TEST(GolemOrbit, APeriodOfZeroKeepsTheOrbitFrozen) {
     }
 }
 
+// The slot's angle is the remainder of its turn, as fmod gives it, bit for bit: phases by a
+// stride through 0..1 and at its edges, every slot of up to four hands and slots counted past
+// them (past one turn and past two).
+TEST(GolemOrbit, ASlotsAngleIsTheRemainderOfItsTurnBitForBit) {
+    const auto reference = [](float rotRate, int32_t k, int32_t count) {
+        float a = rotRate * 360.0f + static_cast<float>(k) * 360.0f / static_cast<float>(count);
+        a = std::fmod(a, 360.0f);
+        if (a < 0.0f) a += 360.0f;
+        return a;
+    };
+    std::vector<float> phases{0.0f, -0.0f, 0.5f, std::nextafter(1.0f, 0.0f), 1.0f, 1.5f, 2.0f, -0.25f, 1e-30f};
+    for (uint32_t bits = std::bit_cast<uint32_t>(1e-6f); bits < std::bit_cast<uint32_t>(1.0f); bits += 4099) {
+        phases.push_back(std::bit_cast<float>(bits));
+    }
+    for (float rotRate : phases) {
+        for (int32_t count = 1; count <= 4; ++count) {
+            for (int32_t k = 0; k <= 2 * count + 1; ++k) {
+                const float want = reference(rotRate, k, count), got = Orbit::SlotAngle(rotRate, k, count);
+                ASSERT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(want)) << rotRate << " " << k << "/" << count;
+            }
+        }
+    }
+    EXPECT_TRUE(std::isnan(Orbit::SlotAngle(std::nanf(""), 0, 2)));
+}
+
+// A kept place holds for the very orbit it was worked out on and the hand's side: any of the
+// phase, the count, the radius or the boss's ground position moved lets every place go.
+TEST(GolemOrbit, AKeptPlaceHoldsOnlyOnTheOrbitItWasWorkedOutOn) {
+    Ovani::Battle::GolemHandPlaces places;
+    const Engine::Vector3 at(1.0f, 2.0f, 3.0f);
+    const Engine::Quaternion yaw = Engine::Quaternion::Euler(0.0f, 30.0f, 0.0f);
+    EXPECT_FALSE(places.Again(0.25f, 2, 1.5f, at));
+    EXPECT_EQ(places.Kept(0, false), nullptr);
+    places.Keep(1, true, {4.0f, 0.0f, 5.0f}, yaw);
+    ASSERT_TRUE(places.Again(0.25f, 2, 1.5f, at));
+    ASSERT_NE(places.Kept(1, true), nullptr);
+    EXPECT_EQ(places.Kept(1, true)->position.x, 4.0f);
+    EXPECT_EQ(places.Kept(1, false), nullptr);  // the other side faces elsewhere
+    EXPECT_EQ(places.Kept(0, true), nullptr);
+    EXPECT_EQ(places.Kept(7, true), nullptr);
+    // The boss standing higher puts the hands on the same ground places.
+    EXPECT_TRUE(places.Again(0.25f, 2, 1.5f, {1.0f, 9.0f, 3.0f}));
+    struct Moved {
+        const char* what;
+        float rotRate;
+        int32_t count;
+        float radius;
+        Engine::Vector3 at;
+    };
+    const Moved moved[] = {{"phase", 0.26f, 2, 1.5f, at},
+                           {"count", 0.25f, 3, 1.5f, at},
+                           {"radius", 0.25f, 2, 1.6f, at},
+                           {"boss x", 0.25f, 2, 1.5f, {1.5f, 2.0f, 3.0f}},
+                           {"boss z", 0.25f, 2, 1.5f, {1.0f, 2.0f, -3.0f}},
+                           {"a zero's sign", -0.0f, 2, 1.5f, at}};
+    for (const Moved& m : moved) {
+        places.Again(0.25f, 2, 1.5f, at);
+        places.Keep(1, true, {4.0f, 0.0f, 5.0f}, yaw);
+        EXPECT_FALSE(places.Again(m.rotRate, m.count, m.radius, m.at)) << m.what;
+        EXPECT_EQ(places.Kept(1, true), nullptr) << m.what;
+        // Back on the first orbit, the place is worked out again.
+        EXPECT_FALSE(places.Again(0.25f, 2, 1.5f, at)) << m.what;
+        EXPECT_EQ(places.Kept(1, true), nullptr) << m.what;
+    }
+}
+
 // ----- the gallery's golem wave, solo
 
 GolemGalleryBoss* FindBoss(Engine::World& world) {
@@ -128,7 +195,32 @@ struct SoloPlay {
     int32_t rotateParametersReceived = 0;
     bool handsGoneWithBoss = false;
     std::string handRecord;
+    // Every frame, every standing hand where the orbit's arithmetic puts it, bit for bit: the
+    // frames checked, those with the orbit held, the hands found elsewhere, and a hand moved by
+    // hand while the orbit held put back the next frame.
+    int placedFrames = 0, heldFrames = 0, offOrbit = 0;
+    bool nudged = false, nudgedBack = false, nudgedBackHeld = false;
 };
+
+// Where the orbit puts a hand in `slot`, as the boss's arithmetic has it written out whole.
+bool OnOrbit(const GolemGalleryBoss& boss, const Hand& hand, int32_t slot) {
+    const float r = Orbit::Radius(boss.radRate, boss.rotateRadiusMin, boss.rotateRadiusMax);
+    float a = boss.rotRate * 360.0f + static_cast<float>(slot) * 360.0f / static_cast<float>(boss.handCount);
+    a = std::fmod(a, 360.0f);
+    if (a < 0.0f) a += 360.0f;
+    const float rad = a * (3.14159265358979323846f / 180.0f);
+    const Engine::Vector3 at = boss.position();
+    const Engine::Vector3 want(at.x + r * std::cos(rad), 0.0f, at.z + r * std::sin(rad));
+    const Engine::Quaternion yaw = Engine::Quaternion::Euler(0.0f, Orbit::HandYaw(a, hand.IsLeft()), 0.0f);
+    const Engine::Transform* t = hand.transformCache();
+    const Engine::Transform* parent = t->parent();
+    const Engine::Quaternion local = parent ? Engine::Quaternion::Inverse(parent->rotation()) * yaw : yaw;
+    const Engine::Vector3 p = t->position();
+    const Engine::Quaternion q = t->localRotation();
+    const auto same = [](float x, float y) { return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y); };
+    return same(p.x, want.x) && same(p.y, want.y) && same(p.z, want.z) && same(q.x, local.x) && same(q.y, local.y) &&
+           same(q.z, local.z) && same(q.w, local.w);
+}
 
 SoloPlay PlaySolo() {
     SoloPlay p;
@@ -155,6 +247,29 @@ SoloPlay PlaySolo() {
             if (hands.size() != 2) return;
             p.handCount = boss->handCount;
             p.rotateParametersReceived = boss->rotateParametersReceived;
+            if (boss->handCount == 2 && !boss->IsState(ObjectState::Appear)) {
+                const bool held = !boss->isPrevUpdate;
+                bool placed = false;
+                for (int32_t slot = 0; slot < 2; ++slot) {
+                    const Hand& h = *hands[static_cast<size_t>(slot)];
+                    if (h.IsState(ObjectState::DisAppear) || h.IsState(ObjectState::Dead)) continue;
+                    placed = true;
+                    if (!OnOrbit(*boss, h, slot)) ++p.offOrbit;
+                }
+                if (placed) {
+                    ++p.placedFrames;
+                    if (held) ++p.heldFrames;
+                }
+                if (p.nudged && !p.nudgedBack) {
+                    p.nudgedBack = OnOrbit(*boss, *hands[1], 1);
+                    p.nudgedBackHeld = held;
+                }
+                if (held && !p.nudged && p.heldFrames > 3) {
+                    hands[1]->set_position(hands[1]->position() + Engine::Vector3(0.0f, 0.125f, 0.0f));
+                    hands[1]->transformCache()->set_rotation(Engine::Quaternion::identity());
+                    p.nudged = true;
+                }
+            }
             const bool bothWait = hands[0]->IsState(ObjectState::Wait) && hands[1]->IsState(ObjectState::Wait);
             if (waitingSince < 0 && bothWait) waitingSince = frame;
             if (waitingSince < 0) return;
@@ -254,6 +369,16 @@ TEST_F(GolemGallery, TheHandsCircleTheirBossInTheirOwnSlots) {
     // In the live play of those two seconds the radius swelled beyond its minimum.
     EXPECT_GT(play().maxDistance, kRadiusMin + 0.1f);
     EXPECT_NEAR(play().slotGap, 180.0f, 0.5f);
+}
+
+TEST_F(GolemGallery, EveryFrameTheHandsStandWhereTheOrbitPutsThemHeldOrTurning) {
+    EXPECT_EQ(play().offOrbit, 0);
+    EXPECT_GT(play().placedFrames, 300);
+    EXPECT_GT(play().heldFrames, 60);
+    EXPECT_LT(play().heldFrames, play().placedFrames);
+    EXPECT_TRUE(play().nudged);
+    EXPECT_TRUE(play().nudgedBack);
+    EXPECT_TRUE(play().nudgedBackHeld);
 }
 
 TEST_F(GolemGallery, AHandAtNoLifeSinksKeepsItsSlotAndComesBackOnRevival) {
