@@ -139,6 +139,10 @@ void ObjectManager::RegisterTemplate() {
 
 void ObjectManager::Awake() {
     SingletonComponent::Awake();
+    // The room of a busy field, so that the shadows' lists take nothing from the heap as the
+    // first waves fill it.
+    shadowsNow_.reserve(kShadowRoom);
+    shadowsGiven_.reserve(kShadowRoom);
     Engine::SceneObject* self = sceneObject();
     auto root = [self](Engine::Ref<Engine::SceneObject>& slot, const char* name) {
         if (!slot.get()) slot = self->CreateChild(name);

@@ -138,6 +138,7 @@ private:
     // The shadows last given to the background (before it merged equal ones), and to which one:
     // a frame that would give the same ones, bit for bit, leaves it as it is.
     using GroundShadow = Network::Ports::CircleShadow;
+    static constexpr size_t kShadowRoom = 64;
     std::vector<GroundShadow> shadowsNow_;
     std::vector<GroundShadow> shadowsGiven_;
     const void* shadowsGivenTo_ = nullptr;

@@ -13,7 +13,7 @@ namespace Ovani::Battle {
 using Engine::Vector2;
 using Engine::Vector3;
 
-std::optional<std::vector<Vector3>> ShotGuidePath::Simulated(const Aim& aim) {
+const std::vector<Vector3>* ShotGuidePath::Simulated(const Aim& aim) {
     const bool artillery = aim.mode == BallSkillShotType::Artillery;
     const float limit = artillery ? settings.limitAngleArtillery : settings.limitAngleNormal;
     if (aim.angle < -limit || aim.angle > limit) {
@@ -22,11 +22,11 @@ std::optional<std::vector<Vector3>> ShotGuidePath::Simulated(const Aim& aim) {
             if (sendStopSimulated) sendStopSimulated();
             beforeAngle_ = 0;
         }
-        return std::nullopt;
+        return nullptr;
     }
     const float speedPower = artillery ? settings.speedPowerArtillery : settings.speedPowerNormal;
     positionLists_.clear();
-    if (!aim.body) return std::nullopt;
+    if (!aim.body) return nullptr;
     artilleryPositionList_.clear();
 
     Vector3 step = Engine::Quaternion::Euler(0, aim.angle, 0) * Vector3::forward() * speedPower;
@@ -90,7 +90,7 @@ std::optional<std::vector<Vector3>> ShotGuidePath::Simulated(const Aim& aim) {
         positionLists_.push_back(position);
     }
     UpdateMesh(positionLists_, aim.isSpecialShot, aim.mode);
-    return positionLists_;
+    return &positionLists_;
 }
 
 void ShotGuidePath::StopSimulated() {

@@ -6,7 +6,6 @@
 // texture channels: the base stretched once over the whole path, the arrows repeated along it.
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -73,8 +72,9 @@ public:
         bool isMyTurn = true;
     };
 
-    // The guide path, or nothing when the aim is out of range or there is no ball body.
-    std::optional<std::vector<Engine::Vector3>> Simulated(const Aim& aim);
+    // The guide path (the guide's own list, good until the next aim or stop), or null when the
+    // aim is out of range or there is no ball body.
+    const std::vector<Engine::Vector3>* Simulated(const Aim& aim);
     void StopSimulated();
 
     // The strip over the points (fewer than two: no geometry).

@@ -184,6 +184,8 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), broadPhase_(MakeBroadP
     slotOff_.reserve(kPairRoom);
     slotToLive_.reserve(kPairRoom);
     colliders_.reserve(kPairRoom / 2);
+    queryLayers_.reserve(kPairRoom / 2);
+    for (MaskSlots& m : maskSlots_) m.slots.reserve(kPairRoom / 2);
     sidesMade_.reserve(2 * kPairRoom);
     freeSides_.reserve(2 * kPairRoom);
     for (size_t i = 0; i < kSidesMade; ++i) freeSides_.push_back(MakeSides());
