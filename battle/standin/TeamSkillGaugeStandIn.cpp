@@ -83,15 +83,15 @@ std::array<SoundID, 2> ResultSounds(int32_t total, int32_t members) {
 
 // Whether this client stops the gauge for `member` now: its own member, or one who has left the
 // room and whom this client plays for (the host, as for the member's slots). The host stops for it
-// only once nothing received waits to run here: a stop the member sent before leaving then counts,
-// here as on every other client, and the host's comes after it or not at all.
+// only once the departure's place in the queue is reached here: a stop the member sent before
+// leaving has run by then, here as on every other client, and the host's comes after it or not at
+// all.
 bool StopsHere(Engine::World* world, const std::vector<bool>& own, size_t member) {
     if (own[member]) return true;
     AppNetworkManager* room = RoomOf(world);
     const TeamSkillGaugeMembers* members = room ? world->FindOptional<TeamSkillGaugeMembers>() : nullptr;
     if (!members || member >= members->users.size()) return false;
-    const std::string by = PlayedBy(room->Players(), room->hostUserId(), members->users[member]);
-    return room->CheckOwnUserID(by) && room->receiveQueueSize() == 0;
+    return room->CheckOwnUserID(room->PlayedBy(members->users[member]));
 }
 
 }  // namespace

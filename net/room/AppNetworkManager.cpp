@@ -345,6 +345,15 @@ bool AppNetworkManager::IsMember(const std::string& userId) const {
     return std::any_of(players_->begin(), players_->end(), [&](const Player& p) { return p.UserId == userId; });
 }
 
+bool AppNetworkManager::PresentAmong(const std::vector<std::string>& members, const std::string& userId) const {
+    return std::find(members.begin(), members.end(), userId) != members.end() || IsMember(userId);
+}
+
+std::string AppNetworkManager::PlayedBy(const std::string& userId) const {
+    if (PresentAmong(mReachedMembers, userId)) return userId;
+    return PresentAmong(mReachedMembers, mHostUserId) ? mHostUserId : std::string();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Own record and room operations
 
@@ -563,9 +572,7 @@ void AppNetworkManager::TakeOverLeavers(const std::vector<std::string>& members,
     if (!order || !IsMultiplay()) return;
     auto& slots = order->OrderList();
     // Present: among the members at the change's place, or a member now (who joined since).
-    const auto present = [&](const std::string& id) {
-        return std::find(members.begin(), members.end(), id) != members.end() || IsMember(id);
-    };
+    const auto present = [&](const std::string& id) { return PresentAmong(members, id); };
     // A lost host is looked for across every slot before any slot is taken over: a take-over
     // needs the host.
     const size_t count = std::min<size_t>(slots.size(), MAX_PLAYERS);

@@ -121,6 +121,12 @@ public:
     const OrderList& DeckOrders() const { return *deckOrders_; }
     State state() const { return mState; }
     const std::string& hostUserId() const { return mHostUserId; }
+    // Who plays for the member `userId` at the place in the receive queue reached now: the member
+    // itself while it is one there, or once its departure's place is behind, the host (empty when
+    // the host has left too), as the member's slots go to the host there. Every client reaches
+    // the same places in the same order whenever the news of a departure came to it, so a judge
+    // of who may send for a member asks this, not the members as the news left them.
+    std::string PlayedBy(const std::string& userId) const;
     const Player& selfPlayer() const { return mSelfPlayer; }
     const std::shared_ptr<Socket::Channel::GameChannel>& joinedGameChannel() const { return mJoinedGameChannel; }
     // The battle's slots as they were dealt: the turn order with every slot the host took over
@@ -227,6 +233,8 @@ private:
     void ReachMemberChanges();
     bool HearComplete(std::string_view stateName);
     bool IsMember(const std::string& userId) const;
+    // Among `members` (those a change reached named) or a member now (who joined since).
+    bool PresentAmong(const std::vector<std::string>& members, const std::string& userId) const;
     bool EveryMemberAmong(const std::vector<std::string>& arrived) const;
     Network::Ports::IRoomUser* User() const;
     template <class... A, class F>

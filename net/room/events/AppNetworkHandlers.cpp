@@ -283,8 +283,9 @@ std::string RangeProblem(Code, const TeamSkillJudgeParameter& p, const EventCont
     }
     if (!c.received) return {};
     // Only the member at that place of the gauge stops it for that member, or, once that member
-    // has left, the member who plays for it. The gauge's members are the owners of the slots as
-    // dealt: the turn order as it is now has a departed member's slots on the host.
+    // has left, the member who plays for it, both as of this stop's place in the room's order.
+    // The gauge's members are the owners of the slots as dealt: the turn order as it is now has a
+    // departed member's slots on the host.
     std::vector<std::string> members;
     if (const auto* kept = c.world.FindOptional<TeamSkillGaugeMembers>(); kept && !kept->users.empty()) {
         members = kept->users;
@@ -295,7 +296,7 @@ std::string RangeProblem(Code, const TeamSkillJudgeParameter& p, const EventCont
         members = TeamSkillMembers(dealt, director->cardIndex(), AppNetworkManager::MAX_PLAYERS);
     }
     const auto index = static_cast<size_t>(p.PlayerIndex);
-    if (index < members.size() && (members[index] == c.senderId || PlayedBy(c.room.Players(), c.room.hostUserId(), members[index]) == c.senderId)) return {};
+    if (index < members.size() && c.room.PlayedBy(members[index]) == c.senderId) return {};
     return fmt::format("the judge of member {} came from another member", p.PlayerIndex);
 }
 std::string RangeProblem(Code, const AddScoreParameter& p, const EventContext&) {

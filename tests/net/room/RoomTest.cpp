@@ -574,6 +574,73 @@ TEST(RoomDepartureTest, ALeaversSlotsGoToTheHostAtTheDeparturesPlaceInTheQueue) 
     EXPECT_FALSE(log.Contains("Turnover dropped"));
 }
 
+// Who may stop the timing gauge for a member who leaves is judged at the stop's place in the
+// room's order, as the take-over of the member's slots is, not as the news of the departure
+// comes: each client hears the news at a moment of its own. A stop the host sends for Carol
+// before her departure is refused on every client, on Dave, who runs it before the news, as on
+// Bob, whose queue Dave's barrier arrivals hold until the news has come; one the host sends once
+// she has left is taken on every client.
+TEST(RoomDepartureTest, WhoMayStopTheGaugeForALeaverIsJudgedAtTheStopsPlaceInTheQueue) {
+    RoomHarness h;
+    h.AddABC();
+    h.Add("tok+D/=", "uD", "Dave");
+    std::vector<std::shared_ptr<OvaniTest::CallLog>> gauge;
+    for (auto& client : h.clients()) {
+        gauge.push_back(std::make_shared<OvaniTest::CallLog>());
+        client->world.Provide<Ovani::Network::Ports::IBattleUI>(std::make_shared<OvaniTest::FakeBattleUI>(gauge.back()));
+    }
+    ASSERT_TRUE(h.MakeRoom());
+    // The gauge's members from the current card on: Alice, Carol, Bob, Dave.
+    h.Play({{"uA", "Alice"}, {"uC", "Carol"}, {"uB", "Bob"}, {"uD", "Dave"}});
+    RoomClient& dave = *h.clients()[3];
+    AppNetworkManager& a = *h.A().room;
+    AppNetworkManager& b = *h.B().room;
+    AppNetworkManager& c = *h.C().room;
+    AppNetworkManager& d = *dave.room;
+    Engine::LogCapture log;
+    const auto refusals = [&] {
+        size_t n = 0;
+        for (const auto& e : log.Entries()) {
+            n += e.message.rfind("[WS] TeamSkillJudge dropped", 0) == 0 && e.message.find("came from another member") != std::string::npos;
+        }
+        return n;
+    };
+    const auto stopForCarol = [&] {
+        h.A().Do([&] {
+            a.TeamSkillJudge(2, 0.0f, 1);
+            a.FlushCombinedEvents();
+        });
+    };
+    // Dave's two arrivals hold Bob's queue a frame each, in front of the stop.
+    dave.Do([&] {
+        d.StartWaitingState(TestState::Wait);
+        d.StartWaitingState("Ovani.GameStateID.Other");
+    });
+    stopForCarol();
+    h.C().Do([&] { c.Disconnect(); });
+    ASSERT_TRUE(h.Until([&] { return refusals() == 1; }, 5)) << "Dave refuses it";
+    ASSERT_EQ(d.Players().size(), 4u) << "before the news";
+    ASSERT_TRUE(h.Until([&] { return b.Players().size() == 3 && d.Players().size() == 3; }));
+    ASSERT_GT(b.receiveQueueSize(), 0u) << "the news came to Bob before he ran the stop";
+    h.Frames(5);
+    EXPECT_EQ(refusals(), 2u) << "Bob refuses it too";
+    for (size_t i : {1u, 3u}) {
+        SCOPED_TRACE(h.clients()[i]->id());
+        EXPECT_TRUE(gauge[i]->calls.empty()) << gauge[i]->calls.front();
+    }
+    // After the departure's place the host plays for Carol: its stop for her is taken everywhere.
+    stopForCarol();
+    h.Frames(3);
+    EXPECT_EQ(refusals(), 2u);
+    for (size_t i : {1u, 3u}) {
+        RoomClient& client = *h.clients()[i];
+        SCOPED_TRACE(client.id());
+        EXPECT_EQ(gauge[i]->calls, std::vector<std::string>{"InGameUIManager.GaugeJudgeTeamSkillGauge(2,0,1)"});
+        EXPECT_EQ(client.fakes.order->slots[1].UserId, "uA");
+        EXPECT_TRUE(client.fakes.dialogs->dialogs.empty()) << client.fakes.dialogs->last();
+    }
+}
+
 // A connection lost while the battles load: the lost client's barriers pass at once, since it will
 // hear nobody again, and the end of its loading shows the disconnected dialog without a pause; the
 // others no longer wait for it once the server has let it go.
