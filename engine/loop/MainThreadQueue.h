@@ -63,6 +63,9 @@ public:
     // Pool work that may come back to this thread, counted from its queueing until it has run.
     void EnterPoolWork();
     void LeavePoolWork();
+    // As EnterPoolWork, for work resumed on behalf of this world from elsewhere: false (and not
+    // counted) once the channel has closed, when the world that would take the work back is gone.
+    bool TryEnterPoolWork();
     // The end of the channel's world, on its main thread: blocking hand-overs are refused from
     // now on (a sender already waiting is released), then the call waits until no pool work
     // counted here remains, then closes. A frame that comes back from the pool meanwhile is
@@ -70,6 +73,9 @@ public:
     void CloseAfterPoolWork();
 
 private:
+    // Closes under the held lock and hands back the dropped work, to be freed outside it.
+    std::vector<std::function<void()>> CloseLocked();
+
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> items_;
     bool closed_ = false;
