@@ -165,6 +165,7 @@ void MainThreadChannel::CloseAfterPoolWork() {
 }
 
 MainThreadQueue::MainThreadQueue(World& world) : world_(world), channel_(std::make_shared<MainThreadChannel>()) {
+    world.EndFirst<MainThreadQueue>(WorldEndStage::PoolWork);
     handler_ = world.Get<PlayerLoop>().AddHandler(LoopPhase::MainThreadQueue, [channel = channel_] {
         channel->SetMainThread(std::this_thread::get_id());
         channel->Drain();

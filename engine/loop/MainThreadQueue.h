@@ -15,6 +15,13 @@ namespace Engine {
 
 class World;
 
+// The holders of a world's pending work go at its end before its other services, in this order,
+// so that what that work may still touch is there until it has ended or been freed.
+namespace WorldEndStage {
+inline constexpr int PoolWork = 0;    // the main-thread queue: waits for the pool work, frees what came back
+inline constexpr int FrameWaits = 1;  // the task scheduler: frees the frames still waiting
+}  // namespace WorldEndStage
+
 // One blocking hand-over of work to a main thread. The worker waits until the main thread has
 // run the work, or until the queue dropped it unrun, so a closing queue never leaves it hanging.
 class SendCompletion {

@@ -27,7 +27,7 @@ std::string MessageOf(const std::exception_ptr& error) {
 // loop the first time a wait names that phase.
 class TaskScheduler {
 public:
-    explicit TaskScheduler(World& world) : world_(world) {}
+    explicit TaskScheduler(World& world) : world_(world) { world.EndFirst<TaskScheduler>(WorldEndStage::FrameWaits); }
     ~TaskScheduler() {
         // Waits still pending when the world goes are destroyed with their frames, never resumed:
         // the rest of their task would run against services already torn down. A node lives in

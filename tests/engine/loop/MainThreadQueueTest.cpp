@@ -137,6 +137,42 @@ TEST(MainThreadQueueLife, APoolWorkerSendingAsItsWorldGoesIsRefusedNotWaitedFor)
 }
 
 namespace {
+// A world service whose flag falls as it goes.
+struct Alive {
+    std::atomic<bool>* flag = nullptr;
+    ~Alive() {
+        if (flag) flag->store(false);
+    }
+};
+}  // namespace
+
+// A world's end lets the pool work it waits for end before any other service goes, also one made
+// after the main-thread queue: that work may still use it. The work here is held in a send to the
+// main thread, which only the world's end releases.
+TEST(MainThreadQueueLife, TheWorldsPoolWorkEndsBeforeAnyOfItsServicesGo) {
+    std::atomic<bool> serviceAlive{true};
+    std::atomic<bool> ended{false};
+    std::atomic<bool> sawServiceAlive{false};
+    {
+        World world;
+        World::Scope scope(world);
+        std::shared_ptr<MainThreadChannel> channel = world.Get<MainThreadQueue>().channel();
+        world.Get<Alive>().flag = &serviceAlive;
+        ThreadPool::Shared().QueueUserWorkItem([&, channel] {
+            try {
+                channel->Send([] {});
+            } catch (const std::runtime_error&) {
+            }
+            sawServiceAlive.store(serviceAlive.load());
+            ended.store(true);
+        });
+        while (channel->pending() == 0) std::this_thread::yield();
+    }
+    EXPECT_TRUE(ended.load());
+    EXPECT_TRUE(sawServiceAlive.load());
+}
+
+namespace {
 
 Task<std::vector<std::thread::id>> Hop() {
     std::vector<std::thread::id> ids{CurrentThreadId()};
