@@ -25,20 +25,50 @@ void World::Restamp() noexcept {
 
 World::~World() {
     Scope scope(*this);  // services may look up their world while they are torn down
-    // Newest first; one made by a dying service's destructor is taken in the same sweep.
+    // The marked first, then newest first; one made by a dying service's destructor is taken in
+    // the same sweep.
     for (;;) {
         Entry last{};
         {
             std::lock_guard lock(writers_);
             if (services_.empty()) break;
-            last = std::move(services_.back());
-            services_.pop_back();
+            const size_t next = NextToEnd();
+            last = std::move(services_[next]);
+            services_.erase(services_.begin() + static_cast<std::ptrdiff_t>(next));
             SlotFor(last.slot).store(nullptr, std::memory_order_release);
             Restamp();
         }
         last.ptr.reset();
     }
     for (auto& chunk : chunks_) delete chunk.load(std::memory_order_relaxed);
+}
+
+void World::MarkEndFirst(size_t slot, int stage) {
+    std::lock_guard lock(writers_);
+    for (EndMark& mark : endFirst_) {
+        if (mark.slot == slot) {
+            mark.stage = stage;
+            return;
+        }
+    }
+    endFirst_.push_back(EndMark{slot, stage});
+}
+
+size_t World::NextToEnd() const {
+    size_t next = services_.size() - 1;
+    if (endFirst_.empty()) return next;
+    int best = 0;
+    bool marked = false;
+    for (size_t i = services_.size(); i-- > 0;) {
+        for (const EndMark& mark : endFirst_) {
+            if (mark.slot == services_[i].slot && (!marked || mark.stage < best)) {
+                next = i;
+                best = mark.stage;
+                marked = true;
+            }
+        }
+    }
+    return next;
 }
 
 std::atomic<void*>& World::SlotFor(size_t slot) {

@@ -61,7 +61,8 @@ public:
     };
 
     // The service of type T, created on first use: T(World&) when that constructor exists,
-    // else T(). Services are destroyed in reverse order of creation with the world.
+    // else T(). Services are destroyed in reverse order of creation with the world, after those
+    // marked with EndFirst.
     template <class T>
     T& Get() {
         const size_t slot = detail::ServiceSlot<T>();
@@ -96,6 +97,16 @@ public:
         uint64_t asked = 0;
     };
     std::vector<MissingPort> MissingPorts() const;
+
+    // Marks the service of type T to go at the world's end before every unmarked one: the marked
+    // go lowest stage first (newest first within a stage). For what holds the world's pending
+    // work (work in other threads' hands, suspended frames): whatever that work may still touch,
+    // however new, is then there until it has ended or been freed. A service marks itself from
+    // its constructor; the mark stays with the type for this world.
+    template <class T>
+    void EndFirst(int stage) {
+        MarkEndFirst(detail::ServiceSlot<T>(), stage);
+    }
 
     // Destroys the service of type T now (a later Get makes a new one).
     template <class T>
@@ -180,12 +191,19 @@ private:
     void Install(size_t slot, std::shared_ptr<void> impl);
     void Uninstall(size_t slot, const void* expected);
     void Restamp() noexcept;  // after a slot changed
+    void MarkEndFirst(size_t slot, int stage);
+    size_t NextToEnd() const;  // index in services_ of the one the world's end takes next; under writers_
 
     std::atomic<uint64_t> stamp_;
 
     std::atomic<Chunk*> chunks_[kMaxChunks] = {};
     std::recursive_mutex writers_;  // creation, Reset and teardown; never taken by a read
     std::vector<Entry> services_;   // creation order, under writers_
+    struct EndMark {
+        size_t slot;
+        int stage;
+    };
+    std::vector<EndMark> endFirst_;  // under writers_; a handful at most
 
     struct Miss {
         size_t slot;

@@ -110,12 +110,18 @@ bool MainThreadChannel::closed() const {
     return closed_;
 }
 
+std::vector<std::function<void()>> MainThreadChannel::CloseLocked() {
+    closed_ = true;
+    std::vector<std::function<void()>> dropped;
+    dropped.swap(items_);
+    return dropped;
+}
+
 void MainThreadChannel::Close() {
     std::vector<std::function<void()>> dropped;
     {
         std::lock_guard lock(mutex_);
-        closed_ = true;
-        dropped.swap(items_);
+        dropped = CloseLocked();
     }
     dropped.clear();
 }
@@ -123,6 +129,13 @@ void MainThreadChannel::Close() {
 void MainThreadChannel::EnterPoolWork() {
     std::lock_guard lock(mutex_);
     ++poolWork_;
+}
+
+bool MainThreadChannel::TryEnterPoolWork() {
+    std::lock_guard lock(mutex_);
+    if (closed_) return false;
+    ++poolWork_;
+    return true;
 }
 
 void MainThreadChannel::LeavePoolWork() {
@@ -140,14 +153,19 @@ void MainThreadChannel::CloseAfterPoolWork() {
     for (auto& weak : senders) {
         if (auto s = weak.lock()) s->Finish(true);
     }
+    std::vector<std::function<void()>> dropped;
     {
         std::unique_lock lock(mutex_);
         poolIdle_.wait(lock, [this] { return poolWork_ == 0; });
+        // Closed in the same hold as the wait's end: work resumed for this world from elsewhere
+        // either counts before it or is refused after, never runs once the world has gone.
+        dropped = CloseLocked();
     }
-    Close();
+    dropped.clear();
 }
 
 MainThreadQueue::MainThreadQueue(World& world) : world_(world), channel_(std::make_shared<MainThreadChannel>()) {
+    world.EndFirst<MainThreadQueue>(WorldEndStage::PoolWork);
     handler_ = world.Get<PlayerLoop>().AddHandler(LoopPhase::MainThreadQueue, [channel = channel_] {
         channel->SetMainThread(std::this_thread::get_id());
         channel->Drain();

@@ -15,6 +15,13 @@ namespace Engine {
 
 class World;
 
+// The holders of a world's pending work go at its end before its other services, in this order,
+// so that what that work may still touch is there until it has ended or been freed.
+namespace WorldEndStage {
+inline constexpr int PoolWork = 0;    // the main-thread queue: waits for the pool work, frees what came back
+inline constexpr int FrameWaits = 1;  // the task scheduler: frees the frames still waiting
+}  // namespace WorldEndStage
+
 // One blocking hand-over of work to a main thread. The worker waits until the main thread has
 // run the work, or until the queue dropped it unrun, so a closing queue never leaves it hanging.
 class SendCompletion {
@@ -63,6 +70,9 @@ public:
     // Pool work that may come back to this thread, counted from its queueing until it has run.
     void EnterPoolWork();
     void LeavePoolWork();
+    // As EnterPoolWork, for work resumed on behalf of this world from elsewhere: false (and not
+    // counted) once the channel has closed, when the world that would take the work back is gone.
+    bool TryEnterPoolWork();
     // The end of the channel's world, on its main thread: blocking hand-overs are refused from
     // now on (a sender already waiting is released), then the call waits until no pool work
     // counted here remains, then closes. A frame that comes back from the pool meanwhile is
@@ -70,6 +80,9 @@ public:
     void CloseAfterPoolWork();
 
 private:
+    // Closes under the held lock and hands back the dropped work, to be freed outside it.
+    std::vector<std::function<void()>> CloseLocked();
+
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> items_;
     bool closed_ = false;

@@ -27,7 +27,7 @@ std::string MessageOf(const std::exception_ptr& error) {
 // loop the first time a wait names that phase.
 class TaskScheduler {
 public:
-    explicit TaskScheduler(World& world) : world_(world) {}
+    explicit TaskScheduler(World& world) : world_(world) { world.EndFirst<TaskScheduler>(WorldEndStage::FrameWaits); }
     ~TaskScheduler() {
         // Waits still pending when the world goes are destroyed with their frames, never resumed:
         // the rest of their task would run against services already torn down. A node lives in
@@ -152,8 +152,8 @@ std::shared_ptr<MainThreadChannel> CurrentMainChannel() {
 }
 
 TaskWaiter MakeWaiter(std::coroutine_handle<> h) {
-    if (ThreadPool::IsPoolThread()) return TaskWaiter{h, nullptr, true};
-    return TaskWaiter{h, CurrentMainChannel(), false};
+    if (ThreadPool::IsPoolThread()) return TaskWaiter{h, ThreadPool::CurrentChannel(), true, World::CurrentOrNull()};
+    return TaskWaiter{h, CurrentMainChannel(), false, nullptr};
 }
 
 TaskStatus StatusOf(const std::exception_ptr& error) {
@@ -216,7 +216,12 @@ std::coroutine_handle<> TaskStateBase::Complete(std::exception_ptr failure) noex
     bool haveInline = false;
     for (auto& w : ws) {
         if (w.pool && !ThreadPool::IsPoolThread()) {
-            ThreadPool::Shared().QueueUserWorkItem([h = w.handle] { h.resume(); });
+            // Back to the pool with the world and way back it waited with, not the completing
+            // thread's: that may be a thread of no world, or another world's main thread. Once
+            // its world has gone the frame is freed unresumed, as frames left at a world's end.
+            if (!ThreadPool::Shared().QueueUserWorkItemFor(w.world, w.channel, [h = w.handle] { h.resume(); })) {
+                w.handle.destroy();
+            }
             continue;
         }
         if (w.channel && !w.channel->IsMainThread()) {

@@ -40,6 +40,7 @@ namespace Engine {
 
 class FrameClock;
 class MainThreadChannel;
+class World;
 
 enum class TaskStatus { Pending, Succeeded, Faulted, Canceled };
 
@@ -51,10 +52,12 @@ namespace detail {
 struct TaskWaiter {
     std::coroutine_handle<> handle;
     // Set when the awaiter waited on a world's main thread: a completion on another thread posts
-    // the resumption there instead of running it on the completing thread.
+    // the resumption there instead of running it on the completing thread. On a pool thread, the
+    // way back of the work that waited, which it keeps when a completion sends it back to the pool.
     std::shared_ptr<MainThreadChannel> channel;
     // Set when the awaiter waited on a pool thread: a completion elsewhere sends it back to the pool.
     bool pool = false;
+    World* world = nullptr;  // on a pool thread, the world of the work that waited
 };
 
 // How the calling thread wants to be resumed.

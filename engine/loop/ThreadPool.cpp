@@ -58,6 +58,17 @@ void ThreadPool::QueueUserWorkItem(std::function<void()> work) {
     }
     // Counted until it has run: the world of that main thread waits for it before it ends.
     if (item.channel) item.channel->EnterPoolWork();
+    Push(std::move(item));
+}
+
+bool ThreadPool::QueueUserWorkItemFor(World* world, std::shared_ptr<MainThreadChannel> channel,
+                                      std::function<void()> work) {
+    if (channel && !channel->TryEnterPoolWork()) return false;
+    Push(Item{std::move(work), world, std::move(channel)});
+    return true;
+}
+
+void ThreadPool::Push(Item item) {
     {
         std::lock_guard lock(mutex_);
         items_.push_back(std::move(item));

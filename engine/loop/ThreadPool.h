@@ -30,6 +30,11 @@ public:
     // the way back; an exception it throws is logged. Until it has run it holds up the end of
     // that world, so what it hands back is freed on the world's own thread.
     void QueueUserWorkItem(std::function<void()> work);
+    // Queues work that goes on with pool work which was waiting elsewhere, with that work's world
+    // and way back, whatever thread queues it (a task ended by a thread of neither the pool nor
+    // a world). False, and nothing is queued, when that world's channel has closed: the world
+    // is gone, and what the work would resume belongs to it.
+    bool QueueUserWorkItemFor(World* world, std::shared_ptr<MainThreadChannel> channel, std::function<void()> work);
 
     size_t threadCount() const { return workers_.size(); }
     // Work queued or running now, of every submitter (a headless driver waits on it).
@@ -46,6 +51,7 @@ private:
         World* world;
         std::shared_ptr<MainThreadChannel> channel;
     };
+    void Push(Item item);
     void WorkerMain();
 
     std::mutex mutex_;

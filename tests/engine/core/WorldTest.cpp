@@ -123,6 +123,34 @@ TEST(World, TeardownIsNewestFirstAndResetServicesRejoinAsNew) {
 }
 
 namespace {
+struct Fourth : Teardown {};
+struct Fifth : Teardown {};
+}  // namespace
+
+// Services marked to end first go before the rest, lowest stage first and newest first within a
+// stage, however old; the rest keep newest first.
+TEST(World, MarkedServicesEndFirstByStage) {
+    std::vector<std::string> trace;
+    {
+        Engine::World world;
+        world.Get<First>().trace = &trace;
+        world.Get<First>().name = "first, stage 1";
+        world.EndFirst<First>(1);
+        world.Get<Second>().trace = &trace;
+        world.Get<Second>().name = "second, stage 0";
+        world.EndFirst<Second>(0);
+        world.Get<Third>().trace = &trace;
+        world.Get<Third>().name = "third";
+        world.Get<Fourth>().trace = &trace;
+        world.Get<Fourth>().name = "fourth, stage 1";
+        world.EndFirst<Fourth>(1);
+        world.Get<Fifth>().trace = &trace;
+        world.Get<Fifth>().name = "fifth";
+    }
+    EXPECT_EQ(trace, (std::vector<std::string>{"second, stage 0", "fourth, stage 1", "first, stage 1", "fifth", "third"}));
+}
+
+namespace {
 struct Greeter {
     virtual ~Greeter() = default;
     virtual std::string Greet() const = 0;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/loop/MainThreadQueue.h"
 #include "engine/loop/PlayerLoop.h"
 #include "engine/core/World.h"
 
@@ -46,9 +47,10 @@ struct FreedOn {
     std::atomic<std::thread::id>* where_;
 };
 
-// A world service that raises its flag as it goes. Made after the world's main-thread queue, it
-// goes before that queue does: the flag says the world has begun to end.
+// A world service that raises its flag as it goes, first of all the world's services: the flag
+// says the world has begun to end, before the end waits for the pool work it holds up.
 struct WorldEnding {
+    explicit WorldEnding(Engine::World& world) { world.EndFirst<WorldEnding>(Engine::WorldEndStage::PoolWork - 1); }
     std::atomic<bool>* flag = nullptr;
     ~WorldEnding() {
         if (flag) flag->store(true);

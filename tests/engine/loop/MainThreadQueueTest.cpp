@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -136,6 +137,42 @@ TEST(MainThreadQueueLife, APoolWorkerSendingAsItsWorldGoesIsRefusedNotWaitedFor)
 }
 
 namespace {
+// A world service whose flag falls as it goes.
+struct Alive {
+    std::atomic<bool>* flag = nullptr;
+    ~Alive() {
+        if (flag) flag->store(false);
+    }
+};
+}  // namespace
+
+// A world's end lets the pool work it waits for end before any other service goes, also one made
+// after the main-thread queue: that work may still use it. The work here is held in a send to the
+// main thread, which only the world's end releases.
+TEST(MainThreadQueueLife, TheWorldsPoolWorkEndsBeforeAnyOfItsServicesGo) {
+    std::atomic<bool> serviceAlive{true};
+    std::atomic<bool> ended{false};
+    std::atomic<bool> sawServiceAlive{false};
+    {
+        World world;
+        World::Scope scope(world);
+        std::shared_ptr<MainThreadChannel> channel = world.Get<MainThreadQueue>().channel();
+        world.Get<Alive>().flag = &serviceAlive;
+        ThreadPool::Shared().QueueUserWorkItem([&, channel] {
+            try {
+                channel->Send([] {});
+            } catch (const std::runtime_error&) {
+            }
+            sawServiceAlive.store(serviceAlive.load());
+            ended.store(true);
+        });
+        while (channel->pending() == 0) std::this_thread::yield();
+    }
+    EXPECT_TRUE(ended.load());
+    EXPECT_TRUE(sawServiceAlive.load());
+}
+
+namespace {
 
 Task<std::vector<std::thread::id>> Hop() {
     std::vector<std::thread::id> ids{CurrentThreadId()};
@@ -209,30 +246,77 @@ TEST_F(MainThreadQueueTest, CompletionFromAnotherThreadResumesTheAwaiterOnMain) 
 }
 
 namespace {
-Task<void> PoolAwaitsMain(TaskCompletionSource<int>& source, bool& resumedOnPool, int& got) {
+Task<void> PoolAwaitsSource([[maybe_unused]] loop_test::FreedOn freed, TaskCompletionSource<int>& source,
+                            std::atomic<bool>& resumedOnPool, int& got) {
     co_await SwitchToThreadPool();
     got = co_await source.task();
-    resumedOnPool = ThreadPool::IsPoolThread();
+    resumedOnPool.store(ThreadPool::IsPoolThread());
     co_await SwitchToMainThread();
+}
+
+// Until the pool work has reached its await of the source (true), or a few seconds have passed.
+bool AwaitedFromThePool(const TaskCompletionSource<int>& source) {
+    auto state = source.task().state();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        {
+            std::lock_guard lock(state->mutex);
+            if (!state->waiters.empty()) return true;
+        }
+        if (std::chrono::steady_clock::now() > limit) return false;
+        std::this_thread::yield();
+    }
 }
 }  // namespace
 
-TEST_F(MainThreadQueueTest, AwaiterOnThePoolStaysOnThePoolWhenMainEndsTheTask) {
+// Pool work awaiting a task goes on on the pool when the task ends elsewhere, and still finds its
+// way back to its world's main thread: also when a thread of no world (a socket's, a writer's)
+// ends the task, which has no way back of its own to give it.
+TEST_F(MainThreadQueueTest, AwaiterOnThePoolStaysOnThePoolAndKeepsItsWayBackWhoeverEndsTheTask) {
+    for (const bool fromMain : {true, false}) {
+        SCOPED_TRACE(fromMain ? "ended on the main thread" : "ended on a thread of no world");
+        std::atomic<std::thread::id> freedOn{};
+        TaskCompletionSource<int> source;
+        std::atomic<bool> resumedOnPool{false};
+        int got = 0;
+        auto t = PoolAwaitsSource(loop_test::FreedOn(freedOn), source, resumedOnPool, got);
+        ASSERT_TRUE(AwaitedFromThePool(source));
+        if (fromMain) {
+            source.SetResult(4);
+        } else {
+            std::thread([&source] { source.SetResult(4); }).join();
+        }
+        ASSERT_TRUE(StepUntil(loop(), [&] { return t.IsCompleted(); }));
+        EXPECT_NO_THROW(t.Result());
+        EXPECT_EQ(got, 4);
+        EXPECT_TRUE(resumedOnPool.load());
+        EXPECT_EQ(freedOn.load(), std::this_thread::get_id());
+    }
+}
+
+// Pool work that awaits a task as its world goes is not what the world waits for (nothing is in
+// the pool's hands): a thread of no world that ends the task afterwards frees the frame unresumed
+// rather than run the rest of it for a world that is gone. Its task stays pending.
+TEST(MainThreadQueueLife, PoolWorkAwaitingATaskAsItsWorldWentIsFreedUnresumedWhenTheTaskEnds) {
+    std::atomic<std::thread::id> freedOn{};
     TaskCompletionSource<int> source;
-    bool resumedOnPool = false;
+    std::atomic<bool> resumedOnPool{false};
     int got = 0;
-    auto t = PoolAwaitsMain(source, resumedOnPool, got);
-    // Give the pool time to reach the await (bounded; the result does not depend on it).
+    Task<void> t;
+    {
+        World world;
+        World::Scope scope(world);
+        world.Get<PlayerLoop>().Step();
+        t = PoolAwaitsSource(loop_test::FreedOn(freedOn), source, resumedOnPool, got);
+        ASSERT_TRUE(AwaitedFromThePool(source));
+    }
+    std::thread completer([&source] { source.SetResult(6); });
+    const std::thread::id completerId = completer.get_id();
+    completer.join();
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    auto state = source.task().state();
-    auto waiting = [&] {
-        std::lock_guard lock(state->mutex);
-        return !state->waiters.empty();
-    };
-    while (!waiting() && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
-    source.SetResult(4);
-    ASSERT_TRUE(StepUntil(loop(), [&] { return t.IsCompleted(); }));
-    t.Result();
-    EXPECT_EQ(got, 4);
-    EXPECT_TRUE(resumedOnPool);
+    while (freedOn.load() == std::thread::id{} && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+    EXPECT_FALSE(resumedOnPool.load());
+    EXPECT_EQ(got, 0);
+    EXPECT_EQ(freedOn.load(), completerId);
+    EXPECT_EQ(t.Status(), TaskStatus::Pending);
 }
