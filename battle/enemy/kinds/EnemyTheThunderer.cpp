@@ -202,8 +202,12 @@ void Boss::CheckAndSyncState(UpdateState checkState, uint32_t followerSkillTable
         updateState = checkState;
     }
     if (followerSkillTableID != 0 && !SupplyInfoOf(followerSkillTableID)) {
-        Engine::Debug::Log(fmt::format("雷神：指定SkillTableIDの手下グループが作業リストに含まれていません。タイマーがずれている可能性があります。強制Syncします。followerSkillTableID: {}",
-                                       followerSkillTableID));
+        // Another client counts no countdowns: its record of a cycle begins here, with the
+        // routine. On the turn player's the record is made as the cycle is asked for.
+        if (ChargeBoss::IsMyTurn(*this)) {
+            Engine::Debug::Log(fmt::format("雷神：指定SkillTableIDの手下グループが作業リストに含まれていません。タイマーがずれている可能性があります。強制Syncします。followerSkillTableID: {}",
+                                           followerSkillTableID));
+        }
         AddFreshSupplyInfo(followerSkillTableID);
     }
 }
@@ -372,7 +376,14 @@ void Boss::FireThunder(uint32_t skillTableID) { SendRoutine(Routine::ThunderOnly
 void Boss::UpdateObject(float deltaTime) {
     EnemyBaseController::UpdateObject(deltaTime);
     ConsumeEnemyRaijinThunderParams();
-    if (!ActiveAttackCancellationTokenSource || IsSystemPaused() || !IsAbleToAttack()) return;
+    // Only the turn player's client starts the supply cycles and fires a stocked thunder, so only
+    // it counts their countdowns. Another client plays the turn on the frames the turn player's
+    // messages reach it in: a countdown counted there would carry that pace into the client's own
+    // next turn, and start its supplies, so its thunders and what they strike, some frames earlier
+    // or later from run to run. The finish command that ends a cycle restarts its followers'
+    // countdowns on every client alike; another client's record of the cycle begins with the
+    // routine.
+    if (!ActiveAttackCancellationTokenSource || IsSystemPaused() || !IsAbleToAttack() || !ChargeBoss::IsMyTurn(*this)) return;
     if (updateState == UpdateState::Normal) {
         for (const auto& group : dicSkillTableIdToFollowers.groups()) {
             const uint32_t id = group.first;
@@ -381,11 +392,11 @@ void Boss::UpdateObject(float deltaTime) {
             ChargeBoss::FollowerGroups::ForEachLive<Follower>(*this, group, [&](Follower& f) { ready = f.UpdateSupplyTimer(deltaTime) || ready; });
             if (!ready) continue;
             AddFreshSupplyInfo(id);
-            if (ChargeBoss::IsMyTurn(*this)) ReceiveElectricityFrom(groupIndex, id);
+            ReceiveElectricityFrom(groupIndex, id);
         }
         return;
     }
-    if (!ChargeBoss::IsMyTurn(*this) || !thunderStockTimer || thunderStockTimer->finished) return;
+    if (!thunderStockTimer || thunderStockTimer->finished) return;
     thunderStockTimer->Update(deltaTime);
     if (thunderStockTimer->justFinished) {
         thunderStockTimer.reset();
@@ -408,11 +419,12 @@ void Boss::InitTurnAttack() {
 }
 
 std::string Boss::DigestState() const {
-    // What the turn player's commands and routines set alike on every client; the supply records
-    // and the countdowns' progress run on each client's own clock of play until the routine's
-    // start brings them into step, so they stay out. So does the receiver index: each supply
-    // takes the next receiver as it starts, and a cycle asked for just before play ends may start
-    // on one client and find play over on another (the index only places the arriving glow).
+    // What the turn player's commands and routines set alike on every client; the countdowns'
+    // progress is counted by the turn player's client alone and another client's supply records
+    // begin with the routine, on that client's own frame, so they stay out. So does the receiver
+    // index: each supply takes the next receiver as it starts, and a cycle asked for just before
+    // play ends may start on one client and find play over on another (the index only places the
+    // arriving glow).
     return EnemyBaseController::DigestState() +
            fmt::format("|thunder!{},{},{},{},{},{}", flags.value, currentElectricGauge, static_cast<int32_t>(updateState),
                        static_cast<int32_t>(ThunderState), IsThunderLocked() ? 1 : 0, eftAuras.Lit());
@@ -568,9 +580,9 @@ void Follower::ResetSupplyElectricityTimer(float timer) { ChargeBoss::RestartTim
 
 std::string Follower::DigestState() const {
     // Its supply status and countdown stay out: the supply routine moves the status on each
-    // client's own frames, and the finish command that restarts the countdown reaches the turn
-    // player's own world a relay after its state change, so at a barrier the two may be a cycle's
-    // end apart while the clients agree.
+    // client's own frames; the countdown's progress is counted by the turn player's client alone,
+    // and the finish command that restarts it is sent as the routine ends on the turn player's, so
+    // at a barrier the clients may be a cycle's end apart while they agree.
     return EnemyBaseController::DigestState() + fmt::format("|supply!{}", flags.value);
 }
 

@@ -63,17 +63,31 @@ TEST(TheThundererRoom, SupplyCyclesAndCommandsLeaveBothWorldsAlike) {
     ThunderRoom r;
     r.Start({kGroupA, kGroupB}, 2, 1.0f);
     BattleSetup &a = *r.w.a, &b = *r.w.b;
-    // A second of play: each group's countdown ends, its cycle starts on both worlds, and the turn
-    // player alone asks for the supply routine, once per group. The followers wait for the
-    // routine to have them attack: their own countdowns ran on each world's clock.
+    // What the routine does on the other world as it begins: its record of the cycle starts there.
+    const auto routineBegins = [&](uint32_t group) {
+        b.Do([&] { r.boss(b).CheckAndSyncState(ThundererKindBoss::UpdateState::Normal, group); });
+    };
+    // A second of play: each group's countdown ends on the turn player's world, which alone asks
+    // for the supply routine, once per group, and records the cycle. The other world, which plays
+    // the turn at the pace its relays come in, counted none. The followers wait for the routine to
+    // have them attack.
     r.w.room.Frames(25);
     for (BattleSetup* s : {&a, &b}) {
-        ASSERT_NE(r.boss(*s).SupplyInfoOf(kGroupA), nullptr);
-        ASSERT_NE(r.boss(*s).SupplyInfoOf(kGroupB), nullptr);
-        for (Follower* f : r.followers(*s)) EXPECT_TRUE(f->IsState(Ovani::ObjectState::Wait));
+        EXPECT_EQ(r.boss(*s).SupplyInfoOf(kGroupA) != nullptr, s == &a);
+        EXPECT_EQ(r.boss(*s).SupplyInfoOf(kGroupB) != nullptr, s == &a);
+        for (Follower* f : r.followers(*s)) {
+            EXPECT_EQ(f->supplyTimer->finished, s == &a);
+            if (s == &b) {
+                EXPECT_EQ(f->supplyTimer->time, 0.0f);
+            }
+            EXPECT_TRUE(f->IsState(Ovani::ObjectState::Wait));
+        }
     }
     EXPECT_EQ(r.boss(a).routineRequests, 2);
     EXPECT_EQ(r.boss(b).routineRequests, 0);
+    routineBegins(kGroupA);
+    routineBegins(kGroupB);
+    ASSERT_NE(r.boss(b).SupplyInfoOf(kGroupA), nullptr);
     r.ExpectAlike();
 
     const ThundererKindBoss& boss = r.boss(a);
@@ -111,6 +125,8 @@ TEST(TheThundererRoom, SupplyCyclesAndCommandsLeaveBothWorldsAlike) {
     // the cycle's thunder was cancelled, so every world stocks it.
     r.w.room.Frames(2);
     ASSERT_NE(r.boss(a).SupplyInfoOf(kGroupA), nullptr);
+    EXPECT_EQ(r.boss(b).SupplyInfoOf(kGroupA), nullptr);
+    routineBegins(kGroupA);
     r.Send(Make(boss, Command::Supply, kGroupA, 500));
     r.ExpectBoth(100, 5, ThundererKindBoss::UpdateState::Normal);
     r.Send(Make(boss, Command::FinishSupplyAndThunder, kGroupA, 100, 1, 1.0f, 1));
