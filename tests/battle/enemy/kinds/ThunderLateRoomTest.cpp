@@ -24,4 +24,34 @@ TEST(ThunderPaceRoom, ALatePaceGivesThePromptRoomsBarriers) {
                                                 battle_test::LoadSecondClient}});
 }
 
+// Relays that stall every so often and then come in a burst, as a loaded process's do: the other
+// client hears a cycle's routine together with its Supply and finish, and with the next cycle's
+// routine, long after the turn player ran them, and its thunders run that much later. Each play
+// must still end with the turn player's gauge, lock and obstacle there: the bolt's obstacle is
+// the turn player's, placed where its bolt fell (placed by each client's own late bolt, it stood
+// on the turn player's client only at a later turn's WaitItemNextPosition).
+struct Stall {
+    int period, frames, delayMs;
+};
+
+class ThunderBurstRoom : public testing::TestWithParam<Stall> {};
+
+TEST_P(ThunderBurstRoom, TheSupplyCyclesAgreeWhenRelaysStallInBursts) {
+    const Stall stall = GetParam();
+    const auto stalls = [stall](battle_test::BattleRoom& room, long long frame) {
+        room.rooms().SetRelayDelayMs(frame % stall.period < stall.frames ? stall.delayMs : 0);
+    };
+    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kSupplyQuest, {}, 30000, battle_test::GalleryScript(), stalls, {});
+    battle_test::ExpectAllWonAlike(run);
+    if (run.digests.size() == 2) {
+        EXPECT_EQ(battle_test::FirstParting(run), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stalls, ThunderBurstRoom, testing::Values(Stall{53, 36, 700}, Stall{61, 30, 500}, Stall{53, 30, 500}),
+                         [](const testing::TestParamInfo<Stall>& info) {
+                             return "every" + std::to_string(info.param.period) + "_for" + std::to_string(info.param.frames) + "_" +
+                                    std::to_string(info.param.delayMs) + "ms";
+                         });
+
 }  // namespace
