@@ -1,8 +1,9 @@
 #pragma once
-// An enemy's obstacle built on this client only. A skill whose message every client receives
-// (the thunder's) builds the same obstacle child on each under the Guid the message carries, so
-// no creation event is sent. One whose place only the turn player's client knows (the
-// hurricane's) is sent by that client as the room's creation of a child.
+// An enemy's obstacle built on this client only. A skill whose message every client receives,
+// and whose place each works out alike, may build the same obstacle child on each under the Guid
+// the message carries, so no creation event is sent. One whose place only the turn player's
+// client knows (the hurricane's, the thunder's) is sent by that client as the room's creation of
+// a child.
 #include <cstdint>
 #include <optional>
 

@@ -78,15 +78,7 @@ bool IsMyTurn(Engine::World& world) { return AppNetworkManager::Of(world).IsMyTu
 
 void Send(Engine::World& world, const Engine::Guid& boss, Command command, uint32_t group, int32_t value, int32_t updateState,
           float timer, int32_t thunderState) {
-    EnemyRaijinThunderParam p;
-    p._guidRaijin = boss;
-    p._followerSkillTableId = group;
-    p._command = static_cast<int32_t>(command);
-    p._electricChargeAmountOrForceValue = value;
-    p._raijinUpdateState = updateState;
-    p._followerElectricChargeTimer = timer;
-    p._raijinThunderState = thunderState;
-    AppNetworkManager::Of(world).SendEnemyRaijinThunder(p);
+    AppNetworkManager::Of(world).SendEnemyRaijinThunder(Boss::CommandOf(boss, command, group, value, updateState, timer, thunderState));
 }
 
 float ToneTime(Engine::World& world) {
@@ -286,8 +278,11 @@ Engine::Task<void> Thunder(Engine::World* world, Engine::Guid bossGuid, Cancella
         if (IsMyTurn(*world)) {
             AppNetworkManager::Of(*world).DecrementDeckHp(boss->TotalAttackPower(), static_cast<int32_t>(boss->attributeID), 0, false);
         }
-        if (boss->ThunderEnemyObstacleTableID != 0) {
-            EntryObstacleWithoutBroadcast(*boss, boss->ThunderEnemyObstacleTableID, obstacleGuid, target, Vector3());
+        // Where the bolt strikes is where the turn player's character stood as it struck there:
+        // the other clients, whose thunder runs at the pace the turn player's messages came in,
+        // take the obstacle from the room's creation, as the turn player placed it.
+        if (boss->ThunderEnemyObstacleTableID != 0 && IsMyTurn(*world)) {
+            EntryObstacleOfTurn(*boss, boss->ThunderEnemyObstacleTableID, obstacleGuid, target, Vector3());
         }
         if (enemies) enemies->StopActiveSkillPause();
         pauseStopped = true;
@@ -337,7 +332,11 @@ Engine::Task<void> SupplyAndThunder(Engine::World* world, Engine::Guid bossGuid,
     if (!members) co_return;
     std::vector<Engine::Guid> followers;
     for (const Follower* f : *members) followers.push_back(f->guid());
+    // The cycle's commands wait on this run: its Supply until the electricity is in, its finish
+    // until it has ended.
+    const uint32_t run = boss->BeginRoutine(group);
     auto ending = [&] {
+        if (Boss* b = FindBoss(bossGuid)) b->EndRoutine(run);
         bool anySucceeded = false;
         float timer = 0.0f;
         for (const Engine::Guid& g : followers) {
@@ -382,6 +381,7 @@ Engine::Task<void> SupplyAndThunder(Engine::World* world, Engine::Guid bossGuid,
             for (const int32_t a : amounts) sum = static_cast<int32_t>(std::min<int64_t>(int64_t{sum} + a, std::numeric_limits<int32_t>::max()));
         }
         token.ThrowIfCancellationRequested();
+        if (Boss* b = FindBoss(bossGuid)) b->AwaitSupplyOf(run);
         if (IsMyTurn(*world)) {
             Send(*world, bossGuid, Command::Supply, group, sum, 0, 0.0f, 0);
             auto w = EnemySkill::WaitFrames(1, token);
@@ -419,7 +419,9 @@ Engine::Task<void> ThunderOnly(Engine::World* world, Engine::Guid bossGuid, Canc
     if (!boss) co_return;
     boss->CheckAndSyncState(Boss::UpdateState::ThunderStocked, 0);
     Log("雷神：Enemy_Raijin:THUNDER ONLY Start");
+    const uint32_t run = boss->BeginRoutine(0);
     auto ending = [&] {
+        if (Boss* b = FindBoss(bossGuid)) b->EndRoutine(run);
         if (IsMyTurn(*world)) {
             const Boss* b = FindBoss(bossGuid);
             Send(*world, bossGuid, Command::FinishThunderOnly, 0, b ? b->CurrentElectricGauge() : 0,
@@ -487,10 +489,12 @@ void ActuateEnemySkillElectricSupplyAndThunder::Exec(Engine::World& world, const
     }
     // The obstacle's Guid comes from a peer too: one that does not parse gives no obstacle.
     if (!Engine::Guid::TryParse(parts[2], obstacleGuid)) obstacleGuid = Engine::Guid::Empty();
-    if (!boss->ActiveAttackCancellationTokenSource) return;
-    const CancellationToken token = boss->ActiveAttackCancellationTokenSource->Token();
-    const Engine::Task<void> task = routine->start(&world, bossGuid, token, content.skillTableID, obstacleGuid);
-    task.Forget(fmt::format("雷神：{}: ", routine->name));
+    // In the order the turn player sent it among its commands, once the boss here is in play.
+    const uint32_t group = routine->start == &SupplyAndThunder ? content.skillTableID : 0;
+    boss->StartOrHoldRoutine(group, [world = &world, bossGuid, routine, skillTableID = content.skillTableID, obstacleGuid](const CancellationToken& token) {
+        const Engine::Task<void> task = routine->start(world, bossGuid, token, skillTableID, obstacleGuid);
+        task.Forget(fmt::format("雷神：{}: ", routine->name));
+    });
 }
 
 }  // namespace Ovani::Battle

@@ -5,7 +5,8 @@
 // boss, then strikes when the gauge is full; "ThunderOnly" fires a stocked thunder. Only the turn
 // player's client sends the commands (room event 1077), takes the deck HP and writes the boss's
 // states; the others show the same motion and take those from the commands. The thunder's
-// obstacle is built on every client under the Guid the message carries.
+// obstacle, under the Guid the message carries, is placed by the turn player's client and comes
+// to the others as the room's creation.
 #include "battle/actuator/ActuateSkillBase.h"
 
 namespace Ovani::Battle {

@@ -2,8 +2,17 @@
 // A room whose second client runs late, as on a loaded machine, so that the two count different
 // frames of ball play: `LoadSecondClient` (a `beforePlay` of PlayGalleryRoom) has it sit one frame
 // in five out, and `WobbleRelay` (called from a `perFrame`) keeps the relay's delay changing, 0 to
-// 150 ms and back.
+// 150 ms and back. `ExpectThePromptRoomsBarriers` plays a gallery quest at late paces against a
+// prompt room.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "battle/BattleRoom.h"
+#include "battle/GalleryQuest.h"
 
 namespace battle_test {
 
@@ -14,6 +23,35 @@ inline void LoadSecondClient(BattleRoom& room) {
 
 inline void WobbleRelay(BattleRoom& room, long long frame) {
     room.rooms().SetRelayDelayMs((frame / 40) % 2 == 0 ? (frame % 40) * 4 : 150 - (frame % 40) * 3);
+}
+
+inline std::function<void(BattleRoom&)> FixedDelay(int64_t ms) {
+    return [ms](BattleRoom& room) { room.rooms().SetRelayDelayMs(ms); };
+}
+
+// A way of running late: what changes each frame, and the load set once the battles have loaded.
+struct LatePace {
+    const char* name;
+    std::function<void(BattleRoom&, long long)> perFrame;
+    std::function<void(BattleRoom&)> beforePlay;
+};
+
+// The turn player's plays follow from the room's events in their order, not from when they reach
+// the other client: a room of two at each of `paces` must pass the prompt room's barriers with its
+// digests (the first client's, the same in either room as each room's clients agree).
+inline void ExpectThePromptRoomsBarriers(uint32_t questId, const std::vector<uint32_t>& waveIds, const std::vector<LatePace>& paces,
+                                         long long maxFrames = 30000) {
+    const GalleryRun prompt = PlayGalleryRoom(2, questId, waveIds, maxFrames, GalleryScript());
+    ASSERT_NO_FATAL_FAILURE(ExpectAllWonAlike(prompt));
+    for (const LatePace& pace : paces) {
+        SCOPED_TRACE(pace.name);
+        const GalleryRun run = PlayGalleryRoom(2, questId, waveIds, maxFrames, GalleryScript(), pace.perFrame, pace.beforePlay);
+        ASSERT_NO_FATAL_FAILURE(ExpectAllWonAlike(run));
+        GalleryRun both;
+        both.digests = {prompt.digests[0], run.digests[0]};
+        EXPECT_EQ(FirstParting(both), "") << "uA: the prompt room, uB: this pace's";
+        EXPECT_EQ(run.digests[0].size(), prompt.digests[0].size());
+    }
 }
 
 }  // namespace battle_test

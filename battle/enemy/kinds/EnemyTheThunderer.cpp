@@ -80,6 +80,7 @@ int32_t Boss::TotalAttackPower() const {
 void Boss::Init() {
     ThunderState = ThunderExecuteState::NotEnoughPower;
     receivedEnemyRaijinThunderParams.clear();
+    runningRoutines.clear();
     nowSupplyingInfos.clear();
     flags.Clear(EnemyTheThundererBits::PerformingThunder);
     flags.Clear(EnemyTheThundererBits::PlayElectricGaugeAnimation);
@@ -131,7 +132,21 @@ void Boss::Subscribe() {
     hooks_.Add(*enemies, &EnemyManager::OnFinishAppear, {this, &Boss::NotifyFinishAppear});
 }
 
-void Boss::NotifyGameStateExitPlay() { CancelSource("雷神：Enemy_Raijin:Cancel:ExitPlay"); }
+void Boss::NotifyGameStateExitPlay() {
+    CancelSource("雷神：Enemy_Raijin:Cancel:ExitPlay");
+    // The play's routines end with it, here and now and not at their next frame: the state that
+    // follows is compared between the clients as it begins, and this client's routines, run at
+    // the pace the turn player's messages came in, may stand some way behind the turn player's.
+    // Everything the turn player sent in its play has come by now, since the play's end follows
+    // it, and what waited on this client's routines is taken. A routine of this play still held
+    // cannot run any more (the turn player's own was cut with the play).
+    runningRoutines.clear();
+    const auto cut = std::erase_if(receivedEnemyRaijinThunderParams, [](const HeldThunderEvent& e) { return !e.command; });
+    if (cut > 0) Engine::Debug::LogWarning(fmt::format("雷神：{} routine(s) held past the end of play are not run", cut));
+    if (!IsState(ObjectState::Dead) && TakeHeld()) ShowGauge();
+    if (flags.IsPerformingThunder()) EndThunder();
+    thunderLock.Reset();
+}
 void Boss::NotifyGameStateExitWaitNextTurn() {
     // The stock countdown starts afresh at every turn.
     if (updateState == UpdateState::ThunderStocked) ResetStockThunderTimer();
@@ -202,8 +217,12 @@ void Boss::CheckAndSyncState(UpdateState checkState, uint32_t followerSkillTable
         updateState = checkState;
     }
     if (followerSkillTableID != 0 && !SupplyInfoOf(followerSkillTableID)) {
-        Engine::Debug::Log(fmt::format("雷神：指定SkillTableIDの手下グループが作業リストに含まれていません。タイマーがずれている可能性があります。強制Syncします。followerSkillTableID: {}",
-                                       followerSkillTableID));
+        // Another client counts no countdowns: its record of a cycle begins here, with the
+        // routine. On the turn player's the record is made as the cycle is asked for.
+        if (ChargeBoss::IsMyTurn(*this)) {
+            Engine::Debug::Log(fmt::format("雷神：指定SkillTableIDの手下グループが作業リストに含まれていません。タイマーがずれている可能性があります。強制Syncします。followerSkillTableID: {}",
+                                           followerSkillTableID));
+        }
         AddFreshSupplyInfo(followerSkillTableID);
     }
 }
@@ -231,7 +250,115 @@ void Boss::EndThunder() {
     Wait();
 }
 
-void Boss::AddEnemyRaijinThunderParam(const EnemyRaijinThunderParam& param) { receivedEnemyRaijinThunderParams.push_back(param); }
+EnemyRaijinThunderParam Boss::CommandOf(const Engine::Guid& boss, Command command, uint32_t group, int32_t value, int32_t updateState,
+                                         float timer, int32_t thunderState) {
+    EnemyRaijinThunderParam p;
+    p._guidRaijin = boss;
+    p._followerSkillTableId = group;
+    p._command = static_cast<int32_t>(command);
+    p._electricChargeAmountOrForceValue = value;
+    p._raijinUpdateState = updateState;
+    p._followerElectricChargeTimer = timer;
+    p._raijinThunderState = thunderState;
+    return p;
+}
+
+void Boss::AddEnemyRaijinThunderParam(const EnemyRaijinThunderParam& param) {
+    HeldThunderEvent event;
+    event.command = param;
+    event.group = param._command == static_cast<int32_t>(Command::FinishThunderOnly) ? 0 : param._followerSkillTableId;
+    receivedEnemyRaijinThunderParams.push_back(std::move(event));
+}
+
+void Boss::StartOrHoldRoutine(uint32_t group, std::function<void(const Engine::CancellationToken&)> start) {
+    HeldThunderEvent event;
+    event.start = std::move(start);
+    event.group = group;
+    const bool behindItsCycle = std::any_of(receivedEnemyRaijinThunderParams.begin(), receivedEnemyRaijinThunderParams.end(),
+                                            [&](const HeldThunderEvent& e) { return e.group == group; });
+    if (!behindItsCycle && !Waits(event)) {
+        event.start(ActiveAttackCancellationTokenSource->Token());
+        return;
+    }
+    receivedEnemyRaijinThunderParams.push_back(std::move(event));
+}
+
+uint32_t Boss::BeginRoutine(uint32_t group) {
+    runningRoutines.push_back({++lastRoutineRun, group, false});
+    return lastRoutineRun;
+}
+
+void Boss::AwaitSupplyOf(uint32_t run) {
+    for (RunningRoutine& r : runningRoutines) {
+        if (r.run == run) r.awaitsSupply = true;
+    }
+}
+
+void Boss::EndRoutine(uint32_t run) {
+    std::erase_if(runningRoutines, [&](const RunningRoutine& r) { return r.run == run; });
+}
+
+const Boss::RunningRoutine* Boss::OldestRoutineOf(uint32_t group) const {
+    for (const RunningRoutine& r : runningRoutines) {
+        if (r.group == group) return &r;
+    }
+    return nullptr;
+}
+
+// Takes what may be taken, in order: a command once no command before it waits (the gauge and
+// the states follow the turn player's commands in the order it sent them), a routine once nothing
+// before it of its own group waits (another group's cycle does not hold it up, as it did not on
+// the turn player's client); neither before what came earlier of its own group. True when a
+// command was applied.
+bool Boss::TakeHeld() {
+    bool applied = false;
+    for (bool progress = true; progress;) {
+        progress = false;
+        bool commandWaits = false;
+        std::vector<uint32_t> groupsWaiting;
+        for (auto it = receivedEnemyRaijinThunderParams.begin(); it != receivedEnemyRaijinThunderParams.end(); ++it) {
+            const bool groupWaits = std::find(groupsWaiting.begin(), groupsWaiting.end(), it->group) != groupsWaiting.end();
+            const bool waits = groupWaits || (it->command && commandWaits) || Waits(*it);
+            if (waits) {
+                if (it->command) commandWaits = true;
+                groupsWaiting.push_back(it->group);
+                continue;
+            }
+            HeldThunderEvent event = std::move(*it);
+            receivedEnemyRaijinThunderParams.erase(it);
+            if (event.command) {
+                ApplyCommand(*event.command);
+                applied = true;
+            } else {
+                event.start(ActiveAttackCancellationTokenSource->Token());
+            }
+            // What it did may free what waited before it: the walk starts again.
+            progress = true;
+            break;
+        }
+    }
+    return applied;
+}
+
+bool Boss::Waits(const HeldThunderEvent& event) const {
+    if (!event.command) return !ActiveAttackCancellationTokenSource;
+    // The turn player sends a group's Supply once its followers' electricity has arrived, and a
+    // cycle's finish once its routine has ended: here the command waits for this client's routine
+    // of the cycle to come as far. One that finds no such routine running (it ended early here, or
+    // never ran) is taken at once.
+    switch (event.command->_command) {
+        case static_cast<int32_t>(Command::Supply): {
+            const RunningRoutine* r = OldestRoutineOf(event.command->_followerSkillTableId);
+            return r && !r->awaitsSupply;
+        }
+        case static_cast<int32_t>(Command::FinishSupplyAndThunder):
+            return OldestRoutineOf(event.command->_followerSkillTableId) != nullptr;
+        case static_cast<int32_t>(Command::FinishThunderOnly):
+            return OldestRoutineOf(0) != nullptr;
+        default:
+            return false;
+    }
+}
 
 void Boss::SetElectricity(int32_t value) {
     if (value == currentElectricGauge) return;
@@ -311,49 +438,54 @@ void Boss::ConsumeEnemyRaijinThunderParams() {
         return;
     }
     if (receivedEnemyRaijinThunderParams.empty()) return;
-    Engine::Debug::Log(fmt::format("雷神：ConsumeEnemyRaijinThunderParams: Queueに貯まったコマンド数：{}", receivedEnemyRaijinThunderParams.size()));
-    while (!receivedEnemyRaijinThunderParams.empty()) {
-        const EnemyRaijinThunderParam p = receivedEnemyRaijinThunderParams.front();
-        receivedEnemyRaijinThunderParams.pop_front();
-        switch (p._command) {
-            case static_cast<int32_t>(Command::Supply): {
-                Engine::Debug::Log("雷神：Networkコマンド：Supply を受け取りました。");
-                auto it = std::find_if(nowSupplyingInfos.begin(), nowSupplyingInfos.end(),
-                                       [&](const auto& e) { return e.first == p._followerSkillTableId; });
-                if (it == nowSupplyingInfos.end()) {
-                    Engine::Debug::LogError("雷神：SupplyElectricity：指定SkillIDの手下グループは今送電中ではありません。処理をスキップします。");
-                } else {
-                    it->second.isReceived = true;
-                    if (p._electricChargeAmountOrForceValue < 0) {
-                        Engine::Debug::LogError(fmt::format("雷神：不正な送電量です。加算をスキップします：{}", p._electricChargeAmountOrForceValue));
-                    } else {
-                        // Summed wide: a peer's huge amount fills the gauge, it does not wrap.
-                        const int64_t sum = int64_t{currentElectricGauge} + p._electricChargeAmountOrForceValue;
-                        SetElectricity(static_cast<int32_t>(std::min<int64_t>(sum, MaxElectricGauge)));
-                    }
-                }
-                PlayOneShotPan(kSeChargeUp, 1.0f);
-                break;
-            }
-            case static_cast<int32_t>(Command::FinishSupplyAndThunder):
-                Engine::Debug::Log("雷神：Networkコマンド：FinishSupplyAndThunder を受け取りました。");
-                ApplyFinish(p, false);
-                break;
-            case static_cast<int32_t>(Command::FinishThunderOnly):
-                Engine::Debug::Log("雷神：Networkコマンド：FinishThunderOnly を受け取りました。");
-                ApplyFinish(p, true);
-                break;
-            default:
-                Engine::Debug::LogError(fmt::format("雷神：AppNetworkRaiseEventEnemyRaijinThunder: 不正なEnemyRaijinThunderParam.Commandです。Raw Command: {}", p._command));
-                break;
-        }
-    }
+    // The turn player's routines and commands interleave here as they did there, however late or
+    // bunched they arrive, so that each routine reads the gauge, and finds the lock, as the turn
+    // player's did.
+    if (TakeHeld()) ShowGauge();
+}
+
+void Boss::ShowGauge() {
     UpdateAuraEffect();
     if (auto* gauges = Gauges(*this)) gauges->SetChargeGauge(MaxElectricGauge, currentElectricGauge);
     if (currentElectricGauge == MaxElectricGauge) {
         PlayFlickeringElectricGaugeUI(false, currentElectricGauge);
     } else {
         StopFlickeringElectricGaugeUI(false, currentElectricGauge);
+    }
+}
+
+void Boss::ApplyCommand(const EnemyRaijinThunderParam& p) {
+    switch (p._command) {
+        case static_cast<int32_t>(Command::Supply): {
+            Engine::Debug::Log("雷神：Networkコマンド：Supply を受け取りました。");
+            auto it = std::find_if(nowSupplyingInfos.begin(), nowSupplyingInfos.end(),
+                                   [&](const auto& e) { return e.first == p._followerSkillTableId; });
+            if (it == nowSupplyingInfos.end()) {
+                Engine::Debug::LogError("雷神：SupplyElectricity：指定SkillIDの手下グループは今送電中ではありません。処理をスキップします。");
+            } else {
+                it->second.isReceived = true;
+                if (p._electricChargeAmountOrForceValue < 0) {
+                    Engine::Debug::LogError(fmt::format("雷神：不正な送電量です。加算をスキップします：{}", p._electricChargeAmountOrForceValue));
+                } else {
+                    // Summed wide: a peer's huge amount fills the gauge, it does not wrap.
+                    const int64_t sum = int64_t{currentElectricGauge} + p._electricChargeAmountOrForceValue;
+                    SetElectricity(static_cast<int32_t>(std::min<int64_t>(sum, MaxElectricGauge)));
+                }
+            }
+            PlayOneShotPan(kSeChargeUp, 1.0f);
+            break;
+        }
+        case static_cast<int32_t>(Command::FinishSupplyAndThunder):
+            Engine::Debug::Log("雷神：Networkコマンド：FinishSupplyAndThunder を受け取りました。");
+            ApplyFinish(p, false);
+            break;
+        case static_cast<int32_t>(Command::FinishThunderOnly):
+            Engine::Debug::Log("雷神：Networkコマンド：FinishThunderOnly を受け取りました。");
+            ApplyFinish(p, true);
+            break;
+        default:
+            Engine::Debug::LogError(fmt::format("雷神：AppNetworkRaiseEventEnemyRaijinThunder: 不正なEnemyRaijinThunderParam.Commandです。Raw Command: {}", p._command));
+            break;
     }
 }
 
@@ -372,7 +504,14 @@ void Boss::FireThunder(uint32_t skillTableID) { SendRoutine(Routine::ThunderOnly
 void Boss::UpdateObject(float deltaTime) {
     EnemyBaseController::UpdateObject(deltaTime);
     ConsumeEnemyRaijinThunderParams();
-    if (!ActiveAttackCancellationTokenSource || IsSystemPaused() || !IsAbleToAttack()) return;
+    // Only the turn player's client starts the supply cycles and fires a stocked thunder, so only
+    // it counts their countdowns. Another client plays the turn on the frames the turn player's
+    // messages reach it in: a countdown counted there would carry that pace into the client's own
+    // next turn, and start its supplies, so its thunders and what they strike, some frames earlier
+    // or later from run to run. The finish command that ends a cycle restarts its followers'
+    // countdowns on every client alike; another client's record of the cycle begins with the
+    // routine.
+    if (!ActiveAttackCancellationTokenSource || IsSystemPaused() || !IsAbleToAttack() || !ChargeBoss::IsMyTurn(*this)) return;
     if (updateState == UpdateState::Normal) {
         for (const auto& group : dicSkillTableIdToFollowers.groups()) {
             const uint32_t id = group.first;
@@ -381,11 +520,11 @@ void Boss::UpdateObject(float deltaTime) {
             ChargeBoss::FollowerGroups::ForEachLive<Follower>(*this, group, [&](Follower& f) { ready = f.UpdateSupplyTimer(deltaTime) || ready; });
             if (!ready) continue;
             AddFreshSupplyInfo(id);
-            if (ChargeBoss::IsMyTurn(*this)) ReceiveElectricityFrom(groupIndex, id);
+            ReceiveElectricityFrom(groupIndex, id);
         }
         return;
     }
-    if (!ChargeBoss::IsMyTurn(*this) || !thunderStockTimer || thunderStockTimer->finished) return;
+    if (!thunderStockTimer || thunderStockTimer->finished) return;
     thunderStockTimer->Update(deltaTime);
     if (thunderStockTimer->justFinished) {
         thunderStockTimer.reset();
@@ -408,11 +547,12 @@ void Boss::InitTurnAttack() {
 }
 
 std::string Boss::DigestState() const {
-    // What the turn player's commands and routines set alike on every client; the supply records
-    // and the countdowns' progress run on each client's own clock of play until the routine's
-    // start brings them into step, so they stay out. So does the receiver index: each supply
-    // takes the next receiver as it starts, and a cycle asked for just before play ends may start
-    // on one client and find play over on another (the index only places the arriving glow).
+    // What the turn player's commands and routines set alike on every client; the countdowns'
+    // progress is counted by the turn player's client alone and another client's supply records
+    // begin with the routine, on that client's own frame, so they stay out. So does the receiver
+    // index: each supply takes the next receiver as it starts, and a cycle asked for just before
+    // play ends may start on one client and find play over on another (the index only places the
+    // arriving glow).
     return EnemyBaseController::DigestState() +
            fmt::format("|thunder!{},{},{},{},{},{}", flags.value, currentElectricGauge, static_cast<int32_t>(updateState),
                        static_cast<int32_t>(ThunderState), IsThunderLocked() ? 1 : 0, eftAuras.Lit());
@@ -568,9 +708,9 @@ void Follower::ResetSupplyElectricityTimer(float timer) { ChargeBoss::RestartTim
 
 std::string Follower::DigestState() const {
     // Its supply status and countdown stay out: the supply routine moves the status on each
-    // client's own frames, and the finish command that restarts the countdown reaches the turn
-    // player's own world a relay after its state change, so at a barrier the two may be a cycle's
-    // end apart while the clients agree.
+    // client's own frames; the countdown's progress is counted by the turn player's client alone,
+    // and the finish command that restarts it is sent as the routine ends on the turn player's, so
+    // at a barrier the clients may be a cycle's end apart while they agree.
     return EnemyBaseController::DigestState() + fmt::format("|supply!{}", flags.value);
 }
 

@@ -7,11 +7,13 @@
 //
 // The turn player decides: the gauge, the update state and the followers' timers change only by
 // its commands (room event 1077), which wait in a queue on the boss and are applied at the start
-// of the boss's next update, in arrival order, on every client alike. The supply and the thunder
+// of the boss's update, in arrival order, on every client alike. The supply and the thunder
 // themselves are the enemy skill's routines, which the boss starts by naming one of its two in a
-// turn action.
+// turn action; a routine named joins the same queue, and each cycle's commands wait there for its
+// routine on this client to have come as far as the turn player's had.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,7 +99,27 @@ public:
     int32_t currentElectricGauge = 0;
     int32_t MaxElectricGauge = 100;
     ChargeBoss::StrikeLock thunderLock;
-    std::deque<EnemyRaijinThunderParam> receivedEnemyRaijinThunderParams;
+    // What the turn player sent, in the order it came: its commands and the routines it named.
+    // Each waits until this client's part of its cycle has come as far as the turn player's had
+    // when it was sent (see `ConsumeEnemyRaijinThunderParams`).
+    struct HeldThunderEvent {
+        std::optional<EnemyRaijinThunderParam> command;
+        // A routine named: started with the boss's attack token once it is its turn and the boss
+        // has one (a routine that comes before this client's play has begun waits for it).
+        std::function<void(const Engine::CancellationToken&)> start;
+        // The follower group of its cycle; 0 for a stocked thunder's.
+        uint32_t group = 0;
+    };
+    std::deque<HeldThunderEvent> receivedEnemyRaijinThunderParams;
+    // The routines running on this client: the group each supplies (0 for a stocked thunder) and
+    // whether it has sent its followers' electricity and waits for the Supply command.
+    struct RunningRoutine {
+        uint32_t run = 0;
+        uint32_t group = 0;
+        bool awaitsSupply = false;
+    };
+    std::vector<RunningRoutine> runningRoutines;
+    uint32_t lastRoutineRun = 0;
     UpdateState updateStateTmp = UpdateState::Normal;
     int32_t currentElectricGaugeTmp = 0, currentReceiverIndexTmp = 0;
 
@@ -107,6 +129,16 @@ public:
 
     // ----- what the routines and the room's event ask of the boss
     void AddEnemyRaijinThunderParam(const EnemyRaijinThunderParam& param) override;
+    // The command (room event 1077) the turn player's routines send for this boss.
+    static EnemyRaijinThunderParam CommandOf(const Engine::Guid& boss, EnemyRaijinThunderParam::Command command, uint32_t group,
+                                             int32_t value, int32_t updateState = 0, float timer = 0.0f, int32_t thunderState = 0);
+    // A routine the turn player named: started now when nothing it sent before waits and the boss
+    // has its attack token, else kept in order behind what waits.
+    void StartOrHoldRoutine(uint32_t group, std::function<void(const Engine::CancellationToken&)> start);
+    // A routine's course on this client, as the held commands wait on it.
+    uint32_t BeginRoutine(uint32_t group);
+    void AwaitSupplyOf(uint32_t run);
+    void EndRoutine(uint32_t run);
     // The live followers of the group, or none (logged) for an id that names no group.
     std::optional<std::vector<EnemyTheThundererFollowerController*>> GetFollowers(uint32_t enemySkillTableID) const;
     std::vector<EnemyTheThundererFollowerController*> GetAllFollowers() const;
@@ -173,6 +205,11 @@ public:
 private:
     UpdateState updateState = UpdateState::Normal;
     void ApplyFinish(const EnemyRaijinThunderParam& p, bool isThunderOnly);
+    void ApplyCommand(const EnemyRaijinThunderParam& p);
+    bool Waits(const HeldThunderEvent& event) const;
+    bool TakeHeld();
+    void ShowGauge();
+    const RunningRoutine* OldestRoutineOf(uint32_t group) const;
     void MakeSource();
     void CancelSource(const char* log);
     void Subscribe();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "battle/enemy/kinds/ChargeBossRoom.h"
+#include "battle/enemyskill/ActuateEnemySkillElectricSupplyAndThunder.h"
 #include "battle/flow/GameManager.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "engine/core/Debug.h"
@@ -281,6 +282,42 @@ TEST(ElectricSupplyAndThunder, ABossKilledMidThunderReleasesThePausesAndStocksIt
     }
     EXPECT_EQ(r.Commands(), (std::vector<std::string>{"3 0 100 1 0.0000 1 True"}));
     r.ExpectAlike();
+}
+
+// The turn player's cycle reaching the other world all at once, as relays that stalled bring it:
+// the routine, its Supply (which filled the gauge) and its finish (the gauge struck back to 0)
+// before that world's next frame. Its routine strikes as the turn player's did: the Supply waits
+// there until the followers' electricity has arrived, and the finish until the routine has ended.
+// Taken as they came, the finish had emptied the gauge and dropped the cycle's record before the
+// routine read them, and it struck nothing.
+TEST(ElectricSupplyAndThunder, ACycleHeardAllAtOnceStrikesAsTheTurnPlayersDid) {
+    Engine::LogCapture logs;
+    SupplyRoom r;
+    r.Begin(2, 50, 100.0f);
+    BattleSetup& b = *r.w.b;
+    ThundererSupplyBoss& boss = r.boss(b);
+    using Command = Ovani::EnemyRaijinThunderParam::Command;
+    b.Do([&] {
+        Ovani::ActuateSkillParam p;
+        p.isEnemy = true;
+        p.skillTableID = kGroup;
+        p.guidString = "SupplyAndThunder," + boss.guid().ToString() + ",0f8fad5b-d9cb-469f-a165-70867728950e";
+        Ovani::Battle::ActuateEnemySkillElectricSupplyAndThunder().Exec(b.world(), p);
+        boss.AddEnemyRaijinThunderParam(battle_test::ThunderCommand(boss, Command::Supply, kGroup, 100));
+        boss.AddEnemyRaijinThunderParam(battle_test::ThunderCommand(boss, Command::FinishSupplyAndThunder, kGroup, 100, 0, 100.0f, 2));
+    });
+    r.w.room.Frames(1);
+    // The followers' electricity is on its way: the gauge waits for it.
+    EXPECT_EQ(boss.CurrentElectricGauge(), 0);
+    bool struck = false;
+    ASSERT_TRUE(r.w.room.Until([&] {
+        struck = struck || boss.flags.IsPerformingThunder();
+        return struck && boss.nowSupplyingInfos.empty();
+    }, 600));
+    EXPECT_EQ(boss.CurrentElectricGauge(), 0);
+    EXPECT_FALSE(boss.IsThunderLocked());
+    EXPECT_FALSE(logs.Contains(Engine::LogType::Error, "今送電中ではありません"));
+    EXPECT_TRUE(boss.receivedEnemyRaijinThunderParams.empty());
 }
 
 // What a peer may put in the message, as the room carries it to both worlds: the parameter-count

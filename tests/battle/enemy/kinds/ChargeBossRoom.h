@@ -24,6 +24,13 @@ std::vector<T*> EnemiesOf(BattleSetup& s) {
     return out;
 }
 
+// A thunder boss's command (room event 1077) as the turn player's routines send it.
+inline Ovani::EnemyRaijinThunderParam ThunderCommand(const Ovani::Battle::EnemyTheThundererController& boss,
+                                                     Ovani::EnemyRaijinThunderParam::Command command, uint32_t group, int32_t value,
+                                                     int32_t updateState = 0, float timer = 0.0f, int32_t thunderState = 0) {
+    return Ovani::Battle::EnemyTheThundererController::CommandOf(boss.guid(), command, group, value, updateState, timer, thunderState);
+}
+
 // `Boss` with the follower groups of `groupIds` (each id one group of `perGroup` followers),
 // through the turn player's creation events; on both worlds each follower then charges
 // `amount` every `timer` seconds and the boss regroups them.

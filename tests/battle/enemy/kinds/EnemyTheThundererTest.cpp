@@ -28,18 +28,7 @@ using Command = EnemyRaijinThunderParam::Command;
 constexpr uint32_t kGroupA = 93001, kGroupB = 93002;
 constexpr float kOneFrame = 1.0f / 30.0f;
 
-EnemyRaijinThunderParam Make(const ThundererKindBoss& boss, Command command, uint32_t group, int32_t value, int32_t updateState = 0,
-                             float timer = 0.0f, int32_t thunderState = 0) {
-    EnemyRaijinThunderParam p;
-    p._guidRaijin = boss.guid();
-    p._followerSkillTableId = group;
-    p._command = static_cast<int32_t>(command);
-    p._electricChargeAmountOrForceValue = value;
-    p._raijinUpdateState = updateState;
-    p._followerElectricChargeTimer = timer;
-    p._raijinThunderState = thunderState;
-    return p;
-}
+using battle_test::ThunderCommand;
 
 struct ThunderRoom : battle_test::ChargeBossRoom<ThundererKindBoss, Follower> {
     // Alice sends the command as the routines will; each world takes it in the update after it
@@ -63,23 +52,37 @@ TEST(TheThundererRoom, SupplyCyclesAndCommandsLeaveBothWorldsAlike) {
     ThunderRoom r;
     r.Start({kGroupA, kGroupB}, 2, 1.0f);
     BattleSetup &a = *r.w.a, &b = *r.w.b;
-    // A second of play: each group's countdown ends, its cycle starts on both worlds, and the turn
-    // player alone asks for the supply routine, once per group. The followers wait for the
-    // routine to have them attack: their own countdowns ran on each world's clock.
+    // What the routine does on the other world as it begins: its record of the cycle starts there.
+    const auto routineBegins = [&](uint32_t group) {
+        b.Do([&] { r.boss(b).CheckAndSyncState(ThundererKindBoss::UpdateState::Normal, group); });
+    };
+    // A second of play: each group's countdown ends on the turn player's world, which alone asks
+    // for the supply routine, once per group, and records the cycle. The other world, which plays
+    // the turn at the pace its relays come in, counted none. The followers wait for the routine to
+    // have them attack.
     r.w.room.Frames(25);
     for (BattleSetup* s : {&a, &b}) {
-        ASSERT_NE(r.boss(*s).SupplyInfoOf(kGroupA), nullptr);
-        ASSERT_NE(r.boss(*s).SupplyInfoOf(kGroupB), nullptr);
-        for (Follower* f : r.followers(*s)) EXPECT_TRUE(f->IsState(Ovani::ObjectState::Wait));
+        EXPECT_EQ(r.boss(*s).SupplyInfoOf(kGroupA) != nullptr, s == &a);
+        EXPECT_EQ(r.boss(*s).SupplyInfoOf(kGroupB) != nullptr, s == &a);
+        for (Follower* f : r.followers(*s)) {
+            EXPECT_EQ(f->supplyTimer->finished, s == &a);
+            if (s == &b) {
+                EXPECT_EQ(f->supplyTimer->time, 0.0f);
+            }
+            EXPECT_TRUE(f->IsState(Ovani::ObjectState::Wait));
+        }
     }
     EXPECT_EQ(r.boss(a).routineRequests, 2);
     EXPECT_EQ(r.boss(b).routineRequests, 0);
+    routineBegins(kGroupA);
+    routineBegins(kGroupB);
+    ASSERT_NE(r.boss(b).SupplyInfoOf(kGroupA), nullptr);
     r.ExpectAlike();
 
     const ThundererKindBoss& boss = r.boss(a);
-    r.Send(Make(boss, Command::Supply, kGroupA, 39));
+    r.Send(ThunderCommand(boss, Command::Supply, kGroupA, 39));
     r.ExpectBoth(39, 1, ThundererKindBoss::UpdateState::Normal);
-    r.Send(Make(boss, Command::Supply, kGroupB, 1));
+    r.Send(ThunderCommand(boss, Command::Supply, kGroupB, 1));
     r.ExpectBoth(40, 2, ThundererKindBoss::UpdateState::Normal);
     EXPECT_TRUE(r.boss(b).IsReceivedElectricityFrom(kGroupA));
 
@@ -97,8 +100,8 @@ TEST(TheThundererRoom, SupplyCyclesAndCommandsLeaveBothWorldsAlike) {
     }
     // A cycle in which none of the group succeeded comes round after a frame; one with a success
     // after the group's own countdown.
-    r.Send(Make(boss, Command::FinishSupplyAndThunder, kGroupA, 40, 0, kOneFrame, 0));
-    r.Send(Make(boss, Command::FinishSupplyAndThunder, kGroupB, 40, 0, 1.0f, 0));
+    r.Send(ThunderCommand(boss, Command::FinishSupplyAndThunder, kGroupA, 40, 0, kOneFrame, 0));
+    r.Send(ThunderCommand(boss, Command::FinishSupplyAndThunder, kGroupB, 40, 0, 1.0f, 0));
     for (BattleSetup* s : {&a, &b}) {
         const auto followers = r.followers(*s);
         EXPECT_FLOAT_EQ(followers[0]->supplyTimer->length, kOneFrame);
@@ -111,9 +114,11 @@ TEST(TheThundererRoom, SupplyCyclesAndCommandsLeaveBothWorldsAlike) {
     // the cycle's thunder was cancelled, so every world stocks it.
     r.w.room.Frames(2);
     ASSERT_NE(r.boss(a).SupplyInfoOf(kGroupA), nullptr);
-    r.Send(Make(boss, Command::Supply, kGroupA, 500));
+    EXPECT_EQ(r.boss(b).SupplyInfoOf(kGroupA), nullptr);
+    routineBegins(kGroupA);
+    r.Send(ThunderCommand(boss, Command::Supply, kGroupA, 500));
     r.ExpectBoth(100, 5, ThundererKindBoss::UpdateState::Normal);
-    r.Send(Make(boss, Command::FinishSupplyAndThunder, kGroupA, 100, 1, 1.0f, 1));
+    r.Send(ThunderCommand(boss, Command::FinishSupplyAndThunder, kGroupA, 100, 1, 1.0f, 1));
     r.ExpectBoth(100, 5, ThundererKindBoss::UpdateState::ThunderStocked);
     r.ExpectAlike();
     // Without a master row the stock time is a frame: the turn player fires "ThunderOnly" at once.
@@ -122,7 +127,7 @@ TEST(TheThundererRoom, SupplyCyclesAndCommandsLeaveBothWorldsAlike) {
     EXPECT_EQ(r.boss(b).routineRequests, 0);
 
     // The thunder struck: its finish empties the gauge on both and stops the flicker.
-    r.Send(Make(boss, Command::FinishThunderOnly, 0, 100, 0, 0.0f, 2));
+    r.Send(ThunderCommand(boss, Command::FinishThunderOnly, 0, 100, 0, 0.0f, 2));
     r.ExpectBoth(0, 0, ThundererKindBoss::UpdateState::Normal);
     for (BattleSetup* s : {&a, &b}) EXPECT_EQ(r.boss(*s).ThunderState, ThundererKindBoss::ThunderExecuteState::NotEnoughPower);
     r.ExpectAlike();
@@ -177,21 +182,21 @@ TEST(TheThundererRoom, QueuedCommandsApplyInOrderAndBadValuesAreSkippedOneByOne)
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {"a supply adds", Make(boss, Command::Supply, kGroupA, 30), 30, ThundererKindBoss::UpdateState::Normal, 100.0f},
-        {"a negative supply adds nothing", Make(boss, Command::Supply, kGroupA, -50), 30, ThundererKindBoss::UpdateState::Normal, 100.0f},
-        {"a huge supply fills and does not wrap", Make(boss, Command::Supply, kGroupA, std::numeric_limits<int32_t>::max()), 100,
+        {"a supply adds", ThunderCommand(boss, Command::Supply, kGroupA, 30), 30, ThundererKindBoss::UpdateState::Normal, 100.0f},
+        {"a negative supply adds nothing", ThunderCommand(boss, Command::Supply, kGroupA, -50), 30, ThundererKindBoss::UpdateState::Normal, 100.0f},
+        {"a huge supply fills and does not wrap", ThunderCommand(boss, Command::Supply, kGroupA, std::numeric_limits<int32_t>::max()), 100,
          ThundererKindBoss::UpdateState::Normal, 100.0f},
         {"a bad update state keeps the state, the gauge still forced",
-         Make(boss, Command::FinishSupplyAndThunder, kGroupA, 20, 7, 2.0f, 0), 20, ThundererKindBoss::UpdateState::Normal, 2.0f},
+         ThunderCommand(boss, Command::FinishSupplyAndThunder, kGroupA, 20, 7, 2.0f, 0), 20, ThundererKindBoss::UpdateState::Normal, 2.0f},
         {"a bad thunder state keeps the gauge, the state still set",
-         Make(boss, Command::FinishSupplyAndThunder, kGroupA, 90, 1, 3.0f, 9), 100, ThundererKindBoss::UpdateState::ThunderStocked, 3.0f},
-        {"a bad countdown keeps the countdowns", Make(boss, Command::FinishSupplyAndThunder, kGroupA, 50, 0, nan, 0), 50,
+         ThunderCommand(boss, Command::FinishSupplyAndThunder, kGroupA, 90, 1, 3.0f, 9), 100, ThundererKindBoss::UpdateState::ThunderStocked, 3.0f},
+        {"a bad countdown keeps the countdowns", ThunderCommand(boss, Command::FinishSupplyAndThunder, kGroupA, 50, 0, nan, 0), 50,
          ThundererKindBoss::UpdateState::Normal, 3.0f},
-        {"a negative countdown keeps them too", Make(boss, Command::FinishSupplyAndThunder, kGroupA, 50, 0, -1.0f, 0), 50,
+        {"a negative countdown keeps them too", ThunderCommand(boss, Command::FinishSupplyAndThunder, kGroupA, 50, 0, -1.0f, 0), 50,
          ThundererKindBoss::UpdateState::Normal, 3.0f},
-        {"an unknown command changes nothing", Make(boss, static_cast<Command>(7), kGroupA, 0, 1, 9.0f, 2), 50,
+        {"an unknown command changes nothing", ThunderCommand(boss, static_cast<Command>(7), kGroupA, 0, 1, 9.0f, 2), 50,
          ThundererKindBoss::UpdateState::Normal, 3.0f},
-        {"an unknown group resets no follower", Make(boss, Command::FinishSupplyAndThunder, 5, 10, 0, 4.0f, 0), 10,
+        {"an unknown group resets no follower", ThunderCommand(boss, Command::FinishSupplyAndThunder, 5, 10, 0, 4.0f, 0), 10,
          ThundererKindBoss::UpdateState::Normal, 3.0f},
     };
     for (const Case& c : cases) {
@@ -210,9 +215,9 @@ TEST(TheThundererRoom, QueuedCommandsApplyInOrderAndBadValuesAreSkippedOneByOne)
     a.Do([&] {
         boss.SetUpdateState(0);
         boss.AddFreshSupplyInfo(kGroupA);
-        boss.AddEnemyRaijinThunderParam(Make(boss, Command::Supply, kGroupA, 30));
-        boss.AddEnemyRaijinThunderParam(Make(boss, Command::FinishThunderOnly, 0, 10, 0, 0.0f, 0));
-        boss.AddEnemyRaijinThunderParam(Make(boss, Command::Supply, kGroupA, 25));
+        boss.AddEnemyRaijinThunderParam(ThunderCommand(boss, Command::Supply, kGroupA, 30));
+        boss.AddEnemyRaijinThunderParam(ThunderCommand(boss, Command::FinishThunderOnly, 0, 10, 0, 0.0f, 0));
+        boss.AddEnemyRaijinThunderParam(ThunderCommand(boss, Command::Supply, kGroupA, 25));
     });
     EXPECT_EQ(boss.receivedEnemyRaijinThunderParams.size(), 3u);
     r.w.room.Frames(1);
@@ -220,7 +225,7 @@ TEST(TheThundererRoom, QueuedCommandsApplyInOrderAndBadValuesAreSkippedOneByOne)
 
     // A boss that dies with commands queued drops them; its auras and the screen's gauge go out.
     a.Do([&] {
-        boss.AddEnemyRaijinThunderParam(Make(boss, Command::Supply, kGroupA, 100));
+        boss.AddEnemyRaijinThunderParam(ThunderCommand(boss, Command::Supply, kGroupA, 100));
         boss.Dead(boss.life, Engine::Vector3());
     });
     r.w.room.Frames(1);

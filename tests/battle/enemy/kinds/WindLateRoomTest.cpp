@@ -24,15 +24,8 @@
 
 namespace {
 
-struct Pace {
-    const char* name;
-    std::function<void(battle_test::BattleRoom&, long long)> perFrame;
-    std::function<void(battle_test::BattleRoom&)> beforePlay;
-};
-
-std::function<void(battle_test::BattleRoom&)> FixedDelay(int64_t ms) {
-    return [ms](battle_test::BattleRoom& room) { room.rooms().SetRelayDelayMs(ms); };
-}
+using battle_test::FixedDelay;
+using Pace = battle_test::LatePace;
 
 void LoadFirstClient(battle_test::BattleRoom& room) {
     room.held = [](size_t client, long long frame) { return client == 0 && frame % 5 == 0; };
@@ -88,25 +81,12 @@ INSTANTIATE_TEST_SUITE_P(QuestsAndPaces, WindLateRoom,
                                     std::to_string(std::get<1>(info.param));
                          });
 
-// The turn player's plays follow from the room's events in their order, not from when they reach
-// the other client: a room under a late pace passes the prompt room's barriers with its digests.
-// The client that watches a play runs it on the frames its relays arrive in; a follower's charge
-// countdown counted there would carry that pace into the client's own next turn, and start its
-// sends, so its hurricane and where the ball stands under it, at a frame of that pace.
+// A late pace gives the prompt room's barriers. The client that watches a play runs it on the
+// frames its relays arrive in; a follower's charge countdown counted there would carry that pace
+// into the client's own next turn, and start its sends, so its hurricane and where the ball stands
+// under it, at a frame of that pace.
 TEST(WindPaceRoom, ALatePaceGivesThePromptRoomsBarriers) {
-    const battle_test::GalleryRun prompt = battle_test::PlayGalleryRoom(2, 9017, {}, 30000, battle_test::GalleryScript());
-    ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(prompt));
-    for (const size_t p : {2u, 4u}) {
-        const Pace& pace = Paces()[p];
-        SCOPED_TRACE(pace.name);
-        const battle_test::GalleryRun run =
-            battle_test::PlayGalleryRoom(2, 9017, {}, 30000, battle_test::GalleryScript(), pace.perFrame, pace.beforePlay);
-        ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run));
-        battle_test::GalleryRun both;
-        both.digests = {prompt.digests[0], run.digests[0]};
-        EXPECT_EQ(battle_test::FirstParting(both), "") << "uA: the prompt room, uB: this pace's";
-        EXPECT_EQ(run.digests[0].size(), prompt.digests[0].size());
-    }
+    battle_test::ExpectThePromptRoomsBarriers(9017, {}, {Paces()[2], Paces()[4]});
 }
 
 // Relays that stall for 2.5 s every 97 frames and then come in a burst, as a loaded process's
