@@ -756,7 +756,8 @@ void Follower::SetInterruptedData() {
 void Follower::NotifyFinishedEnemyPositionManagerAdd() {
     EnemyBaseController::NotifyFinishedEnemyPositionManagerAdd();
     Init();
-    ResetSupplyElectricityTimer(supplyTimerTmp);
+    ResetSupplyElectricityTimer(supplyTimerTmp.value_or(ElectricChargeTimer));
+    supplyTimerTmp.reset();
 }
 
 void Follower::Release() {

@@ -242,7 +242,9 @@ public:
     ElectricSupplyStatus SupplyStatus = ElectricSupplyStatus::NotStarted;
     std::unique_ptr<Engine::CancellationTokenSource> ActiveAttackCancellationTokenSource;
     CancelDesc ActiveAttackCancelDescription = CancelDesc::Invalid;
-    float supplyTimerTmp = 0.0f;
+    // The countdown a resumed record gave; none (a record of another kind, or a value out of
+    // range) leaves the master's.
+    std::optional<float> supplyTimerTmp;
 
     void Init();
     // The group it supplies with: its first active attack's skill (its set-up may come after the

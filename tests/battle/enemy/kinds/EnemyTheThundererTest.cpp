@@ -319,6 +319,20 @@ TEST(TheThundererRoom, ResumeRecordsRoundTripThroughPythonsJson) {
     EXPECT_FLOAT_EQ(follower.supplyTimer->length, 2.5f);
     EXPECT_FALSE(follower.supplyTimer->finished);
 
+    // A countdown out of range, or a record of another kind, leaves the master's countdown (4 s),
+    // not one that has run out, whatever the last resume gave.
+    for (const std::string& bad : {Python(followerLine, "r['_supplyTimer'] = -1\nprint(json.dumps(r))\n"),
+                                   Python(followerLine, "r['_supplyTimer'] = 1e9\nprint(json.dumps(r))\n"), bossLine}) {
+        a.Do([&] {
+            follower.LoadInterruptedData(followerTheirs);
+            follower.NotifyFinishedEnemyPositionManagerAdd();
+            follower.LoadInterruptedData(bad);
+            follower.NotifyFinishedEnemyPositionManagerAdd();
+        });
+        EXPECT_FLOAT_EQ(follower.supplyTimer->length, 4.0f) << bad;
+        EXPECT_FALSE(follower.supplyTimer->finished) << bad;
+    }
+
     // A record of another kind is not read through: the boss keeps its defaults.
     a.Do([&] {
         boss.updateStateTmp = ThundererKindBoss::UpdateState::Normal;
