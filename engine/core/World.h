@@ -163,20 +163,21 @@ private:
 
     // A service made on first use during a battle frame takes the block the previous world's
     // service of its size gave back; a type aligned beyond the heap's own goes to the heap.
+    template <class T, class... A>
+    static std::shared_ptr<void> MakeFrom(A&... args) {
+        if constexpr (alignof(T) > alignof(std::max_align_t)) {
+            return std::static_pointer_cast<void>(std::make_shared<T>(args...));
+        } else {
+            return std::static_pointer_cast<void>(std::allocate_shared<T>(RecycledFrames::Allocator<T>{}, args...));
+        }
+    }
     template <class T>
     static std::shared_ptr<void> Make(World& world) {
-        if constexpr (alignof(T) > alignof(std::max_align_t)) {
-            if constexpr (std::is_constructible_v<T, World&>) {
-                return std::static_pointer_cast<void>(std::make_shared<T>(world));
-            } else {
-                (void)world;
-                return std::static_pointer_cast<void>(std::make_shared<T>());
-            }
-        } else if constexpr (std::is_constructible_v<T, World&>) {
-            return std::static_pointer_cast<void>(std::allocate_shared<T>(RecycledFrames::Allocator<T>{}, world));
+        if constexpr (std::is_constructible_v<T, World&>) {
+            return MakeFrom<T>(world);
         } else {
             (void)world;
-            return std::static_pointer_cast<void>(std::allocate_shared<T>(RecycledFrames::Allocator<T>{}));
+            return MakeFrom<T>();
         }
     }
 
