@@ -3,12 +3,15 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <filesystem>
 
 #include "data/storage/FileUtil.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/loop/PoolWorkGate.h"
+#include "serialization/MsgPackReader.h"
 #include "serialization/Packer.h"
 
 namespace Ovani::Utility {
@@ -93,13 +96,21 @@ std::string SaveDataManager::DigestOf(uint64_t generation, const UserDataSeriali
 
 std::string SaveDataManager::DigestOf(uint64_t generation, const UserDataSerializedObject& userData,
                                       const Framework::Packer& packer) {
-    Bytes input(8);
-    for (int i = 0; i < 8; ++i) input[static_cast<size_t>(i)] = static_cast<uint8_t>(generation >> (56 - 8 * i));
-    Bytes packed = packer.SerializeObject(userData);
-    input.insert(input.end(), packed.begin(), packed.end());
+    return DigestOfBytes(generation, packer.SerializeObject(userData));
+}
+
+std::string SaveDataManager::DigestOfBytes(uint64_t generation, std::span<const uint8_t> packedUserData) {
+    std::array<uint8_t, 8> big{};
+    for (int i = 0; i < 8; ++i) big[static_cast<size_t>(i)] = static_cast<uint8_t>(generation >> (56 - 8 * i));
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    EVP_Digest(input.data(), input.size(), digest, &size, EVP_sha256(), nullptr);
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    const bool ok = ctx != nullptr && EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) == 1 &&
+                    EVP_DigestUpdate(ctx, big.data(), big.size()) == 1 &&
+                    EVP_DigestUpdate(ctx, packedUserData.data(), packedUserData.size()) == 1 &&
+                    EVP_DigestFinal_ex(ctx, digest, &size) == 1;
+    EVP_MD_CTX_free(ctx);
+    if (!ok) throw std::runtime_error("the save digest could not be computed");
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
     for (unsigned int i = 0; i < size; ++i) {
@@ -118,12 +129,32 @@ Bytes SaveDataManager::Seal(SaveData record, const Bytes& key, const Bytes& iv, 
     return packer.SerializeObject(record, key, iv);
 }
 
+// The digest is checked against the UserData bytes as the slot holds them, not against the record
+// they decode into: a damaged block that falls on a key the reader skips (and so decodes into the
+// same record) is still damage, and a later client that adds a field still opens an earlier slot.
 SaveDataManager::SaveData SaveDataManager::Open(const Bytes& sealed, const Bytes& key, const Bytes& iv) {
-    SaveData record = Framework::Packer::Instance().Deserialize<SaveData>(sealed, key, iv);
-    if (record.Digest != DigestOf(record.Generation, record.UserData)) {
+    const Framework::Packer& packer = Framework::Packer::Instance();
+    const Bytes plain = packer.DecryptBuffer(sealed, key, iv);
+    SaveData record = packer.Deserialize<SaveData>(plain);
+    if (record.Digest != DigestOfBytes(record.Generation, StoredUserData(plain))) {
         throw std::runtime_error("the record does not match its digest");
     }
     return record;
+}
+
+std::span<const uint8_t> SaveDataManager::StoredUserData(std::span<const uint8_t> plain) {
+    Framework::MsgPackReader reader(plain);
+    std::optional<std::span<const uint8_t>> found;
+    for (int n = reader.ReadMapHeader(); n > 0; --n) {
+        const bool isUserData = reader.ReadStringSegment().view() == "UserData";
+        const int start = reader.offset();
+        reader.ReadNextBlock();
+        if (!isUserData) continue;
+        if (found) throw std::runtime_error("the record holds UserData twice");
+        found = plain.subspan(static_cast<size_t>(start), static_cast<size_t>(reader.offset() - start));
+    }
+    if (!found) throw std::runtime_error("the record holds no UserData");
+    return *found;
 }
 
 bool SaveDataManager::Load() {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -99,10 +100,15 @@ public:
     static std::string DigestOf(uint64_t generation, const UserDataSerializedObject& userData);
     static std::string DigestOf(uint64_t generation, const UserDataSerializedObject& userData,
                                 const Framework::Packer& packer);
+    // The digest of the generation and UserData's packed bytes.
+    static std::string DigestOfBytes(uint64_t generation, std::span<const uint8_t> packedUserData);
     // The key and vector of the save envelope under the current client's settings.
     static void SaveKey(Bytes& key, Bytes& iv);
 
 private:
+    // The bytes of the UserData value inside a record's plain MessagePack (throws when there is
+    // none, or more than one).
+    static std::span<const uint8_t> StoredUserData(std::span<const uint8_t> plain);
     Engine::Task<void> RunWriter();
     struct SlotWrite;
     // What the manager shares with the write it has handed to the pool.

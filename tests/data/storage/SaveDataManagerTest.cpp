@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -190,6 +192,16 @@ TEST_F(SaveDataManagerTest, AKillAfterAnyWriteStepLeavesThePreviousOrTheNewState
     }
 }
 
+// Where `needle` first stands in `bytes` (npos when it does not).
+size_t Find(const Bytes& bytes, std::string_view needle) {
+    const auto at = std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end(),
+                                [](uint8_t b, char c) { return b == static_cast<uint8_t>(c); });
+    return at == bytes.end() ? std::string::npos : static_cast<size_t>(at - bytes.begin());
+}
+
+// The msgpack key of a field the state leaves at its default, as a slot holds it.
+constexpr std::string_view kDefaultFieldKey = "\xadIsGameStarted";
+
 TEST_F(SaveDataManagerTest, DamagedSlotsAreReportedTheOtherOneUsedAndNeverOverwritten) {
     Bytes key, iv;
     auto damage = [&](const std::string& how) {
@@ -206,6 +218,15 @@ TEST_F(SaveDataManagerTest, DamagedSlotsAreReportedTheOtherOneUsedAndNeverOverwr
         if (how == "truncated") bytes.resize(bytes.size() - 7);
         if (how == "flipped") bytes[bytes.size() / 2] ^= 0x40;
         if (how == "empty") bytes.clear();
+        if (how == "key of a default field") {
+            // A damaged key is skipped by the reader and its field keeps the default it had: the
+            // record decodes as it was saved, but the slot's bytes are not what was written.
+            Bytes plain = Framework::Packer::Instance().DecryptBuffer(bytes, key, iv);
+            const size_t at = Find(plain, kDefaultFieldKey);
+            ASSERT_NE(at, std::string::npos);
+            plain[at + 8] ^= 0x20;  // "IsGamestarted"
+            bytes = Framework::Packer::Instance().EncryptBuffer(plain, key, iv);
+        }
         if (how == "forged") {
             // A record that opens and decodes but whose digest is not its own: what a flipped
             // byte that lands on another valid record looks like.
@@ -218,7 +239,7 @@ TEST_F(SaveDataManagerTest, DamagedSlotsAreReportedTheOtherOneUsedAndNeverOverwr
         std::string e;
         ASSERT_TRUE(Ovani::Utility::WriteFileAtomically(PosixFileBackend::Shared(), SlotPath(1), bytes, 0600, e));
     };
-    for (const std::string how : {"truncated", "flipped", "empty", "forged"}) {
+    for (const std::string how : {"truncated", "flipped", "empty", "forged", "key of a default field"}) {
         SCOPED_TRACE(how);
         damage(how);
         Engine::LogCapture log;
@@ -234,6 +255,41 @@ TEST_F(SaveDataManagerTest, DamagedSlotsAreReportedTheOtherOneUsedAndNeverOverwr
         Session again(root_ / how);
         EXPECT_EQ(again.data, State(3));
     }
+}
+
+// A slot written by a client that knew fewer fields (the entry is missing from its UserData, and
+// its digest was taken over the bytes it wrote) opens, the missing field at its default.
+TEST_F(SaveDataManagerTest, ASlotWithoutAFieldThisClientKnowsOpens) {
+    Bytes key, iv;
+    {
+        Session s(root_);
+        ASSERT_TRUE(s.Save(State(1)));
+        SaveDataManager::SaveKey(key, iv);
+    }
+    Client c(root_);
+    FileUtil::Initialize();
+    Bytes plain = Framework::Packer::Instance().DecryptBuffer(*PosixFileBackend().ReadAll(SlotPath(0)), key, iv);
+    const size_t user = Find(plain, "\xa8UserData");
+    const size_t field = Find(plain, kDefaultFieldKey);
+    const size_t digest = Find(plain, "\xa6" "Digest\xd9\x40");
+    ASSERT_NE(user, std::string::npos);
+    ASSERT_NE(field, std::string::npos);
+    ASSERT_NE(digest, std::string::npos);
+    ASSERT_EQ(plain[user + 9], 0xde);  // map 16 of the fields
+    ASSERT_EQ(plain[field + kDefaultFieldKey.size()], 0xc2);  // false
+    plain.erase(plain.begin() + static_cast<long>(field),
+                plain.begin() + static_cast<long>(field + kDefaultFieldKey.size() + 1));
+    --plain[user + 11];
+    const std::string hex = SaveDataManager::DigestOfBytes(
+        1, std::span<const uint8_t>(plain).subspan(user + 9));
+    std::copy(hex.begin(), hex.end(), plain.begin() + static_cast<long>(digest + 9));
+    std::string e;
+    ASSERT_TRUE(Ovani::Utility::WriteFileAtomically(PosixFileBackend::Shared(), SlotPath(0),
+                                                    Framework::Packer::Instance().EncryptBuffer(plain, key, iv), 0600, e));
+    Session s(root_);
+    ASSERT_TRUE(s.loaded);
+    EXPECT_EQ(s.manager.LastLoadReport()[0].status, SaveDataManager::SlotStatus::Good);
+    EXPECT_EQ(s.data, State(1));
 }
 
 // With no good slot the damaged ones are the only copies of the account: they are moved aside
