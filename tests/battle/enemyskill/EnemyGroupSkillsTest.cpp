@@ -253,5 +253,28 @@ TEST_F(EnemyGroupSkills, DeckAttackShootsFromTheGroupsFormationOnly) {
     ASSERT_TRUE(StepUntil(battle.world(), [&] { return !Standing(1)[0]->IsProcessingTurnSkill(); }, 200));
 }
 
+// A dead enemy stays on the manager's list while its disappearance runs on its client's own clock,
+// and keeps its group index into later waves: it fires no deck attack of its old group, so the
+// damage the deck takes is the standing enemies' on every client, however far each has got.
+TEST_F(EnemyGroupSkills, DeckAttackLeavesOutAGroupsDeadEnemyStillDisappearing) {
+    const auto bullets = [&] { return battle.Do([&] { return battle.standIns->bullets->objects().size(); }); };
+    ASSERT_EQ(Standing(1).size(), 1u);
+    EnemyBaseController* dead = Standing(1)[0];
+    Kill(*dead);
+    ASSERT_TRUE(StepUntil(battle.world(), [&] { return battle.Do([&] { return dead->IsState(Ovani::ObjectState::DisAppear); }); }, 200));
+    ASSERT_EQ(dead->life, 0);
+    Run(Ovani::Battle::ActuateEnemySkillAttackDeckHp{}, Param(kDeckAttack, std::vector<int32_t>{1}));
+    EXPECT_FALSE(dead->IsProcessingTurnSkill());
+    EXPECT_FALSE(battle.standIns->enemies->IsProcessingTurnSkill());
+    battle.Frames(60);
+    EXPECT_EQ(bullets(), 0u);
+    // The group's standing enemy in the same message still fires.
+    ASSERT_EQ(Standing(2).size(), 1u);
+    Run(Ovani::Battle::ActuateEnemySkillAttackDeckHp{}, Param(kDeckAttack, std::vector<int32_t>{1, 2}));
+    EXPECT_TRUE(Standing(2)[0]->IsProcessingTurnSkill());
+    EXPECT_FALSE(dead->IsProcessingTurnSkill());
+    ASSERT_TRUE(StepUntil(battle.world(), [&] { return bullets() == 1; }, 60));
+}
+
 }  // namespace
 }  // namespace battle_test
