@@ -40,6 +40,8 @@ void EnemyManager::SetupEnemyPosition(const Table::WaveItem& waveItem) {
     if (!wave_) wave_.emplace();
     wave_->AssignHead(waveItem);
     deadGroups.clear();
+    // A group dies once: room for every group of the wave's formations at once.
+    if (waveItem.EnemyPositionTable) deadGroups.reserve(waveItem.EnemyPositionTable->List().size());
     if (IEnemyPositionSource* source = positions()) source->SetupEnemyPosition(waveItem);
 }
 

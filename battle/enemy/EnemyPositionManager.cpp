@@ -235,6 +235,11 @@ void EnemyPositionManager::SetupEnemyPosition(const Table::WaveItem& waveItem) {
     isUpdate = true;
     BuildSlots();
     if (!wave_->EnemyPositionTable || !wave_->EnemyPositionTable->_list) return;
+    // Each list holds at most one entry a group: room for all of them at once.
+    const size_t groups = wave_->EnemyPositionTable->_list->size();
+    enemyPositionGroupLists.reserve(groups);
+    waveEnemyAppearIndexEntryLists.reserve(groups);
+    deadGroupIndexes.reserve(groups);
     const std::vector<ObjectID>& bosses = Framework::Items(wave_->BossObjectIDArray);
     for (Table::EnemyPositionTableEntity& entity : *wave_->EnemyPositionTable->_list) {
         auto group = std::make_unique<EnemyPositionGroup>(*this, entity);
