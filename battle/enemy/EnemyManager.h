@@ -347,8 +347,10 @@ private:
     Engine::World& world_;
     std::vector<Engine::Task<void>> turnAttackAwaiters_;
     std::optional<Table::WaveItem> wave_;
-    // The formations' spawn records as the appearance and the boss count last copied them.
-    std::vector<EnemyPositionInfo> appearSlots_, bossSlots_;
+    // The formations' current spawn records as the appearance and the boss count last took them
+    // (the formations' own records, kept only for the call that takes them; the lists' storage
+    // is reused).
+    std::vector<const EnemyPositionInfo*> appearSlots_, bossSlots_;
     bool isRequest_ = false;
     int32_t finishAppearNotices_ = 0;
     int appearLeft_ = -1;

@@ -40,6 +40,8 @@ void EnemyManager::SetupEnemyPosition(const Table::WaveItem& waveItem) {
     if (!wave_) wave_.emplace();
     wave_->AssignHead(waveItem);
     deadGroups.clear();
+    // A group dies once: room for every group of the wave's formations at once.
+    if (waveItem.EnemyPositionTable) deadGroups.reserve(waveItem.EnemyPositionTable->List().size());
     if (IEnemyPositionSource* source = positions()) source->SetupEnemyPosition(waveItem);
 }
 
@@ -51,9 +53,9 @@ void EnemyManager::CheckBossListCount() {
     const std::vector<int32_t> none;
     const auto& groups = w->GroupIndexes ? *w->GroupIndexes : none;
     source->EntryWaveEnemyAppearIndexes();
-    source->CopyEnemyPositionInfo(bossSlots_);
-    for (const EnemyPositionInfo& slot : bossSlots_) {
-        if (std::find(groups.begin(), groups.end(), slot.group) != groups.end()) ++bossListCount;
+    source->CurrentEnemyPositionInfo(bossSlots_);
+    for (const EnemyPositionInfo* slot : bossSlots_) {
+        if (std::find(groups.begin(), groups.end(), slot->group) != groups.end()) ++bossListCount;
     }
 }
 
@@ -76,11 +78,12 @@ void EnemyManager::UpdateObject(float deltaTime) {
             if (registry && source) {
                 // One text for all of them: each creation copies what it is given.
                 std::optional<std::string> param;
-                // Copies kept from appearance to appearance: the creations below may change the
-                // formations, and the copies' storage is reused.
+                // Which records are current is taken before the creations below, which may move
+                // the formations on; the records themselves stay until the next wave's set-up.
                 source->EntryWaveEnemyAppearIndexes();
-                source->CopyEnemyPositionInfo(appearSlots_);
-                for (const EnemyPositionInfo& slot : appearSlots_) {
+                source->CurrentEnemyPositionInfo(appearSlots_);
+                for (const EnemyPositionInfo* current : appearSlots_) {
+                    const EnemyPositionInfo& slot = *current;
                     if (!Admitted(requestedCondition, slot) || slot.kind == ObjectID::Invalid) continue;
                     registry->Entry(slot.kind, ObjectTypeID::Enemy, slot.position, slot.rotation, 0,
                                     Engine::JsonUtility::ToJsonInto(param, CreateParamOf(slot)));

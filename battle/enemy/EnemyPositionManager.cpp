@@ -129,44 +129,30 @@ void EnemyPositionManager::BuildSlots() {
 }
 
 namespace {
-// The group's current formation written into `out` from `at` on, each slot copied once: over a
-// record `out` already holds, so that its lists keep their storage, or appended.
-void WriteGroupSlots(const std::vector<EnemyPositionInfo>& slots, const EnemyPositionGroup* group, int32_t groupIndex,
-                     std::vector<EnemyPositionInfo>& out, size_t& at) {
+// Calls `take` with each record of the group's current formation, in table order.
+template <class Take>
+void EachGroupSlot(const std::vector<EnemyPositionInfo>& slots, const EnemyPositionGroup* group, int32_t groupIndex, Take take) {
     if (!group) return;
     for (const EnemyPositionInfo& slot : slots) {
-        if (slot.group != groupIndex || slot.root != group->RootIndex()) continue;
-        if (at < out.size()) {
-            out[at] = slot;
-        } else {
-            out.push_back(slot);
-        }
-        ++at;
+        if (slot.group == groupIndex && slot.root == group->RootIndex()) take(slot);
     }
 }
 }  // namespace
 
 std::vector<EnemyPositionInfo> EnemyPositionManager::GetGroupEnemyPositionInfo(int32_t groupIndex) const {
     std::vector<EnemyPositionInfo> out;
-    size_t at = 0;
-    WriteGroupSlots(appearSlots, FindEnemyPositionGroup(groupIndex), groupIndex, out, at);
+    EachGroupSlot(appearSlots, FindEnemyPositionGroup(groupIndex), groupIndex, [&](const EnemyPositionInfo& slot) { out.push_back(slot); });
     return out;
 }
 
-std::vector<EnemyPositionInfo> EnemyPositionManager::GetEnemyPositionInfo() const {
-    std::vector<EnemyPositionInfo> all;
-    CopyEnemyPositionInfo(all);
-    return all;
-}
-
-void EnemyPositionManager::CopyEnemyPositionInfo(std::vector<EnemyPositionInfo>& out) const {
+void EnemyPositionManager::CurrentEnemyPositionInfo(std::vector<const EnemyPositionInfo*>& out) const {
+    out.clear();
     out.reserve(appearSlots.size());
-    size_t at = 0;
     for (const auto& group : enemyPositionGroupLists) {
         const int32_t groupIndex = group->GroupIndex;
-        WriteGroupSlots(appearSlots, FindEnemyPositionGroup(groupIndex), groupIndex, out, at);
+        EachGroupSlot(appearSlots, FindEnemyPositionGroup(groupIndex), groupIndex,
+                      [&](const EnemyPositionInfo& slot) { out.push_back(&slot); });
     }
-    out.erase(out.begin() + static_cast<std::ptrdiff_t>(at), out.end());
 }
 
 void EnemyPositionManager::EntryWaveEnemyAppearIndexes() {
@@ -249,6 +235,11 @@ void EnemyPositionManager::SetupEnemyPosition(const Table::WaveItem& waveItem) {
     isUpdate = true;
     BuildSlots();
     if (!wave_->EnemyPositionTable || !wave_->EnemyPositionTable->_list) return;
+    // Each list holds at most one entry a group: room for all of them at once.
+    const size_t groups = wave_->EnemyPositionTable->_list->size();
+    enemyPositionGroupLists.reserve(groups);
+    waveEnemyAppearIndexEntryLists.reserve(groups);
+    deadGroupIndexes.reserve(groups);
     const std::vector<ObjectID>& bosses = Framework::Items(wave_->BossObjectIDArray);
     for (Table::EnemyPositionTableEntity& entity : *wave_->EnemyPositionTable->_list) {
         auto group = std::make_unique<EnemyPositionGroup>(*this, entity);

@@ -90,8 +90,7 @@ public:
     IFormationEnemy* MemberOf(const EnemyBaseController& enemy) const;
     std::vector<IFormationEnemy*> Members() const;
     // Every group's current formation as spawn records, in table order.
-    std::vector<EnemyPositionInfo> GetEnemyPositionInfo() const override;
-    void CopyEnemyPositionInfo(std::vector<EnemyPositionInfo>& out) const override;
+    void CurrentEnemyPositionInfo(std::vector<const EnemyPositionInfo*>& out) const override;
     // Every table entry of the wave joins the handed-out list, each once, in table order.
     void EntryWaveEnemyAppearIndexes() override;
     // One group's current formation.

@@ -36,11 +36,20 @@ public:
     virtual ~IEnemyPositionSource() = default;
     // Builds the groups of a wave.
     virtual void SetupEnemyPosition(const Table::WaveItem& waveItem) = 0;
-    // The spawn records of every group's current formation, in table order.
-    virtual std::vector<EnemyPositionInfo> GetEnemyPositionInfo() const = 0;
-    // The same records written over those `out` holds, so that a caller that keeps `out` from
-    // call to call reuses the records' storage.
-    virtual void CopyEnemyPositionInfo(std::vector<EnemyPositionInfo>& out) const { out = GetEnemyPositionInfo(); }
+    // The spawn records of every group's current formation, in table order, as the records this
+    // source holds: written over what `out` held, so that a caller keeping `out` from call to
+    // call reuses its storage. They stay valid until the next SetupEnemyPosition, which alone
+    // builds the records again; which ones are current is taken at the call.
+    virtual void CurrentEnemyPositionInfo(std::vector<const EnemyPositionInfo*>& out) const = 0;
+    // The same records as copies.
+    std::vector<EnemyPositionInfo> GetEnemyPositionInfo() const {
+        std::vector<const EnemyPositionInfo*> current;
+        CurrentEnemyPositionInfo(current);
+        std::vector<EnemyPositionInfo> copies;
+        copies.reserve(current.size());
+        for (const EnemyPositionInfo* slot : current) copies.push_back(*slot);
+        return copies;
+    }
     // Notes that the records of every formation of the wave have been handed out (the resume
     // record keeps which ones were); the reads above never note anything.
     virtual void EntryWaveEnemyAppearIndexes() {}

@@ -6,6 +6,7 @@
 #include "battle/field/ObjectManager.h"
 #include "battle/field/BattleSound.h"
 #include "battle/player/OvaniCharacterToneShaderController.h"
+#include "engine/anim/NameHash.h"
 #include "engine/anim/SimpleAnimator.h"
 #include "engine/core/Coverage.h"
 #include "engine/core/Debug.h"
@@ -18,7 +19,7 @@
 namespace Ovani {
 
 namespace {
-int Hash(const char* name) { return Engine::SimpleAnimator::StringToHash(name); }
+int Hash(const char* name) { return Engine::NameHash(name); }
 }  // namespace
 
 // --- the base -------------------------------------------------------------------------------------

@@ -39,7 +39,10 @@ public:
 
     // --- the enemy manager's view
     void SetupEnemyPosition(const Table::WaveItem& waveItem) override;
-    std::vector<EnemyPositionInfo> GetEnemyPositionInfo() const override { return appearSlots; }
+    void CurrentEnemyPositionInfo(std::vector<const EnemyPositionInfo*>& out) const override {
+        out.clear();
+        for (const EnemyPositionInfo& slot : appearSlots) out.push_back(&slot);
+    }
     const EnemyPositionInfo* FindEnemyPositionInfo(int32_t group, int32_t root, int32_t slot) const override;
     bool HasGroup(int32_t groupIndex) const override {
         return groupIndex >= 0 && static_cast<size_t>(groupIndex) < formation.size();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/NameHash.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/loop/PlayerLoop.h"
 #include "engine/scene/SceneObject.h"
@@ -61,14 +62,7 @@ void AnimationClip::FireEvents(SceneObject* node, float from, float to, bool fro
 
 int AnimatorControllerParameter::nameHash() const { return Animator::StringToHash(name); }
 
-int Animator::StringToHash(const std::string& name) {
-    uint32_t h = 2166136261u;  // FNV-1a
-    for (unsigned char c : name) {
-        h ^= c;
-        h *= 16777619u;
-    }
-    return static_cast<int>(h);
-}
+int Animator::StringToHash(const std::string& name) { return NameHash(name); }
 
 void Animator::set_runtimeAnimatorController(std::shared_ptr<RuntimeAnimatorController> controller) {
     if (controller == controller_) return;

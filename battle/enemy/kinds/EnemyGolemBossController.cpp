@@ -11,7 +11,7 @@
 #include "battle/enemy/kinds/EnemyClipTemplate.h"
 #include "battle/enemy/kinds/EnemyGolemHandController.h"
 #include "data/master/EnemyRecords.h"
-#include "engine/anim/SimpleAnimator.h"
+#include "engine/anim/NameHash.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
@@ -26,7 +26,7 @@ namespace Ovani::Battle {
 
 namespace {
 
-int32_t Hash(const char* name) { return Engine::SimpleAnimator::StringToHash(name); }
+int32_t Hash(const char* name) { return Engine::NameHash(name); }
 
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 

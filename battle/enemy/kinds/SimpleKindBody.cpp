@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/enemy/EnemyBaseBody.h"
+#include "engine/anim/NameHash.h"
 #include "engine/anim/SimpleAnimator.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
@@ -17,7 +18,8 @@
 namespace Ovani::Battle::SimpleKindBody {
 
 int32_t MotionHash(const std::string& model, const char* motion) {
-    return Engine::SimpleAnimator::StringToHash("anm_" + model + "_" + motion);
+    // Hashed in parts: every pooled body of every wave names its clips through this.
+    return Engine::NameHash({"anm_", model, "_", motion});
 }
 
 Engine::SceneObject* Build(Engine::Scene& scene, const char* name, const std::string& model,

@@ -446,11 +446,11 @@ TEST_F(FormationTest, ReadingTheSpawnRecordsNotesNothingTheSpawnsStepNotesEveryE
     const std::string record = Engine::JsonUtility::ToJson(f.manager.SaveInterruptedData());
     const std::string digest = f.manager.DigestText();
     const auto all = f.manager.GetEnemyPositionInfo();
-    std::vector<EnemyPositionInfo> copied;
-    f.manager.CopyEnemyPositionInfo(copied);
+    std::vector<const EnemyPositionInfo*> current;
+    f.manager.CurrentEnemyPositionInfo(current);
     const auto one = f.manager.GetGroupEnemyPositionInfo(7);
     EXPECT_EQ(all.size(), 4u);
-    EXPECT_EQ(copied.size(), all.size());
+    EXPECT_EQ(current.size(), all.size());
     EXPECT_EQ(one.size(), 1u);
     EXPECT_EQ(Engine::JsonUtility::ToJson(f.manager.SaveInterruptedData()), record) << "a read leaves the record as it was";
     EXPECT_EQ(f.manager.DigestText(), digest);
@@ -460,10 +460,10 @@ TEST_F(FormationTest, ReadingTheSpawnRecordsNotesNothingTheSpawnsStepNotesEveryE
     f.manager.EntryWaveEnemyAppearIndexes();
     EXPECT_EQ(f.manager.SaveInterruptedData().WaveEnemyAppearIndexEntryArray, (std::vector<int32_t>{0, 1, 2}));
     EXPECT_EQ(f.manager.DigestText(), digest);
-    f.manager.CopyEnemyPositionInfo(copied);
-    ASSERT_EQ(copied.size(), all.size());
+    f.manager.CurrentEnemyPositionInfo(current);
+    ASSERT_EQ(current.size(), all.size());
     for (size_t i = 0; i < all.size(); ++i) {
-        EXPECT_EQ(std::tie(copied[i].group, copied[i].root, copied[i].slot), std::tie(all[i].group, all[i].root, all[i].slot));
+        EXPECT_EQ(std::tie(current[i]->group, current[i]->root, current[i]->slot), std::tie(all[i].group, all[i].root, all[i].slot));
     }
 }
 
