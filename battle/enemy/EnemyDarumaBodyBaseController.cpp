@@ -46,6 +46,13 @@ void EnemyDarumaBodyBaseController::InitDisAppear() {
     isHit = false;
     EnemyBaseController::InitDisAppear();
     if (EnemyDarumaHeadBaseController* head = Head()) head->RemoveBody(*this);
+    // A body that leaves its stack never comes back (a restack builds new ones), so it does not
+    // wait off the field: it leaves for good at its first disappearance, however its two calls
+    // (the turn player's relayed one and the end of its vanish on this client's clock) come.
+    // The room's destroy takes it off every client's enemy list at one place in the room's order;
+    // a second call re-enters this state and asks for the same destroy, which then finds nothing.
+    isRemove = true;
+    if (ObjectManager* registry = objectManager()) registry->Remove(this);
 }
 
 void EnemyDarumaBodyBaseController::FillKindRecord(DarumaBodyBaseInterruptedData& record) {

@@ -96,8 +96,11 @@ void Saucer::ExitAttack() {
 
 void Saucer::Initialize() {
     EnemyDarumaBodyBaseController::Initialize();
-    // Handed out again by the pool (a regrown saucer): it stands in the stack again.
+    // Handed out again by the pool (a regrown saucer): it stands in the stack again, with no
+    // shot or move down of its last life, as a new one does.
     isFired_ = false;
+    power = 0;
+    timer = Framework::Utility::TimeController();
 }
 
 void Saucer::InitAppear() {
