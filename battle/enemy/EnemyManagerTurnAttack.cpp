@@ -60,11 +60,8 @@ void EnemyManager::AttackDeckHpGroup(const EnemyAttackDeckHpParam& param) {
             Engine::Debug::LogWarning(fmt::format("AttackDeckHpGroup : targetGroupIndices[{0}] not found !!", group));
             continue;
         }
-        // The group's present members only, as the attack's check (HasAliveEnemy) counts them. A
-        // dead enemy keeps its group index and waits off the field into later waves, unless a
-        // later death in its wave took it off for good, which that does only once its own
-        // disappearance has run out on its client's clock: the turn player's copy of it would hit
-        // the deck in one run and not in the next.
+        // The group's present members only, as the attack's check (HasAliveEnemy) counts them: a
+        // dead enemy keeps its group index and may wait off the field into later waves.
         for (EnemyBaseController* e : EnemiesNow(*this)) {
             if (e->groupIndex != group || e->rootIndex != root || e->IsDown() || e->IsVanishing()) continue;
             e->EmitAttackDeckHp(param.skillTableID);

@@ -1,9 +1,7 @@
 // The enemy gallery in a room of two, a stacked daruma's wave before the wind boss's: the dead of
-// the earlier wave wait off the field on each client's list with their group indices, unless the
-// wave's last death took them off, which it does to those whose disappearance had run out on
-// that client's own clock. The wind wave's deck attacks name the same groups; only the enemies
-// standing in them may fire, on either client, so that the deck takes the standing enemies' hits
-// in every run (a daruma body taken off or not took 5 points more or less from the deck).
+// the earlier wave wait off the field on each client's list with their group indices. The wind
+// wave's deck attacks name the same groups; only the enemies standing in them may fire, on either
+// client, so that the deck takes the standing enemies' hits in every run.
 #include <gtest/gtest.h>
 
 #include <set>
