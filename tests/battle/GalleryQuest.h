@@ -39,6 +39,9 @@ using OvaniClient::kEnemyGalleryQuestId;
 using OvaniClient::kGalleryQuestIds;
 using OvaniClient::UseGalleryQuest;
 
+// Two waves of the enemy gallery: a stacked daruma's, and the wind boss's with its follower.
+constexpr uint32_t kGalleryDarumaWave = 92001, kGalleryWindWave = 93002;
+
 // The main job's script: serves straight, then 10° to each side, every ball returned Just.
 inline OvaniClient::BattleScript GalleryScript() { return OvaniClient::BattleScript{{0.0f, 10.0f, -10.0f}, {}, 2, true, {}}; }
 

@@ -26,8 +26,6 @@ namespace {
 using Ovani::Battle::EnemyBaseController;
 using Ovani::Battle::EnemyManager;
 
-constexpr uint32_t kDarumaWave = 92001, kWindWave = 93002;
-
 // The dead enemies a world's enemy list holds: each with its group and whether it waits off the
 // field, then each such group's dead as the reads of the battle take them (turn countdowns and a
 // root-back's check; the revive and root-back effects' places), in list order.
@@ -91,7 +89,7 @@ TEST(DeadEnemyListRoom, TheEarlierWavesDeadAreAlikeOnBothClientsWhateverTheRelay
         }
         room.rooms().SetRelayDelayMs(frame >= stallFrom && frame < stallUntil ? 1800 : 0);
     };
-    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, battle_test::kEnemyGalleryQuestId, {kDarumaWave, kWindWave},
+    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, battle_test::kEnemyGalleryQuestId, {battle_test::kGalleryDarumaWave, battle_test::kGalleryWindWave},
                                                                      30000, battle_test::GalleryScript(), perFrame, beforePlay);
     ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run));
     EXPECT_EQ(battle_test::FirstParting(run), "");

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr uint32_t kDarumaWave = 92001, kWindWave = 93002;
 
 TEST(DeckAttackRoom, OnlyTheStandingEnemiesOfAGroupShootTheDeck) {
     // Per client: the deck bullets seen, and the shooters of those that came from an enemy
@@ -35,7 +34,7 @@ TEST(DeckAttackRoom, OnlyTheStandingEnemiesOfAGroupShootTheDeck) {
             }
         }
     };
-    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, battle_test::kEnemyGalleryQuestId, {kDarumaWave, kWindWave},
+    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, battle_test::kEnemyGalleryQuestId, {battle_test::kGalleryDarumaWave, battle_test::kGalleryWindWave},
                                                                      30000, battle_test::GalleryScript(), perFrame, {});
     ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run));
     EXPECT_EQ(battle_test::FirstParting(run), "");
