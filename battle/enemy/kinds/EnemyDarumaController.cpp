@@ -92,6 +92,19 @@ void EnemyDarumaController::InitDead() {
     PlayAnimation(anim_dead);
 }
 
+void EnemyDarumaController::UpdateDisAppear(float deltaTime) {
+    // Not the enemy base's: a head never waits off the field for a revive (its bodies, gone for
+    // good at their own disappearance, could not come back with it). Its disappearance over, it
+    // asks the room to destroy it whatever its flag says; the room's destroy takes it off every
+    // client's enemy list at one place in the room's order, whichever client's clock (the host's
+    // or the turn player's) ran out first. Until then each client holds it on its list, down.
+    CharacterBaseController::UpdateDisAppear(deltaTime);
+    appearTimer.Update(deltaTime);
+    if (!appearTimer.finished || isRemove) return;
+    isRemove = true;
+    if (ObjectManager* registry = objectManager()) registry->Remove(this);
+}
+
 void EnemyDarumaController::InitTurnAttack() {
     EnemyDarumaHeadBaseController::InitTurnAttack();
     if (IsDeckHPAttack()) PlayAnimation(IsStrongAttack() ? anim_hpAttack02 : anim_hpAttack);

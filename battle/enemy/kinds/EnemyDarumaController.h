@@ -49,6 +49,7 @@ protected:
     void UpdateReappear(float deltaTime) override;
     void InitDamage() override;
     void InitDead() override;
+    void UpdateDisAppear(float deltaTime) override;
 };
 
 class EnemyDarumaBodyController : public EnemyDarumaBodyBaseController {
