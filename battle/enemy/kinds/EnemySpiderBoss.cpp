@@ -229,27 +229,42 @@ void Boss::SkillAttack(const EnemySpiderBossAttackParam& /*param*/) {
         spiderBossFlags.Clear(B::RequestWait);
         return;
     }
-    auto toNextTurn = [this] {
-        eventType = EventType::NextTurnWait;
-        activeSkillAnimeType = ActiveSkillAnimeType::None;
-        spiderBossFlags.Clear(B::RequestWait);
-        spiderBossFlags.Set(B::ActiveAttack);
-        spiderBossFlags.Set(B::NextTurnWait);
-    };
+    // Every client takes the answer as the asking client does, whatever step its own clock had
+    // come to: one that skipped the turn to the front would start its charge earlier than the
+    // others, and a charge full on one client as the turn ends but not on another would go on
+    // there and be asked for again on the other.
     switch (eventType) {
         case EventType::None:
-        case EventType::Request: toNextTurn(); break;
-        case EventType::Attack:
-            ClearEnemyFlags(EnemyFlags::RandaNoDamageMotion);
-            if (Engine::Transform* t = transformCache()) t->set_rotation(backupRotationAttack);
-            rTimeAttack = 0.0f;
+            // The answer came before this client's own play ended: it takes that end's set-up
+            // now, and its own end then finds the ask under way.
             chargeRate = 0.0f;
-            spiderBossFlags.Clear(B::FrontAttack);
-            toNextTurn();
+            spiderBossFlags.Clear(B::ActiveSkillAttackCancel);
+            spiderBossFlags.Set(B::ActiveSkillAttackCancelCheck);
+            AwaitNextTurn();
+            Event();
+            break;
+        case EventType::Request: AwaitNextTurn(); break;
+        case EventType::Attack:
+            // Its charge was full here but not on the asking client, which cancelled its own and
+            // asked again: it ends its attack as that one did.
+            EndAttackPose();
+            spiderBossFlags.Clear(B::ActiveSkillAttackForceCancel);
+            AwaitNextTurn();
             break;
         case EventType::RequestWait: spiderBossFlags.Clear(B::RequestWait); break;
         default: break;
     }
+}
+
+void Boss::AwaitNextTurn() {
+    eventType = EventType::NextTurnWait;
+    activeSkillAnimeType = ActiveSkillAnimeType::None;
+    spiderBossFlags.Clear(B::RequestWait);
+    spiderBossFlags.Set(B::ActiveAttack);
+    spiderBossFlags.Set(B::NextTurnWait);
+    if (Engine::Transform* t = transformCache()) backupRotationAttack = t->rotation();
+    rTimeAttack = 0.0f;
+    spiderBossFlags.Set(B::RotatingAttack);
 }
 
 void Boss::Wait() {
@@ -284,7 +299,7 @@ void Boss::CreateAttackBullet() {
     ++attackBullets;
 }
 
-void Boss::ActiveSkillAttackEventExit() {
+void Boss::EndAttackPose() {
     ClearEnemyFlags(EnemyFlags::RandaNoDamageMotion);
     if (Engine::Transform* t = transformCache()) t->set_rotation(backupRotationAttack);
     rTimeAttack = 0.0f;
@@ -292,6 +307,10 @@ void Boss::ActiveSkillAttackEventExit() {
     spiderBossFlags.Clear(B::ActiveSkillAttackCancel);
     spiderBossFlags.Clear(B::ActiveSkillAttackCancelCheck);
     spiderBossFlags.Clear(B::FrontAttack);
+}
+
+void Boss::ActiveSkillAttackEventExit() {
+    EndAttackPose();
     if (!Is(B::ActiveSkillAttackForceCancel)) {
         eventType = EventType::None;
         spiderBossFlags.Clear(B::ActiveAttack);
@@ -322,18 +341,12 @@ void Boss::UpdateEvent(float deltaTime) {
                     param.guid = guid();
                     param.skillTableID = activeTurnSkillTableID;
                     param.targetGroupIndices = activeSkillBuffTargetGroupIndices;
-                    ++attackRequests;
                     room.SpiderBossAttack(param);
                 }
             }
             break;
         case EventType::RequestWait:
-            if (Is(B::RequestWait)) break;
-            eventType = EventType::NextTurnWait;
-            spiderBossFlags.Set(B::NextTurnWait);
-            if (t) backupRotationAttack = t->rotation();
-            rTimeAttack = 0.0f;
-            spiderBossFlags.Set(B::RotatingAttack);
+            if (!Is(B::RequestWait)) AwaitNextTurn();
             break;
         case EventType::NextTurnWait:
             if (!Is(B::NextTurnWait)) eventType = EventType::RotationWait;
@@ -481,9 +494,26 @@ void Boss::NotifyFinishedEnemyPositionManagerAdd() {
 }
 
 std::string Boss::DigestState() const {
-    return EnemyBaseController::DigestState() + fmt::format("|spider:{} e{} a{} legs{} req{}", spiderBossFlags.value, static_cast<int32_t>(eventType),
-                                                            static_cast<int32_t>(activeSkillAnimeType),
-                                                            spiderLegList ? static_cast<int32_t>(spiderLegList->size()) : -1, attackRequests);
+    // Only what every client holds alike. The ask for the charged attack goes out from the turn
+    // player's client alone, as its play ends, and comes back to each client on its own clock: a
+    // barrier just after the play's end may find it answered on one client and not yet on
+    // another, so an ask still out counts as answered, as the answer leaves it.
+    SpiderBossFlags flags = spiderBossFlags;
+    EventType step = eventType;
+    ActiveSkillAnimeType anime = activeSkillAnimeType;
+    if (step == EventType::Request || step == EventType::RequestWait) {
+        flags.Clear(B::RequestWait);
+        flags.Set(B::NextTurnWait);
+        flags.Set(B::RotatingAttack);
+        step = EventType::NextTurnWait;
+        anime = ActiveSkillAnimeType::None;
+    }
+    // The next player's turn has come: the boss turns at its next event update, which a barrier
+    // on the turn's start may find run on one client and not yet on another.
+    if (step == EventType::NextTurnWait && !flags.Is(B::NextTurnWait)) step = EventType::RotationWait;
+    return EnemyBaseController::DigestState() + fmt::format("|spider:{} e{} a{} legs{}", flags.value, static_cast<int32_t>(step),
+                                                            static_cast<int32_t>(anime),
+                                                            spiderLegList ? static_cast<int32_t>(spiderLegList->size()) : -1);
 }
 
 // ============================================================== a leg
@@ -774,8 +804,12 @@ void Leg::SetInterruptedData() {
 }
 
 std::string Leg::DigestState() const {
+    // The buff comes with the boss's answer to its ask, on each client's own clock, and only
+    // shows its sign: it is left out.
+    SpiderBossLegFlags flags = spiderBossLegFlags;
+    flags.Clear(LB::AddBuffEffect);
     return EnemyExecActiveSkillBaseController::DigestState() +
-           fmt::format("|leg:{} s{} b{}", spiderBossLegFlags.value, IsAdjustLegPosAppear ? 1 : 0, spiderBoss ? 1 : 0);
+           fmt::format("|leg:{} s{} b{}", flags.value, IsAdjustLegPosAppear ? 1 : 0, spiderBoss ? 1 : 0);
 }
 
 }  // namespace Ovani::Battle

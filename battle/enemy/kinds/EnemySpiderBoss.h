@@ -103,8 +103,8 @@ public:
     Engine::Quaternion backupRotationAttack = Engine::Quaternion::Euler(0.0f, 180.0f, 0.0f);
     Engine::Quaternion targetRotationAttack = Engine::Quaternion::Euler(0.0f, 180.0f, 0.0f);
     float rTimeAttack = 0.0f, rTimeUI = 0.0f;
-    // Attack messages sent, and attack bullets made, counted for the traces.
-    int32_t attackRequests = 0, attackBullets = 0;
+    // Attack bullets made, counted for the traces.
+    int32_t attackBullets = 0;
 
     bool Is(SpiderBossBits b) const { return spiderBossFlags.Is(b); }
     bool IsUseActiveSkillAttack() const { return activeTurnSkillTableID != 0; }
@@ -165,7 +165,13 @@ private:
     bool NoLegHoldsBoss() const;
     bool IsPlaying() const;
     void CreateAttackBullet();
+    // The attack's end: the boss back in its pose from before the turn to the front, no charge,
+    // no cancel.
+    void EndAttackPose();
     void ActiveSkillAttackEventExit();
+    // The ask answered: the boss waits for the next player's turn, then turns to the front from
+    // where it stands.
+    void AwaitNextTurn();
     void SetTimers(const SpiderBossInterruptedData& r);
     ChargeBoss::MomentHooks hooks_;
 };

@@ -3,6 +3,7 @@
 // room's enemy-turn action (1050), the registry finds its actuator on both worlds, and the kind
 // plays it there. The golem brings its sunk hand back; a spider leg goes onto the living enemy
 // the message's seed picks, the same one on both; the charged attack buffs the legs that stay.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -157,6 +158,71 @@ TEST(GolemSpiderRoom, ALegGoesOntoTheSameSeededEnemyOnBothWorldsAndTheChargeBuff
     ASSERT_TRUE(room.Until([&] { return Both(room, [&](BattleSetup& s) { return buffed(s, 2) && buffed(s, 4); }); }, 120));
     EXPECT_TRUE(Both(room, [&](BattleSetup& s) { return !buffed(s, 1) && !buffed(s, 3); }));
     EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
+}
+
+// The answer to the spider's ask comes to the other client at whatever step its own clock has
+// come to: its play not ended yet, ended with its event not run yet, or its charge full where
+// the asking client's was cut at the turn's end and asked for again. Each takes it as the
+// asking client does: the same bits, step and turn to come, from the same pose.
+TEST(GolemSpiderRoom, EveryClientTakesTheAnswerToTheSpidersAskAsTheAskingOneDoes) {
+    using Spider = EnemySpiderBossController;
+    using B = Ovani::Battle::SpiderBossBits;
+    const auto asksAtPlayEnd = [](Spider& s) {
+        s.spiderBossFlags.Set(B::ActiveAttack);
+        s.NotifyGameStateExitPlay();
+    };
+    const auto asksAgainAfterItsCut = [](Spider& s) {
+        // What the attack's end leaves after a cut at the turn's end: the ask is due again.
+        s.spiderBossFlags.Set(B::ActiveAttack);
+        s.eventType = Spider::EventType::Request;
+        s.Event();
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Spider&)> asker, other;
+    } cases[] = {
+        {"its play not ended yet", asksAtPlayEnd, [](Spider& s) { s.spiderBossFlags.Set(B::ActiveAttack); }},
+        {"its play ended, its event not run yet",
+         asksAtPlayEnd,
+         [](Spider& s) {
+             s.spiderBossFlags.Set(B::ActiveAttack);
+             s.spiderBossFlags.Set(B::ActiveSkillAttackCancelCheck);
+             s.eventType = Spider::EventType::Request;
+         }},
+        {"its charge full", asksAgainAfterItsCut,
+         [](Spider& s) {
+             s.spiderBossFlags.Set(B::ActiveAttack);
+             s.spiderBossFlags.Set(B::ActiveSkillAttackCancelCheck);
+             s.spiderBossFlags.Set(B::FrontAttack);
+             s.eventType = Spider::EventType::Attack;
+             s.rTimeAttack = 1.0f;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BattleRoom room;
+        StartAtFirstServe(room, kMagusQuest, kSpiderWave);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        BattleSetup& alice = room.battle(0);
+        BattleSetup& bob = room.battle(1);
+        const auto boss = [](BattleSetup& s) { return FirstEnemy<Spider>(s); };
+        ASSERT_TRUE(room.Until([&] { return Both(room, [&](BattleSetup& s) { return boss(s) && boss(s)->Is(B::CheckStart); }); }, 300));
+        bob.Do([&] { c.other(*boss(bob)); });
+        alice.Do([&] { c.asker(*boss(alice)); });
+        const auto waits = [&](BattleSetup& s) { return boss(s)->eventType == Spider::EventType::NextTurnWait; };
+        ASSERT_TRUE(room.Until([&] { return Both(room, waits); }, 120));
+        room.Frames(3);
+        const auto seen = [&](BattleSetup& s) {
+            return s.Do([&] {
+                const Spider& b = *boss(s);
+                return fmt::format("bits {} step {} turn {} from {}/{}/{}/{}", b.spiderBossFlags.value, static_cast<int32_t>(b.eventType),
+                                   b.rTimeAttack, b.backupRotationAttack.x, b.backupRotationAttack.y, b.backupRotationAttack.z,
+                                   b.backupRotationAttack.w);
+            });
+        };
+        EXPECT_EQ(seen(bob), seen(alice));
+        EXPECT_TRUE(alice.Do([&] { return boss(alice)->Is(B::RotatingAttack) && boss(alice)->Is(B::NextTurnWait); }));
+    }
 }
 
 }  // namespace
