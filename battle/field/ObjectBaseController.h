@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -145,7 +146,19 @@ public:
     std::optional<ObjectInterruptedData> interruptedData;
 
     // --- contacts, buffered until the next physics step (on recycled blocks, as the timers)
-    using ContactBuffer = Engine::RecycledFrames::Vector<Collision>;
+    // A contact as it was buffered, with the tags its arrival read: the other side's from the
+    // contact's own copy, this object's collider's (when the arrival needed it) from an object
+    // whose template set it once, so its handling reads the same ones without parsing again.
+    struct ContactTags {
+        std::optional<ColliderTagID> other;
+        std::optional<ColliderTagID> own;
+        bool ownRead = false;
+    };
+    struct BufferedContact {
+        Collision contact;
+        ContactTags tags;
+    };
+    using ContactBuffer = Engine::RecycledFrames::Vector<BufferedContact>;
     ContactBuffer collisionEnterBuffer, collisionStayBuffer, collisionExitBuffer;
     ContactBuffer triggerEnterBuffer, triggerStayBuffer, triggerExitBuffer;
     // Set by every contact buffered, cleared as the step takes the buffers: false means all six
@@ -260,7 +273,7 @@ public:
     void OnTriggerExit(const Collision& contact) override;
     // Collisions are judged on the turn player, and on every client out of play.
     bool IsCheckCollision() const;
-    void CheckCollision(const Collision& collision, bool bEnter);
+    void CheckCollision(const BufferedContact& buffered, bool bEnter);
     void CollisionExit(const Collision& collision);
     void TriggerCollider(const Collision& contact, bool bTriggerEnter);
     void TriggerColliderExit(const Collision& contact);

@@ -110,8 +110,7 @@ void ShowGuard(ObjectBaseController& hitter, const ObjectBaseController& enemy, 
 // tag as the step saw it (the contact carries that one) and what kind of object this is (a ball,
 // a bullet), which its class fixes for its life; the world asks again when the tag changes.
 // These must name every staying contact that CheckCollision and TriggerCollider act on.
-bool CollisionStayActs(std::string_view otherTag, ObjectBaseController& self) {
-    const std::optional<ColliderTagID> tag = ParseColliderTag(otherTag);
+bool CollisionStayActs(std::optional<ColliderTagID> tag, ObjectBaseController& self) {
     if (!tag) return false;  // CheckCollision ends at once
     // A ball acts on every tag it knows (its flags are cleared after the points, whatever they met).
     if (self.AsBall()) return true;
@@ -134,8 +133,9 @@ bool IsWallTag(ColliderTagID tag) {
 
 // The tag of this object's collider of the pair. A collider's tag is its object's, which the
 // object's template sets once, so the one read as the contact arrives is the one its handling reads.
-// Read for most contacts twice (as it arrives and as it is handled): the object's own tag, as
-// Component::tag gives it, without the call (an object-less collider is untagged, no tag here).
+// Read as the contact arrives, where that needs it, and kept with the buffered contact for its
+// handling: the object's own tag, as Component::tag gives it, without the call (an object-less
+// collider is untagged, no tag here).
 std::optional<ColliderTagID> OwnTag(const Engine::Collision& c) {
     const Engine::Collider* own = c.thisCollider();
     const Engine::SceneObject* object = own ? own->sceneObject() : nullptr;
@@ -147,14 +147,15 @@ std::optional<ColliderTagID> OwnTag(const Engine::Collision& c) {
 // copied only to be dropped. These must name every contact CheckCollision, CollisionExit,
 // TriggerCollider and TriggerColliderExit act on.
 // A ball acts on every tag it knows; any object's wall hooks hear the walls it meets; else only
-// a player's item, and a ball skill's or a bullet's enemy.
-bool CollisionEnterActs(const Engine::Collision& c, ObjectBaseController& self) {
-    const std::optional<ColliderTagID> tag = ParseColliderTag(c.tag());
+// a player's item, and a ball skill's or a bullet's enemy. The tags it reads are kept in `read`.
+bool CollisionEnterActs(const Engine::Collision& c, ObjectBaseController& self, ObjectBaseController::ContactTags& read) {
+    const std::optional<ColliderTagID> tag = read.other = ParseColliderTag(c.tag());
     if (!tag) return false;
     if (self.AsBall()) return true;
     if (IsWallTag(*tag)) return true;
     if (*tag != ColliderTagID::Item && *tag != ColliderTagID::Enemy) return false;
-    const std::optional<ColliderTagID> own = OwnTag(c);
+    const std::optional<ColliderTagID> own = read.own = OwnTag(c);
+    read.ownRead = true;
     if (!own) return false;
     if (*tag == ColliderTagID::Item) return *own == ColliderTagID::Player;
     return *own == ColliderTagID::BallSkill || *own == ColliderTagID::Bullet;
@@ -201,13 +202,15 @@ bool JudgesStayingHit(const Ports::IBullet* bullet) {
 // --- the callbacks: buffer, unless paused -----------------------------------------------------
 
 void ObjectBaseController::OnCollisionEnter(const Collision& c) {
-    if (!isPaused && CollisionEnterActs(c, *this)) {
-        collisionEnterBuffer.push_back(c);
+    if (isPaused) return;
+    ContactTags tags;
+    if (CollisionEnterActs(c, *this, tags)) {
+        collisionEnterBuffer.emplace_back(c, tags);
         contactsBuffered = true;
     }
 }
 bool ObjectBaseController::TakesStays(const std::string& otherTag, bool trigger) {
-    return trigger ? TriggerStayActs(otherTag, AsBall() != nullptr) : CollisionStayActs(otherTag, *this);
+    return trigger ? TriggerStayActs(otherTag, AsBall() != nullptr) : CollisionStayActs(ParseColliderTag(otherTag), *this);
 }
 
 // What CollisionEnterActs, CollisionExitActs and TriggerActs may let through, by the other side's
@@ -221,32 +224,34 @@ bool ObjectBaseController::TakesEdge(const std::string& otherTag, bool trigger, 
 }
 
 void ObjectBaseController::OnCollisionStay(const Collision& c) {
-    if (!isPaused && CollisionStayActs(c.tag(), *this)) {
-        collisionStayBuffer.push_back(c);
+    if (isPaused) return;
+    const std::optional<ColliderTagID> tag = ParseColliderTag(c.tag());
+    if (CollisionStayActs(tag, *this)) {
+        collisionStayBuffer.emplace_back(c, ContactTags{tag, std::nullopt, false});
         contactsBuffered = true;
     }
 }
 void ObjectBaseController::OnCollisionExit(const Collision& c) {
     if (!isPaused && CollisionExitActs(c.tag(), AsBall() != nullptr)) {
-        collisionExitBuffer.push_back(c);
+        collisionExitBuffer.emplace_back(c, ContactTags{});
         contactsBuffered = true;
     }
 }
 void ObjectBaseController::OnTriggerEnter(const Collision& c) {
     if (!isPaused && TriggerActs(c, AsBall() != nullptr, false)) {
-        triggerEnterBuffer.push_back(c);
+        triggerEnterBuffer.emplace_back(c, ContactTags{});
         contactsBuffered = true;
     }
 }
 void ObjectBaseController::OnTriggerStay(const Collision& c) {
     if (!isPaused && TriggerStayActs(c.tag(), AsBall() != nullptr)) {
-        triggerStayBuffer.push_back(c);
+        triggerStayBuffer.emplace_back(c, ContactTags{});
         contactsBuffered = true;
     }
 }
 void ObjectBaseController::OnTriggerExit(const Collision& c) {
     if (!isPaused && TriggerActs(c, AsBall() != nullptr, true)) {
-        triggerExitBuffer.push_back(c);
+        triggerExitBuffer.emplace_back(c, ContactTags{});
         contactsBuffered = true;
     }
 }
@@ -259,13 +264,13 @@ void ObjectBaseController::ProcessBuffer(ContactBuffer& buffer, int kind) {
     // Handlers never add contacts (those come only from the collision world's step), so the
     // buffer can be walked in place and emptied after its pass.
     for (size_t i = 0; i < buffer.size(); ++i) {
-        const Collision& c = buffer[i];
+        const Collision& c = buffer[i].contact;
         switch (kind) {
             case kTriggerEnter: TriggerCollider(c, true); break;
             case kTriggerStay: TriggerCollider(c, false); break;
             case kTriggerExit: TriggerColliderExit(c); break;
-            case kCollisionEnter: CheckCollision(c, true); break;
-            case kCollisionStay: CheckCollision(c, false); break;
+            case kCollisionEnter: CheckCollision(buffer[i], true); break;
+            case kCollisionStay: CheckCollision(buffer[i], false); break;
             default: CollisionExit(c); break;
         }
     }
@@ -329,9 +334,11 @@ void ObjectBaseController::FixedUpdateObject(float deltaTime) {
 
 // --- collisions ----------------------------------------------------------------------------------
 
-void ObjectBaseController::CheckCollision(const Collision& collision, bool bEnter) {
+void ObjectBaseController::CheckCollision(const BufferedContact& buffered, bool bEnter) {
+    const Collision& collision = buffered.contact;
     if (!collision.collider()) return;
-    const std::optional<ColliderTagID> otherTag = ParseColliderTag(collision.tag());
+    // Both buffers that come here read the other side's tag as the contact arrived.
+    const std::optional<ColliderTagID> otherTag = buffered.tags.other;
     if (!otherTag) return;
     BallBaseController* ball = AsBall();
     // Of a staying contact with an enemy, only a judging bullet's hit acts, unless this is a
@@ -344,12 +351,14 @@ void ObjectBaseController::CheckCollision(const Collision& collision, bool bEnte
     // rules for a bullet), so it is passed before the director is asked.
     // What the gate reads is kept for the rules below: nothing between here and there changes
     // this object's colliders or the enemy's components (no point rule runs for a bullet's enemy).
-    std::optional<ColliderTagID> ownTag;
-    bool ownTagRead = false;
+    std::optional<ColliderTagID> ownTag = buffered.tags.own;
+    bool ownTagRead = buffered.tags.ownRead;
     ObjectBaseController* gateEnemy = nullptr;
     if (bEnter && !ball && *otherTag == ColliderTagID::Enemy && multistageHitInterval > 0.0f) {
-        ownTag = OwnTag(collision);
-        ownTagRead = true;
+        if (!ownTagRead) {
+            ownTag = OwnTag(collision);
+            ownTagRead = true;
+        }
         if (ownTag == ColliderTagID::Bullet) {
             gateEnemy = OwnerOf(collision);
             if (!gateEnemy || GateShut(multistageHitDictionary, *gateEnemy)) return;
