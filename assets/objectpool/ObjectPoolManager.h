@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -147,7 +148,8 @@ public:
         double start = 0.0;
     };
     static std::optional<Stopwatch> StartStopwatch(std::function<double()> clock = {});
-    static void StopStopwatchAndLog(const std::optional<Stopwatch>& stopwatch, const std::string& title);
+    // The title is a view: a release build, which logs nothing, makes no string of it.
+    static void StopStopwatchAndLog(const std::optional<Stopwatch>& stopwatch, std::string_view title);
     // "ObjectPool: Exception [type] is thrown: message".
     static void LogPoolException(const std::exception_ptr& e);
 
