@@ -251,7 +251,13 @@ bool ObjectPoolManager::FreeBelongTo(Pool& pool, Engine::SceneObject* object, IP
 
 Engine::Task<std::shared_ptr<Engine::PrefabAsset>> ObjectPoolManager::LoadSceneObject(Engine::AssetReference ref,
                                                                                       PoolType type, bool doRefCount) {
-    // The reference is this frame's own copy and stays unchanged: its key needs no copy of its own.
+    // The reference is this frame's own copy, kept until the load below is over.
+    co_return co_await LoadSceneObjectKept(ref, type, doRefCount);
+}
+
+Engine::Task<std::shared_ptr<Engine::PrefabAsset>> ObjectPoolManager::LoadSceneObjectKept(const Engine::AssetReference& ref,
+                                                                                          PoolType type, bool doRefCount) {
+    // The caller keeps the reference unchanged until this is over: its key needs no copy of its own.
     const std::string& key = ref.RuntimeKey();
     Engine::Ref<ObjectPoolManager> self(this);
     try {

@@ -120,6 +120,10 @@ public:
 
     Engine::Task<std::shared_ptr<Engine::PrefabAsset>> LoadSceneObject(Engine::AssetReference ref, PoolType type,
                                                                        bool doRefCount);
+    // The same load for a caller that keeps `ref` in its own frame until it has awaited this (a
+    // counted load records the reference after it): the reference is read, not copied.
+    Engine::Task<std::shared_ptr<Engine::PrefabAsset>> LoadSceneObjectKept(const Engine::AssetReference& ref, PoolType type,
+                                                                           bool doRefCount);
     bool UnloadSceneObject(const Engine::AssetReference& ref, PoolType type, bool isPrintLog);
     bool IsSceneObjectLoaded(const Engine::AssetReference& ref) const;
     // Makes free instances of a loaded asset until its stack holds `count` (at most
