@@ -67,7 +67,7 @@ void BM_SimpleAnimatorFrame_SideBySide(benchmark::State& state) {
         o->AddComponent<Engine::Animator>();
         o->SetActive(false);
         auto* a = o->AddComponent<Engine::SimpleAnimator>();
-        a->clipList = clips;
+        a->clipList.assign(clips.begin(), clips.end());
         o->SetActive(true);
         a->TimeUpdateModeManual();  // the benchmark steps the graph itself
         a->Play(0, "wait_loop");

@@ -164,8 +164,9 @@ int32_t ObjectPoolManager::Warm(const Engine::AssetReference& ref, int32_t count
     // pool's world's.
     std::optional<Engine::World::Scope> scope;
     if (sceneObject()) scope.emplace(sceneObject()->world());
-    std::vector<Engine::SceneObject*> made;
-    made.reserve(static_cast<size_t>(wanted));
+    // The new instances are stacked on top first (the stack has room for StackCapacity from its
+    // making, so this takes no memory) and then moved beneath the ones given back.
+    const size_t given = stack.size();
     for (int32_t i = 0; i < wanted; ++i) {
         Engine::SceneObject* o = Engine::Instantiate(prefab->templateAddress(), Engine::Vector3(0, 0, 0),
                                                      Engine::Quaternion::identity());
@@ -180,12 +181,14 @@ int32_t ObjectPoolManager::Warm(const Engine::AssetReference& ref, int32_t count
         p->NotifyReleased();
         o->SetActive(false);
         if (root) o->transform()->SetParent(root, true);
-        made.push_back(o);
+        stack.emplace_back(o);
     }
     // The stack hands out from its back, instances given back before these first; of these, the
     // first made goes out first, as it would have been made first.
-    stack.insert(stack.begin(), made.rbegin(), made.rend());
-    return static_cast<int32_t>(made.size());
+    const auto made = stack.begin() + static_cast<std::ptrdiff_t>(given);
+    std::reverse(made, stack.end());
+    std::rotate(stack.begin(), made, stack.end());
+    return static_cast<int32_t>(stack.size() - given);
 }
 
 int32_t WarmObject(ObjectPoolManager& m, Ovani::ObjectID id, int32_t count) {
@@ -248,7 +251,13 @@ bool ObjectPoolManager::FreeBelongTo(Pool& pool, Engine::SceneObject* object, IP
 
 Engine::Task<std::shared_ptr<Engine::PrefabAsset>> ObjectPoolManager::LoadSceneObject(Engine::AssetReference ref,
                                                                                       PoolType type, bool doRefCount) {
-    // The reference is this frame's own copy and stays unchanged: its key needs no copy of its own.
+    // The reference is this frame's own copy, kept until the load below is over.
+    co_return co_await LoadSceneObjectKept(ref, type, doRefCount);
+}
+
+Engine::Task<std::shared_ptr<Engine::PrefabAsset>> ObjectPoolManager::LoadSceneObjectKept(const Engine::AssetReference& ref,
+                                                                                          PoolType type, bool doRefCount) {
+    // The caller keeps the reference unchanged until this is over: its key needs no copy of its own.
     const std::string& key = ref.RuntimeKey();
     Engine::Ref<ObjectPoolManager> self(this);
     try {
@@ -424,11 +433,11 @@ std::optional<ObjectPoolManager::Stopwatch> ObjectPoolManager::StartStopwatch(st
     return watch;
 }
 
-void ObjectPoolManager::StopStopwatchAndLog(const std::optional<Stopwatch>& stopwatch, const std::string& title) {
+void ObjectPoolManager::StopStopwatchAndLog(const std::optional<Stopwatch>& stopwatch, std::string_view title) {
     if (!kDevelopmentBuild || !stopwatch) return;
     const double elapsed = stopwatch->seconds() - stopwatch->start;
     const Engine::TimeSpan span(static_cast<int64_t>(elapsed * Engine::TimeSpan::TicksPerSecond));
-    Debug::Log(Format(title + ": {0}", span.ToString()));
+    Debug::Log(Format(std::string(title) + ": {0}", span.ToString()));
 }
 
 // --- tables ---

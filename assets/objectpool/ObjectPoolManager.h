@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -119,6 +120,10 @@ public:
 
     Engine::Task<std::shared_ptr<Engine::PrefabAsset>> LoadSceneObject(Engine::AssetReference ref, PoolType type,
                                                                        bool doRefCount);
+    // The same load for a caller that keeps `ref` in its own frame until it has awaited this (a
+    // counted load records the reference after it): the reference is read, not copied.
+    Engine::Task<std::shared_ptr<Engine::PrefabAsset>> LoadSceneObjectKept(const Engine::AssetReference& ref, PoolType type,
+                                                                           bool doRefCount);
     bool UnloadSceneObject(const Engine::AssetReference& ref, PoolType type, bool isPrintLog);
     bool IsSceneObjectLoaded(const Engine::AssetReference& ref) const;
     // Makes free instances of a loaded asset until its stack holds `count` (at most
@@ -147,7 +152,8 @@ public:
         double start = 0.0;
     };
     static std::optional<Stopwatch> StartStopwatch(std::function<double()> clock = {});
-    static void StopStopwatchAndLog(const std::optional<Stopwatch>& stopwatch, const std::string& title);
+    // The title is a view: a release build, which logs nothing, makes no string of it.
+    static void StopStopwatchAndLog(const std::optional<Stopwatch>& stopwatch, std::string_view title);
     // "ObjectPool: Exception [type] is thrown: message".
     static void LogPoolException(const std::exception_ptr& e);
 

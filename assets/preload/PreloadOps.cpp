@@ -94,7 +94,8 @@ void Record(ObjectPoolManager& m, PoolLedger& ledger, PoolLedger::Entry entry) {
 Engine::Task<void> AcquireObject(ObjectPoolManager& m, LedgerPtr ledger, Engine::AssetReference ref, PoolType type,
                                  Ovani::EffectID effect) {
     Engine::Ref<ObjectPoolManager> self(&m);
-    auto prefab = co_await m.LoadSceneObject(ref, type, true);
+    // This frame's reference is kept for the ledger: the load reads it.
+    auto prefab = co_await m.LoadSceneObjectKept(ref, type, true);
     if (!self.get() || !prefab) co_return;
     Record(m, *ledger, {false, std::move(ref), type, effect});
 }

@@ -11,11 +11,11 @@ namespace Ovani {
 class IWaveItem {
 public:
     virtual ~IWaveItem() = default;
-    // Each a new list of distinct ids.
-    virtual std::vector<ObjectID> GetEnemyObjectIDList() const = 0;
-    virtual std::vector<ObjectID> GetEnemyObstacleObjectIDList() const = 0;
-    virtual std::vector<ObjectID> GetPlacementObjectIDList() const = 0;
-    virtual std::vector<EnemySkillID> GetEnemySkillIDList() const = 0;
+    // Each a list of distinct ids, the record's own: it lasts as long as the record.
+    virtual const std::vector<ObjectID>& GetEnemyObjectIDList() const = 0;
+    virtual const std::vector<ObjectID>& GetEnemyObstacleObjectIDList() const = 0;
+    virtual const std::vector<ObjectID>& GetPlacementObjectIDList() const = 0;
+    virtual const std::vector<EnemySkillID>& GetEnemySkillIDList() const = 0;
     // How many instances of the kind the pools make ahead when the wave has loaded (at least
     // one): the wave's own count of it where the record knows one.
     virtual int32_t InstanceCountOf(ObjectID /*id*/) const { return 1; }

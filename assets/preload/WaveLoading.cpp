@@ -1,6 +1,8 @@
 // Each wave's enemies, obstacles, placement objects, extra data and enemy skills, loaded into the
 // temporary pool when the wave becomes current and released oldest wave first.
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,14 +25,23 @@ namespace {
 
 constexpr double kWaitLimitSeconds = 300.0;
 
+// The distinct ids of the enemies, then of the obstacles and the placements not among them.
 std::vector<ObjectID> WaveObjectIDs(const Ovani::IWaveItem& item) {
-    return Union(item.GetEnemyObjectIDList(),
-                 Union(item.GetEnemyObstacleObjectIDList(), item.GetPlacementObjectIDList()));
+    const std::vector<ObjectID>& enemies = item.GetEnemyObjectIDList();
+    const std::vector<ObjectID>& obstacles = item.GetEnemyObstacleObjectIDList();
+    const std::vector<ObjectID>& placements = item.GetPlacementObjectIDList();
+    std::vector<ObjectID> ids;
+    ids.reserve(enemies.size() + obstacles.size() + placements.size());
+    AppendDistinct(ids, enemies);
+    AppendDistinct(ids, obstacles);
+    AppendDistinct(ids, placements);
+    return ids;
 }
 
 // The extra data of the enemies, each into the ledger `ledgerOf` gives for it.
-void StartEnemyExtraData(ObjectPoolManager& m, const std::vector<ObjectID>& ids, PoolType type,
-                         const std::function<LedgerPtr(ObjectID)>& ledgerOf, std::vector<Engine::Task<void>>& tasks) {
+template <class LedgerOf>
+void StartEnemyExtraData(ObjectPoolManager& m, const std::vector<ObjectID>& ids, PoolType type, const LedgerOf& ledgerOf,
+                         std::vector<Engine::Task<void>>& tasks) {
     if (!m.cachedEnemyExtraDataTable) throw std::runtime_error("EnemyExtraDataTable is not loaded");
     for (ObjectID id : ids) {
         const Ovani::EnemyExtraDataTableEntity* e = m.cachedEnemyExtraDataTable->GetEntity(id);
@@ -41,9 +52,11 @@ void StartEnemyExtraData(ObjectPoolManager& m, const std::vector<ObjectID>& ids,
     }
 }
 
-Engine::Task<void> LoadEnemiesAndObstacles(ObjectPoolManager& m, std::vector<ObjectID> objectIDs, bool doLoadExtra,
-                                           std::vector<ObjectID> extraDataOnlyObjectIDs, PoolType type,
-                                           LedgerPtr waveLedger, std::function<LedgerPtr(ObjectID)> residentLedgerOf) {
+// The lists and the ledgers' source are read before the load first waits (the task starts at
+// once), so they are the caller's, not copies.
+Engine::Task<void> LoadEnemiesAndObstacles(ObjectPoolManager& m, const std::vector<ObjectID>& objectIDs, bool doLoadExtra,
+                                           const std::vector<ObjectID>& extraDataOnlyObjectIDs, PoolType type,
+                                           LedgerPtr waveLedger, const std::function<LedgerPtr(ObjectID)>& residentLedgerOf) {
     auto watch = ObjectPoolManager::StartStopwatch();
     try {
         std::vector<Engine::Task<void>> tasks;
@@ -58,9 +71,15 @@ Engine::Task<void> LoadEnemiesAndObstacles(ObjectPoolManager& m, std::vector<Obj
         if (doLoadExtra) {
             // An id that becomes resident has its extra data loaded once and counted with the
             // resident list only, so the wave's release leaves it alone.
-            StartEnemyExtraData(m, Union(objectIDs, extraDataOnlyObjectIDs), type,
-                                [&](ObjectID id) { return Contains(extraDataOnlyObjectIDs, id) ? residentLedgerOf(id) : waveLedger; },
-                                tasks);
+            const auto ledgerOf = [&](ObjectID id) {
+                return Contains(extraDataOnlyObjectIDs, id) ? residentLedgerOf(id) : waveLedger;
+            };
+            // The wave's ids are distinct already: with no resident to add they are the list.
+            if (extraDataOnlyObjectIDs.empty()) {
+                StartEnemyExtraData(m, objectIDs, type, ledgerOf, tasks);
+            } else {
+                StartEnemyExtraData(m, Union(objectIDs, extraDataOnlyObjectIDs), type, ledgerOf, tasks);
+            }
         }
         co_await AwaitAll(std::move(tasks));
     } catch (...) {
@@ -70,7 +89,8 @@ Engine::Task<void> LoadEnemiesAndObstacles(ObjectPoolManager& m, std::vector<Obj
     ObjectPoolManager::StopStopwatchAndLog(watch, "ObjectPool: Stopwatch: Enemiesと、Obstaclesのロード時間");
 }
 
-Engine::Task<void> LoadEnemySkills(ObjectPoolManager& m, std::vector<EnemySkillID> ids, PoolType type, LedgerPtr ledger) {
+// The list is read before the load first waits: it is the caller's.
+Engine::Task<void> LoadEnemySkills(ObjectPoolManager& m, const std::vector<EnemySkillID>& ids, PoolType type, LedgerPtr ledger) {
     auto watch = ObjectPoolManager::StartStopwatch();
     try {
         if (!m.cachedEnemySkillDataTable) throw std::runtime_error("EnemySkillDataTable is not loaded");
@@ -121,7 +141,8 @@ Engine::Task<void> ObjectPoolManager::LoadWave(uint32_t waveId, std::shared_ptr<
     auto watch = StartStopwatch();
     bool locked = false;
     LedgerPtr ledger;
-    auto residents = std::make_shared<std::map<ObjectID, LedgerPtr>>();
+    // The residents' ledgers, by id: this frame's own, as every load that adds to it is awaited here.
+    std::map<ObjectID, LedgerPtr> residents;
     try {
         if (!IsStartupTablesLoaded) {
             Debug::LogWarning("ObjectPool: LoadWave: まだStartUpTablesがロードされていません。ロード待ちします。");
@@ -151,8 +172,8 @@ Engine::Task<void> ObjectPoolManager::LoadWave(uint32_t waveId, std::shared_ptr<
         if (doLoadEnemyExtraAndSkillTableData && residentEnemyExtraDataIDs) {
             newResidents = Difference(*residentEnemyExtraDataIDs, loadedResidentEnemyExtraDataIDs);
         }
-        auto residentLedgerOf = [&records, residents](ObjectID id) {
-            LedgerPtr& l = (*residents)[id];
+        const std::function<LedgerPtr(ObjectID)> residentLedgerOf = [&records, &residents](ObjectID id) {
+            LedgerPtr& l = residents[id];
             if (!l) l = records.NewLedger();
             return l;
         };
@@ -177,7 +198,7 @@ Engine::Task<void> ObjectPoolManager::LoadWave(uint32_t waveId, std::shared_ptr<
         preloadRecords().loadedWaveItems[waveId] = LoadedWaveItem{waveItem, doLoadEnemyExtraAndSkillTableData, ledger};
         for (ObjectID id : newResidents) {
             loadedResidentEnemyExtraDataIDs.push_back(id);
-            LedgerPtr& l = (*residents)[id];
+            LedgerPtr& l = residents[id];
             preloadRecords().residentExtraData[id] = l ? l : preloadRecords().NewLedger();
         }
         locked = false;
@@ -189,7 +210,7 @@ Engine::Task<void> ObjectPoolManager::LoadWave(uint32_t waveId, std::shared_ptr<
             // A failed wave keeps nothing: what its loads took goes back now.
             if (locked) UnLock(isLoadingWave);
             if (ledger) Release(*this, *ledger);
-            for (auto& [id, l] : *residents) Release(*this, *l);
+            for (auto& [id, l] : residents) Release(*this, *l);
         }
         std::rethrow_exception(e);
     }

@@ -36,10 +36,10 @@ public:
           skills_(wave.GetEnemySkillIDList()),
           enemyCounts_(EnemyCounts(wave)) {}
 
-    std::vector<ObjectID> GetEnemyObjectIDList() const override { return enemies_; }
-    std::vector<ObjectID> GetEnemyObstacleObjectIDList() const override { return obstacles_; }
-    std::vector<ObjectID> GetPlacementObjectIDList() const override { return placements_; }
-    std::vector<EnemySkillID> GetEnemySkillIDList() const override { return skills_; }
+    const std::vector<ObjectID>& GetEnemyObjectIDList() const override { return enemies_; }
+    const std::vector<ObjectID>& GetEnemyObstacleObjectIDList() const override { return obstacles_; }
+    const std::vector<ObjectID>& GetPlacementObjectIDList() const override { return placements_; }
+    const std::vector<EnemySkillID>& GetEnemySkillIDList() const override { return skills_; }
     int32_t InstanceCountOf(ObjectID id) const override {
         for (const auto& [kind, count] : enemyCounts_) {
             if (kind == id) return count;
@@ -54,6 +54,18 @@ private:
         std::vector<std::pair<ObjectID, int32_t>> counts;
         const Master::MasterDataManager* master = Master::MasterDataManager::Instance();
         if (!master || !wave.EnemyPositionTable) return counts;
+        // Room for one kind for each enemy a root names (the root, its children and theirs), so
+        // that the list is made once.
+        size_t named = 0;
+        for (const Table::EnemyPositionTableEntity& group : wave.EnemyPositionTable->List()) {
+            for (const Table::EnemyPositionRoot& root : Framework::Items(group.PositionRoots)) {
+                if (!root.ObjectIDInfo) continue;
+                ++named;
+                for (const Table::EnemyObjectChildIDInfo& child : Framework::Items(root.ObjectIDInfo->ChildObjectArray))
+                    named += 1 + Framework::Items(child.GrandchildObjectArray).size();
+            }
+        }
+        counts.reserve(named);
         const auto add = [&](uint32_t parameterId, int32_t n) {
             const auto parameter = master->GetEnemyParameter(parameterId);
             if (!parameter || n <= 0) return;

@@ -44,14 +44,18 @@ CallLog& CallLog::operator=(CallLog&& other) noexcept {
     return *this;
 }
 
+CallLog::Block CallLog::NewBlock(size_t n) {
+    return Block(static_cast<char*>(Engine::RecycledFrames::Allocate(n)), BlockRelease{n});
+}
+
 char* CallLog::Room(size_t n) {
     if (n > kBlock / 4) {
         // A long line has a block of its own; the block being written stays current.
-        blocks_.insert(blocks_.begin(), std::make_unique<char[]>(n));
+        blocks_.insert(blocks_.begin(), NewBlock(n));
         return blocks_.front().get();
     }
     if (n > left_) {
-        blocks_.push_back(std::make_unique<char[]>(kBlock));
+        blocks_.push_back(NewBlock(kBlock));
         next_ = blocks_.back().get();
         left_ = kBlock;
     }
@@ -79,7 +83,7 @@ void CallLog::clear() {
     lines_.clear();
     // Keep the full-size block being written (long lines' blocks sit before it).
     if (next_) {
-        std::unique_ptr<char[]> kept = std::move(blocks_.back());
+        Block kept = std::move(blocks_.back());
         blocks_.clear();
         next_ = kept.get();
         left_ = kBlock;

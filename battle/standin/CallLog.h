@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/RecycledFrames.h"
+
 namespace Ovani::Battle {
 
 class CallLine : public std::string_view {
@@ -30,9 +32,9 @@ public:
 class CallLog {
 public:
     using value_type = CallLine;
-    using const_iterator = std::vector<CallLine>::const_iterator;
+    using const_iterator = Engine::RecycledFrames::Vector<CallLine>::const_iterator;
     using iterator = const_iterator;
-    using const_reverse_iterator = std::vector<CallLine>::const_reverse_iterator;
+    using const_reverse_iterator = Engine::RecycledFrames::Vector<CallLine>::const_reverse_iterator;
     using reverse_iterator = const_reverse_iterator;
     using size_type = size_t;
     using difference_type = std::ptrdiff_t;
@@ -86,8 +88,17 @@ private:
     // Room for `n` characters that stays where it is.
     char* Room(size_t n);
 
-    std::vector<CallLine> lines_;
-    std::vector<std::unique_ptr<char[]>> blocks_;  // the last full-size block is written into
+    // The lines and their blocks are on recycled storage: each battle's recorders are made anew,
+    // and their first lines go into what the last battle's recorders gave back.
+    struct BlockRelease {
+        size_t size = 0;
+        void operator()(char* block) const noexcept { Engine::RecycledFrames::Release(block, size); }
+    };
+    using Block = std::unique_ptr<char[], BlockRelease>;
+    static Block NewBlock(size_t n);
+
+    Engine::RecycledFrames::Vector<CallLine> lines_;
+    Engine::RecycledFrames::Vector<Block> blocks_;  // the last full-size block is written into
     char* next_ = nullptr;
     size_t left_ = 0;
     fmt::basic_memory_buffer<char, 256> scratch_;

@@ -14,6 +14,7 @@
 #include "battle/ports/PlayerPresentationPorts.h"
 #include "battle/ports/StageEventPorts.h"
 #include "battle/standin/CallLog.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "net/ports/StagePorts.h"
@@ -75,8 +76,8 @@ public:
     class ShadowList {
     public:
         using value_type = Shadow;
-        using iterator = std::vector<Shadow>::iterator;
-        using const_iterator = std::vector<Shadow>::const_iterator;
+        using iterator = Engine::RecycledFrames::Vector<Shadow>::iterator;
+        using const_iterator = Engine::RecycledFrames::Vector<Shadow>::const_iterator;
         size_t size() const noexcept { return list_.size(); }
         bool empty() const noexcept { return list_.empty(); }
         const Shadow& operator[](size_t i) const { return list_[i]; }
@@ -96,11 +97,13 @@ public:
         uint64_t edits() const noexcept { return edits_; }
 
     private:
-        std::vector<Shadow>& Edited() {
+        Engine::RecycledFrames::Vector<Shadow>& Edited() {
             ++edits_;
             return list_;
         }
-        std::vector<Shadow> list_;
+        // The lists of a background on recycled storage: each battle's background is made anew
+        // and fills them again as its first shadows come.
+        Engine::RecycledFrames::Vector<Shadow> list_;
         uint64_t edits_ = 0;
     };
     ShadowList shadows;
@@ -109,7 +112,7 @@ private:
     // Where each shadow sits in `shadows`, by its values (index + 1, 0 for none), and the edit of
     // `shadows` it was made after: the field gives every standing object's shadow anew whenever
     // one moved, so an equal one is looked up, not searched for.
-    std::vector<uint32_t> shadowSlots_;
+    Engine::RecycledFrames::Vector<uint32_t> shadowSlots_;
     uint64_t shadowsIndexedAt_ = 0;
     bool shadowsIndexed_ = false;
     void IndexShadows();
@@ -117,11 +120,11 @@ private:
     // into an equal one before it), and as of which edit: while nothing else wrote the list, a
     // list given again differs from that one only where a caster moved.
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
-    std::vector<Shadow> given_;
-    std::vector<uint32_t> placeOf_;
+    Engine::RecycledFrames::Vector<Shadow> given_;
+    Engine::RecycledFrames::Vector<uint32_t> placeOf_;
     uint64_t givenAt_ = 0;
     bool givenHeld_ = false;
-    std::vector<size_t> moved_;
+    Engine::RecycledFrames::Vector<size_t> moved_;
     bool TakeMoved(std::span<const Shadow> given);
 
 public:

@@ -71,9 +71,9 @@ private:
 PlayableGraph::PlayableGraph() : nodes_(std::make_unique<AnimationGraphNodes>()) {}
 PlayableGraph::~PlayableGraph() = default;
 
-std::shared_ptr<PlayableGraph> PlayableGraph::Create(std::string name) {
+std::shared_ptr<PlayableGraph> PlayableGraph::Create(std::string_view name) {
     auto g = std::allocate_shared<PlayableGraph>(RecycledFrames::Allocator<PlayableGraph>{});
-    g->name_ = std::move(name);
+    g->name_.assign(name.data(), name.size());
     World::Current().Get<GraphRunner>().Add(g);
     return g;
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -84,8 +85,8 @@ public:
     PlayableGraph& operator=(const PlayableGraph&) = delete;
 
     // A graph of the current world that the loop advances (after Update) while it plays.
-    static std::shared_ptr<PlayableGraph> Create(std::string name = {});
-    const std::string& name() const { return name_; }
+    static std::shared_ptr<PlayableGraph> Create(std::string_view name = {});
+    std::string_view name() const { return name_; }
     bool IsValid() const { return !destroyed_; }
     // Destroys every node and output; handles to them read invalid from now on.
     void Destroy();
@@ -115,7 +116,7 @@ public:
     }
 
 private:
-    std::string name_;
+    RecycledFrames::String name_;
     std::unique_ptr<AnimationGraphNodes> nodes_;
     DirectorUpdateMode mode_ = DirectorUpdateMode::GameTime;
     bool playing_ = false;

@@ -113,7 +113,8 @@ public:
     // Set in the editor.
     bool playOnAwake = false;
     std::shared_ptr<AvatarMask> avatarMask;
-    std::vector<std::shared_ptr<AnimationClip>> clipList;
+    // On recycled storage: every pooled body of every wave makes its own list.
+    RecycledFrames::Vector<std::shared_ptr<AnimationClip>> clipList;
 
     static int StringToHash(const std::string& name) { return Animator::StringToHash(name); }
 
@@ -166,7 +167,7 @@ public:
     const AnimationPlayableOutput& Output() const { return output_; }
     Animator* animator() const { return animator_.get(); }
     AnimationLayer* Layer(int index) const;
-    const std::vector<std::shared_ptr<AnimationClip>>& ClipList() const { return clipList; }
+    const RecycledFrames::Vector<std::shared_ptr<AnimationClip>>& ClipList() const { return clipList; }
 
     void Awake() override;
     void OnEnable() override;

@@ -195,7 +195,9 @@ void AssetPackage::Pump() {
     const int64_t now = FrameNow();
     StartQueuedFetches();
     // A completion may make new operations; they wait for a later frame.
-    std::vector<AssetOperationPtr> round = pending_;
+    std::vector<AssetOperationPtr> round = std::move(spareRound_);
+    spareRound_.clear();
+    round.assign(pending_.begin(), pending_.end());
     for (const AssetOperationPtr& op : round) {
         if (!op->valid_ || op->IsDone() || op->hang_ || now < op->notBeforeFrame_) continue;
         bool finished = true;
@@ -213,6 +215,9 @@ void AssetPackage::Pump() {
     pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
                                   [](const AssetOperationPtr& o) { return !o->valid_ || o->IsDone(); }),
                    pending_.end());
+    // The round's operations are let go; its room is kept for the next pass.
+    round.clear();
+    if (spareRound_.capacity() < round.capacity()) spareRound_ = std::move(round);
 }
 
 void AssetPackage::Complete(AssetOperation& op) {

@@ -181,6 +181,9 @@ private:
     std::filesystem::path packagedCatalogue_;
     std::vector<std::shared_ptr<ResourceLocationMap>> locators_;
     std::vector<AssetOperationPtr> pending_;
+    // The list a pass goes through, kept between passes (a pass within a completion takes an
+    // empty one of its own), so that a frame that completes loads does not copy the pending list.
+    std::vector<AssetOperationPtr> spareRound_;
     std::vector<AssetOperationPtr> live_;
     std::unordered_map<std::string, Fault> faults_;
     std::unordered_map<std::string, std::shared_ptr<BundleFetch>> fetches_;

@@ -6,7 +6,10 @@
 // thread's spares (all blocks come from the one global heap). A thread's spares go back to the
 // heap when the thread ends.
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace Engine::RecycledFrames {
@@ -43,5 +46,14 @@ struct Allocator {
 // A vector whose storage is kept for reuse: a scene object's lists, an animation graph's tables.
 template <class T>
 using Vector = std::vector<T, Allocator<T>>;
+
+// An ordered map whose nodes are kept for reuse, for the few named values an engine object
+// keeps for its life (a renderer's block of colours).
+template <class K, class V, class Less = std::less<K>>
+using Map = std::map<K, V, Less, Allocator<std::pair<const K, V>>>;
+
+// A string whose storage is kept for reuse, for the text an engine object keeps while it lives
+// (an animation graph's name): each pooled body makes its own, and a battle's go with it.
+using String = std::basic_string<char, std::char_traits<char>, Allocator<char>>;
 
 }  // namespace Engine::RecycledFrames

@@ -26,9 +26,11 @@ public:
     }
     bool isEmpty() const { return floats.empty() && colors.empty() && vectors.empty(); }
 
-    std::map<std::string, float> floats;
-    std::map<std::string, Color> colors;
-    std::map<std::string, Vector4> vectors;
+    // On recycled nodes: an enemy's first flash gives its renderer's block its colour, and every
+    // enemy of every wave is made anew.
+    RecycledFrames::Map<std::string, float> floats;
+    RecycledFrames::Map<std::string, Color> colors;
+    RecycledFrames::Map<std::string, Vector4> vectors;
 };
 
 class Material : public Object {

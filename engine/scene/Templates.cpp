@@ -12,9 +12,11 @@ namespace Engine {
 
 void Templates::Register(std::string address, Builder builder) { builders_[std::move(address)] = std::move(builder); }
 
-void Templates::Unregister(std::string_view address) { builders_.erase(std::string(address)); }
+void Templates::Unregister(std::string_view address) {
+    if (auto it = builders_.find(address); it != builders_.end()) builders_.erase(it);
+}
 
-bool Templates::Contains(std::string_view address) const { return builders_.count(std::string(address)) > 0; }
+bool Templates::Contains(std::string_view address) const { return builders_.find(address) != builders_.end(); }
 
 std::vector<std::string> Templates::addresses() const {
     std::vector<std::string> out;
@@ -25,7 +27,7 @@ std::vector<std::string> Templates::addresses() const {
 Templates& Templates::Current() { return World::Current().Get<Templates>(); }
 
 SceneObject* Templates::Build(std::string_view address, Scene& scene) const {
-    auto it = builders_.find(std::string(address));
+    auto it = builders_.find(address);
     if (it == builders_.end()) {
         Debug::LogError("No template is registered under the address '" + std::string(address) + "'.");
         return nullptr;

@@ -38,7 +38,13 @@ public:
     SceneObject* Build(std::string_view address, Scene& scene) const;
 
 private:
-    std::unordered_map<std::string, Builder> builders_;
+    // Looked up by the address as given: every pooled instance is built through its address, and
+    // a lookup that made a string of it would allocate for each.
+    struct AddressHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view address) const noexcept { return std::hash<std::string_view>{}(address); }
+    };
+    std::unordered_map<std::string, Builder, AddressHash, std::equal_to<>> builders_;
 };
 
 // From a template address, in the active scene (or under parent).

@@ -296,6 +296,39 @@ TEST_F(ObjectPoolTest, WarmedInstancesAreHandedOutFirstInTheOrderTheyWereMade) {
     EXPECT_EQ(StackSize(pools_->permanentPool(), "guid-bullet"), static_cast<size_t>(ObjectPoolManager::StackCapacity));
 }
 
+TEST_F(ObjectPoolTest, WarmingLeavesInstancesGivenBackOnTopOfTheOnesItMakes) {
+    world_.Get<Engine::Templates>().Register("fixture/bullet", [](Engine::Scene& scene) {
+        Engine::SceneObject* root = scene.CreateObject("bullet");
+        root->AddComponent<Bullet>();
+        return root;
+    });
+    Run(pools_->LoadSceneObject(kBullet, PoolType::Permanent, false));
+    const auto take = [&] { return pools_->GetSceneObject<Bullet>(kBullet, Engine::Vector3(), Engine::Quaternion::identity(), true); };
+    Bullet* first = take();
+    Bullet* second = take();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    pools_->FreeSceneObject(first);
+    pools_->FreeSceneObject(second);
+
+    ASSERT_EQ(pools_->Warm(kBullet, 5), 3) << "two of the five are in the stack already";
+    EXPECT_EQ(take(), second) << "the last given back goes out first";
+    EXPECT_EQ(take(), first);
+    std::vector<Bullet*> made;
+    for (int i = 0; i < 3; ++i) made.push_back(take());
+    for (Bullet* b : made) {
+        ASSERT_NE(b, nullptr);
+        EXPECT_NE(b, first);
+        EXPECT_NE(b, second);
+        EXPECT_GT(b->creationOrder(), second->creationOrder());
+    }
+    EXPECT_LT(made[0]->creationOrder(), made[1]->creationOrder()) << "of the made ones, the first made goes out first";
+    EXPECT_LT(made[1]->creationOrder(), made[2]->creationOrder());
+    EXPECT_EQ(g.allocatedNew, 5) << "two made on request, three made ahead";
+    EXPECT_EQ(g.allocatedReused, 5);
+    EXPECT_EQ(StackSize(pools_->permanentPool(), "guid-bullet"), 0u);
+}
+
 TEST_F(ObjectPoolTest, ReleaseRoutesByPoolsAndUnloadClearsBothPools) {
     LoadTables();
     Run(pools_->LoadSceneObject(kBullet, PoolType::Temporary, false));

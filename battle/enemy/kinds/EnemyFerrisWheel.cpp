@@ -343,6 +343,7 @@ Engine::SceneObject* EnemyFerrisWheelController::BuildTemplate(Engine::Scene& sc
     bone->SetParent(wheel, false);
     bone->transform()->set_localEulerAngles(Engine::Vector3(-90.0f, 0.0f, 0.0f));
     animation->FerrisRootBornObject = bone;
+    animation->foundationList.reserve(kFoundations);
     for (int32_t i = 0; i < kFoundations; ++i) {
         Foundation f;
         f.rootBorn = scene.CreateObject(fmt::format("arm{}", i));

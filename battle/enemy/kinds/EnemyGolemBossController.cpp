@@ -10,6 +10,7 @@
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyClipTemplate.h"
 #include "battle/enemy/kinds/EnemyGolemHandController.h"
+#include "battle/enemy/kinds/KindAssets.h"
 #include "data/master/EnemyRecords.h"
 #include "engine/anim/NameHash.h"
 #include "engine/core/Debug.h"
@@ -106,11 +107,11 @@ using Boss = EnemyGolemBossController;
 using Hand = EnemyGolemHandController;
 
 Engine::SceneObject* Boss::BuildTemplate(Engine::Scene& scene) {
-    const std::string m = "anm_enm001002701_";
     return EnemyKindTemplates::Build<Boss>(
         scene, "EnemyGolemBoss",
-        {{m + "appear", 1.0f}, {m + "damage", 0.5f}, {m + "dead", 0.6f}, {m + "dead_finish", 0.5f}, {m + "move", 1.0f, true},
-         {m + "skill", 1.0f}, {m + "wait", 1.0f, true}, {m + "attack", 1.0f}, {m + "attack_02", 1.2f}},
+        KindAssets::Clips("enm001002701", {{"_appear", 1.0f}, {"_damage", 0.5f}, {"_dead", 0.6f}, {"_dead_finish", 0.5f},
+                                           {"_move", 1.0f, true}, {"_skill", 1.0f}, {"_wait", 1.0f, true}, {"_attack", 1.0f},
+                                           {"_attack_02", 1.2f}}),
         Engine::Vector3(2.5f, 3.0f, 2.5f));
 }
 

@@ -5,6 +5,7 @@
 #include "battle/enemy/EnemyKindRecords.h"
 #include "battle/enemy/kinds/EnemyClipTemplate.h"
 #include "battle/enemy/kinds/EnemyGolemBossController.h"
+#include "battle/enemy/kinds/KindAssets.h"
 #include "battle/enemy/kinds/SimpleKindBody.h"
 #include "battle/ports/LifeGaugePorts.h"
 #include "engine/anim/SimpleAnimator.h"
@@ -19,9 +20,10 @@ namespace {
 int32_t Hash(const char* name) { return Engine::SimpleAnimator::StringToHash(name); }
 constexpr SoundID kSeCallHand = static_cast<SoundID>(50036);  // se_enemy_golem_call_hand
 
-Engine::SceneObject* BuildHand(Engine::Scene& scene, const char* name, const std::string& m) {
+// `asset` a literal: the formatted clip list is kept under its address.
+Engine::SceneObject* BuildHand(Engine::Scene& scene, const char* name, const char* asset) {
     return EnemyKindTemplates::Build<EnemyGolemHandController>(
-        scene, name, {{m + "appear", 1.0f}, {m + "damage", 0.5f}, {m + "dead", 0.8f}, {m + "wait", 1.0f, true}},
+        scene, name, KindAssets::Clips(asset, {{"_appear", 1.0f}, {"_damage", 0.5f}, {"_dead", 0.8f}, {"_wait", 1.0f, true}}),
         Engine::Vector3(1.2f, 1.5f, 1.2f));
 }
 
@@ -39,10 +41,10 @@ const int32_t Hand::anim_dead_left = Hash("anm_enm001002703_dead");
 const int32_t Hand::anim_wait_left = Hash("anm_enm001002703_wait");
 
 Engine::SceneObject* Hand::BuildRightTemplate(Engine::Scene& scene) {
-    return BuildHand(scene, "EnemyGolemRightHand", "anm_enm001002702_");
+    return BuildHand(scene, "EnemyGolemRightHand", "enm001002702");
 }
 Engine::SceneObject* Hand::BuildLeftTemplate(Engine::Scene& scene) {
-    return BuildHand(scene, "EnemyGolemLeftHand", "anm_enm001002703_");
+    return BuildHand(scene, "EnemyGolemLeftHand", "enm001002703");
 }
 
 Hand::EnemyGolemHandController() = default;

@@ -1,5 +1,6 @@
 #include "battle/enemy/kinds/EnemySeparateShield.h"
 
+#include <algorithm>
 #include <bit>
 #include <string>
 
@@ -76,6 +77,9 @@ bool EnemySeparateShieldParts::Step(float deltaTime) {
 
 EnemySeparateShieldController* EnemySeparateShieldController::Build(Engine::Scene& scene, Engine::SceneObject* barrier) {
     auto* shield = barrier->AddComponent<EnemySeparateShieldController>();
+    // Three rings of `count` segments: each pooled barrier's lists are made at their size once.
+    shield->rootObjs.reserve(3);
+    shield->shieldPartsList.reserve(3 * static_cast<size_t>(std::max(shield->count, 0)));
     for (int i = 0; i < 3; ++i) {
         Engine::SceneObject* ring = Child(scene, "root" + std::to_string(i), barrier);
         shield->rootObjs.emplace_back(ring);

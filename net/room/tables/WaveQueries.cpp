@@ -81,7 +81,15 @@ const WaveItem* WaveData::GetWaveItem(int32_t index) const {
 std::vector<ObjectID> WaveItem::GetEnemyObjectIDList() const { return GetEnemyObjectIDList(WorldMaster()); }
 
 std::vector<ObjectID> WaveItem::GetEnemyObjectIDList(const MasterDataManager& master) const {
+    // Room for a kind for every enemy a slot names (the slot's, its children's and theirs): the
+    // pools ask for the list at each wave's load.
+    size_t named = 0;
+    ForEachInfo(*this, [&](const EnemyObjectIDInfo& info) {
+        ++named;
+        for (const EnemyObjectChildIDInfo& child : Items(info.ChildObjectArray)) named += 1 + Items(child.GrandchildObjectArray).size();
+    });
     std::vector<ObjectID> ids;
+    ids.reserve(named);
     ForEachInfo(*this, [&](const EnemyObjectIDInfo& info) {
         if (!EnemyKind(master, info.EnemyParameterTableID, ids)) return;
         for (const EnemyObjectChildIDInfo& child : Items(info.ChildObjectArray)) {
@@ -120,7 +128,13 @@ std::vector<ObjectID> WaveItem::GetPlacementObjectIDList() const {
 std::vector<EnemySkillID> WaveItem::GetEnemySkillIDList() const { return GetEnemySkillIDList(WorldMaster()); }
 
 std::vector<EnemySkillID> WaveItem::GetEnemySkillIDList(const MasterDataManager& master) const {
+    // Room for a skill for every attack a slot names.
+    size_t named = 0;
+    ForEachInfo(*this, [&](const EnemyObjectIDInfo& info) {
+        named += Items(info.TurnAttackInfoArray).size() + Items(info.ActiveAttackInfoArray).size();
+    });
     std::vector<EnemySkillID> ids;
+    ids.reserve(named);
     ForEachInfo(*this, [&](const EnemyObjectIDInfo& info) {
         for (const EnemyTurnAttackInfo& attack : Items(info.TurnAttackInfoArray)) {
             if (attack.Param) AddSkill(master, attack.Param->EnemyTurnSkillTableID, ids);

@@ -27,14 +27,14 @@ ObjectID O(int v) { return static_cast<ObjectID>(v); }
 class FakeWave : public Ovani::IWaveItem {
 public:
     FakeWave(std::vector<int> enemies, std::vector<int> obstacles, std::vector<int> placements, std::vector<int> skills)
-        : enemies_(std::move(enemies)), obstacles_(std::move(obstacles)), placements_(std::move(placements)),
-          skills_(std::move(skills)) {}
-    std::vector<ObjectID> GetEnemyObjectIDList() const override { return Ids<ObjectID>(enemies_); }
-    std::vector<ObjectID> GetEnemyObstacleObjectIDList() const override { return Ids<ObjectID>(obstacles_); }
-    std::vector<ObjectID> GetPlacementObjectIDList() const override { return Ids<ObjectID>(placements_); }
-    std::vector<EnemySkillID> GetEnemySkillIDList() const override {
+        : enemies_(Ids<ObjectID>(enemies)), obstacles_(Ids<ObjectID>(obstacles)), placements_(Ids<ObjectID>(placements)),
+          skills_(Ids<EnemySkillID>(skills)) {}
+    const std::vector<ObjectID>& GetEnemyObjectIDList() const override { return enemies_; }
+    const std::vector<ObjectID>& GetEnemyObstacleObjectIDList() const override { return obstacles_; }
+    const std::vector<ObjectID>& GetPlacementObjectIDList() const override { return placements_; }
+    const std::vector<EnemySkillID>& GetEnemySkillIDList() const override {
         if (throwOnSkills) throw std::runtime_error("wave record is corrupt");
-        return Ids<EnemySkillID>(skills_);
+        return skills_;
     }
     bool throwOnSkills = false;
 
@@ -45,7 +45,8 @@ private:
         for (int i : v) out.push_back(static_cast<Id>(i));
         return out;
     }
-    std::vector<int> enemies_, obstacles_, placements_, skills_;
+    std::vector<ObjectID> enemies_, obstacles_, placements_;
+    std::vector<EnemySkillID> skills_;
 };
 
 // The battle side as it calls the pools: the scene root's start-up, skills and players, the
