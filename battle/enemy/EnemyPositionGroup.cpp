@@ -279,7 +279,7 @@ void EnemyPositionGroup::UpdateWait(float deltaTime) {
 void EnemyPositionGroup::ReviveAll() {
     BeginAppear();
     IsAppearEnemy = true;
-    const std::vector<IFormationEnemy*> enemies = lists;
+    const Members enemies = lists;
     for (IFormationEnemy* e : enemies) {
         if (!e->IsDisAppeared()) continue;
         if (e->IsDispBossGauge() && manager_.host.addHealLifeTargetLifeGauge) {
@@ -311,7 +311,7 @@ void EnemyPositionGroup::RootBack() {
         }
     }
     const int32_t p = rootIndex - 1;
-    const std::vector<IFormationEnemy*> enemies = lists;
+    const Members enemies = lists;
     for (IFormationEnemy* e : enemies) {
         if (e->enemyRootIndex() == p) continue;
         const bool later = e->enemyRootIndex() > p;
@@ -356,7 +356,7 @@ void EnemyPositionGroup::RootTopLoop() {
         });
         if (!allGone) return SyncEnemyPositionGroup(false);
     }
-    const std::vector<IFormationEnemy*> enemies = lists;
+    const Members enemies = lists;
     for (IFormationEnemy* e : enemies) {
         if (e->enemyRootIndex() != 0) {
             if (e->IsDisAppeared()) {
@@ -382,7 +382,7 @@ void EnemyPositionGroup::RootTopShuffle(bool isForceReturnTop) {
     if (!IsRootTopShuffle()) return SyncEnemyPositionGroup(false);
     if (ChangeFrame) return;
     bool execute = isForceReturnTop || rootIndex == 0;
-    const std::vector<IFormationEnemy*> enemies = lists;
+    const Members enemies = lists;
     for (IFormationEnemy* e : enemies) {
         if (e->enemyRootIndex() == currentRootIndex) {
             if (!e->IsDisAppeared()) execute = true;
@@ -400,7 +400,7 @@ void EnemyPositionGroup::RootTopShuffle(bool isForceReturnTop) {
                 turnAttackWorkBackup = e->DuplicationTurnAttackWork();
             }
         }
-        const std::vector<IFormationEnemy*> leaving = lists;
+        const Members leaving = lists;
         for (IFormationEnemy* e : leaving) {
             e->RemoveTargetMarker();
             e->FormationDisappear(true);
@@ -415,7 +415,7 @@ void EnemyPositionGroup::RootTopShuffle(bool isForceReturnTop) {
 
 bool EnemyPositionGroup::EliminateAll(bool isAfterRemove) {
     bool any = false, anyTop = false;
-    const std::vector<IFormationEnemy*> enemies = lists;
+    const Members enemies = lists;
     for (IFormationEnemy* e : enemies) {
         if (e->IsDisAppeared()) continue;
         anyTop = anyTop || e->enemyRootIndex() == 0;
@@ -432,7 +432,7 @@ bool EnemyPositionGroup::EliminateAll(bool isAfterRemove) {
 bool EnemyPositionGroup::EliminateTopAll(bool isAfterRemove) {
     if (rootIndex > 0) return false;
     bool anyTop = false;
-    const std::vector<IFormationEnemy*> enemies = lists;
+    const Members enemies = lists;
     for (IFormationEnemy* e : enemies) {
         if (e->IsDisAppeared()) continue;
         const bool top = e->enemyRootIndex() == 0;

@@ -108,7 +108,10 @@ public:
     bool IsFinish() const { return isFinish; }
     bool IsAppearing() const { return IsAppearEnemy; }
     EnemyPositionGroupStateID State() const;
-    const std::vector<IFormationEnemy*>& EnemyList() const { return lists; }
+    // The group's enemies, and the copies its moves walk while they change it: recycled blocks,
+    // as every group of every wave has them.
+    using Members = Engine::RecycledFrames::Vector<IFormationEnemy*>;
+    const Members& EnemyList() const { return lists; }
     int32_t FormationCount() const { return static_cast<int32_t>(formations_.size()); }
     // The formation at `root`, or null past the table.
     Formation* Root(int32_t root);
@@ -120,7 +123,7 @@ public:
     int32_t RealCurentRootIndex = 0;
     int32_t BossHPBackup = -1;
     ObjectID BossObjectID{};
-    std::vector<ObjectID> BossObjectIDArray;
+    Engine::RecycledFrames::Vector<ObjectID> BossObjectIDArray;
 
 private:
     void BeginAppear();
@@ -156,7 +159,7 @@ private:
     bool isFinish = false;
     bool isExistRandomIndexParam = false;
     bool syncRequired = false;
-    std::vector<IFormationEnemy*> lists;
+    Members lists;
     Framework::Utility::StateMachine<EnemyPositionGroupStateID> stateMachine;
 };
 

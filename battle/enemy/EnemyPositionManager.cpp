@@ -248,7 +248,7 @@ void EnemyPositionManager::SetupEnemyPosition(const Table::WaveItem& waveItem) {
             auto group = std::make_unique<EnemyPositionGroup>(*this, entity);
             if (wave_->IsExistBossObjectIDParam()) {
                 if (wave_->BossObjectID != ObjectID{}) group->BossObjectID = wave_->BossObjectID;
-                group->BossObjectIDArray = bosses;
+                group->BossObjectIDArray.assign(bosses.begin(), bosses.end());
             }
             enemyPositionGroupLists.push_back(std::move(group));
         }

@@ -159,7 +159,7 @@ private:
     void WireHost(Engine::World& world);
 
     std::optional<Table::WaveItem> wave_;
-    std::vector<std::unique_ptr<EnemyFormationMember>> members_;
+    Engine::RecycledFrames::Vector<std::unique_ptr<EnemyFormationMember>> members_;
 
     Engine::RecycledFrames::Vector<int32_t> waveEnemyAppearIndexEntryLists;
     std::vector<int32_t> deadGroupIndexes;
