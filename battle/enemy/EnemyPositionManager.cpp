@@ -98,10 +98,18 @@ void EnemyPositionManager::BuildSlots(const Table::WaveItem& waveItem) {
         return;
     }
     // The last wave's records are written over (every field of each), so that their enemies'
-    // lists keep their storage; the records left over are dropped at the end.
+    // lists keep their storage; the records left over are dropped at the end. Room for all of
+    // this wave's at once.
+    const auto& table = waveItem.EnemyPositionTable->List();
+    size_t positions = 0;
+    for (const Table::EnemyPositionTableEntity& group : table) {
+        for (const Table::EnemyPositionRoot& root : Framework::Items(group.PositionRoots)) {
+            if (root.ObjectIDInfo && root.EnemyObjectParams) positions += root.EnemyObjectParams->size();
+        }
+    }
+    appearSlots.reserve(positions);
     size_t used = 0;
     const auto* master = Master::MasterDataManager::Instance();
-    const auto& table = waveItem.EnemyPositionTable->List();
     for (size_t g = 0; g < table.size(); ++g) {
         const Table::EnemyPositionTableEntity& group = table[g];
         if (!group.PositionRoots) continue;
@@ -139,7 +147,8 @@ void EnemyPositionManager::BuildSlots(const Table::WaveItem& waveItem) {
 namespace {
 // Calls `take` with each record of the group's current formation, in table order.
 template <class Take>
-void EachGroupSlot(const std::vector<EnemyPositionInfo>& slots, const EnemyPositionGroup* group, int32_t groupIndex, Take take) {
+void EachGroupSlot(const Engine::RecycledFrames::Vector<EnemyPositionInfo>& slots, const EnemyPositionGroup* group, int32_t groupIndex,
+                   Take take) {
     if (!group) return;
     for (const EnemyPositionInfo& slot : slots) {
         if (slot.group == groupIndex && slot.root == group->RootIndex()) take(slot);

@@ -14,6 +14,7 @@
 #include "battle/enemy/EnemyPositionGroup.h"
 #include "battle/enemy/EnemyPositionSource.h"
 #include "battle/ports/FormationRecordPorts.h"
+#include "engine/core/RecycledFrames.h"
 #include "net/ports/EnemyPorts.h"
 #include "net/room/events/EventRecords.h"
 #include "net/room/tables/WaveTables.h"
@@ -68,7 +69,7 @@ public:
     }
     // Every position of every formation of the wave as a spawn record, in table order (built by
     // SetupEnemyPosition).
-    std::vector<EnemyPositionInfo> appearSlots;
+    Engine::RecycledFrames::Vector<EnemyPositionInfo> appearSlots;
     void set_IsClearTargetOnlyUpdate(bool only) override { IsClearTargetOnlyUpdate = only; }
 
     // --- groups
