@@ -24,6 +24,7 @@
 // items included), lets a repeated key keep its last value, and leaves every member whose key
 // never came at zero. A key that is neither a string nor nil, a value of a form its member does
 // not take, or input that ends early throws a MessagePackError; no record comes back then.
+#include <bitset>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -187,19 +188,21 @@ void ReadMapValue(MsgPackReader& r, M& v) {
             r.SkipNil();
             v.reset();
         } else {
-            typename M::value_type inner{};
-            ReadMapValue(r, inner);
-            v = std::move(inner);
+            // Into the value already held, so that its lists keep their storage.
+            if (!v) v.emplace();
+            ReadMapValue(r, *v);
         }
     } else if constexpr (IsListOf<M>::value) {
-        v.clear();
         if (r.IsNil()) ThrowNilValue("a list");
         const int n = r.ReadArrayHeader();  // bounded by the bytes that remain
+        const size_t count = static_cast<size_t>(n);
+        // The elements already held are read over (each read gives what a fresh element would),
+        // so that theirs keep their storage; new ones are appended and the rest dropped.
+        if (v.size() > count) v.erase(v.begin() + static_cast<std::ptrdiff_t>(count), v.end());
         v.reserve(Ovani::MessagePack::InitialCapacity(static_cast<uint64_t>(n)));
-        for (int i = 0; i < n; ++i) {
-            typename M::value_type e{};
-            ReadMapValue(r, e);
-            v.push_back(std::move(e));
+        for (size_t i = 0; i < count; ++i) {
+            if (i == v.size()) v.emplace_back();
+            ReadMapValue(r, v[i]);
         }
     } else {
         static_assert(sizeof(M) == 0, "type not supported by the map record codec");
@@ -233,11 +236,12 @@ public:
             fields_);
     }
 
+    // Reads over whatever `record` holds: a member whose key comes is read in place (a read gives
+    // the same value whatever the member held, and keeps the storage of its lists), and every
+    // member whose key never came ends at zero, whatever the constructor would give it.
     void Unpack(T& record, MsgPackReader& r) const {
         Ovani::MessagePack::ReadDepthGuard depth;
-        // Every member starts at zero, whatever the constructor would give it.
-        std::apply([&](const auto&... f) { ((record.*(f.ptr) = std::remove_cvref_t<decltype(record.*(f.ptr))>{}), ...); },
-                   fields_);
+        std::bitset<sizeof...(Fields)> read;
         const int pairs = r.ReadMapHeader();
         for (int i = 0; i < pairs; ++i) {
             if (r.IsNil()) {  // a nil key names no member
@@ -250,12 +254,24 @@ public:
             std::apply([&](const auto&... f) { ((index < 0 && detail::SameKey(f.key, key) ? index = at : 0, ++at), ...); },
                        fields_);
             (void)at;
-            if (index < 0) r.ReadNextBlock();
-            else ReadAt(record, r, index, std::index_sequence_for<Fields...>{});
+            if (index < 0) {
+                r.ReadNextBlock();
+            } else {
+                read.set(static_cast<size_t>(index));
+                ReadAt(record, r, index, std::index_sequence_for<Fields...>{});
+            }
         }
+        ZeroUnread(record, read, std::index_sequence_for<Fields...>{});
     }
 
 private:
+    template <size_t... I>
+    void ZeroUnread([[maybe_unused]] T& record, [[maybe_unused]] const std::bitset<sizeof...(Fields)>& read,
+                    std::index_sequence<I...>) const {
+        ((read.test(I) ? void() : void(record.*(std::get<I>(fields_).ptr) =
+                                           std::remove_cvref_t<decltype(record.*(std::get<I>(fields_).ptr))>{})),
+         ...);
+    }
     template <size_t... I>
     void ReadAt([[maybe_unused]] T& record, [[maybe_unused]] MsgPackReader& r, [[maybe_unused]] int index, std::index_sequence<I...>) const {
         ((static_cast<int>(I) == index ? (detail::ReadMapValue(r, record.*(std::get<I>(fields_).ptr)), 0) : 0), ...);

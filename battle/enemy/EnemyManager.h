@@ -33,6 +33,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Object.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/loop/Task.h"
 #include "engine/math/Color.h"
 #include "net/ports/EnemyPorts.h"
@@ -333,7 +334,7 @@ public:
     // noted dead. The wave's groups all dead: the wave's last enemy has died.
     bool NoteGroupDeath(int32_t groupIndex, const EnemyBaseController& dying);
     bool IsDeadGroup(int32_t groupIndex) const;
-    std::vector<int32_t> deadGroups;
+    Engine::RecycledFrames::Vector<int32_t> deadGroups;
     // A death fills the special-shot gauge by its kind's charge, raised and rated by the current
     // ball's abilities (never below 0); the turn player's client sends it to every client.
     int32_t CardChargeValueOf(const EnemyBaseController& enemy) const;

@@ -70,7 +70,7 @@ void EnemyManager::EntryEnemyFromGroupIndex(int32_t groupIndex, bool resetPositi
     EnemyPositionManager* formations = Formations(*this);
     ObjectManager* registry = ObjectManager::Instance();
     if (!formations || !registry || !AppNetworkManager::Of(world_).IsMyTurn()) return;
-    if (resetPositionIndex) formations->GetEnemyPositionInfoFromGroupIndex(groupIndex, true);
+    if (resetPositionIndex) formations->ResetEnemyPositionRootIndex(groupIndex);
     // One text for all of them: each creation copies what it is given.
     std::optional<std::string> param;
     for (const EnemyPositionInfo& slot : formations->GetGroupEnemyPositionInfo(groupIndex)) {

@@ -19,39 +19,52 @@ using StateID = EnemyPositionGroupStateID;
 namespace {
 
 template <class T>
-std::vector<T>& Items(std::optional<std::vector<T>>& list) {
-    if (!list) list.emplace();
-    return *list;
-}
-
-template <class T>
 size_t Count(const std::optional<std::vector<T>>& list) {
     return list ? list->size() : 0;
 }
 
 }  // namespace
 
-EnemyPositionGroup::EnemyPositionGroup(EnemyPositionManager& manager, Table::EnemyPositionTableEntity& entity)
-    : groupName(entity.EntityName.value_or("")), GroupIndex(entity.id), manager_(manager), entity_(&entity) {
+EnemyPositionGroup::EnemyPositionGroup(EnemyPositionManager& manager, const Table::EnemyPositionTableEntity& entity)
+    : groupName(entity.EntityName.value_or("")),
+      GroupIndex(entity.id),
+      manager_(manager),
+      isLoop_(entity.IsLoop),
+      isGoBack_(entity.IsGoBack),
+      isRootTopLoop_(entity.IsRootTopLoop),
+      isRootTopShuffle_(entity.IsRootTopShuffle),
+      formationChangeTime_(entity.FormationChangeTime),
+      rootTopChangeTime_(entity.RootTopChangeTime) {
     stateMachine.Add(StateID::Invalid, nullptr, nullptr, nullptr, nullptr);
     stateMachine.Add(StateID::Wait, nullptr, [this](float dt) { UpdateWait(dt); }, nullptr, nullptr);
     stateMachine.Add(StateID::Appear, nullptr, [this](float dt) { UpdateAppear(dt); }, nullptr, nullptr);
     // Room for its largest formation at once, so that the list does not grow enemy by enemy.
     size_t largest = 0;
     if (entity.PositionRoots) {
-        for (const Table::EnemyPositionRoot& root : *entity.PositionRoots) largest = std::max(largest, Count(root.EnemyObjectParams));
+        formations_.reserve(entity.PositionRoots->size());
+        for (const Table::EnemyPositionRoot& root : *entity.PositionRoots) {
+            Formation& f = formations_.emplace_back();
+            f.positions = static_cast<int32_t>(Count(root.EnemyObjectParams));
+            f.randomAppearCount = root.EnemyRandomAppearCount;
+            f.useCommonRandomTable = root.IsUseCommonEnemyRandomTable;
+            f.hasEnemy = root.ObjectIDInfo.has_value();
+            f.enemyParameterTableID = root.ObjectIDInfo ? root.ObjectIDInfo->EnemyParameterTableID : 0;
+            f.randomAppearIndex = root.EnemyRandomAppearIndex;
+            if (root.RandomIndexArray) f.order.assign(root.RandomIndexArray->begin(), root.RandomIndexArray->end());
+            largest = std::max(largest, static_cast<size_t>(f.positions));
+        }
     }
     lists.reserve(largest);
 }
 
 EnemyPositionGroupStateID EnemyPositionGroup::State() const { return stateMachine.GetCurrentState(); }
 
-Table::EnemyPositionRoot* EnemyPositionGroup::Root(int32_t root) {
+EnemyPositionGroup::Formation* EnemyPositionGroup::Root(int32_t root) {
     if (root < 0 || root >= FormationCount()) return nullptr;
-    return &(*entity_->PositionRoots)[static_cast<size_t>(root)];
+    return &formations_[static_cast<size_t>(root)];
 }
 
-const Table::EnemyPositionRoot* EnemyPositionGroup::Root(int32_t root) const {
+const EnemyPositionGroup::Formation* EnemyPositionGroup::Root(int32_t root) const {
     return const_cast<EnemyPositionGroup*>(this)->Root(root);
 }
 
@@ -80,7 +93,7 @@ void EnemyPositionGroup::Update(float deltaTime) {
 
 // ----- registering an enemy --------------------------------------------------------------------
 
-void EnemyPositionGroup::Shuffle(std::vector<RandomIndexParam>& order, IFormationEnemy& enemy) const {
+void EnemyPositionGroup::Shuffle(Engine::RecycledFrames::Vector<RandomIndexParam>& order, IFormationEnemy& enemy) const {
     const int len = static_cast<int>(order.size());
     // The seed comes from the enemy's create record, so every client swaps alike; the seed the
     // choice reports afterwards is the one it was given, so the enemy keeps its own.
@@ -102,8 +115,8 @@ bool EnemyPositionGroup::Add(IFormationEnemy& enemy) {
     enemy.set_enemyEntryIndex(entryIndex++);
     if (enemy.enemyRootIndex() < 0) enemy.set_enemyRootIndex(rootIndex);
     bool result = true;
-    Table::EnemyPositionRoot* root = Root(rootIndex);
-    if (root && root->EnemyRandomAppearCount < 1) {
+    Formation* root = Root(rootIndex);
+    if (root && root->randomAppearCount < 1) {
         if (IsGoBack() && IsExistBossObjectID(enemy.formationObjectID())) {
             if (BossHPBackup < 0) {
                 BossHPBackup = enemy.formationLife();
@@ -114,15 +127,14 @@ bool EnemyPositionGroup::Add(IFormationEnemy& enemy) {
         enemy.set_IsRandomEntry(false);
         enemy.set_IsRandomDispOk(false);
     } else if (root) {
-        const int32_t len = static_cast<int32_t>(Count(root->EnemyObjectParams));
-        auto& order = Items(root->RandomIndexArray);
-        if (root->IsUseCommonEnemyRandomTable && order.empty()) {
-            if (auto first = manager_.GetRandomIndexParamArrayFirst()) {
-                Engine::LogFormatted("EnemyPositionGroup.Copy : FirstGroupIndex {} to {} {}",
-                                     manager_.GetRandomIndexParamArrayFirstGroupIndex(), enemy.enemyGroupIndex(),
-                                     enemy.enemyRootDataIndex());
-                if (static_cast<int32_t>(first->size()) == len) {
-                    order = std::move(*first);
+        const int32_t len = root->positions;
+        auto& order = root->order;
+        if (root->useCommonRandomTable && order.empty()) {
+            if (const EnemyPositionGroup* first = manager_.FirstGroupWithRandomIndexParamArray()) {
+                Engine::LogFormatted("EnemyPositionGroup.Copy : FirstGroupIndex {} to {} {}", first->GroupIndex,
+                                     enemy.enemyGroupIndex(), enemy.enemyRootDataIndex());
+                if (first->Root(0)->positions == len) {
+                    first->CopyRandomIndexParamArray(order);
                     isExistRandomIndexParam = true;
                 }
             }
@@ -135,7 +147,7 @@ bool EnemyPositionGroup::Add(IFormationEnemy& enemy) {
             Shuffle(order, enemy);
             isExistRandomIndexParam = true;
         }
-        const int32_t a = root->EnemyRandomAppearIndex;
+        const int32_t a = root->randomAppearIndex;
         enemy.set_IsRandomEntry(true);
         const int32_t size = static_cast<int32_t>(order.size());
         bool shows = false;
@@ -170,13 +182,13 @@ bool EnemyPositionGroup::Add(IFormationEnemy& enemy) {
                                               GroupIndex, size));
             }
         } else if (size > 0) {
-            for (int32_t i = 0; i < root->EnemyRandomAppearCount && !shows; ++i) {
+            for (int32_t i = 0; i < root->randomAppearCount && !shows; ++i) {
                 const int32_t at = static_cast<int32_t>((static_cast<int64_t>(a) + i) % size);
                 if (at >= 0 && enemy.enemyRootDataIndex() == order[static_cast<size_t>(at)].index) shows = true;
             }
         }
         if (len > 0 && enemy.enemyRootDataIndex() == len - 1) {
-            root->EnemyRandomAppearIndex = static_cast<int32_t>((static_cast<int64_t>(a) + root->EnemyRandomAppearCount) % len);
+            root->randomAppearIndex = static_cast<int32_t>((static_cast<int64_t>(a) + root->randomAppearCount) % len);
         }
         if (!shows) {
             enemy.SetVanishing();
@@ -219,14 +231,14 @@ void EnemyPositionGroup::CheckNextAppear() {
     const int32_t n = FormationCount();
     int32_t next = rootIndex + 1;
     bool isTopTime = false;
-    if (IsRootTopLoop() && entity_->RootTopChangeTime > 0.0f) {
+    if (IsRootTopLoop() && rootTopChangeTime_ > 0.0f) {
         RealCurentRootIndex = next;
         isTopTime = next >= n;
         if (next >= n) next = 0;
     } else if (IsRootTopShuffle() && isRootTopShuffleExec) {
         isRootTopShuffleExec = false;
         next = 0;
-        isTopTime = entity_->RootTopChangeTime > 0.0f;
+        isTopTime = rootTopChangeTime_ > 0.0f;
     }
     if (IsGoBack() && IsExistBossObjectIDParam()) {
         for (const IFormationEnemy* e : lists) {
@@ -241,7 +253,7 @@ void EnemyPositionGroup::CheckNextAppear() {
             rootLargestIndex = next;
             currentRootIndex = next;
         }
-        waitTime = isTopTime ? entity_->RootTopChangeTime : entity_->FormationChangeTime;
+        waitTime = isTopTime ? rootTopChangeTime_ : formationChangeTime_;
         waitTimer = Framework::Utility::TimeController(waitTime, false, 0.0f);
         stateMachine.SetState(StateID::Wait);
         return;
@@ -267,7 +279,7 @@ void EnemyPositionGroup::UpdateWait(float deltaTime) {
 void EnemyPositionGroup::ReviveAll() {
     BeginAppear();
     IsAppearEnemy = true;
-    const std::vector<IFormationEnemy*> enemies = lists;
+    const Members enemies = lists;
     for (IFormationEnemy* e : enemies) {
         if (!e->IsDisAppeared()) continue;
         if (e->IsDispBossGauge() && manager_.host.addHealLifeTargetLifeGauge) {
@@ -299,7 +311,7 @@ void EnemyPositionGroup::RootBack() {
         }
     }
     const int32_t p = rootIndex - 1;
-    const std::vector<IFormationEnemy*> enemies = lists;
+    const Members enemies = lists;
     for (IFormationEnemy* e : enemies) {
         if (e->enemyRootIndex() == p) continue;
         const bool later = e->enemyRootIndex() > p;
@@ -344,7 +356,7 @@ void EnemyPositionGroup::RootTopLoop() {
         });
         if (!allGone) return SyncEnemyPositionGroup(false);
     }
-    const std::vector<IFormationEnemy*> enemies = lists;
+    const Members enemies = lists;
     for (IFormationEnemy* e : enemies) {
         if (e->enemyRootIndex() != 0) {
             if (e->IsDisAppeared()) {
@@ -370,7 +382,7 @@ void EnemyPositionGroup::RootTopShuffle(bool isForceReturnTop) {
     if (!IsRootTopShuffle()) return SyncEnemyPositionGroup(false);
     if (ChangeFrame) return;
     bool execute = isForceReturnTop || rootIndex == 0;
-    const std::vector<IFormationEnemy*> enemies = lists;
+    const Members enemies = lists;
     for (IFormationEnemy* e : enemies) {
         if (e->enemyRootIndex() == currentRootIndex) {
             if (!e->IsDisAppeared()) execute = true;
@@ -388,7 +400,7 @@ void EnemyPositionGroup::RootTopShuffle(bool isForceReturnTop) {
                 turnAttackWorkBackup = e->DuplicationTurnAttackWork();
             }
         }
-        const std::vector<IFormationEnemy*> leaving = lists;
+        const Members leaving = lists;
         for (IFormationEnemy* e : leaving) {
             e->RemoveTargetMarker();
             e->FormationDisappear(true);
@@ -403,7 +415,7 @@ void EnemyPositionGroup::RootTopShuffle(bool isForceReturnTop) {
 
 bool EnemyPositionGroup::EliminateAll(bool isAfterRemove) {
     bool any = false, anyTop = false;
-    const std::vector<IFormationEnemy*> enemies = lists;
+    const Members enemies = lists;
     for (IFormationEnemy* e : enemies) {
         if (e->IsDisAppeared()) continue;
         anyTop = anyTop || e->enemyRootIndex() == 0;
@@ -420,7 +432,7 @@ bool EnemyPositionGroup::EliminateAll(bool isAfterRemove) {
 bool EnemyPositionGroup::EliminateTopAll(bool isAfterRemove) {
     if (rootIndex > 0) return false;
     bool anyTop = false;
-    const std::vector<IFormationEnemy*> enemies = lists;
+    const Members enemies = lists;
     for (IFormationEnemy* e : enemies) {
         if (e->IsDisAppeared()) continue;
         const bool top = e->enemyRootIndex() == 0;
@@ -453,26 +465,28 @@ void EnemyPositionGroup::ResetRootIndex() {
 
 // ----- random orders -----------------------------------------------------------------------------
 
-std::optional<std::vector<EnemyPositionGroup::RandomIndexParam>> EnemyPositionGroup::GetRandomIndexParamArray() const {
-    const Table::EnemyPositionRoot* first = Root(0);
-    if (!first || !first->RandomIndexArray || first->RandomIndexArray->empty()) return std::nullopt;
-    const size_t positions = Count(first->EnemyObjectParams);
-    if (positions == 0) return std::nullopt;
-    std::vector<RandomIndexParam> copy(positions);
-    for (size_t i = 0; i < positions && i < first->RandomIndexArray->size(); ++i) copy[i].index = (*first->RandomIndexArray)[i].index;
-    return copy;
+bool EnemyPositionGroup::HasRandomIndexParamArray() const {
+    const Formation* first = Root(0);
+    return first && !first->order.empty() && first->positions > 0;
+}
+
+void EnemyPositionGroup::CopyRandomIndexParamArray(Engine::RecycledFrames::Vector<RandomIndexParam>& out) const {
+    out.clear();
+    if (!HasRandomIndexParamArray()) return;
+    const Formation& first = *Root(0);
+    out.resize(static_cast<size_t>(first.positions));
+    for (size_t i = 0; i < out.size() && i < first.order.size(); ++i) out[i].index = first.order[i].index;
 }
 
 void EnemyPositionGroup::SetRandomIndexParamArray(const std::vector<RandomIndexParam>& order) {
-    if (Table::EnemyPositionRoot* first = Root(0)) first->RandomIndexArray = order;
+    if (Formation* first = Root(0)) first->order.assign(order.begin(), order.end());
 }
 
 void EnemyPositionGroup::ClearRandomIndexArray() {
-    for (int32_t r = 0; r < FormationCount(); ++r) {
-        Table::EnemyPositionRoot* root = Root(r);
-        if (!root->IsUseCommonEnemyRandomTable) continue;
-        root->RandomIndexArray = std::vector<RandomIndexParam>{};
-        root->EnemyRandomAppearIndex = 0;
+    for (Formation& f : formations_) {
+        if (!f.useCommonRandomTable) continue;
+        f.order.clear();
+        f.randomAppearIndex = 0;
     }
 }
 
@@ -493,12 +507,12 @@ void EnemyPositionGroup::SyncEnemyPositionGroup(bool isRootBackSend) {
     p.beforePosition = beforePosition;
     p.entryIndex = entryIndex;
     p.isFinish = isFinish;
-    if (const Table::EnemyPositionRoot* root = Root(rootIndex)) {
-        p.randomAppearIndex = root->EnemyRandomAppearIndex;
-        if (root->RandomIndexArray && !root->RandomIndexArray->empty()) {
+    if (const Formation* root = Root(rootIndex)) {
+        p.randomAppearIndex = root->randomAppearIndex;
+        if (!root->order.empty()) {
             std::vector<int32_t> values;
-            values.reserve(root->RandomIndexArray->size());
-            for (const RandomIndexParam& r : *root->RandomIndexArray) values.push_back(r.index);
+            values.reserve(root->order.size());
+            for (const RandomIndexParam& r : root->order) values.push_back(r.index);
             p.randomIndices = std::move(values);
         }
     }
@@ -517,8 +531,8 @@ std::string EnemyPositionGroup::SyncProblem(const SyncEnemyPositionGroupParamete
                            p.realCurentRootIndex, GroupIndex, n);
     }
     if (p.entryIndex < 0) return fmt::format("entryIndex {} is negative", p.entryIndex);
-    const Table::EnemyPositionRoot* root = Root(p.rootIndex);
-    const int32_t len = root ? static_cast<int32_t>(Count(root->EnemyObjectParams)) : 0;
+    const Formation* root = Root(p.rootIndex);
+    const int32_t len = root ? root->positions : 0;
     if (outside(p.randomAppearIndex, 0, std::max(len - 1, 0))) {
         return fmt::format("randomAppearIndex {} is outside a formation of {}", p.randomAppearIndex, len);
     }
@@ -553,12 +567,11 @@ void EnemyPositionGroup::OnSyncEnemyPositionGroup(const SyncEnemyPositionGroupPa
     beforePosition = p.beforePosition;
     entryIndex = p.entryIndex;
     isFinish = p.isFinish;
-    if (Table::EnemyPositionRoot* root = Root(rootIndex)) {
-        root->EnemyRandomAppearIndex = p.randomAppearIndex;
+    if (Formation* root = Root(rootIndex)) {
+        root->randomAppearIndex = p.randomAppearIndex;
         if (p.randomIndices) {
-            std::vector<RandomIndexParam> order(p.randomIndices->size());
-            for (size_t i = 0; i < order.size(); ++i) order[i].index = (*p.randomIndices)[i];
-            root->RandomIndexArray = std::move(order);
+            root->order.assign(p.randomIndices->size(), RandomIndexParam{});
+            for (size_t i = 0; i < root->order.size(); ++i) root->order[i].index = (*p.randomIndices)[i];
         }
     }
     turnAttackWorkBackup = p.turnAttackWorkBackup;
@@ -595,8 +608,8 @@ BattlePorts::EnemyPositionGroupInterruptedData EnemyPositionGroup::SaveInterrupt
         }
     }
     if (isExistRandomIndexParam) {
-        if (const Table::EnemyPositionRoot* root = Root(rootIndex); root && root->RandomIndexArray) {
-            for (const RandomIndexParam& r : *root->RandomIndexArray) d.RandomIndexParamArray.push_back({r.index, r.tmp});
+        if (const Formation* root = Root(rootIndex)) {
+            for (const RandomIndexParam& r : root->order) d.RandomIndexParamArray.push_back({r.index, r.tmp});
         }
     }
     return d;
@@ -640,28 +653,32 @@ void EnemyPositionGroup::LoadInterruptedData(const BattlePorts::EnemyPositionGro
         turnAttackWorkBackup = std::move(works);
     }
     if (isExistRandomIndexParam) {
-        if (Table::EnemyPositionRoot* root = Root(rootIndex)) {
-            const int32_t len = static_cast<int32_t>(Count(root->EnemyObjectParams));
+        if (Formation* root = Root(rootIndex)) {
+            const int32_t len = root->positions;
             const bool fits = static_cast<int32_t>(d.RandomIndexParamArray.size()) == len &&
                               std::all_of(d.RandomIndexParamArray.begin(), d.RandomIndexParamArray.end(),
                                           [&](const auto& r) { return r.index >= 0 && r.index < len; });
             if (fits) {
-                std::vector<RandomIndexParam> order;
-                for (const auto& r : d.RandomIndexParamArray) order.push_back({r.index, r.tmp});
-                root->RandomIndexArray = std::move(order);
+                root->order.clear();
+                for (const auto& r : d.RandomIndexParamArray) root->order.push_back({r.index, r.tmp});
             } else {
                 Debug::LogWarning(fmt::format("EnemyPositionGroup {}: a saved random order of {} does not fit a formation of {}",
                                               GroupIndex, d.RandomIndexParamArray.size(), len));
             }
         }
     }
+    // The attacks of each enemy's slot, as the first group of this index holds it.
+    const EnemyPositionGroup* owner = manager_.FindEnemyPositionGroup(GroupIndex);
     for (IFormationEnemy* e : enemies) {
         if (e->enemyGroupIndex() != GroupIndex) continue;
         if (e->IsDisAppeared() && e->IsLifeZero()) continue;
-        const auto infos = manager_.GetEnemyPositionInfoFromGroupIndexEx(GroupIndex, e->enemyRootIndex());
+        const Formation* formation = owner ? owner->Root(e->enemyRootIndex()) : nullptr;
         const int32_t at = e->enemyRootDataIndex();
-        e->SetFormationAttackInfos(at >= 0 && at < static_cast<int32_t>(infos.size()) ? infos[static_cast<size_t>(at)]
-                                                                                     : Table::EnemyPositionInfo{});
+        Table::EnemyPositionInfo info;
+        if (formation && formation->firstSlot >= 0 && at >= 0 && at < formation->positions) {
+            info.objectIDInfo = manager_.appearSlots[static_cast<size_t>(formation->firstSlot + at)].info;
+        }
+        e->SetFormationAttackInfos(info);
         lists.push_back(e);
     }
     if (!isFinish && !lists.empty()) {
@@ -672,11 +689,11 @@ void EnemyPositionGroup::LoadInterruptedData(const BattlePorts::EnemyPositionGro
 
 std::string EnemyPositionGroup::DigestText() const {
     std::string out = fmt::format("g{}:{}/{}/{}/{}", GroupIndex, rootIndex, rootLargestIndex, currentRootIndex, RealCurentRootIndex);
-    if (const Table::EnemyPositionRoot* root = Root(rootIndex)) {
-        out += fmt::format(" w{}", root->EnemyRandomAppearIndex);
-        if (root->RandomIndexArray && !root->RandomIndexArray->empty()) {
+    if (const Formation* root = Root(rootIndex)) {
+        out += fmt::format(" w{}", root->randomAppearIndex);
+        if (!root->order.empty()) {
             out += " o";
-            for (const RandomIndexParam& r : *root->RandomIndexArray) out += fmt::format("{}", r.index);
+            for (const RandomIndexParam& r : root->order) out += fmt::format("{}", r.index);
         }
     }
     out += fmt::format(" b{}{}", BossHPBackup, isFinish ? " fin" : "");

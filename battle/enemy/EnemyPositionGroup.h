@@ -5,12 +5,14 @@
 // random order picks for it, and let a boss keep its life and turn-attack progress between
 // formations. Its state machine runs on the turn player, who sends the group's state (1073)
 // after every change; the others take it over.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "battle/ports/FormationRecordPorts.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Vector.h"
 #include "framework/StateMachine.h"
 #include "framework/TimeController.h"
@@ -29,11 +31,29 @@ class EnemyPositionGroup final : public Network::Ports::IEnemyPositionGroup {
 public:
     using RandomIndexParam = Table::EnemyPositionRoot::RandomIndexParam;
 
-    // A group of the entry (which lives in the manager's copy of the wave, whose random orders
-    // and window starts it writes).
-    EnemyPositionGroup(EnemyPositionManager& manager, Table::EnemyPositionTableEntity& entity);
+    // One formation (root) of the group's table entry: what the table says of it, taken when the
+    // group is made, and the random order and window start the group writes as it shows its
+    // candidates (starting from the table's own).
+    struct Formation {
+        int32_t positions = 0;
+        int32_t randomAppearCount = 0;
+        bool useCommonRandomTable = false;
+        // The enemy parameter of its enemies, when the table names one.
+        bool hasEnemy = false;
+        uint32_t enemyParameterTableID = 0;
+        // Where its spawn records start in the manager's list (-1: it has none).
+        int32_t firstSlot = -1;
+        int32_t randomAppearIndex = 0;
+        Engine::RecycledFrames::Vector<RandomIndexParam> order;
+    };
+
+    // A group of the entry. It keeps what it needs of the entry, so the wave's table is not held.
+    EnemyPositionGroup(EnemyPositionManager& manager, const Table::EnemyPositionTableEntity& entity);
     EnemyPositionGroup(const EnemyPositionGroup&) = delete;
     EnemyPositionGroup& operator=(const EnemyPositionGroup&) = delete;
+    // One for each group of every wave, battle after battle: a recycled block.
+    static void* operator new(std::size_t size) { return Engine::RecycledFrames::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { Engine::RecycledFrames::Release(block, size); }
 
     void Update(float deltaTime);
     // Registers a newly created enemy; false: it stays hidden (set vanishing).
@@ -51,15 +71,18 @@ public:
     void EntryObstacle(uint32_t obstacleTableID);
     void ResetRootIndex();
 
-    bool IsLoopGroup() const { return entity_->IsLoop; }
-    bool IsGoBack() const { return entity_->IsGoBack; }
-    bool IsRootTopLoop() const { return entity_->IsRootTopLoop; }
-    bool IsRootTopShuffle() const { return entity_->IsRootTopShuffle; }
+    bool IsLoopGroup() const { return isLoop_; }
+    bool IsGoBack() const { return isGoBack_; }
+    bool IsRootTopLoop() const { return isRootTopLoop_; }
+    bool IsRootTopShuffle() const { return isRootTopShuffle_; }
     bool IsExistBossObjectIDParam() const { return !BossObjectIDArray.empty() || BossObjectID != ObjectID{}; }
     bool IsExistBossObjectID(ObjectID objectID) const;
 
-    // Formation 0's random order (a copy), or none when it has none.
-    std::optional<std::vector<RandomIndexParam>> GetRandomIndexParamArray() const;
+    // Whether formation 0 has a random order (of a formation with positions).
+    bool HasRandomIndexParamArray() const;
+    // Formation 0's random order as one entry per position of it, the indices alone; empty when
+    // it has none.
+    void CopyRandomIndexParamArray(Engine::RecycledFrames::Vector<RandomIndexParam>& out) const;
     void SetRandomIndexParamArray(const std::vector<RandomIndexParam>& order);
     void ClearRandomIndexArray();
 
@@ -85,11 +108,14 @@ public:
     bool IsFinish() const { return isFinish; }
     bool IsAppearing() const { return IsAppearEnemy; }
     EnemyPositionGroupStateID State() const;
-    const std::vector<IFormationEnemy*>& EnemyList() const { return lists; }
-    int32_t FormationCount() const { return entity_->GetEnemyPositionRootArrayNum(); }
+    // The group's enemies, and the copies its moves walk while they change it: recycled blocks,
+    // as every group of every wave has them.
+    using Members = Engine::RecycledFrames::Vector<IFormationEnemy*>;
+    const Members& EnemyList() const { return lists; }
+    int32_t FormationCount() const { return static_cast<int32_t>(formations_.size()); }
     // The formation at `root`, or null past the table.
-    Table::EnemyPositionRoot* Root(int32_t root);
-    const Table::EnemyPositionRoot* Root(int32_t root) const;
+    Formation* Root(int32_t root);
+    const Formation* Root(int32_t root) const;
 
     std::string groupName;
     int32_t GroupIndex = -1;
@@ -97,7 +123,7 @@ public:
     int32_t RealCurentRootIndex = 0;
     int32_t BossHPBackup = -1;
     ObjectID BossObjectID{};
-    std::vector<ObjectID> BossObjectIDArray;
+    Engine::RecycledFrames::Vector<ObjectID> BossObjectIDArray;
 
 private:
     void BeginAppear();
@@ -109,10 +135,16 @@ private:
     bool IsChangeMode() const { return IsGoBack() || IsRootTopLoop() || IsRootTopShuffle(); }
     // Whether the enemy stays hidden as a random candidate that was not shown.
     static bool IsHiddenCandidate(const IFormationEnemy& enemy);
-    void Shuffle(std::vector<RandomIndexParam>& order, IFormationEnemy& enemy) const;
+    void Shuffle(Engine::RecycledFrames::Vector<RandomIndexParam>& order, IFormationEnemy& enemy) const;
 
     EnemyPositionManager& manager_;
-    Table::EnemyPositionTableEntity* entity_;
+    bool isLoop_ = false;
+    bool isGoBack_ = false;
+    bool isRootTopLoop_ = false;
+    bool isRootTopShuffle_ = false;
+    float formationChangeTime_ = 0.0f;
+    float rootTopChangeTime_ = 0.0f;
+    Engine::RecycledFrames::Vector<Formation> formations_;
     int32_t rootIndex = 0;
     int32_t rootLargestIndex = 0;
     int32_t currentRootIndex = 0;
@@ -127,7 +159,7 @@ private:
     bool isFinish = false;
     bool isExistRandomIndexParam = false;
     bool syncRequired = false;
-    std::vector<IFormationEnemy*> lists;
+    Members lists;
     Framework::Utility::StateMachine<EnemyPositionGroupStateID> stateMachine;
 };
 

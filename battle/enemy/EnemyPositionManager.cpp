@@ -22,7 +22,10 @@ using Engine::Debug;
 
 namespace {
 
-bool Contains(const std::vector<int32_t>& list, int32_t value) { return std::find(list.begin(), list.end(), value) != list.end(); }
+template <class List>
+bool Contains(const List& list, int32_t value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
 
 const std::vector<int32_t>& GroupIndexes(const Table::WaveItem& wave) {
     static const std::vector<int32_t> kNone;
@@ -88,22 +91,35 @@ void EnemyPositionManager::WireHost(Engine::World& world) {
     };
 }
 
-void EnemyPositionManager::BuildSlots() {
+void EnemyPositionManager::BuildSlots(const Table::WaveItem& waveItem) {
     members_.clear();
-    const Table::EnemyPositionTable* table = CurrentEnemyPositionTable();
-    if (!table) {
+    if (!waveItem.EnemyPositionTable) {
         appearSlots.clear();
         return;
     }
     // The last wave's records are written over (every field of each), so that their enemies'
-    // lists keep their storage; the records left over are dropped at the end.
+    // lists keep their storage; the records left over are dropped at the end. Room for all of
+    // this wave's at once.
+    const auto& table = waveItem.EnemyPositionTable->List();
+    size_t positions = 0;
+    for (const Table::EnemyPositionTableEntity& group : table) {
+        for (const Table::EnemyPositionRoot& root : Framework::Items(group.PositionRoots)) {
+            if (root.ObjectIDInfo && root.EnemyObjectParams) positions += root.EnemyObjectParams->size();
+        }
+    }
+    appearSlots.reserve(positions);
     size_t used = 0;
     const auto* master = Master::MasterDataManager::Instance();
-    for (const Table::EnemyPositionTableEntity& group : table->List()) {
+    for (size_t g = 0; g < table.size(); ++g) {
+        const Table::EnemyPositionTableEntity& group = table[g];
         if (!group.PositionRoots) continue;
         for (size_t r = 0; r < group.PositionRoots->size(); ++r) {
             const Table::EnemyPositionRoot& root = (*group.PositionRoots)[r];
             if (!root.ObjectIDInfo || !root.EnemyObjectParams) continue;
+            // Each group was made from the table entry at its place.
+            if (g < enemyPositionGroupLists.size()) {
+                enemyPositionGroupLists[g]->Root(static_cast<int32_t>(r))->firstSlot = static_cast<int32_t>(used);
+            }
             const auto& info = *root.ObjectIDInfo;
             const auto parameter = master ? master->GetEnemyParameter(info.EnemyParameterTableID) : nullptr;
             const ObjectID kind = parameter ? static_cast<ObjectID>(parameter->EnemyTableId) : ObjectID::Invalid;
@@ -131,7 +147,8 @@ void EnemyPositionManager::BuildSlots() {
 namespace {
 // Calls `take` with each record of the group's current formation, in table order.
 template <class Take>
-void EachGroupSlot(const std::vector<EnemyPositionInfo>& slots, const EnemyPositionGroup* group, int32_t groupIndex, Take take) {
+void EachGroupSlot(const Engine::RecycledFrames::Vector<EnemyPositionInfo>& slots, const EnemyPositionGroup* group, int32_t groupIndex,
+                   Take take) {
     if (!group) return;
     for (const EnemyPositionInfo& slot : slots) {
         if (slot.group == groupIndex && slot.root == group->RootIndex()) take(slot);
@@ -219,36 +236,33 @@ void EnemyPositionManager::RemoveEnemyGroup(int32_t groupIndex, EnemyBaseControl
                    members_.end());
 }
 
-const Table::EnemyPositionTable* EnemyPositionManager::CurrentEnemyPositionTable() const {
-    return wave_ && wave_->EnemyPositionTable ? &*wave_->EnemyPositionTable : nullptr;
-}
-
 void EnemyPositionManager::SetupEnemyPosition(const Table::WaveItem& waveItem) {
     enemyPositionGroupLists.clear();
     waveEnemyAppearIndexEntryLists.clear();
     deadGroupIndexes.clear();
-    // The groups write their random orders into the copy of the formation table; the wave's other
-    // tables (supply items, skill items, placements) are not the formations' and are not copied.
+    // The wave's tables are not copied: each group takes what it needs of its entry (writing its
+    // random orders and window starts into its own formations), and the spawn records what the
+    // enemies need of their slots.
     if (!wave_) wave_.emplace();
     wave_->AssignHead(waveItem);
-    wave_->EnemyPositionTable = waveItem.EnemyPositionTable;
     isUpdate = true;
-    BuildSlots();
-    if (!wave_->EnemyPositionTable || !wave_->EnemyPositionTable->_list) return;
-    // Each list holds at most one entry a group: room for all of them at once.
-    const size_t groups = wave_->EnemyPositionTable->_list->size();
-    enemyPositionGroupLists.reserve(groups);
-    waveEnemyAppearIndexEntryLists.reserve(groups);
-    deadGroupIndexes.reserve(groups);
-    const std::vector<ObjectID>& bosses = Framework::Items(wave_->BossObjectIDArray);
-    for (Table::EnemyPositionTableEntity& entity : *wave_->EnemyPositionTable->_list) {
-        auto group = std::make_unique<EnemyPositionGroup>(*this, entity);
-        if (wave_->IsExistBossObjectIDParam()) {
-            if (wave_->BossObjectID != ObjectID{}) group->BossObjectID = wave_->BossObjectID;
-            group->BossObjectIDArray = bosses;
+    if (waveItem.EnemyPositionTable && waveItem.EnemyPositionTable->_list) {
+        // Each list holds at most one entry a group: room for all of them at once.
+        const auto& table = *waveItem.EnemyPositionTable->_list;
+        enemyPositionGroupLists.reserve(table.size());
+        waveEnemyAppearIndexEntryLists.reserve(table.size());
+        deadGroupIndexes.reserve(table.size());
+        const std::vector<ObjectID>& bosses = Framework::Items(wave_->BossObjectIDArray);
+        for (const Table::EnemyPositionTableEntity& entity : table) {
+            auto group = std::make_unique<EnemyPositionGroup>(*this, entity);
+            if (wave_->IsExistBossObjectIDParam()) {
+                if (wave_->BossObjectID != ObjectID{}) group->BossObjectID = wave_->BossObjectID;
+                group->BossObjectIDArray.assign(bosses.begin(), bosses.end());
+            }
+            enemyPositionGroupLists.push_back(std::move(group));
         }
-        enemyPositionGroupLists.push_back(std::move(group));
     }
+    BuildSlots(waveItem);
 }
 
 void EnemyPositionManager::set_IsUpdate(bool value) {
@@ -321,37 +335,18 @@ int32_t EnemyPositionManager::GetEnemyGroupNum(int32_t groupIndex) const {
     return group ? group->GetNum() : 0;
 }
 
-std::vector<Table::EnemyPositionInfo> EnemyPositionManager::GetEnemyPositionInfoFromGroupIndex(int32_t groupIndex,
-                                                                                               bool resetPositionIndex) {
+void EnemyPositionManager::ResetEnemyPositionRootIndex(int32_t groupIndex) {
     EnemyPositionGroup* group = GetEnemyPositonGroup(groupIndex);
-    if (!group) return {};
-    if (resetPositionIndex) {
-        Debug::LogWarning("敵グループのRoot Indexをリセットしようとしています。 対応処理が入ってないのでプログラマーにご相談ください。");
-        group->ResetRootIndex();
-    }
-    const Table::EnemyPositionRoot* root = group->Root(group->RootIndex());
-    return root ? root->GetEnemyPositionInfo(groupIndex) : std::vector<Table::EnemyPositionInfo>{};
+    if (!group) return;
+    Debug::LogWarning("敵グループのRoot Indexをリセットしようとしています。 対応処理が入ってないのでプログラマーにご相談ください。");
+    group->ResetRootIndex();
 }
 
-std::vector<Table::EnemyPositionInfo> EnemyPositionManager::GetEnemyPositionInfoFromGroupIndexEx(int32_t groupIndex,
-                                                                                                 int32_t rootIndex) const {
-    const EnemyPositionGroup* group = FindEnemyPositionGroup(groupIndex);
-    const Table::EnemyPositionRoot* root = group ? group->Root(rootIndex) : nullptr;
-    return root ? root->GetEnemyPositionInfo(groupIndex) : std::vector<Table::EnemyPositionInfo>{};
-}
-
-std::optional<std::vector<Table::EnemyPositionRoot::RandomIndexParam>> EnemyPositionManager::GetRandomIndexParamArrayFirst() const {
+const EnemyPositionGroup* EnemyPositionManager::FirstGroupWithRandomIndexParamArray() const {
     for (const auto& group : enemyPositionGroupLists) {
-        if (auto order = group->GetRandomIndexParamArray()) return order;
+        if (group->HasRandomIndexParamArray()) return group.get();
     }
-    return std::nullopt;
-}
-
-int32_t EnemyPositionManager::GetRandomIndexParamArrayFirstGroupIndex() const {
-    for (const auto& group : enemyPositionGroupLists) {
-        if (group->GetRandomIndexParamArray()) return group->GroupIndex;
-    }
-    return -1;
+    return nullptr;
 }
 
 void EnemyPositionManager::ClearRandomIndexArrayAll() {
@@ -385,7 +380,7 @@ BattlePorts::EnemyPositionManagerInterruptedData EnemyPositionManager::SaveInter
     d.IsDispTargetChargeGauge = isDispTargetChargeGauge;
     d.BossEnemyTotalLife = bossEnemyTotalLife;
     for (const auto& group : enemyPositionGroupLists) d.GroupInterruptedDataArray.push_back(group->SaveInterruptedData());
-    d.WaveEnemyAppearIndexEntryArray = waveEnemyAppearIndexEntryLists;
+    d.WaveEnemyAppearIndexEntryArray.assign(waveEnemyAppearIndexEntryLists.begin(), waveEnemyAppearIndexEntryLists.end());
     d.DeadGroupIndexeArray = deadGroupIndexes;
     return d;
 }

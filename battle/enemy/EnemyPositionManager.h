@@ -14,6 +14,7 @@
 #include "battle/enemy/EnemyPositionGroup.h"
 #include "battle/enemy/EnemyPositionSource.h"
 #include "battle/ports/FormationRecordPorts.h"
+#include "engine/core/RecycledFrames.h"
 #include "net/ports/EnemyPorts.h"
 #include "net/room/events/EventRecords.h"
 #include "net/room/tables/WaveTables.h"
@@ -55,8 +56,8 @@ public:
     explicit EnemyPositionManager(Engine::World& world);
     ~EnemyPositionManager() override;
 
-    // Builds the groups of a wave (a copy of its head and formation table is kept: the groups write
-    // their random orders into the table), and lets them move again. Nothing is spawned.
+    // Builds the groups of a wave and lets them move again. A copy of its head is kept; of its
+    // formation table, what each group takes of its entry and the spawn records. Nothing is spawned.
     void SetupEnemyPosition(const Table::WaveItem& waveItem) override;
     void UpdateEnemyPosition(float deltaTime) override;
     void set_IsUpdate(bool isUpdate);
@@ -68,14 +69,16 @@ public:
     }
     // Every position of every formation of the wave as a spawn record, in table order (built by
     // SetupEnemyPosition).
-    std::vector<EnemyPositionInfo> appearSlots;
+    Engine::RecycledFrames::Vector<EnemyPositionInfo> appearSlots;
     void set_IsClearTargetOnlyUpdate(bool only) override { IsClearTargetOnlyUpdate = only; }
 
     // --- groups
     EnemyPositionGroup* GetEnemyPositonGroup(int32_t groupIndex) override;
     EnemyPositionGroup* FindEnemyPositionGroup(int32_t groupIndex) { return GetEnemyPositonGroup(groupIndex); }
     const EnemyPositionGroup* FindEnemyPositionGroup(int32_t groupIndex) const;
-    const std::vector<std::unique_ptr<EnemyPositionGroup>>& GetEnemyPositionGroupList() const { return enemyPositionGroupLists; }
+    const Engine::RecycledFrames::Vector<std::unique_ptr<EnemyPositionGroup>>& GetEnemyPositionGroupList() const {
+        return enemyPositionGroupLists;
+    }
     bool AddEnemyGroup(int32_t groupIndex, IFormationEnemy& enemy);
     void RemoveEnemyGroup(int32_t groupIndex, const IFormationEnemy& enemy);
     // --- the enemy manager's view: its enemies join through a formation member each
@@ -101,12 +104,12 @@ public:
     std::vector<Engine::Guid> GroupEnemyGuids(int32_t groupIndex) const;
 
     // --- spawn data
-    std::vector<Table::EnemyPositionInfo> GetEnemyPositionInfoFromGroupIndex(int32_t groupIndex, bool resetPositionIndex);
-    std::vector<Table::EnemyPositionInfo> GetEnemyPositionInfoFromGroupIndexEx(int32_t groupIndex, int32_t rootIndex) const;
+    // The group starts again from its first formation (a request the data should not make).
+    void ResetEnemyPositionRootIndex(int32_t groupIndex);
 
     // --- the shared random order
-    std::optional<std::vector<Table::EnemyPositionRoot::RandomIndexParam>> GetRandomIndexParamArrayFirst() const;
-    int32_t GetRandomIndexParamArrayFirstGroupIndex() const;
+    // The first group, in table order, whose formation 0 has a random order, or null.
+    const EnemyPositionGroup* FirstGroupWithRandomIndexParamArray() const;
     void ClearRandomIndexArrayAll();
 
     // --- dead groups
@@ -141,9 +144,8 @@ public:
     bool LoadInterruptedData(const BattlePorts::EnemyPositionManagerInterruptedData& record,
                              const std::vector<IFormationEnemy*>& enemies);
 
-    // The wave set up last: its clear rule, groups, bosses and formation table (no other table).
+    // The wave set up last: its clear rule, groups and bosses (none of its tables).
     const Table::WaveItem* CurrentWave() const { return wave_ ? &*wave_ : nullptr; }
-    const Table::EnemyPositionTable* CurrentEnemyPositionTable() const;
     bool IsMyTurn() const { return host.isMyTurn && host.isMyTurn(); }
     // The groups' state as the room's digests compare it: "g<index>:<root>/<largest>/<current>,...".
     std::string DigestText() const;
@@ -153,15 +155,16 @@ private:
     void UpdateEnemyPositionGroup(float deltaTime);
     void EndUpdateForWaveIndex();
 
-    void BuildSlots();
+    void BuildSlots(const Table::WaveItem& waveItem);
     IFormationEnemy& MemberFor(EnemyBaseController& enemy);
     void WireHost(Engine::World& world);
 
     std::optional<Table::WaveItem> wave_;
-    std::vector<std::unique_ptr<EnemyFormationMember>> members_;
-    std::vector<int32_t> waveEnemyAppearIndexEntryLists;
+    Engine::RecycledFrames::Vector<std::unique_ptr<EnemyFormationMember>> members_;
+
+    Engine::RecycledFrames::Vector<int32_t> waveEnemyAppearIndexEntryLists;
     std::vector<int32_t> deadGroupIndexes;
-    std::vector<std::unique_ptr<EnemyPositionGroup>> enemyPositionGroupLists;
+    Engine::RecycledFrames::Vector<std::unique_ptr<EnemyPositionGroup>> enemyPositionGroupLists;
     bool isUpdate = true;
     int32_t bossEnemyTotalLife = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterDataManager.h"
+#include "framework/extensions/OptionalList.h"
 
 namespace Ovani::Battle {
 
@@ -34,7 +35,7 @@ int32_t Saturate(int64_t value) {
 }  // namespace
 
 void EnemyTurnAttack::SetInfos(const std::vector<Table::EnemyTurnAttackInfo>& infos) {
-    TurnAttackInfos = infos;
+    TurnAttackInfos.assign(infos.begin(), infos.end());
     TurnAttackWorks.assign(TurnAttackInfos.size(), TurnAttackWork());
     IsBeforeTurnAttackWorks = IsInterruptedTurnAttackUIAdd = false;
 }
@@ -58,7 +59,8 @@ void EnemyTurnAttack::ResetFromInfo(size_t index) {
     work.nextCountDispOnIndex = info.NextCountDispOnIndex;
     work.IsCountStartAfterDead = info.IsCountStartAfterDead;
     if (info.IsCountStartAfterDead) {
-        work.TargetGroupIndexes = info.TargetGroupIndexes.value_or(std::vector<int32_t>{});
+        const std::vector<int32_t>& targets = Framework::Items(info.TargetGroupIndexes);
+        work.TargetGroupIndexes.assign(targets.begin(), targets.end());
         work.IsExistDeadEnemy = false;
     }
 }

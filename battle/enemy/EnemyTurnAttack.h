@@ -14,6 +14,7 @@
 #include "battle/ports/EnemyTurnPorts.h"
 #include "battle/ports/FormationRecordPorts.h"
 #include "battle/ports/TurnAttackNumberPorts.h"
+#include "engine/core/RecycledFrames.h"
 #include "net/room/tables/WaveTables.h"
 
 namespace Ovani::Battle {
@@ -32,9 +33,10 @@ public:
     // Countdowns longer than this are data faults; they are held here.
     static constexpr int32_t kMaxCount = 1000000;
 
-    std::vector<Table::EnemyTurnAttackInfo> TurnAttackInfos;
+    // Both lists take their storage from recycled blocks: every enemy of every battle has them.
+    Engine::RecycledFrames::Vector<Table::EnemyTurnAttackInfo> TurnAttackInfos;
     // One per info, in the same order.
-    std::vector<TurnAttackWork> TurnAttackWorks;
+    Engine::RecycledFrames::Vector<TurnAttackWork> TurnAttackWorks;
     // The works were carried over from a formation group, or restored from a suspend record: the
     // next ReappearTurnAttack keeps their countdowns.
     bool IsBeforeTurnAttackWorks = false;
@@ -70,7 +72,7 @@ public:
     bool WantsStandbyMark() const;
 
     // Copies of every work (a formation group keeps a boss's progress with it).
-    std::vector<TurnAttackWork> DuplicationTurnAttackWork() const { return TurnAttackWorks; }
+    std::vector<TurnAttackWork> DuplicationTurnAttackWork() const { return {TurnAttackWorks.begin(), TurnAttackWorks.end()}; }
     // Works carried over by a formation group: kept by the next ReappearTurnAttack.
     void CarryOver(const std::vector<BattlePorts::TurnAttackWorkInterruptedData>& works);
     // Works from a suspend record. They replace the fresh ones, only as many as the enemy has

@@ -31,19 +31,33 @@ void GameWaveController::OnDestroy() {
 
 bool GameWaveController::IsMyTurn() const { return AppNetworkManager::Of(sceneObject()->world()).IsMyTurn(); }
 
-std::optional<Table::WaveItem> GameWaveController::LoadWaveItem(uint32_t questWaveId) const {
-    if (!host_) return std::nullopt;
+bool GameWaveController::DecodeWaveItem(uint32_t questWaveId, Table::WaveItem& into) const {
+    if (!host_) return false;
     const auto bytes = host_->GetWaveItemBytes(questWaveId);
     if (!bytes) {
         Engine::Debug::LogError(fmt::format("GameWaveController: no wave asset for QuestWave {}", questWaveId));
-        return std::nullopt;
+        return false;
     }
     try {
-        return Table::DecodeWaveItem(*bytes);
+        Table::DecodeWaveItem(*bytes, into);
+        return true;
     } catch (const std::exception& e) {
         Engine::Debug::LogError(fmt::format("GameWaveController: the wave of QuestWave {} does not decode: {}", questWaveId, e.what()));
-        return std::nullopt;
+        return false;
     }
+}
+
+std::optional<Table::WaveItem> GameWaveController::LoadWaveItem(uint32_t questWaveId) const {
+    std::optional<Table::WaveItem> wave(std::in_place);
+    if (!DecodeWaveItem(questWaveId, *wave)) wave.reset();
+    return wave;
+}
+
+bool GameWaveController::LoadCurrentWaveItem(uint32_t questWaveId) {
+    // Written over the last wave's record, so that its lists keep their storage for this one's.
+    if (!currentWaveItem) currentWaveItem.emplace();
+    if (!DecodeWaveItem(questWaveId, *currentWaveItem)) currentWaveItem.reset();
+    return currentWaveItem.has_value();
 }
 
 bool GameWaveController::Load(uint32_t questWaveId, int32_t index) {
@@ -52,8 +66,7 @@ bool GameWaveController::Load(uint32_t questWaveId, int32_t index) {
     CurrentWaveID = questWaveId;
     WaveIndex = index;
     if (!host_) return true;
-    currentWaveItem = LoadWaveItem(questWaveId);
-    isWaveItemLoaded = currentWaveItem.has_value();
+    isWaveItemLoaded = LoadCurrentWaveItem(questWaveId);
     if (!isWaveItemLoaded) Fail(fmt::format("the wave of QuestWave {} cannot be loaded", questWaveId));
     return isWaveItemLoaded;
 }
@@ -141,8 +154,7 @@ void GameWaveController::UpdateCurrentWave() {
     if (!host_) return;
     host_->StopFormationUpdates();
     if (isWaveItemLoaded || isFailed || CurrentWaveID == 0) return;
-    currentWaveItem = LoadWaveItem(CurrentWaveID);
-    if (!currentWaveItem) {
+    if (!LoadCurrentWaveItem(CurrentWaveID)) {
         Fail(fmt::format("the wave of QuestWave {} cannot be loaded", CurrentWaveID));
         return;
     }

@@ -74,6 +74,10 @@ public:
 
 private:
     bool Load(uint32_t questWaveId, int32_t index);
+    // Decodes the wave's record into `into` (logged when it is missing or broken).
+    bool DecodeWaveItem(uint32_t questWaveId, Table::WaveItem& into) const;
+    // The wave's record into the current one; none when it cannot be loaded.
+    bool LoadCurrentWaveItem(uint32_t questWaveId);
     void Fail(const std::string& reason);
     bool IsMyTurn() const;
 

@@ -189,16 +189,18 @@ void Body::EliminationEmpty(ObjectID handId, const std::vector<int32_t>& targetG
     std::vector<int32_t> candidates;
     const auto* port = sceneObject() ? sceneObject()->world().Find<Network::Ports::IEnemyPositionManager>() : nullptr;
     const auto* formations = dynamic_cast<const EnemyPositionManager*>(port);
-    const Table::EnemyPositionTable* table = formations ? formations->CurrentEnemyPositionTable() : nullptr;
     const auto* master = Master::MasterDataManager::Instance();
-    if (table && table->_list && master) {
+    if (formations && master) {
+        // The target indices are places in the wave's formation table, where the groups stand in
+        // the same order.
+        const auto& groups = formations->GetEnemyPositionGroupList();
         for (int32_t g : targetGroupIndices) {
-            if (g < 0 || g >= static_cast<int32_t>(table->_list->size())) continue;
-            const auto& roots = (*table->_list)[static_cast<size_t>(g)].PositionRoots;
-            if (!roots) continue;
-            for (const auto& root : *roots) {
-                if (!root.ObjectIDInfo) continue;
-                const auto row = master->GetEnemyParameter(root.ObjectIDInfo->EnemyParameterTableID);
+            if (g < 0 || g >= static_cast<int32_t>(groups.size())) continue;
+            const EnemyPositionGroup& group = *groups[static_cast<size_t>(g)];
+            for (int32_t r = 0; r < group.FormationCount(); ++r) {
+                const EnemyPositionGroup::Formation& formation = *group.Root(r);
+                if (!formation.hasEnemy) continue;
+                const auto row = master->GetEnemyParameter(formation.enemyParameterTableID);
                 if (row && static_cast<int32_t>(row->EnemyTableId) == static_cast<int32_t>(handId)) candidates.push_back(g);
             }
         }

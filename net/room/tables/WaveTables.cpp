@@ -10,7 +10,6 @@
 #include "serialization/Lz4Block.h"
 #include "serialization/MapRecordCodec.h"
 #include "serialization/MessagePackError.h"
-#include "serialization/MessagePackSerializer.h"
 #include "serialization/ReadLengthLimit.h"
 #include "serialization/resolvers/GeneratedResolver.h"
 
@@ -110,27 +109,39 @@ void CheckLimits(const WaveItem& w, const WaveLimits& limits) {
 }  // namespace
 
 WaveItem DecodeWaveItem(std::span<const uint8_t> bytes, const WaveLimits& limits) {
+    WaveItem wave;
+    DecodeWaveItem(bytes, wave, limits);
+    return wave;
+}
+
+void DecodeWaveItem(std::span<const uint8_t> bytes, WaveItem& into, const WaveLimits& limits) {
     RegisterWaveTableFormatters();
     if (bytes.empty()) throw MP::TruncatedDataError("wave asset: no bytes");
     if (bytes.size() > limits.maxBytes) {
         throw MP::InvalidDataError(fmt::format("wave asset: {} bytes, more than {}", bytes.size(), limits.maxBytes));
     }
-    WaveItem wave;
     // Every list is bounded while it is read, at its header: a small asset of one huge list of
     // empty elements is refused before it costs memory.
     const MP::ReadLengthLimit listLimit(limits.maxListLength);
+    // As the record's formatter reads it: a nil is the record with every member zero.
+    const auto read = [&into](std::span<const uint8_t> plain) {
+        Framework::MsgPackReader r(plain);
+        if (r.IsNil()) {
+            into = WaveItem{};
+            return;
+        }
+        Framework::Serialize::detail::ReadMapValue(r, into);
+    };
     if (MP::Lz4Block::IsWrapped(bytes)) {
         const int64_t stated = StatedLength(bytes);
         if (stated < 0 || static_cast<uint64_t>(stated) > limits.maxBytes) {
             throw MP::InvalidDataError(fmt::format("wave asset: the wrap states {} bytes, more than {}", stated, limits.maxBytes));
         }
-        const MP::ByteBuffer plain = MP::Lz4Block::Unwrap(bytes);
-        wave = MP::MessagePackSerializer::Deserialize<WaveItem>(plain);
+        read(MP::Lz4Block::Unwrap(bytes));
     } else {
-        wave = MP::MessagePackSerializer::Deserialize<WaveItem>(bytes);
+        read(bytes);
     }
-    CheckLimits(wave, limits);
-    return wave;
+    CheckLimits(into, limits);
 }
 
 }  // namespace Ovani::Table

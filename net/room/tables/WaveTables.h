@@ -210,10 +210,14 @@ struct WaveLimits {
 // The asset address of a wave: "Wave/" + its EnemyPositionId + ".bytes".
 std::string WaveAssetAddress(uint32_t enemyPositionId);
 
-// Decodes a wave asset (LZ4-wrapped or plain) through the default resolver. An asset that is
-// larger than the limits, does not decode or holds a list longer than allowed throws a
-// MessagePackError naming the problem; no record comes back then.
+// Decodes a wave asset (LZ4-wrapped or plain). An asset that is larger than the limits, does not
+// decode or holds a list longer than allowed throws a MessagePackError naming the problem; no
+// record comes back then.
 WaveItem DecodeWaveItem(std::span<const uint8_t> bytes, const WaveLimits& limits = {});
+// The same into `into`, written over: it ends as the record a fresh decode gives, nothing of what
+// it held staying, and the lists it held keep their storage for the new record's. After a throw it
+// holds part of either and is to be dropped.
+void DecodeWaveItem(std::span<const uint8_t> bytes, WaveItem& into, const WaveLimits& limits = {});
 
 // Puts the table records into the generated resolver (once per process).
 void RegisterWaveTableFormatters();

@@ -30,9 +30,7 @@ protected:
 
 std::vector<int32_t> OrderOf(const EnemyPositionGroup& g, int32_t root = 0) {
     std::vector<int32_t> out;
-    for (const auto& r : g.Root(root)->RandomIndexArray.value_or(std::vector<Table::EnemyPositionRoot::RandomIndexParam>{})) {
-        out.push_back(r.index);
-    }
+    for (const auto& r : g.Root(root)->order) out.push_back(r.index);
     return out;
 }
 
@@ -82,7 +80,7 @@ TEST_F(FormationTest, AWindowOfTwoAtFourShowsFourAndZeroThenMovesToOne) {
         EXPECT_EQ(e->vanishing, !e->randomDispOk);
     }
     EXPECT_EQ(shown, (std::vector<int32_t>{0, 4}));
-    EXPECT_EQ(f.group(0).Root(0)->EnemyRandomAppearIndex, 1);
+    EXPECT_EQ(f.group(0).Root(0)->randomAppearIndex, 1);
 }
 
 TEST_F(FormationTest, ShuffleGroupsSharingOneOrderEachShowADifferentCandidate) {
@@ -179,6 +177,41 @@ TEST_F(FormationTest, EachWavesSpawnRecordsAreThoseOfAFreshManagerWhateverCameBe
         }
         EXPECT_EQ(reused.GetEnemyPositionInfo().size(), fresh.GetEnemyPositionInfo().size());
     }
+}
+
+// The groups keep what they need of their table entries, the random orders and window starts
+// they write included: the wave they were set up from may change after the set-up, and the wave
+// set up again starts from its table's own orders and windows, not from what the groups wrote.
+TEST_F(FormationTest, TheGroupsKeepTheirOwnFormationsAndASetUpAgainStartsFromTheTable) {
+    auto picked = Formation(5, 2);
+    picked.EnemyRandomAppearIndex = 1;
+    Table::WaveItem wave = Wave({Group(0, {picked, Formation(3)}), Group(1, {Formation(4, 1)})});
+    const Table::WaveItem kept = wave;
+    Formations f(wave), reference(kept);
+    wave = Wave({Group(7, {Formation(1)})});
+    const auto shownOf = [](const std::vector<std::unique_ptr<FakeEnemy>>& enemies) {
+        std::vector<int32_t> shown;
+        for (const auto& e : enemies) {
+            if (e->randomDispOk) shown.push_back(e->rootDataIndex_);
+        }
+        return shown;
+    };
+    for (int32_t g : {0, 1}) {
+        const int count = g == 0 ? 5 : 4;
+        EXPECT_EQ(shownOf(f.Spawn(g, count)), shownOf(reference.Spawn(g, count))) << "group " << g;
+    }
+    EXPECT_EQ(f.manager.DigestText(), reference.manager.DigestText());
+    EXPECT_EQ(OrderOf(f.group(0)).size(), 5u);
+    EXPECT_EQ(f.group(0).Root(0)->randomAppearIndex, 3);
+    EXPECT_EQ(f.group(0).FormationCount(), 2);
+    EXPECT_EQ(f.manager.appearSlots.size(), 12u);
+
+    f.manager.SetupEnemyPosition(kept);
+    EXPECT_TRUE(OrderOf(f.group(0)).empty());
+    EXPECT_EQ(f.group(0).Root(0)->randomAppearIndex, 1);
+    EXPECT_TRUE(OrderOf(f.group(1)).empty());
+    Formations fresh(kept);
+    EXPECT_EQ(f.manager.DigestText(), fresh.manager.DigestText());
 }
 
 TEST_F(FormationTest, RootBackIsRefusedAtTheFirstFormationAndDuringAChangeAndKeepsWatching) {

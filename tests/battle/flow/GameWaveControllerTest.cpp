@@ -10,6 +10,7 @@
 #include "battle/flow/GameWaveController.h"
 #include "engine/scene/SceneObject.h"
 #include "serialization/ExternalTool.h"
+#include "serialization/MessagePackSerializer.h"
 #include "serialization/resolvers/GeneratedResolver.h"
 #include "support/MasterFixtureLoader.h"
 #include "support/SoloFakeWorld.h"
@@ -105,6 +106,11 @@ TEST_F(Waves, AClearAsksOnceAndTheLastWaveFinishesTheQuest) {
     waves_.UpdateCurrentWave();
     EXPECT_EQ(Calls(), (std::vector<std::string>{"NotifyStartLoadWave(9302)"}));
     EXPECT_EQ(waves_.CurrentWaveItem()->WaveClearCondition, Ovani::WaveClearConditions(3));
+    // Decoded over the first wave's record, it holds nothing of it (the first has tables, the
+    // second none).
+    EXPECT_EQ(Ovani::MessagePack::MessagePackSerializer::Serialize(*waves_.CurrentWaveItem()),
+              Ovani::MessagePack::MessagePackSerializer::Serialize(T::DecodeWaveItem(small_)));
+    EXPECT_FALSE(waves_.CurrentWaveItem()->EnemyPositionTable.has_value());
     waves_.UpdateCurrentWave();  // already loaded
     EXPECT_TRUE(Calls().empty());
 

@@ -2,6 +2,9 @@
 // decode into the stage and wave table records; the decoder's limits refuse what no wave holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "net/room/tables/WaveTables.h"
 #include "serialization/ExternalTool.h"
 #include "serialization/Lz4Block.h"
@@ -110,6 +113,56 @@ TEST(WaveTables, ANilNameIsNoNameAndANilGroupIsRefused) {
     EXPECT_NE(py[0].find("str:EntityName:nil"), std::string::npos) << py[0];
     EXPECT_NE(py[1].find("str:EntityName:str:,"), std::string::npos) << py[1];
     EXPECT_THROW(T::DecodeWaveItem(assets[1]), MP::MessagePackError);
+}
+
+// The next wave is decoded over the last one's record: whatever that record held, the result is
+// the record a fresh decode gives (compared as written again), the keys the new asset lacks at
+// zero, its shorter lists cut and its nils absent. Every fixture wave over the one before it, both
+// ways round, and each of a few small assets (nils, missing keys, no tables) over each other.
+TEST(WaveTables, AWaveDecodedOverAnotherRecordIsTheFreshRecord) {
+    Ovani::MessagePackResolverSetup::RegisterResolver();
+    std::vector<std::vector<uint8_t>> waves;
+    for (const char* folder : {"quest", "gallery"}) {
+        std::vector<std::string> paths;
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(OVANI_FIXTURES_DIR "/waves/") + folder + "/Wave")) {
+            paths.push_back(entry.path().string());
+        }
+        std::sort(paths.begin(), paths.end());
+        for (const std::string& path : paths) waves.push_back(OvaniTest::ReadFile(path));
+    }
+    ASSERT_GE(waves.size(), 50u);
+    const auto fresh = [](const std::vector<uint8_t>& asset) { return MP::MessagePackSerializer::Serialize(T::DecodeWaveItem(asset)); };
+    const auto chain = [&](const std::vector<std::vector<uint8_t>>& assets, T::WaveItem start) {
+        T::WaveItem record = std::move(start);
+        for (size_t i = 0; i < assets.size(); ++i) {
+            T::DecodeWaveItem(assets[i], record);
+            EXPECT_EQ(MP::MessagePackSerializer::Serialize(record), fresh(assets[i])) << "asset " << i;
+        }
+    };
+    chain(waves, T::WaveItem{});
+    chain({waves.rbegin(), waves.rend()}, T::WaveItem{});
+
+    std::vector<std::vector<uint8_t>> small = {WriteWave("sample", 100), WriteWave("small", 101), WriteWave("nodefaults", 102)};
+    for (auto& asset : OvaniTest::PythonEncode(
+             "[({'GroupIndexes': None, 'EnemyPositionTable': {'_list': [{'EntityName': None, 'PositionRoots': None, 'id': 3}]}}, True),"
+             " ({'BossObjectIDArray': [], 'EnemyPositionTable': {'_list': [{'PositionRoots': [{'ObjectIDInfo': None,"
+             " 'EnemyObjectParams': [{'MoveParamItemValue': None}]}], 'id': 1}, {'id': 2}]}}, True),"
+             " (None, True)]")) {
+        small.push_back(std::move(asset));
+    }
+    small.push_back(waves.front());
+    for (const auto& first : small) {
+        for (const auto& second : small) {
+            T::WaveItem record = T::DecodeWaveItem(first);
+            T::DecodeWaveItem(second, record);
+            EXPECT_EQ(MP::MessagePackSerializer::Serialize(record), fresh(second));
+        }
+    }
+    // A nil asset is the record of the constructors, as the record's formatter reads it.
+    T::WaveItem record = T::DecodeWaveItem(waves.front());
+    T::DecodeWaveItem(small[small.size() - 2], record);
+    EXPECT_EQ(record.WaveClearCondition, Ovani::WaveClearConditions::AllDead);
+    EXPECT_FALSE(record.EnemyPositionTable.has_value());
 }
 
 TEST(WaveTables, AssetsBeyondTheLimitsAreRefused) {
