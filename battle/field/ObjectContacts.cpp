@@ -205,7 +205,7 @@ void ObjectBaseController::OnCollisionEnter(const Collision& c) {
     if (isPaused) return;
     ContactTags tags;
     if (CollisionEnterActs(c, *this, tags)) {
-        collisionEnterBuffer.emplace_back(c, tags);
+        collisionEnterBuffer.push_back(BufferedContact{c, tags});
         contactsBuffered = true;
     }
 }
@@ -227,31 +227,31 @@ void ObjectBaseController::OnCollisionStay(const Collision& c) {
     if (isPaused) return;
     const std::optional<ColliderTagID> tag = ParseColliderTag(c.tag());
     if (CollisionStayActs(tag, *this)) {
-        collisionStayBuffer.emplace_back(c, ContactTags{tag, std::nullopt, false});
+        collisionStayBuffer.push_back(BufferedContact{c, ContactTags{tag, std::nullopt, false}});
         contactsBuffered = true;
     }
 }
 void ObjectBaseController::OnCollisionExit(const Collision& c) {
     if (!isPaused && CollisionExitActs(c.tag(), AsBall() != nullptr)) {
-        collisionExitBuffer.emplace_back(c, ContactTags{});
+        collisionExitBuffer.push_back(BufferedContact{c, ContactTags{}});
         contactsBuffered = true;
     }
 }
 void ObjectBaseController::OnTriggerEnter(const Collision& c) {
     if (!isPaused && TriggerActs(c, AsBall() != nullptr, false)) {
-        triggerEnterBuffer.emplace_back(c, ContactTags{});
+        triggerEnterBuffer.push_back(BufferedContact{c, ContactTags{}});
         contactsBuffered = true;
     }
 }
 void ObjectBaseController::OnTriggerStay(const Collision& c) {
     if (!isPaused && TriggerStayActs(c.tag(), AsBall() != nullptr)) {
-        triggerStayBuffer.emplace_back(c, ContactTags{});
+        triggerStayBuffer.push_back(BufferedContact{c, ContactTags{}});
         contactsBuffered = true;
     }
 }
 void ObjectBaseController::OnTriggerExit(const Collision& c) {
     if (!isPaused && TriggerActs(c, AsBall() != nullptr, true)) {
-        triggerExitBuffer.emplace_back(c, ContactTags{});
+        triggerExitBuffer.push_back(BufferedContact{c, ContactTags{}});
         contactsBuffered = true;
     }
 }
