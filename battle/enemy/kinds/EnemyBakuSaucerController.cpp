@@ -80,13 +80,19 @@ void Saucer::UpdateAttack(float deltaTime) {
     const float rate = timer.Update(deltaTime);
     set_position(startPosition + (endPosition - startPosition) * rate);
     if (!timer.IsFinish()) return;
-    // Every client ends the flight alike, so the baku lands on all of them; the turn player alone
-    // takes the deck HP, which the room brings to the others.
     if (EnemyBakuController* baku = Parent()) baku->CreateSaucerHitEffect(endPosition);
+    // The turn player's saucer alone ends the flight: it takes the deck HP and leaves, and its
+    // leaving is the room's destroy, which takes the saucer off the others at one place in the
+    // room's order; the baku lands on each client once its saucers are gone. Elsewhere the saucer
+    // is only hidden: had it left there too, the host's destroy, sent at the end of its own
+    // flight, could reach the turn player first and take its saucer away before its hit, and
+    // nobody would take the deck HP.
     if (ChargeBoss::IsMyTurn(*this)) {
         AppNetworkManager::Of(sceneObject()->world()).DecrementDeckHp(power, static_cast<int32_t>(bodyAttributeID), 0, false);
+        Disappear(false);
+    } else if (Engine::Transform* t = transformCache()) {
+        t->set_localScale(Engine::Vector3());
     }
-    Disappear(false);
 }
 
 void Saucer::ExitAttack() {

@@ -14,6 +14,7 @@
 #include "GalleryWaveRoom.h"
 #include "battle/BattleRoom.h"
 #include "battle/GalleryQuest.h"
+#include "battle/LateClientRoom.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/EnemyPositionManager.h"
 #include "battle/enemy/kinds/EnemyBakuController.h"
@@ -70,8 +71,8 @@ TEST(BakuSkillsRoom, TheSaucerShotFliesBothSaucersAtHalfTheAttackOnBothWorlds) {
     struct Seen {
         std::set<int32_t> saucerPowers;
         bool shotLanded = false;
-        // A saucer in the stack is compared at the barriers; a fired one flies and leaves on each
-        // client's own clock, so it is not (the deck HP it takes is).
+        // A saucer in the stack is compared at the barriers; a fired one flies on each client's
+        // own clock and leaves at the turn player's destroy, so it is not (the deck HP it takes is).
         bool stackCompared = true, flyingCompared = false;
     };
     const auto seen = PlayWave<Seen>(98501, [](BattleSetup& s, Seen& w) {
@@ -94,6 +95,31 @@ TEST(BakuSkillsRoom, TheSaucerShotFliesBothSaucersAtHalfTheAttackOnBothWorlds) {
         EXPECT_TRUE(w.stackCompared);
         EXPECT_FALSE(w.flyingCompared);
     }
+}
+
+// The saucer shot on the turn of a client running late (the second wave's, which falls on the
+// second client's turn): the host's saucers end their flight before the turn player's do. Only
+// the turn player's saucers may leave then, as they take the deck HP; had the host's left too,
+// the host's destroy would reach the turn player first and take its saucers away before their
+// hits, nobody would take the deck HP, and the late rooms would part from the prompt one at the
+// enemy turn's attack barrier (a deck of 995 against 195).
+TEST(BakuSkillsRoom, TheSaucersOfALateTurnPlayerStillTakeTheDeckHp) {
+    bool firedOnTheLateTurn = false;
+    const auto watch = [&firedOnTheLateTurn](BattleRoom& room, long long) {
+        BattleSetup& late = room.battle(1);
+        if (!late.director->IsMyTurn()) return;
+        for (EnemyBakuSaucerController* saucer : Standing<EnemyBakuSaucerController>(late)) {
+            firedOnTheLateTurn = firedOnTheLateTurn || saucer->IsState(Ovani::ObjectState::Attack);
+        }
+    };
+    const auto oneFrameInTwo = [](BattleRoom& room) {
+        room.held = [](size_t client, long long frame) { return client == 1 && frame % 2 == 0; };
+        room.rooms().SetRelayDelayMs(20);
+    };
+    ExpectThePromptRoomsBarriers(kQuest, {98002, 98501},
+                                 {{"one frame in five out", watch, LoadSecondClient}, {"one frame in two out", watch, oneFrameInTwo}},
+                                 60000);
+    EXPECT_TRUE(firedOnTheLateTurn) << "no saucer flew on the late client's turn";
 }
 
 // Wave 98601: the baku's deck shot and saucer shot are of one priority and go out in one step of
