@@ -11,13 +11,20 @@
 # would show the others the lost room's dialog, which fails the seat). Every seat's scene change
 # and battle order are the shipping ones, as each seat's port report names them. The frames a client spends
 # waiting on the sockets follow the wall clock, so the clients get a frame budget far beyond the battle's own length:
-# it only bounds a stuck run, as do the guards here. Nothing is left running.
-#   four_process_room.py <ovani-realtime-standin> <ovani-client>
-import json, subprocess, sys, time
+# it only bounds a stuck run, as do the guards here. Nothing is left running. With --keep DIR,
+# every seat's whole output of every run is written to DIR (run-seatN.log), to read a failed run
+# side by side with a passing one.
+#   four_process_room.py <ovani-realtime-standin> <ovani-client> [--keep DIR]
+import json, os, subprocess, sys, time
 
 from seat_processes import port_of, start_reader, stop_all, wait_for
 
 standin, client = sys.argv[1], sys.argv[2]
+keep_dir = None
+if len(sys.argv) == 5 and sys.argv[3] == "--keep":
+    keep_dir = sys.argv[4]
+elif len(sys.argv) != 3:
+    sys.exit("usage: four_process_room.py <ovani-realtime-standin> <ovani-client> [--keep DIR]")
 SEATS = 4
 GUARD_SECONDS = 60  # only a guard for a stuck process: a run takes a second or two
 FRAMES = "100000"
@@ -43,6 +50,17 @@ SHIPPING_PORTS = {
     "Ovani::Network::Ports::ISceneTransition": "Ovani::TransitionRoomScene",
     "Ovani::Network::Ports::IBattleOrder": "Ovani::Battle::QuestDataOrder",
 }
+
+
+def keep(delay_ms, defeat, kept):
+    """Writes each seat's output of this run to the --keep folder, when one was given."""
+    if keep_dir is None:
+        return
+    os.makedirs(keep_dir, exist_ok=True)
+    for seat, lines in enumerate(kept):
+        name = "%s-%dms-seat%d.log" % ("defeat" if defeat else "win", delay_ms, seat)
+        with open(os.path.join(keep_dir, name), "w") as f:
+            f.writelines(lines)
 
 
 def run(delay_ms, defeat=False):
@@ -81,10 +99,12 @@ def run(delay_ms, defeat=False):
                 p.wait(timeout=max(1, deadline - time.time()))
             except subprocess.TimeoutExpired:
                 print("seat %d did not end in time" % seat)
+                keep(delay_ms, defeat, kept)
                 return None
             if p.returncode != 0:
                 print("seat %d exited %s:\n%s" % (seat, p.returncode, "".join(kept[seat][-40:])))
                 ok = False
+        keep(delay_ms, defeat, kept)
         per_seat = [events(k) for k in kept]
         digests = [[(e["index"], e["barrier"], e["digest"]) for e in ev if e.get("event") == "digest"] for ev in per_seat]
         outcomes = [[e for e in ev if e.get("event") == "outcome"] for ev in per_seat]
