@@ -1,0 +1,83 @@
+// The magus gallery's walker wave (its fourth) in rooms of two: the walker paces a looping list
+// of move steps far behind the far wall, each next step started for both clients by the turn
+// player's word (1020) as its own walker arrives. The word goes out from the turn player's client
+// only and runs on both, and however late the second client, the room passes the prompt room's
+// barriers.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "battle/BattleRoom.h"
+#include "battle/GalleryQuest.h"
+#include "battle/LateClientRoom.h"
+#include "battle/flow/GameManager.h"
+#include "engine/core/Coverage.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace {
+
+using Ovani::GameStateID;
+
+constexpr uint32_t kMagusGalleryQuestId = 9005;
+// tests/fixtures/waves/gallery/magus.py: the plain enemy and the walker.
+constexpr uint32_t kWalkerWave = 99004;
+constexpr int kSetMoveParam = 1020;
+
+uint64_t Count(Engine::World& world, Engine::Coverage::Family family, int code) {
+    const auto codes = world.Get<Engine::Coverage>().Snapshot().Codes(family);
+    const auto it = codes.find(code);
+    return it == codes.end() ? 0 : it->second;
+}
+
+TEST(MagusWalkerRoom, TheWalkersNextStepsGoFromTheTurnPlayerAndRunOnBoth) {
+    std::array<uint64_t, 2> sent{}, handled{}, sentOffTurn{};
+    const auto watch = [&](battle_test::BattleRoom& room, long long) {
+        for (size_t i = 0; i < 2; ++i) {
+            Engine::World& world = room.battle(i).world();
+            room.battle(i).Do([&] {
+                const bool myTurn = Ovani::AppNetworkManager::Of(world).IsMyTurn();
+                const uint64_t now = Count(world, Engine::Coverage::Family::EventSent, kSetMoveParam);
+                if (now > sent[i] && !myTurn) sentOffTurn[i] += now - sent[i];
+                sent[i] = now;
+                handled[i] = Count(world, Engine::Coverage::Family::EventHandled, kSetMoveParam);
+            });
+        }
+    };
+    const battle_test::GalleryRun run =
+        battle_test::PlayGalleryRoom(2, kMagusGalleryQuestId, {kWalkerWave}, 40000, battle_test::GalleryScript(), watch);
+    ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run, {.waves = 1}));
+    EXPECT_EQ(battle_test::FirstParting(run), "");
+    const uint64_t total = sent[0] + sent[1];
+    // Both clients take turns, so both send some: each from its own turns only.
+    EXPECT_GT(sent[0], 0u);
+    EXPECT_GT(sent[1], 0u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(sentOffTurn[i], 0u) << "client " << i;
+        EXPECT_EQ(handled[i], total) << "client " << i << " runs every one, its own and the other's";
+    }
+}
+
+// A watcher sits its frames out while it shows the turn's announcement and the turn player's
+// serve is under way, so the release reaches it before its own serve has begun.
+void HoldTheAnnouncingWatcher(battle_test::BattleRoom& room) {
+    room.held = [&room](size_t client, long long) {
+        const size_t other = 1 - client;
+        return room.battle(client).director->CurrentState() == GameStateID::TurnAnnounce &&
+               room.battle(other).director->CurrentState() == GameStateID::ServiceShot;
+    };
+}
+
+TEST(MagusWalkerRoom, TheWalkersWaveGivesThePromptRoomsBarriersHoweverLateTheWatcher) {
+    const std::vector<battle_test::LatePace> paces = {
+        {"the second client late", {}, battle_test::LoadSecondClient},
+        {"a delay that keeps changing", battle_test::WobbleRelay, {}},
+        {"the watcher still announcing the turn as the serve leaves", {}, HoldTheAnnouncingWatcher},
+    };
+    battle_test::ExpectThePromptRoomsBarriers(kMagusGalleryQuestId, {kWalkerWave}, paces, 40000);
+}
+
+}  // namespace
