@@ -2,7 +2,8 @@
 // of move steps far behind the far wall, each next step started for both clients by the turn
 // player's word (1020) as its own walker arrives. The word goes out from the turn player's client
 // only and runs on both, and however late the second client, the room passes the prompt room's
-// barriers.
+// barriers. A watcher still walking a step as the word for the next one comes must start the
+// next one where the turn player's did, from the end of the last.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,6 +15,7 @@
 #include "battle/BattleRoom.h"
 #include "battle/GalleryQuest.h"
 #include "battle/LateClientRoom.h"
+#include "battle/enemy/EnemyBaseController.h"
 #include "battle/flow/GameManager.h"
 #include "engine/core/Coverage.h"
 #include "net/room/AppNetworkManager.h"
@@ -21,11 +23,19 @@
 namespace {
 
 using Ovani::GameStateID;
+using Ovani::Battle::EnemyBaseController;
 
 constexpr uint32_t kMagusGalleryQuestId = 9005;
 // tests/fixtures/waves/gallery/magus.py: the plain enemy and the walker.
 constexpr uint32_t kWalkerWave = 99004;
 constexpr int kSetMoveParam = 1020;
+
+EnemyBaseController* Walker(battle_test::BattleSetup& s) {
+    for (EnemyBaseController* e : battle_test::EnemiesOf<EnemyBaseController>(s.world())) {
+        if (e->move.HasSteps()) return e;
+    }
+    return nullptr;
+}
 
 uint64_t Count(Engine::World& world, Engine::Coverage::Family family, int code) {
     const auto codes = world.Get<Engine::Coverage>().Snapshot().Codes(family);
@@ -58,6 +68,47 @@ TEST(MagusWalkerRoom, TheWalkersNextStepsGoFromTheTurnPlayerAndRunOnBoth) {
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(sentOffTurn[i], 0u) << "client " << i;
         EXPECT_EQ(handled[i], total) << "client " << i << " runs every one, its own and the other's";
+    }
+}
+
+// Per client, where each of the walker's steps set off, in order, and how often the word for a
+// next step came while the step before was still under way there.
+struct StepStarts {
+    std::array<std::vector<Engine::Vector3>, 2> starts;
+    std::array<int32_t, 2> lastIndex{-1, -1};
+    std::array<bool, 2> wasWalking{};
+    std::array<int, 2> wordsMidStep{};
+
+    void Watch(battle_test::BattleRoom& room) {
+        for (size_t i = 0; i < 2; ++i) {
+            room.battle(i).Do([&] {
+                const EnemyBaseController* walker = Walker(room.battle(i));
+                if (!walker) return;
+                const Ovani::Battle::CharacterMove& m = walker->move;
+                if (m.moveIndex != lastIndex[i] && m.HasStepTimer()) {
+                    if (wasWalking[i] && lastIndex[i] >= 0) ++wordsMidStep[i];
+                    starts[i].push_back(m.startMovePosition);
+                    lastIndex[i] = m.moveIndex;
+                }
+                wasWalking[i] = m.HasStepTimer() && m.isMoveUpdate;
+            });
+        }
+    }
+};
+
+TEST(MagusWalkerRoom, ALateWatchersWalkerStartsEachStepWhereTheTurnPlayersDid) {
+    StepStarts steps;
+    const auto perFrame = [&](battle_test::BattleRoom& room, long long) { steps.Watch(room); };
+    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kMagusGalleryQuestId, {kWalkerWave}, 40000,
+                                                                     battle_test::GalleryScript(), perFrame, battle_test::LoadSecondClient);
+    ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run, {.waves = 1}));
+    EXPECT_GT(steps.wordsMidStep[1], 0) << "the late client never heard a word while still walking";
+    const size_t n = std::min(steps.starts[0].size(), steps.starts[1].size());
+    ASSERT_GT(n, 4u);
+    for (size_t k = 0; k < n; ++k) {
+        SCOPED_TRACE("step " + std::to_string(k));
+        EXPECT_EQ(steps.starts[1][k].x, steps.starts[0][k].x);
+        EXPECT_EQ(steps.starts[1][k].z, steps.starts[0][k].z);
     }
 }
 
