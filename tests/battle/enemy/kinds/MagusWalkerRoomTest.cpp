@@ -2,8 +2,11 @@
 // of move steps far behind the far wall, each next step started for both clients by the turn
 // player's word (1020) as its own walker arrives. The word goes out from the turn player's client
 // only and runs on both, and however late the second client, the room passes the prompt room's
-// barriers. A watcher still walking a step as the word for the next one comes must start the
-// next one where the turn player's did, from the end of the last.
+// barriers. Two ways of being late reach what the room shares. A watcher still walking a step as
+// the word for the next one comes must start the next one where the turn player's did, from the
+// end of the last. A watcher still showing the turn's announcement as the serve's release comes
+// must take its serve first, which lets its enemies walk again for the play after the last
+// play's end held them.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,6 +19,7 @@
 #include "battle/GalleryQuest.h"
 #include "battle/LateClientRoom.h"
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyManager.h"
 #include "battle/flow/GameManager.h"
 #include "engine/core/Coverage.h"
 #include "net/room/AppNetworkManager.h"
@@ -120,6 +124,37 @@ void HoldTheAnnouncingWatcher(battle_test::BattleRoom& room) {
         return room.battle(client).director->CurrentState() == GameStateID::TurnAnnounce &&
                room.battle(other).director->CurrentState() == GameStateID::ServiceShot;
     };
+}
+
+TEST(MagusWalkerRoom, AWatcherStillAnnouncingAsTheServeLeavesLetsItsEnemiesWalkForThePlay) {
+    int releasesWhileAnnouncing = 0;
+    // Plays that began with the hold from the last play's end still on the enemies.
+    std::array<int, 2> plays{}, heldPlays{};
+    std::array<GameStateID, 2> last{GameStateID::Invalid, GameStateID::Invalid};
+    const auto perFrame = [&](battle_test::BattleRoom& room, long long) {
+        for (size_t i = 0; i < 2; ++i) {
+            const GameStateID state = room.battle(i).director->CurrentState();
+            const GameStateID other = room.battle(1 - i).director->CurrentState();
+            if (state == GameStateID::TurnAnnounce && (other == GameStateID::PlayWait || other == GameStateID::Play)) {
+                ++releasesWhileAnnouncing;
+            }
+            const bool begins = state == GameStateID::Play && last[i] != GameStateID::Play;
+            last[i] = state;
+            if (!begins) continue;
+            ++plays[i];
+            room.battle(i).Do([&] {
+                if (Ovani::Battle::EnemyManager::Of(room.battle(i).world())->isMovePausedAll) ++heldPlays[i];
+            });
+        }
+    };
+    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kMagusGalleryQuestId, {kWalkerWave}, 40000,
+                                                                     battle_test::GalleryScript(), perFrame, HoldTheAnnouncingWatcher);
+    ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run, {.waves = 1}));
+    EXPECT_GT(releasesWhileAnnouncing, 1) << "no watcher was still announcing as a serve left";
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_GT(plays[i], 2) << "client " << i;
+        EXPECT_EQ(heldPlays[i], 0) << "client " << i << ": plays begun with the enemies held, of " << plays[i];
+    }
 }
 
 TEST(MagusWalkerRoom, TheWalkersWaveGivesThePromptRoomsBarriersHoweverLateTheWatcher) {
