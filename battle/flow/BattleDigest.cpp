@@ -10,6 +10,7 @@
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameWaveController.h"
+#include "battle/player/CharacterBaseController.h"
 #include "engine/core/World.h"
 #include "engine/math/Half.h"
 #include "net/ports/EnemyPorts.h"
@@ -51,13 +52,23 @@ bool WalksInItsEvent(const EnemyBaseController& enemy) {
     return (sub == Sub::Move || sub == Sub::Escape) && !enemy.IsEventMoveReachToTarget();
 }
 
+// A character's list of move steps runs on each client's own clock: its first step sets off as
+// its appearance ends there, each next one as the turn player's word of the last arrival comes
+// in, and no barrier waits for either. Such a character is compared where it appeared, as
+// waiting, for as long as it has steps.
+bool WalksItsSteps(const ObjectBaseController& o) {
+    const auto* character = dynamic_cast<const CharacterBaseController*>(&o);
+    return character && character->move.HasSteps();
+}
+
 // An enemy's appearance runs on each client's own clock from its creation event (the turn
 // player's first), so a barrier may find it standing on one client and still appearing on
 // another (a hand summoned late in the play, a nut dropped as it ends). It counts as present from
 // its creation, as what it comes in as: waiting, with the life, place and marks its appearance
 // set as it began.
-ObjectState SettledBarrierState(const ObjectBaseController& o) {
+ObjectState SettledBarrierState(const ObjectBaseController& o, bool walksItsSteps) {
     const ObjectState shown = o.BarrierState();
+    if (walksItsSteps && shown == ObjectState::Move) return ObjectState::Wait;
     return o.objectTypeID == ObjectTypeID::Enemy && shown == ObjectState::Appear ? ObjectState::Wait : shown;
 }
 
@@ -92,8 +103,10 @@ std::string SharedBattleState(std::string_view state, const GameManager& gm, con
             // A turn skill's walk (a move or an escape) steps on each client's own clock from the
             // skill, and no barrier waits for it: it is compared once the enemy stands again.
             if (enemy && state == ObjectState::Event && WalksInItsEvent(*enemy)) continue;
+            const bool walks = WalksItsSteps(*o);
             line += fmt::format("{}{}:{}:{}:{}@{}", first ? "" : ",", o->guid().ToString(), static_cast<int32_t>(o->objectTypeID),
-                                static_cast<int32_t>(SettledBarrierState(*o)), o->life, WireText(o->BarrierPosition()));
+                                static_cast<int32_t>(SettledBarrierState(*o, walks)), o->life,
+                                WireText(walks ? o->appearPosition : o->BarrierPosition()));
             if (o->objectTypeID == ObjectTypeID::Ball || o->objectTypeID == ObjectTypeID::BallSkill) {
                 line += fmt::format("~{}*{}", WireText(o->speed), DigestRounded(o->speedPower));
             }

@@ -711,6 +711,14 @@ void GameManager::CheckShot() {
     if (IsMyTurn()) room.TurnAnnounce();
 }
 
+void GameManager::PlayWait() {
+    // The turn player's release can reach a client still showing the turn's announcement: that
+    // client takes its serve first, as the others did, so that its enemies walk again for the
+    // play (they stand from the last play's end until the serve) and its balls start unpaused.
+    if (stateMachine.GetCurrentState() == GameStateID::TurnAnnounce) GoShot();
+    ChangeState(GameStateID::PlayWait);
+}
+
 void GameManager::GoShot() {
     // Whatever paused the balls before the serve is over: the count starts again from nothing.
     if (auto* balls = BallManager::Instance()) {

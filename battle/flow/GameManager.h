@@ -391,7 +391,7 @@ public:
     float ballBeginWaitTime = 1.0f;
     void CheckShot();
     void GoShot();
-    void PlayWait() override { ChangeState(GameStateID::PlayWait); }
+    void PlayWait() override;
     void Play() { ChangeState(GameStateID::Play); }
     void BallReturn(const Engine::Vector3& startPosition) override;
     void WaitWaveResult(const Engine::Vector3& lastBallPosition) override;

@@ -42,6 +42,10 @@ void CharacterMove::SetMoveIndex(ICharacterMoveOwner& owner, int32_t index) {
         Engine::Debug::LogWarning("CharacterMove: move index " + std::to_string(index) + " refused");
         return;
     }
+    // The word for the next step comes from the turn player's client as its own step arrives. A
+    // client whose clock runs behind lands the step it is still walking where that step ends, so
+    // that the next one starts, and a list that ends stands, where they do on the turn player's.
+    if (isMoveUpdate && moveStateTimer) owner.SetMovePose(endMovePosition, endMoveRotation);
     moveIndex = index;
     SetMoveParam(owner);
 }

@@ -1,8 +1,10 @@
 // The barrier digest's rules on two client worlds of one room holding the same bumpo, raised by
 // the turn player's creation event: a position is compared at the room's half precision, with
 // the float noise around zero below half's normal range counting as zero while every real
-// difference still parts the lines; and an enemy still appearing on one world while it stands on
-// the other is the same entry on both, while what its creation set (its life) still counts.
+// difference still parts the lines; an enemy still appearing on one world while it stands on
+// the other is the same entry on both, while what its creation set (its life) still counts; and
+// one walking its list of move steps, set off later on one world than on the other, is compared
+// where it appeared, as waiting, on both, its life still counting.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +17,7 @@
 #include "battle/flow/GameManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "net/room/tables/WaveTables.h"
 
 namespace {
 
@@ -47,6 +50,14 @@ struct DigestRulesRoom {
         const std::string line = s.Do([&] { return Ovani::Battle::SharedBattleState("check", *s.director, s.registry); });
         return line.substr(line.find(" objects="));
     }
+    // Started, and the bumpo appeared and waiting on both worlds.
+    bool StandingOnBoth() {
+        if (!Start()) return false;
+        Appear(*w.a);
+        Appear(*w.b);
+        w.room.Frames(40);
+        return Enemy(*w.a).IsState(Ovani::ObjectState::Wait) && Enemy(*w.b).IsState(Ovani::ObjectState::Wait);
+    }
     void PlaceBoth(const Engine::Vector3& onA, const Engine::Vector3& onB) {
         w.a->Do([&] { Enemy(*w.a).sceneObject()->transform()->set_position(onA); });
         w.b->Do([&] { Enemy(*w.b).sceneObject()->transform()->set_position(onB); });
@@ -55,11 +66,7 @@ struct DigestRulesRoom {
 
 TEST(BattleDigestRules, PositionsCompareAtHalfPrecisionWithNoiseBelowItsNormalRangeAsZero) {
     DigestRulesRoom r;
-    ASSERT_TRUE(r.Start());
-    r.Appear(*r.w.a);
-    r.Appear(*r.w.b);
-    r.w.room.Frames(40);
-    ASSERT_TRUE(r.Enemy(*r.w.a).IsState(Ovani::ObjectState::Wait));
+    ASSERT_TRUE(r.StandingOnBoth());
     struct Case {
         float onA, onB;  // the bumpo's y on each world
         bool alike;
@@ -100,6 +107,34 @@ TEST(BattleDigestRules, AnEnemyStillAppearingOnOneWorldIsComparedAsTheOneStandin
     // What its creation set is still compared while it appears.
     r.w.b->Do([&] { r.Enemy(*r.w.b).life -= 1; });
     EXPECT_NE(r.Field(*r.w.b), a);
+}
+
+TEST(BattleDigestRules, ACharacterWalkingItsMoveStepsIsComparedWhereItAppeared) {
+    DigestRulesRoom r;
+    ASSERT_TRUE(r.StandingOnBoth());
+    const std::string standing = r.Field(*r.w.a);
+    Ovani::Table::MoveParam out;
+    out.MoveTime = 2.0f;
+    out.MoveSpaceTypeID = Ovani::ObjectMeveSpaceTypeID::World;
+    out.Position = Engine::Vector3(3.0f, 0.0f, 4.0f);
+    Ovani::Table::MoveParamItem walk;
+    walk.IsLoop = false;
+    walk.MoveParams = std::vector<Ovani::Table::MoveParam>{out};
+    // Alice's sets off ten frames before Bob's.
+    r.w.a->Do([&] { r.Enemy(*r.w.a).SetMoveParamItem(walk); });
+    r.w.room.Frames(10);
+    r.w.b->Do([&] { r.Enemy(*r.w.b).SetMoveParamItem(walk); });
+    r.w.room.Frames(1);
+    EXPECT_TRUE(r.Enemy(*r.w.a).IsState(Ovani::ObjectState::Move));
+    for (int frame = 0; frame < 20; ++frame) {
+        r.w.room.Frames(1);
+        ASSERT_GT(r.Enemy(*r.w.a).position().x - r.Enemy(*r.w.b).position().x, 0.1f) << "Alice's is ahead";
+        const std::string a = r.Field(*r.w.a);
+        ASSERT_EQ(r.Field(*r.w.b), a) << frame;
+        ASSERT_EQ(a, standing) << frame;
+    }
+    r.w.b->Do([&] { r.Enemy(*r.w.b).life -= 1; });
+    EXPECT_NE(r.Field(*r.w.b), r.Field(*r.w.a));
 }
 
 }  // namespace

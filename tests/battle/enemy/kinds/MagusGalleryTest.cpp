@@ -1,7 +1,9 @@
 // The magus family's gallery waves (the magus with two placeholder hand groups, the spider boss
-// with four leg groups after its own, the high magus with its two hand groups) through the real director and the scripted player: every
-// kind comes on from its wave, the legs cling to the boss's leg bones, the bosses take hits and
-// die, and a room of two passes the same barriers with the same digests.
+// with four leg groups after its own, the high magus with its two hand groups, a plain enemy
+// beside a walker pacing its steps) through the real director and the scripted player: every
+// kind comes on from its wave, the legs cling to the boss's leg bones, the bosses and the plain
+// enemy take hits and die while the walker outlasts its wave, and a room of two passes the same
+// barriers with the same digests.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -43,22 +45,23 @@ TEST(MagusGallery, EveryBossComesOnWithItsPartsAndDiesSolo) {
         };
     });
     OvaniClient::BattleDriver driver(battle.world(), battle_test::GalleryScript());
-    battle_test::PlayBattle(battle, driver, 30 * 60 * 6);
+    battle_test::PlayBattle(battle, driver, 30 * 60 * 8);
     EXPECT_TRUE(driver.IsWon()) << battle.director->gameWaveController->WaveIndex;
     // The hands stay in their placeholder groups: their summon is the enemy skills' actuator's.
-    const std::map<int32_t, int> kinds{{115, 4}, {181, 1}, {248, 4}, {272, 1}, {276, 1}};
+    const std::map<int32_t, int> kinds{{115, 4}, {181, 1}, {248, 4}, {272, 1}, {276, 1}, {501, 2}};
     EXPECT_EQ(created, kinds);
     EXPECT_EQ(killed[272], 1);
     EXPECT_EQ(killed[181], 1);
     EXPECT_EQ(killed[276], 1);
+    EXPECT_EQ(killed[501], 1) << "the plain enemy falls, the walker outlasts the wave";
     EXPECT_EQ(legsOnBones, 4);
     battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
 }
 
 TEST(MagusGallery, TheWavesPlayAlikeInARoomOfTwo) {
-    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kMagusGalleryQuestId, {}, 20000);
+    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kMagusGalleryQuestId, {}, 30000);
     // The bosses' bit sets, steps and leg counts are in each enemy's part of the digests.
-    battle_test::ExpectAllWonAlike(run, {.waves = 3});
+    battle_test::ExpectAllWonAlike(run, {.waves = 4});
 }
 
 }  // namespace
