@@ -684,4 +684,9 @@ const Engine::AssetReference* ObjectPoolManager::getSceneObjectRefFromBulletReso
     return &ref;
 }
 
+const std::string& PoolableComponent::OriginalAssetID() const {
+    static const std::string kNone;
+    return originalAssetID_ ? *originalAssetID_ : kNone;
+}
+
 }  // namespace Framework::Utility::ObjectPool

@@ -22,6 +22,7 @@
 #include "engine/assets/AssetReference.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/Cancellation.h"
+#include "engine/core/KeptNames.h"
 #include "engine/loop/Task.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -280,14 +281,15 @@ private:
     Pool permanentPool_, temporaryPool_;
 };
 
-// A component base that keeps the pool key.
+// A component base that keeps the pool key. The key is a kept name: every instance of every
+// wave's warming is keyed, and an asset's instances all read the one string.
 class PoolableComponent : public Engine::Component, public IPoolable {
 public:
-    const std::string& OriginalAssetID() const override { return originalAssetID_; }
-    void SetOriginalAssetID(const std::string& key) override { originalAssetID_ = key; }
+    const std::string& OriginalAssetID() const override;
+    void SetOriginalAssetID(const std::string& key) override { originalAssetID_ = &Engine::KeptNames::Get(key); }
 
 private:
-    std::string originalAssetID_;
+    const std::string* originalAssetID_ = nullptr;  // null: not keyed yet
 };
 
 }  // namespace Framework::Utility::ObjectPool

@@ -1,11 +1,12 @@
 #include "battle/enemy/EnemyBaseBody.h"
 
 #include <memory>
-#include <utility>
+#include <string>
 
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/field/FieldIds.h"
 #include "engine/anim/SimpleAnimator.h"
+#include "engine/core/KeptNames.h"
 #include "engine/core/RecycledFrames.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
@@ -13,9 +14,11 @@
 
 namespace Ovani::Battle::EnemyBaseBody {
 
-std::shared_ptr<Engine::AnimationClip> NewClip(std::string name, float length, bool loop) {
-    return std::allocate_shared<Engine::AnimationClip>(Engine::RecycledFrames::Allocator<Engine::AnimationClip>{}, std::move(name), length,
-                                                       loop);
+std::shared_ptr<Engine::AnimationClip> NewClip(std::initializer_list<std::string_view> nameParts, float length, bool loop) {
+    auto clip = std::allocate_shared<Engine::AnimationClip>(Engine::RecycledFrames::Allocator<Engine::AnimationClip>{}, std::string(),
+                                                            length, loop);
+    clip->set_kept_name(Engine::KeptNames::Joined(nameParts));
+    return clip;
 }
 
 Engine::SceneObject* Build(Engine::Scene& scene, const char* name, const Engine::Vector3& size, size_t kindClips) {
@@ -25,9 +28,9 @@ Engine::SceneObject* Build(Engine::Scene& scene, const char* name, const Engine:
     o->AddComponent<Engine::BoxCollider>()->size = size;
     auto* animator = o->AddComponent<Engine::SimpleAnimator>();
     animator->clipList.reserve(3 + kindClips);
-    animator->clipList.push_back(NewClip(EnemyBaseController::kWaitClip, 1.0f, true));
-    animator->clipList.push_back(NewClip(EnemyBaseController::kDamageClip, 0.5f, false));
-    animator->clipList.push_back(NewClip(EnemyBaseController::kDeadClip, 0.3f, false));
+    animator->clipList.push_back(NewClip({EnemyBaseController::kWaitClip}, 1.0f, true));
+    animator->clipList.push_back(NewClip({EnemyBaseController::kDamageClip}, 0.5f, false));
+    animator->clipList.push_back(NewClip({EnemyBaseController::kDeadClip}, 0.3f, false));
     return o;
 }
 

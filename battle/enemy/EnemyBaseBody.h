@@ -4,8 +4,9 @@
 // loops, a damage and a death play once), so that clip ends come round headless. A kind adds its
 // own clips and its controller.
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
-#include <string>
+#include <string_view>
 
 #include "engine/math/Vector.h"
 
@@ -22,7 +23,8 @@ Engine::SceneObject* Build(Engine::Scene& scene, const char* name, const Engine:
                            size_t kindClips = 0);
 
 // A clip for a body's animator, on a recycled block: every pooled copy of every wave makes its
-// own, and a battle's copies go with it.
-std::shared_ptr<Engine::AnimationClip> NewClip(std::string name, float length, bool loop);
+// own, and a battle's copies go with it. Its name, the parts joined in order, is a kept one that
+// every copy of the kind reads, so that no copy formats or holds its own.
+std::shared_ptr<Engine::AnimationClip> NewClip(std::initializer_list<std::string_view> nameParts, float length, bool loop);
 
 }  // namespace Ovani::Battle::EnemyBaseBody

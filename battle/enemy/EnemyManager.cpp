@@ -137,9 +137,11 @@ bool EnemyManager::IsFormationCleared() const {
 
 void EnemyManager::UpdateDecreaseObstacleLifeTurn() {
     EachLiveEnemy(*this, [](EnemyBaseController& e) {
-        std::vector<ObstacleObjectBaseController*> obstacles;
-        for (ObjectBaseController* child : e.ChildObjectArray()) {
-            if (auto* o = dynamic_cast<ObstacleObjectBaseController*>(child)) obstacles.push_back(o);
+        // Gathered first, since an obstacle whose life runs out leaves its enemy's list; on a
+        // recycled block, as every turn's end gathers them again.
+        Engine::RecycledFrames::Vector<ObstacleObjectBaseController*> obstacles;
+        for (const auto& child : e.childObjectLists) {
+            if (auto* o = dynamic_cast<ObstacleObjectBaseController*>(child.get())) obstacles.push_back(o);
         }
         for (ObstacleObjectBaseController* o : obstacles) o->DecreaseLifeTurn();
     });

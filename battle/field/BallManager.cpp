@@ -48,7 +48,7 @@ BallBaseController* AsBall(const Engine::Ref<ObjectBaseController>& ref) {
 }
 
 // The balls as they are now, for the manager's loops over them (Balls without its allocation).
-FieldSnapshot<BallBaseController> BallsOf(const std::vector<Engine::Ref<ObjectBaseController>>& objects) {
+FieldSnapshot<BallBaseController> BallsOf(const ObjectTypeManager::ObjectRefs& objects) {
     return FieldSnapshot<BallBaseController>(objects, AsBall);
 }
 
@@ -287,7 +287,7 @@ void BallManager::Destroy(BallBaseController* ball) {
 void BallManager::DestroyAll() {
     auto* director = sceneObject()->world().Find<Ports::IBattleDirector>();
     if (!director || !director->IsMyTurn()) return;
-    const std::vector<Engine::Ref<ObjectBaseController>> copy = objects_;
+    const ObjectRefs copy = objects_;
     for (const auto& ref : copy) {
         if (ref.get()) AppNetworkManager::Of(sceneObject()->world()).DestroyObject(ref.get());
     }

@@ -18,15 +18,16 @@ struct InPlaceWalk {
     // Before any change to `list`: while a walk reads it in place, keeps it as it stands for the
     // walk. Once copied, the copy is not empty (a walk changes the list only from a visit, which
     // it makes only to an entry of the list), so an empty copy tells that the walk reads in place.
-    static void BeforeChange(const std::vector<Engine::Ref<T>>& list, std::vector<Engine::Ref<T>>& copy, bool walking) {
+    template <class List>
+    static void BeforeChange(const List& list, List& copy, bool walking) {
         if (walking && copy.empty()) copy.assign(list.begin(), list.end());
     }
 
     // Calls `visit` with each live object the list held at the start (a null entry is passed by).
-    template <class Visit>
-    static void Walk(const std::vector<Engine::Ref<T>>& list, std::vector<Engine::Ref<T>>& copy, bool& walking, Visit visit) {
+    template <class List, class Visit>
+    static void Walk(const List& list, List& copy, bool& walking, Visit visit) {
         if (walking) {
-            const std::vector<Engine::Ref<T>> nested(list.begin(), list.end());
+            const List nested(list.begin(), list.end());
             for (const auto& ref : nested) {
                 if (T* object = ref.get()) visit(*object);
             }

@@ -130,7 +130,8 @@ public:
 
     // --- hierarchy
     Engine::Ref<ObjectBaseController> parentObject;
-    std::vector<Engine::Ref<ObjectBaseController>> childObjectLists;
+    // On recycled blocks: every pooled object of a battle's new world links its children here.
+    Engine::RecycledFrames::Vector<Engine::Ref<ObjectBaseController>> childObjectLists;
     int32_t defaultChildObjectNum = 0;
 
     // --- bumpers and multistage hits

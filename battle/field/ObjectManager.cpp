@@ -381,7 +381,7 @@ void ObjectManager::DestroyImpl(ObjectBaseController& object) {
 }
 
 void ObjectManager::DestroyAllImmediately() {
-    std::vector<Ref> all = std::move(lists_);
+    Refs all = std::move(lists_);
     lists_.clear();
     index_.Clear();
     for (const Ref& ref : all) {
@@ -395,7 +395,7 @@ void ObjectManager::UpdateObject(float deltaTime) {
     if (IsExit()) return;
     StepKinds(sceneObject()->world(), [deltaTime](ObjectTypeManager& m) { m.UpdateObject(deltaTime); });
     // The end of the frame's update: replicated removals first, then the local ones.
-    std::vector<Ref> removing;
+    Refs removing;
     removing.swap(removeLists_);
     for (const Ref& ref : removing) {
         ObjectBaseController* o = ref.get();
@@ -405,7 +405,7 @@ void ObjectManager::UpdateObject(float deltaTime) {
         if (FindObject(o->guid()) == o) Detach(*o);
         DestroyObject(o);
     }
-    std::vector<Ref> local;
+    Refs local;
     local.swap(removeLocalLists_);
     for (const Ref& ref : local) {
         ObjectBaseController* o = ref.get();

@@ -23,6 +23,7 @@
 
 #include "battle/field/GuidIndex.h"
 #include "battle/field/FieldIds.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Vector.h"
 #include "framework/SingletonComponent.h"
 #include "net/ports/FieldObjectPorts.h"
@@ -82,7 +83,9 @@ public:
 
     // --- look-up
     ObjectBaseController* FindObject(const Engine::Guid& guid) const;
-    const std::vector<Ref>& lists() const { return lists_; }
+    // On recycled blocks, as a kind's lists are: each battle's registry is made anew.
+    using Refs = Engine::RecycledFrames::Vector<Ref>;
+    const Refs& lists() const { return lists_; }
 
     // --- removal
     void Remove(ObjectBaseController* object);
@@ -129,10 +132,10 @@ private:
     // Out of lists_ and the index together.
     void Unlist(ObjectBaseController* object);
 
-    std::vector<Ref> lists_;
+    Refs lists_;
     GuidIndex<ObjectBaseController> index_;
-    std::vector<Ref> removeLists_;
-    std::vector<Ref> removeLocalLists_;
+    Refs removeLists_;
+    Refs removeLocalLists_;
     std::vector<std::pair<std::string, std::string>> interruptedRecords_;
     std::array<uint64_t, kObjectTypeIdMax + 1> entryCounts_{};
     // The shadows last given to the background (before it merged equal ones), and to which one:

@@ -15,6 +15,7 @@
 
 #include "battle/field/GuidIndex.h"
 #include "engine/core/Object.h"
+#include "engine/core/RecycledFrames.h"
 #include "net/ports/BattleIds.h"
 
 namespace Engine {
@@ -95,7 +96,10 @@ public:
     // performance lifts a kind onto the event camera's layer and puts it back after).
     void SetLayerAll(int layer);
 
-    const std::vector<Engine::Ref<ObjectBaseController>>& objects() const { return objects_; }
+    // A kind's lists are on recycled blocks: each battle's world makes its managers anew, and
+    // their lists take the storage the last battle's gave back instead of the heap's.
+    using ObjectRefs = Engine::RecycledFrames::Vector<Engine::Ref<ObjectBaseController>>;
+    const ObjectRefs& objects() const { return objects_; }
     size_t Count() const { return objects_.size(); }
     // The first registered object of this kind with that Guid, or null.
     ObjectBaseController* FindRegistered(const Engine::Guid& guid) const { return index_.Find(guid); }
@@ -104,13 +108,13 @@ protected:
     template <class Step>
     void ForEachActive(Step step);
 
-    std::vector<Engine::Ref<ObjectBaseController>> objects_;
+    ObjectRefs objects_;
     GuidIndex<ObjectBaseController> index_;
-    std::vector<Engine::Ref<ObjectBaseController>> snapshot_;
+    ObjectRefs snapshot_;
     bool stepping_ = false;
 
 private:
-    using Refs = std::vector<Engine::Ref<ObjectBaseController>>;
+    using Refs = ObjectRefs;
     // Steps the live objects of `list` whose scene object is active, over its snapshot.
     template <class Step>
     static void StepActive(const Refs& list, Refs& snapshot, bool& walking, Step step);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/skill/TeamSkillBallColorController.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Vector.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Component.h"
@@ -21,10 +22,11 @@ struct TeamSkillBallColorInfo {
 };
 
 // The particle systems found under each group's objects, in one list group after group (those
-// of group g from starts[g] to starts[g + 1]), so that a ball's systems take one allocation.
+// of group g from starts[g] to starts[g + 1]), so that a ball's systems take one allocation, on
+// a recycled block: each battle's balls collect theirs anew.
 struct TeamSkillParticleSystem {
     static constexpr size_t kGroups = 5;
-    std::vector<Engine::ParticleSystem*> systems;
+    Engine::RecycledFrames::Vector<Engine::ParticleSystem*> systems;
     std::array<size_t, kGroups + 1> starts{};
     std::span<Engine::ParticleSystem* const> Group(size_t g) const {
         return {systems.data() + starts[g], starts[g + 1] - starts[g]};

@@ -22,7 +22,7 @@ Object::Object(std::string name)
     life_->object = this;
 }
 
-Object::Object(const Object& other) : Object(other.name_) {}
+Object::Object(const Object& other) : Object(other.name_) { keptName_ = other.keptName_; }
 
 Object::~Object() { Kill(); }
 
@@ -34,6 +34,6 @@ void Object::Kill() {
 
 void Object::OnObjectDestroyed() { Kill(); }
 
-std::string Object::ToString() const { return name_; }
+std::string Object::ToString() const { return name(); }
 
 }  // namespace Engine

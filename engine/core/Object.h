@@ -61,8 +61,17 @@ public:
     static void operator delete(void* block, std::align_val_t align) noexcept { ::operator delete(block, align); }
 
     int GetInstanceID() const { return instanceId_; }
-    const std::string& name() const { return name_; }
-    void set_name(std::string name) { name_ = std::move(name); }
+    const std::string& name() const { return keptName_ ? *keptName_ : name_; }
+    void set_name(std::string name) {
+        name_ = std::move(name);
+        keptName_ = nullptr;
+    }
+    // Names the object with a string that outlives it (one of Engine::KeptNames): read in place,
+    // so that the many objects a wave names alike hold no copy of their own.
+    void set_kept_name(const std::string& kept) {
+        name_.clear();
+        keptName_ = &kept;
+    }
 
     // True between Destroy() and the destroy pass: the object is still readable, but going.
     bool isDestroying() const { return destroying_; }
@@ -89,6 +98,7 @@ private:
 
     std::shared_ptr<detail::ObjectLife> life_;
     std::string name_;
+    const std::string* keptName_ = nullptr;  // the name when set, instead of name_
     int instanceId_ = 0;
     bool destroying_ = false;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/loop/PlayerLoop.h"
 #include "engine/scene/RememberedCast.h"
 #include "engine/scene/SceneObject.h"
@@ -48,7 +49,7 @@ struct CameraRegistry {
     void RenderAll() {
         // The frame's list reuses the last frame's storage; a render that draws again meanwhile
         // finds the spare taken and makes its own.
-        std::vector<Camera*> cameras = std::move(spare_);
+        auto cameras = std::move(spare_);
         cameras.clear();
         AppendLive(cameras);
         // By depth, equal depths in enabling order: an insertion sort, as stable as
@@ -73,7 +74,8 @@ struct CameraRegistry {
         AppendLive(out);
         return out;
     }
-    void AppendLive(std::vector<Camera*>& out) {
+    template <class List>
+    void AppendLive(List& out) {
         std::erase_if(cameras, [](const Ref<Camera>& c) { return !c; });
         for (const Ref<Camera>& c : cameras) {
             if (c->isActiveAndEnabled()) out.push_back(c.get());
@@ -81,8 +83,9 @@ struct CameraRegistry {
     }
     World& world_;
     PlayerLoop::HandlerId handler_ = 0;
-    std::vector<Ref<Camera>> cameras;
-    std::vector<Camera*> spare_;
+    // On recycled blocks: each battle's world makes its registry anew.
+    RecycledFrames::Vector<Ref<Camera>> cameras;
+    RecycledFrames::Vector<Camera*> spare_;
 };
 
 Vector4 Mul(const Matrix4x4& m, const Vector3& p) { return m * Vector4(p.x, p.y, p.z, 1.0f); }

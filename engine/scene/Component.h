@@ -226,11 +226,11 @@ public:
         }
         fixups_.push_back({&ref, [](const CloneContext& c, void* p) { c.MapInPlace(*static_cast<Ref<T>*>(p)); }});
     }
-    template <class T>
-    void Remap(std::vector<Ref<T>>& refs) {
+    template <class T, class Alloc>
+    void Remap(std::vector<Ref<T>, Alloc>& refs) {
         if (listing_) return;
         fixups_.push_back({&refs, [](const CloneContext& c, void* p) {
-                               for (auto& ref : *static_cast<std::vector<Ref<T>>*>(p)) c.MapInPlace(ref);
+                               for (auto& ref : *static_cast<std::vector<Ref<T>, Alloc>*>(p)) c.MapInPlace(ref);
                            }});
     }
     // Remap for each of the references given (what OVANI_REFS lists).

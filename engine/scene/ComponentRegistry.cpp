@@ -68,7 +68,7 @@ struct ComponentRegistry::Ops {
                                       [l](const Waking& w) { return InList(w.c, l); });
             if (first == r.merging_.end()) continue;
             Entries& list = r.lists_[l];
-            std::vector<Component*>& items = list.items;
+            auto& items = list.items;
             // The tail holds every entry (or hole) from the last one below the first newcomer.
             size_t from = items.size();
             while (from > 0 && (!items[from - 1] || items[from - 1]->creationOrder_ > first->c->creationOrder_)) --from;

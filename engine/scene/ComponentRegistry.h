@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/RecycledFrames.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
@@ -39,7 +40,7 @@ public:
     template <class Visit>
     void ForEachStepping(List list, Visit visit) {
         BeginWalk();
-        const std::vector<Component*>& items = lists_[list].items;  // nothing is added while walked
+        const auto& items = lists_[list].items;  // nothing is added while walked
         const size_t n = items.size();
         uint64_t passed = 0;  // every creation order below it is behind the walk
         const VisitErased erased = [](Component* c, void* v) { (*static_cast<Visit*>(v))(c); };
@@ -66,13 +67,15 @@ private:
         Component* c = nullptr;
         bool visited[kListCount] = {};
     };
+    // The lists are on recycled blocks: each battle's world makes its registry anew, and its
+    // lists take the storage the last one's gave back.
     struct Entries {
-        std::vector<Component*> items;
+        RecycledFrames::Vector<Component*> items;
         size_t holes = 0;
     };
-    std::vector<Waking> waking_;
-    std::vector<Waking> merging_;        // kept from merge to merge so that it allocates once
-    std::vector<Component*> merged_;     // likewise
+    RecycledFrames::Vector<Waking> waking_;
+    RecycledFrames::Vector<Waking> merging_;  // kept from merge to merge so that it allocates once
+    RecycledFrames::Vector<Component*> merged_;  // likewise
     uint64_t wakeFloor_[kListCount] = {UINT64_MAX, UINT64_MAX, UINT64_MAX, UINT64_MAX};
     Entries lists_[kListCount];
     int walking_ = 0;

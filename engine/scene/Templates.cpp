@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Debug.h"
+#include "engine/core/KeptNames.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -82,7 +83,9 @@ SceneObject* InstantiateObject(const SceneObject* original, std::string_view add
             if (copy->parent()) copy->SetParent(nullptr, true);
             if (copy->scene() != &scene) m.MoveGameObjectToScene(copy, scene);
             if (parent) copy->SetParent(parent, worldPositionStays);
-            copy->set_name(copy->name() + "(Clone)");
+            // A template's name is its builder's, one of few: every pooled copy of every wave
+            // reads one kept "(Clone)" name rather than making its own.
+            copy->set_kept_name(KeptNames::Joined({copy->name(), "(Clone)"}));
         }
         if (position && rotation) copy->transform()->SetPositionAndRotation(*position, *rotation);
     }

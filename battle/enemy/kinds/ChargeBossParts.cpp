@@ -34,9 +34,9 @@ Engine::SceneObject* BuildBody(Engine::Scene& scene, const char* name, const std
     auto* animator = o->GetComponent<Engine::SimpleAnimator>();
     for (const ClipSpec& clip : {ClipSpec{"appear", 1.0f, false}, ClipSpec{"damage", 0.5f, false}, ClipSpec{"dead", 0.3f, false},
                                  ClipSpec{"move", 1.0f, true}, ClipSpec{"wait", 1.0f, true}}) {
-        animator->clipList.push_back(EnemyBaseBody::NewClip(prefix + clip.name, clip.length, clip.loop));
+        animator->clipList.push_back(EnemyBaseBody::NewClip({prefix, clip.name}, clip.length, clip.loop));
     }
-    for (const ClipSpec& clip : extra) animator->clipList.push_back(EnemyBaseBody::NewClip(prefix + clip.name, clip.length, clip.loop));
+    for (const ClipSpec& clip : extra) animator->clipList.push_back(EnemyBaseBody::NewClip({prefix, clip.name}, clip.length, clip.loop));
     return o;
 }
 

@@ -28,7 +28,7 @@ Engine::SceneObject* Build(Engine::Scene& scene, const char* objectName, const s
                            Engine::Vector3 bodySize = Engine::Vector3(1.0f, 2.0f, 1.0f)) {
     Engine::SceneObject* o = EnemyBaseBody::Build(scene, objectName, bodySize, clips.size());
     auto* animator = o->GetComponent<Engine::SimpleAnimator>();
-    for (const Clip& c : clips) animator->clipList.push_back(EnemyBaseBody::NewClip(c.name, c.length, c.loop));
+    for (const Clip& c : clips) animator->clipList.push_back(EnemyBaseBody::NewClip({c.name}, c.length, c.loop));
     o->AddComponent<Controller>();
     return o;
 }

@@ -1,6 +1,5 @@
 #include "battle/enemy/kinds/SimpleKindBody.h"
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,13 +26,7 @@ Engine::SceneObject* Build(Engine::Scene& scene, const char* name, const std::st
     // The base's clips first, as every enemy body carries them; the model's motions after them.
     Engine::SceneObject* o = EnemyBaseBody::Build(scene, name, Engine::Vector3(1.0f, 2.0f, 1.0f), motions.size());
     auto* animator = o->GetComponent<Engine::SimpleAnimator>();
-    for (const Motion& m : motions) {
-        // Built at its length in one piece: every pooled copy of every wave runs this.
-        std::string clip;
-        clip.reserve(4 + model.size() + 1 + std::strlen(m.name));
-        clip.append("anm_").append(model).append("_").append(m.name);
-        animator->clipList.push_back(EnemyBaseBody::NewClip(std::move(clip), m.length, m.loop));
-    }
+    for (const Motion& m : motions) animator->clipList.push_back(EnemyBaseBody::NewClip({"anm_", model, "_", m.name}, m.length, m.loop));
     Engine::SceneObject* modelObject = scene.CreateObject("Model");
     modelObject->SetParent(o, false);
     modelObject->AddComponent<Engine::MeshRenderer>();

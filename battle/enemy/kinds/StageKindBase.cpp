@@ -49,7 +49,7 @@ void StageKindBase::AddClips(Engine::SceneObject* body, const std::string& prefi
         const std::string motion(n);
         if (animator->IsExist(Hash(prefix + motion))) continue;
         const bool loop = motion.ends_with("wait") || motion.ends_with("move");
-        animator->clipList.push_back(EnemyBaseBody::NewClip(prefix + motion, loop ? 1.0f : 0.8f, loop));
+        animator->clipList.push_back(EnemyBaseBody::NewClip({prefix, motion}, loop ? 1.0f : 0.8f, loop));
     }
 }
 

@@ -314,3 +314,18 @@ TEST_F(InstantiateTest, TemplatesBuildByAddress) {
     EXPECT_EQ(Instantiate("Prefabs/Missing"), nullptr);
     EXPECT_TRUE(capture.Contains(LogType::Error, "Prefabs/Missing"));
 }
+
+TEST_F(InstantiateTest, ATemplatesCopiesShareTheirNameUntilOneIsRenamed) {
+    world_.Get<Templates>().Register("Prefabs/Bumper", [](Scene& scene) { return scene.CreateObject("EnemyBumper"); });
+    SceneObject* a = Instantiate("Prefabs/Bumper");
+    SceneObject* b = Instantiate("Prefabs/Bumper");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->name(), "EnemyBumper(Clone)");
+    EXPECT_EQ(&a->name(), &b->name());
+    a->set_name("Renamed");
+    EXPECT_EQ(b->name(), "EnemyBumper(Clone)");
+    // A copy of a copy is named after it as usual.
+    SceneObject* c = Instantiate(b);
+    EXPECT_EQ(c->name(), "EnemyBumper(Clone)(Clone)");
+}
