@@ -413,11 +413,18 @@ void EnemyPositionGroup::RootTopShuffle(bool isForceReturnTop) {
     SyncEnemyPositionGroup(false);
 }
 
+bool EnemyPositionGroup::IsEliminable(const IFormationEnemy& enemy) {
+    // One playing out its death took its killing blow at one place in the room's order but leaves
+    // that state on its own client's clock: taken here, it would skip its death (its after-death
+    // skill, its death entry) on a client where it still plays and not where it had died.
+    return !enemy.IsDisAppeared() && !enemy.IsDying();
+}
+
 bool EnemyPositionGroup::EliminateAll(bool isAfterRemove) {
     bool any = false, anyTop = false;
     const Members enemies = lists;
     for (IFormationEnemy* e : enemies) {
-        if (e->IsDisAppeared()) continue;
+        if (!IsEliminable(*e)) continue;
         anyTop = anyTop || e->enemyRootIndex() == 0;
         e->RemoveTargetMarker();
         e->FormationDisappear(isAfterRemove);
@@ -434,7 +441,7 @@ bool EnemyPositionGroup::EliminateTopAll(bool isAfterRemove) {
     bool anyTop = false;
     const Members enemies = lists;
     for (IFormationEnemy* e : enemies) {
-        if (e->IsDisAppeared()) continue;
+        if (!IsEliminable(*e)) continue;
         const bool top = e->enemyRootIndex() == 0;
         e->RemoveTargetMarker();
         e->FormationDisappear(isAfterRemove);
