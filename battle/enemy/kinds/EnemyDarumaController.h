@@ -41,6 +41,8 @@ public:
     void PlayWaitMotion() override;
     void Reappear() override;
     float GetDisappearTimeInSecond() const override { return 1.0f; }
+    // Once disappearing, it leaves for good at the end of that one disappearance.
+    void Disappear(bool afterRemove) override;
 
 protected:
     void InitWait() override;
@@ -49,6 +51,7 @@ protected:
     void UpdateReappear(float deltaTime) override;
     void InitDamage() override;
     void InitDead() override;
+    void UpdateDead(float deltaTime) override;
     void UpdateDisAppear(float deltaTime) override;
 };
 
