@@ -86,6 +86,11 @@ bool EnemyFormationMember::IsDying() const {
     return e && (e->IsState(ObjectState::SkillAfterDead) || e->IsState(ObjectState::EventDead));
 }
 
+bool EnemyFormationMember::IsPastRevive() const {
+    const EnemyBaseController* e = enemy_.get();
+    return e && e->IsPastRevive();
+}
+
 bool EnemyFormationMember::IsDispBossGauge() const {
     const EnemyBaseController* e = enemy_.get();
     return e && e->bossMarking.bossGauge;

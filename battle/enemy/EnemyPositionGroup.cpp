@@ -281,7 +281,9 @@ void EnemyPositionGroup::ReviveAll() {
     IsAppearEnemy = true;
     const Members enemies = lists;
     for (IFormationEnemy* e : enemies) {
-        if (!e->IsDisAppeared()) continue;
+        // One past a revive (down for good since its killing blow) stays down on every client,
+        // whether its revive came before the room's destroy of it or after.
+        if (!e->IsDisAppeared() || e->IsPastRevive()) continue;
         if (e->IsDispBossGauge() && manager_.host.addHealLifeTargetLifeGauge) {
             manager_.host.addHealLifeTargetLifeGauge(e->formationMaxLife());
         }

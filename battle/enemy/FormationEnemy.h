@@ -48,6 +48,8 @@ public:
     // It has taken its killing blow and plays out its death on the field (its after-death skill,
     // the final wave's event death), to leave on its own clock.
     virtual bool IsDying() const = 0;
+    // It is down and will not come back: a revive leaves it to go.
+    virtual bool IsPastRevive() const = 0;
     virtual bool IsVanishing() const = 0;
     virtual bool IsDispBossGauge() const = 0;
 

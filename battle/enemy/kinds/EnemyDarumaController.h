@@ -43,6 +43,8 @@ public:
     float GetDisappearTimeInSecond() const override { return 1.0f; }
     // Once disappearing, it leaves for good at the end of that one disappearance.
     void Disappear(bool afterRemove) override;
+    // Dead, it never comes back (its bodies, gone for good, could not come with it).
+    bool IsPastRevive() const override { return IsState(ObjectState::Dead) || IsState(ObjectState::DisAppear); }
 
 protected:
     void InitWait() override;

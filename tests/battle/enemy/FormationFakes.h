@@ -58,6 +58,7 @@ public:
     bool IsDisAppeared() const override { return disappeared; }
     bool IsLifeZero() const override { return life == 0; }
     bool IsDying() const override { return dying; }
+    bool IsPastRevive() const override { return false; }
     bool IsVanishing() const override { return vanishing; }
     bool IsDispBossGauge() const override { return bossGauge; }
     void set_AppearLife(int32_t l) override { appearLife = l; }
