@@ -515,6 +515,9 @@ public:
         return IsState(ObjectState::Dead) || IsState(ObjectState::EventDead) || IsState(ObjectState::SkillAfterDead) ||
                IsState(ObjectState::DisAppear) || IsEnemyFlags(EnemyFlags::DisAppeared);
     }
+    // Down and never to come back, so that a revive leaves it to go (most kinds wait off the
+    // field for one).
+    virtual bool IsPastRevive() const { return false; }
     // The final wave's last enemy is this one, dying.
     bool isLastWaveBossDead() const;
     void EventDeadToDead();

@@ -26,6 +26,8 @@ public:
     void UpdateLifeGaugeVisible(bool isLast);
 
     void Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) override;
+    // Dead, it has left its stack for good (a restack builds new bodies).
+    bool IsPastRevive() const override { return IsState(ObjectState::Dead) || IsState(ObjectState::DisAppear); }
     void FillKindRecord(DarumaBodyBaseInterruptedData& record) override;
     void SetInterruptedData() override;
 

@@ -81,6 +81,16 @@ bool EnemyFormationMember::IsLifeZero() const {
     return !e || e->life <= 0 || e->IsLifeZero();
 }
 
+bool EnemyFormationMember::IsDying() const {
+    const EnemyBaseController* e = enemy_.get();
+    return e && (e->IsState(ObjectState::SkillAfterDead) || e->IsState(ObjectState::EventDead));
+}
+
+bool EnemyFormationMember::IsPastRevive() const {
+    const EnemyBaseController* e = enemy_.get();
+    return e && e->IsPastRevive();
+}
+
 bool EnemyFormationMember::IsDispBossGauge() const {
     const EnemyBaseController* e = enemy_.get();
     return e && e->bossMarking.bossGauge;

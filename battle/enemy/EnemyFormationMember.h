@@ -39,6 +39,8 @@ public:
     void set_IsRandomDispOk(bool on) override { SetFlag(EnemyFlags::RandomDispOk, on); }
     bool IsDisAppeared() const override;
     bool IsLifeZero() const override;
+    bool IsDying() const override;
+    bool IsPastRevive() const override;
     bool IsVanishing() const override { return Flag(EnemyFlags::Vanishing); }
     bool IsDispBossGauge() const override;
     void set_AppearLife(int32_t life) override;

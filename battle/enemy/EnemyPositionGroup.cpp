@@ -281,7 +281,9 @@ void EnemyPositionGroup::ReviveAll() {
     IsAppearEnemy = true;
     const Members enemies = lists;
     for (IFormationEnemy* e : enemies) {
-        if (!e->IsDisAppeared()) continue;
+        // One past a revive (down for good since its killing blow) stays down on every client,
+        // whether its revive came before the room's destroy of it or after.
+        if (!e->IsDisAppeared() || e->IsPastRevive()) continue;
         if (e->IsDispBossGauge() && manager_.host.addHealLifeTargetLifeGauge) {
             manager_.host.addHealLifeTargetLifeGauge(e->formationMaxLife());
         }
@@ -413,11 +415,18 @@ void EnemyPositionGroup::RootTopShuffle(bool isForceReturnTop) {
     SyncEnemyPositionGroup(false);
 }
 
+bool EnemyPositionGroup::IsEliminable(const IFormationEnemy& enemy) {
+    // One playing out its death took its killing blow at one place in the room's order but leaves
+    // that state on its own client's clock: taken here, it would skip its death (its after-death
+    // skill, its death entry) on a client where it still plays and not where it had died.
+    return !enemy.IsDisAppeared() && !enemy.IsDying();
+}
+
 bool EnemyPositionGroup::EliminateAll(bool isAfterRemove) {
     bool any = false, anyTop = false;
     const Members enemies = lists;
     for (IFormationEnemy* e : enemies) {
-        if (e->IsDisAppeared()) continue;
+        if (!IsEliminable(*e)) continue;
         anyTop = anyTop || e->enemyRootIndex() == 0;
         e->RemoveTargetMarker();
         e->FormationDisappear(isAfterRemove);
@@ -434,7 +443,7 @@ bool EnemyPositionGroup::EliminateTopAll(bool isAfterRemove) {
     bool anyTop = false;
     const Members enemies = lists;
     for (IFormationEnemy* e : enemies) {
-        if (e->IsDisAppeared()) continue;
+        if (!IsEliminable(*e)) continue;
         const bool top = e->enemyRootIndex() == 0;
         e->RemoveTargetMarker();
         e->FormationDisappear(isAfterRemove);

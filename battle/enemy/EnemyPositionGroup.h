@@ -135,6 +135,8 @@ private:
     bool IsChangeMode() const { return IsGoBack() || IsRootTopLoop() || IsRootTopShuffle(); }
     // Whether the enemy stays hidden as a random candidate that was not shown.
     static bool IsHiddenCandidate(const IFormationEnemy& enemy);
+    // Whether an elimination takes the enemy off the field.
+    static bool IsEliminable(const IFormationEnemy& enemy);
     void Shuffle(Engine::RecycledFrames::Vector<RandomIndexParam>& order, IFormationEnemy& enemy) const;
 
     EnemyPositionManager& manager_;

@@ -45,6 +45,11 @@ public:
     virtual void set_IsRandomDispOk(bool on) = 0;
     virtual bool IsDisAppeared() const = 0;
     virtual bool IsLifeZero() const = 0;
+    // It has taken its killing blow and plays out its death on the field (its after-death skill,
+    // the final wave's event death), to leave on its own clock.
+    virtual bool IsDying() const = 0;
+    // It is down and will not come back: a revive leaves it to go.
+    virtual bool IsPastRevive() const = 0;
     virtual bool IsVanishing() const = 0;
     virtual bool IsDispBossGauge() const = 0;
 

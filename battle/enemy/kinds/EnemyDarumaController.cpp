@@ -92,6 +92,20 @@ void EnemyDarumaController::InitDead() {
     PlayAnimation(anim_dead);
 }
 
+void EnemyDarumaController::UpdateDead(float deltaTime) {
+    EnemyDarumaHeadBaseController::UpdateDead(deltaTime);
+    // Its dead time over, the head starts to disappear, without waiting for its vanish to end.
+    if (IsState(ObjectState::Dead) && deadTimer >= DeadTime) Disappear(false);
+}
+
+void EnemyDarumaController::Disappear(bool afterRemove) {
+    // Already disappearing, it leaves at the end of that one disappearance: a second call (the
+    // end of its vanish, a group's move) would start that second again. Taken off for good by a
+    // group (marked gone first), it leaves at once as any enemy does.
+    if (IsState(ObjectState::DisAppear) && !IsEnemyFlags(EnemyFlags::DisAppeared)) return;
+    EnemyDarumaHeadBaseController::Disappear(afterRemove);
+}
+
 void EnemyDarumaController::UpdateDisAppear(float deltaTime) {
     // Not the enemy base's: a head never waits off the field for a revive (its bodies, gone for
     // good at their own disappearance, could not come back with it). Its disappearance over, it

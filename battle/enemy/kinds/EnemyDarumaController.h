@@ -41,6 +41,10 @@ public:
     void PlayWaitMotion() override;
     void Reappear() override;
     float GetDisappearTimeInSecond() const override { return 1.0f; }
+    // Once disappearing, it leaves for good at the end of that one disappearance.
+    void Disappear(bool afterRemove) override;
+    // Dead, it never comes back (its bodies, gone for good, could not come with it).
+    bool IsPastRevive() const override { return IsState(ObjectState::Dead) || IsState(ObjectState::DisAppear); }
 
 protected:
     void InitWait() override;
@@ -49,6 +53,7 @@ protected:
     void UpdateReappear(float deltaTime) override;
     void InitDamage() override;
     void InitDead() override;
+    void UpdateDead(float deltaTime) override;
     void UpdateDisAppear(float deltaTime) override;
 };
 

@@ -420,6 +420,34 @@ TEST_F(FormationTest, ATopEliminationBringsOnAPlainGroupsNextFormationAndALoneFo
     }
 }
 
+// An enemy playing out its death (its after-death skill) took its killing blow at one place in the
+// room's order and leaves that state on its own clock: an elimination leaves it to its death, and
+// a multi-elimination does not spend its count on a group that holds only such an enemy.
+TEST_F(FormationTest, EliminationsLeaveAnEnemyPlayingOutItsDeathAndSpendNoCountOnIt) {
+    std::vector<Table::EnemyPositionTableEntity> groups;
+    for (int32_t g = 0; g < 2; ++g) groups.push_back(Group(g, {Formation(1), Formation(1)}));
+    const std::vector<int32_t> targets{0, 1};
+    int seed = 0;
+    while (EnemyGroupOperations::EliminationOrder(targets, seed, true).front() != 0) ++seed;
+    Formations f(Wave(groups));
+    auto dying = f.Spawn(0, 1);
+    dying[0]->life = 0;
+    dying[0]->dying = true;
+    auto standing = f.Spawn(1, 1);
+    EXPECT_FALSE(f.group(0).EliminateAll(false));
+    EXPECT_FALSE(f.group(0).EliminateTopAll(true));
+    EnemyGroupOperations ops(f.manager);
+    EnemyEliminationMultiParam p;
+    p.targetGroupIndices = targets;
+    p.eliminationCount = 1;
+    p.randSeed = seed;
+    EXPECT_EQ(ops.ReviveEliminationMultiGroup(p, true), 1);
+    EXPECT_TRUE(standing[0]->disappeared) << "the count went to the dying enemy's group";
+    EXPECT_FALSE(dying[0]->disappeared);
+    EXPECT_EQ(dying[0]->markerRemoves, 0);
+    EXPECT_EQ(dying[0]->removes, 0);
+}
+
 TEST_F(FormationTest, OneSeedGivesOneEliminationOrderAndLeavesTheNextSharedDraw) {
     const std::vector<int32_t> groups{0, 1, 2, 3, 4, 5};
     Engine::Random before = Engine::Random::Current();

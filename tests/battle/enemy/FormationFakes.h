@@ -29,6 +29,8 @@ public:
     ObjectID kind;
     int32_t seed = 0;
     bool randomEntry = false, randomDispOk = false, disappeared = false, vanishing = false, bossGauge = false;
+    // Playing out its death on the field.
+    bool dying = false;
     int32_t appearLife = 0;
     bool reviveSE = false;
     int appears = 0, removes = 0, markerRemoves = 0;
@@ -55,6 +57,8 @@ public:
     void set_IsRandomDispOk(bool on) override { randomDispOk = on; }
     bool IsDisAppeared() const override { return disappeared; }
     bool IsLifeZero() const override { return life == 0; }
+    bool IsDying() const override { return dying; }
+    bool IsPastRevive() const override { return false; }
     bool IsVanishing() const override { return vanishing; }
     bool IsDispBossGauge() const override { return bossGauge; }
     void set_AppearLife(int32_t l) override { appearLife = l; }

@@ -224,6 +224,45 @@ TEST_F(EnemyGroupSkills, MultiEliminationsTakeTheSeededGroupsAndCount) {
     }
 }
 
+// An enemy that acts after its death takes its killing blow at one place in the room's order and
+// leaves its after-death state on its own client's clock: an elimination of its group, on either
+// side of that moment, leaves it to die as it would have (its death entry, then off the field).
+TEST_F(EnemyGroupSkills, AnEliminationLeavesAnEnemyActingAfterItsDeathToItsDeath) {
+    struct Case {
+        const char* name;
+        bool stillActing;  // the elimination comes while it still acts after its death
+    };
+    for (const Case& c : {Case{"while it acts", true}, Case{"once dead", false}}) {
+        SCOPED_TRACE(c.name);
+        Seconds(1.5f);
+        battle.Do([&] { battle.standIns->enemies->ReviveGroup(1); });
+        ASSERT_TRUE(StepUntil(battle.world(), [&] { return Standing(1).size() == 1u; }, 120));
+        EnemyBaseController* e = Standing(1)[0];
+        battle.Do([&] { e->SetEnemyFlags(Ovani::Battle::EnemyFlags::SkillAfterDamage); });
+        Kill(*e);
+        ASSERT_TRUE(e->IsState(Ovani::ObjectState::SkillAfterDead));
+        bool died = false;
+        const auto step = [&] {
+            battle.Frames(1);
+            died = died || e->IsState(Ovani::ObjectState::Dead);
+        };
+        if (!c.stillActing) {
+            for (int i = 0; i < 120 && !died; ++i) step();
+            ASSERT_TRUE(died);
+        } else {
+            step();
+            ASSERT_TRUE(e->IsState(Ovani::ObjectState::SkillAfterDead));
+        }
+        // The elimination needs no row of its own: its groups are the message's.
+        Run(Ovani::Battle::ActuateEnemySkillElimination{}, Param(0, std::vector<int32_t>{1}));
+        EXPECT_EQ(e->IsState(Ovani::ObjectState::SkillAfterDead), c.stillActing);
+        for (int i = 0; i < 150 && !e->IsEnemyFlags(Ovani::Battle::EnemyFlags::DisAppeared); ++i) step();
+        EXPECT_TRUE(died) << "it left without its death";
+        EXPECT_TRUE(e->IsEnemyFlags(Ovani::Battle::EnemyFlags::DisAppeared));
+        EXPECT_EQ(e->life, 0);
+    }
+}
+
 TEST_F(EnemyGroupSkills, SeededDrawsAgreeForASeedAndTakeReversedBoundsInOrder) {
     battle.Do([] {
         for (int32_t seed : {0, 1, 99, 2147483646}) {

@@ -117,4 +117,38 @@ TEST(DarumaHeadRoom, ADeadHeadLeavesBothClientsListsAtOnePlaceInTheRoomsOrder) {
     }
 }
 
+// A revive of a group runs on each client's own clock, a second after its caster's effects, and so
+// may come to a dead head's group on one client before the room's destroy of the head and on the
+// other after it. The head left for good at its killing blow, which every client takes at one
+// place in the room's order: a revive on either side of the destroy leaves it down, as it leaves
+// a dying body of its stack.
+TEST(DarumaHeadRoom, ARevivedGroupLeavesItsDeadHeadDownOnEveryClient) {
+    // Per client, what its revive found of each head dead on its list.
+    std::vector<std::map<std::string, std::string>> revived(2);
+    const auto perFrame = [&](battle_test::BattleRoom& room, long long) {
+        for (size_t i = 0; i < 2; ++i) {
+            battle_test::BattleSetup& s = room.battle(i);
+            for (EnemyDarumaController* head : battle_test::EnemiesOf<EnemyDarumaController>(s.world())) {
+                const std::string guid = head->guid().ToString();
+                if (head->life > 0 || revived[i].count(guid)) continue;
+                // As a revive of the head's group would run on this client while it still holds
+                // the head, dead.
+                s.Do([&] { Ovani::Battle::EnemyManager::Of(s.world())->ReviveGroup(head->groupIndex); });
+                revived[i][guid] = head->IsDown() && head->life == 0 ? "down" : fmt::format("stood up with {}", head->life);
+            }
+        }
+    };
+    const auto beforePlay = [](battle_test::BattleRoom& room) { battle_test::LoadSecondClient(room); };
+    const battle_test::GalleryRun run =
+        battle_test::PlayGalleryRoom(2, battle_test::kEnemyGalleryQuestId, {battle_test::kGalleryDarumaWave, battle_test::kGalleryWindWave},
+                                     30000, battle_test::GalleryScript(), perFrame, beforePlay);
+    ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run));
+    EXPECT_EQ(battle_test::FirstParting(run), "");
+    ASSERT_FALSE(revived[0].empty()) << "no head died";
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(revived[i].size(), revived[0].size()) << "client " << i;
+        for (const auto& [guid, found] : revived[i]) EXPECT_EQ(found, "down") << "client " << i << ", head " << guid;
+    }
+}
+
 }  // namespace

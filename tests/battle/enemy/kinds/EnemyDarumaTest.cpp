@@ -3,6 +3,7 @@
 // adds bodies up to the number the stack was built with, or none and ends the skill at once.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -130,6 +131,38 @@ TEST_F(Daruma, ARestackAddsUpToTheStackSizeOrEndsTheSkillAtOnce) {
         // The head stands on the taller column again.
         EXPECT_NEAR(head->position().y, 4.0f, 0.1f);
     }
+}
+
+// A dead head starts to disappear once its dead time is over and leaves for good a second later,
+// whatever else asks it to disappear meanwhile: the end of its vanish, which comes within that
+// second, does not start the second again.
+TEST_F(Daruma, ADeadHeadDisappearsAfterItsDeadTimeAndLeavesOneSecondLater) {
+    Build(0, 0);
+    ASSERT_TRUE(head->isHit);
+    const auto listed = [&] {
+        for (const auto& ref : B().registry->lists()) {
+            if (ref.get() == head) return true;
+        }
+        return false;
+    };
+    B().Do([&] { head->Damage(head->life + 5000, {0, 0, 1}, true, true); });
+    ASSERT_TRUE(head->IsState(ObjectState::Dead));
+    const float deadTime = head->DeadTime;
+    int dead = 0;
+    while (dead < 60 && head->IsState(ObjectState::Dead)) {
+        B().Frames(1);
+        ++dead;
+    }
+    ASSERT_TRUE(head->IsState(ObjectState::DisAppear));
+    // Frames of 1/30 s: the first whose end passes the dead time.
+    EXPECT_LE(dead, static_cast<int>(std::ceil(deadTime * 30.0f)) + 1) << "dead time " << deadTime;
+    int disappearing = 0;
+    while (disappearing < 90 && listed()) {
+        B().Frames(1);
+        ++disappearing;
+    }
+    EXPECT_FALSE(listed());
+    EXPECT_NEAR(disappearing, 30, 1);
 }
 
 }  // namespace
