@@ -61,9 +61,10 @@ public:
         node.mapped() = Engine::Ref<T>(object);
         map_.insert(std::move(node));
     }
-    // After the object left its list: the next listed object of that Guid, if any, takes over.
-    template <class U>
-    void Remove(const T* object, const std::vector<Engine::Ref<U>>& list) {
+    // After the object left its list (of handles, whatever its storage): the next listed object
+    // of that Guid, if any, takes over.
+    template <class List>
+    void Remove(const T* object, const List& list) {
         if (!object) return;
         const Engine::Guid guid = object->guid();
         auto it = map_.find(guid);
@@ -71,7 +72,7 @@ public:
         Node node = map_.extract(it);
         node.mapped() = Engine::Ref<T>();
         for (const auto& ref : list) {
-            if (U* other = ref.get(); other && other != object && other->guid() == guid) {
+            if (auto* other = ref.get(); other && other != object && other->guid() == guid) {
                 node.mapped() = Engine::Ref<T>(other);
                 map_.insert(std::move(node));
                 return;

@@ -23,6 +23,7 @@
 
 #include "battle/field/GuidIndex.h"
 #include "battle/field/FieldIds.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Vector.h"
 #include "framework/SingletonComponent.h"
 #include "net/ports/FieldObjectPorts.h"
@@ -82,7 +83,7 @@ public:
 
     // --- look-up
     ObjectBaseController* FindObject(const Engine::Guid& guid) const;
-    const std::vector<Ref>& lists() const { return lists_; }
+    const Engine::RecycledFrames::Vector<Ref>& lists() const { return lists_; }
 
     // --- removal
     void Remove(ObjectBaseController* object);
@@ -129,10 +130,15 @@ private:
     // Out of lists_ and the index together.
     void Unlist(ObjectBaseController* object);
 
-    std::vector<Ref> lists_;
+    // On recycled storage, as every battle's registry lists its objects anew.
+    Engine::RecycledFrames::Vector<Ref> lists_;
     GuidIndex<ObjectBaseController> index_;
-    std::vector<Ref> removeLists_;
-    std::vector<Ref> removeLocalLists_;
+    // The removals asked for in this frame, and the room the last frame's took: each frame's
+    // end walks the one and hands the other out for the next frame's, so neither is made anew.
+    // On recycled storage, as every battle's registry has them.
+    using RemoveList = Engine::RecycledFrames::Vector<Ref>;
+    RemoveList removeLists_, spareRemoveLists_;
+    RemoveList removeLocalLists_, spareRemoveLocalLists_;
     std::vector<std::pair<std::string, std::string>> interruptedRecords_;
     std::array<uint64_t, kObjectTypeIdMax + 1> entryCounts_{};
     // The shadows last given to the background (before it merged equal ones), and to which one:
