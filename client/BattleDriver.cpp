@@ -205,7 +205,8 @@ std::optional<float> BattleDriver::AngleToSkillPanel(int32_t skill, int inTurn) 
     if (!items || !player) return std::nullopt;
     // The panels a ball can still take (one taken, held by a sealer or only flying in is no
     // aim), in list order: those of cards with skills, or all when none has any.
-    std::vector<Engine::Vector3> withSkills, others;
+    // On recycled storage, as the script asks this at many serves.
+    Engine::RecycledFrames::Vector<Engine::Vector3> withSkills, others;
     for (auto* panel : items->skillItemLists()) {
         const auto* object = dynamic_cast<const Ovani::ObjectBaseController*>(panel);
         if (!object || !object->isHit) continue;
@@ -217,7 +218,7 @@ std::optional<float> BattleDriver::AngleToSkillPanel(int32_t skill, int inTurn) 
         }
         (effects.empty() ? others : withSkills).push_back(object->transform()->position());
     }
-    const std::vector<Engine::Vector3>& aims = withSkills.empty() ? others : withSkills;
+    const auto& aims = withSkills.empty() ? others : withSkills;
     if (aims.empty()) return std::nullopt;
     const size_t pick = inTurn < 0 ? 0 : static_cast<size_t>(inTurn) % aims.size();
     const Engine::Vector3 from = player->transform()->position();

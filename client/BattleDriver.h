@@ -20,6 +20,7 @@
 #include "battle/flow/GameStateID.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Object.h"
+#include "engine/core/RecycledFrames.h"
 
 namespace Engine {
 class World;
@@ -98,7 +99,7 @@ public:
     // The battle has reached its end: Finish (won) or Gameover.
     bool IsOver() const;
     bool IsWon() const;
-    const std::vector<BattleStateChange>& trace() const { return trace_; }
+    const Engine::RecycledFrames::Vector<BattleStateChange>& trace() const { return trace_; }
     int shots() const { return shots_; }
     int swings() const { return swings_; }
     // The swings the player's own judgement took for Just.
@@ -128,7 +129,8 @@ private:
 
     Engine::World& world_;
     BattleScript script_;
-    std::vector<BattleStateChange> trace_;
+    // On recycled storage: a process that plays battle after battle fills one for each.
+    Engine::RecycledFrames::Vector<BattleStateChange> trace_;
     Engine::Ref<Ovani::GameManager> director_;
     Engine::Delegate<void(Ovani::GameStateID)> listener_;
     long long frame_ = 0;

@@ -24,6 +24,7 @@
 #include "framework/input/TouchManager.h"
 #include "framework/utility/MathUtils.h"
 #include "engine/json/JsonUtility.h"
+#include "engine/json/JsonWriteInto.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "net/ports/BattlePorts.h"
@@ -153,7 +154,10 @@ void BulletManager::Entry(ObjectID objectID, const Engine::Vector3& position, co
                                 std::to_string(static_cast<int32_t>(objectID)) + " is not made");
         return;
     }
-    registry->Entry(objectID, ObjectTypeID::Bullet, position, rotation, 0, Engine::JsonUtility::ToJson(param));
+    // Written into this thread's kept line, which the creation copies.
+    thread_local Engine::JsonUtility::KeptJsonLine keptBulletParam;
+    Engine::JsonUtility::KeptJsonLease line(keptBulletParam);
+    registry->Entry(objectID, ObjectTypeID::Bullet, position, rotation, 0, line.Write(param));
 }
 
 // --- set-up from the creation event ------------------------------------------------------------

@@ -285,7 +285,9 @@ void EnemyBaseController::LastEnemyDeadEffect() {
 // ----- the vanish performance
 
 void EnemyBaseController::VanishEnemy() {
-    auto add = [this](const TimeUtility::Routine& r) { AddTimer(r); };
+    // Each step's actions capture no more than the enemy and a scale, so that the timers' actions
+    // sit in their own storage: the keeper of each new timer is made where the timer is.
+    const auto add = [this](const TimeUtility::Routine& r) { AddTimer(r); };
     auto* director = GameManager();
     const float effectScale = EnemyEffectScale(*this);
     if (isLastWaveBossDead()) {
@@ -298,14 +300,16 @@ void EnemyBaseController::VanishEnemy() {
                 PlayAnimation(GetDeadFinishAnimeNameHash(0));
             },
             nullptr,
-            [this, add, effectScale] {
+            [this, effectScale] {
                 TimeUtility::SetTimer(
-                    vanish.whiteoutDuration, nullptr, [this](float s) { vanishAddColor = s; }, [this, add, effectScale] {
+                    vanish.whiteoutDuration, nullptr, [this](float s) { vanishAddColor = s; },
+                    [this, effectScale] {
                         TimeUtility::SetTimer(
                             vanish.bossVanishDuration, [this, effectScale] { StartVanish(kBossVanish, effectScale); },
-                            [this](float s) { UpdateVanish(s, true); }, [this] { EndVanish(); }, add, true);
+                            [this](float s) { UpdateVanish(s, true); }, [this] { EndVanish(); },
+                            [this](const TimeUtility::Routine& r) { AddTimer(r); }, true);
                     },
-                    add, true);
+                    [this](const TimeUtility::Routine& r) { AddTimer(r); }, true);
             },
             add, true);
         return;
@@ -317,10 +321,11 @@ void EnemyBaseController::VanishEnemy() {
             PlayAnimation(GetDeadAnimeNameHash(0));
         },
         nullptr,
-        [this, add, effectScale] {
+        [this, effectScale] {
             TimeUtility::SetTimer(
                 vanish.wimpVanishDuration, [this, effectScale] { StartVanish(kWimpVanish, effectScale); },
-                [this](float s) { UpdateVanish(s, false); }, [this] { EndVanish(); }, add, true);
+                [this](float s) { UpdateVanish(s, false); }, [this] { EndVanish(); },
+                [this](const TimeUtility::Routine& r) { AddTimer(r); }, true);
         },
         add, true);
 }

@@ -16,13 +16,14 @@
 
 namespace Ovani::Battle {
 
-std::vector<EnemyBaseController*> EnemyDarumaHeadBaseController::Bodies() const {
-    std::vector<EnemyBaseController*> bodies;
+// The lists are on recycled storage: the head asks for its bodies at many of its steps.
+Engine::RecycledFrames::Vector<EnemyBaseController*> EnemyDarumaHeadBaseController::Bodies() const {
+    Engine::RecycledFrames::Vector<EnemyBaseController*> bodies;
     Bodies(bodies);
     return bodies;
 }
 
-void EnemyDarumaHeadBaseController::Bodies(std::vector<EnemyBaseController*>& out) const {
+void EnemyDarumaHeadBaseController::Bodies(Engine::RecycledFrames::Vector<EnemyBaseController*>& out) const {
     out.clear();
     for (const auto& child : childObjectLists) {
         if (auto* enemy = Engine::ComponentCast<EnemyBaseController>(child.get())) out.push_back(enemy);
@@ -47,7 +48,7 @@ void EnemyDarumaHeadBaseController::RecordStack() {
 
 void EnemyDarumaHeadBaseController::UpdateObject(float deltaTime) {
     EnemyExecCountDownActiveSkillBaseController::UpdateObject(deltaTime);
-    std::vector<EnemyBaseController*> bodies = std::move(bodiesScratch_);
+    auto bodies = std::move(bodiesScratch_);
     Bodies(bodies);
     // A formation's stack may stand without an appearance of its own: it is recorded once whole.
     if (childParamData.empty() && defaultChildObjectNum > 0 && static_cast<int32_t>(bodies.size()) == defaultChildObjectNum) RecordStack();
@@ -67,7 +68,7 @@ void EnemyDarumaHeadBaseController::UpdateObject(float deltaTime) {
 
 void EnemyDarumaHeadBaseController::UpdateWait(float deltaTime) {
     EnemyExecCountDownActiveSkillBaseController::UpdateWait(deltaTime);
-    std::vector<EnemyBaseController*> bodies = std::move(bodiesScratch_);
+    auto bodies = std::move(bodiesScratch_);
     Bodies(bodies);
     if (!bodies.empty()) {
         if (groundHeight == 0.0f && !isGravity && !bodies.front()->isGravity) {
@@ -82,7 +83,7 @@ void EnemyDarumaHeadBaseController::UpdateWait(float deltaTime) {
 }
 
 void EnemyDarumaHeadBaseController::HitReaction(EnemyBaseController* /*enemy*/) {
-    const std::vector<EnemyBaseController*> bodies = Bodies();
+    const auto bodies = Bodies();
     if (bodies.empty()) {
         groundHeight = 0.0f;
         isGravity = true;
@@ -128,7 +129,7 @@ void EnemyDarumaHeadBaseController::RemoveBody(EnemyBaseController& enemy) {
 }
 
 void EnemyDarumaHeadBaseController::UpdateLifeGaugeVisible() {
-    const std::vector<EnemyBaseController*> bodies = Bodies();
+    const auto bodies = Bodies();
     if (lifeGaugeItemController && !IsEnemyFlags(EnemyFlags::HpGuageHideBoss)) {
         lifeGaugeItemController->SetVisible(bodies.empty() && life < maxlife);
     }

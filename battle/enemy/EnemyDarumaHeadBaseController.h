@@ -10,6 +10,7 @@
 
 #include "battle/enemy/EnemyExecCountDownActiveSkillBaseController.h"
 #include "battle/enemy/WithKindRecord.h"
+#include "engine/core/RecycledFrames.h"
 
 namespace Ovani::Battle {
 
@@ -42,9 +43,9 @@ public:
     Engine::Vector3 entryChildNextPosition;
 
     // The bodies in child order (top first once sorted), enemies only.
-    std::vector<EnemyBaseController*> Bodies() const;
+    Engine::RecycledFrames::Vector<EnemyBaseController*> Bodies() const;
     // The same bodies into `out` (cleared first).
-    void Bodies(std::vector<EnemyBaseController*>& out) const;
+    void Bodies(Engine::RecycledFrames::Vector<EnemyBaseController*>& out) const;
     // Starts a restack of up to `count` bodies (never beyond the stack's size).
     void SetReappear(int32_t count);
     void RemoveBody(EnemyBaseController& enemy);
@@ -80,7 +81,7 @@ protected:
 private:
     // The per-frame passes' body list, moved out while in use (a pass reached again meanwhile
     // makes its own) and back after, so that a frame reuses its storage.
-    std::vector<EnemyBaseController*> bodiesScratch_;
+    Engine::RecycledFrames::Vector<EnemyBaseController*> bodiesScratch_;
 };
 
 }  // namespace Ovani::Battle

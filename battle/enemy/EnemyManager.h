@@ -101,15 +101,16 @@ public:
     // ----- the appearance
     int appearFrames = 3;
     bool formationActive = false;
-    // The boss slots a boss-dead wave expects, and the bosses that have appeared.
+    // The boss slots a boss-dead wave expects, and the bosses that have appeared. This list and
+    // the manager's other lists of enemies are on recycled storage: every battle fills them anew.
     int32_t bossListCount = 0;
-    std::vector<Engine::Guid> bossList;
+    Engine::RecycledFrames::Vector<Engine::Guid> bossList;
     int triggerSignNotices = 0;
     // The enemies carrying a target marker, in the order the markers were made.
-    std::vector<Engine::Guid> targetMarkers;
+    Engine::RecycledFrames::Vector<Engine::Guid> targetMarkers;
     // ----- the target markers' pool (EnemyManagerMarkers.cpp): a marker handed back is hidden
     // and waits for the next target; the pool's markers go with the manager.
-    std::vector<Engine::Ref<TargetMarkerController>> targetMarkerLists;
+    Engine::RecycledFrames::Vector<Engine::Ref<TargetMarkerController>> targetMarkerLists;
     Engine::Vector3 targetMarkerOffset, targetMarkerScale{1.0f, 1.0f, 1.0f};
     TargetMarkerController* CreateTargetMarker();
     void RemoveTargetMarker(TargetMarkerController* marker);
@@ -203,7 +204,7 @@ public:
         size_t children = 0;
         Engine::Vector3 offset;
     };
-    std::vector<ChildRequest> childRequests;
+    Engine::RecycledFrames::Vector<ChildRequest> childRequests;
 
     // ----- the boss list a resume rebuilds
     void ClearBossList() override { bossList.clear(); }

@@ -76,8 +76,10 @@ void EnemyManager::UpdateObject(float deltaTime) {
             ObjectManager* registry = ObjectManager::Instance();
             IEnemyPositionSource* source = positions();
             if (registry && source) {
-                // One text for all of them: each creation copies what it is given.
-                std::optional<std::string> param;
+                // One text for all of them, this thread's kept line: each creation copies what it
+                // is given.
+                thread_local Engine::JsonUtility::KeptJsonLine keptAppearParam;
+                Engine::JsonUtility::KeptJsonLease line(keptAppearParam);
                 // Which records are current is taken before the creations below, which may move
                 // the formations on; the records themselves stay until the next wave's set-up.
                 source->EntryWaveEnemyAppearIndexes();
@@ -86,7 +88,7 @@ void EnemyManager::UpdateObject(float deltaTime) {
                     const EnemyPositionInfo& slot = *current;
                     if (!Admitted(requestedCondition, slot) || slot.kind == ObjectID::Invalid) continue;
                     registry->Entry(slot.kind, ObjectTypeID::Enemy, slot.position, slot.rotation, 0,
-                                    Engine::JsonUtility::ToJsonInto(param, CreateParamOf(slot)));
+                                    line.Write(CreateParamOf(slot)));
                 }
             }
             appearLeft_ = appearFrames;

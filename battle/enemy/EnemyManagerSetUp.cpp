@@ -23,6 +23,7 @@
 #include "engine/core/LogFormat.h"
 #include "engine/core/World.h"
 #include "engine/json/JsonUtility.h"
+#include "engine/json/JsonWriteInto.h"
 #include "framework/extensions/OptionalList.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -256,6 +257,9 @@ void EnemyManager::CreateChild(EnemyBaseController& parent, const Table::List<Ta
     if (!registry || !children || !AppNetworkManager::Of(world_).IsMyTurn()) return;
     const std::vector<ChildPlacement> stacked =
         isStack ? DarumaChildPlacements(spot, Engine::Vector3(), *children, childOffsetPosition) : std::vector<ChildPlacement>{};
+    // Each child's record is written into this thread's kept line, which the creation copies.
+    thread_local Engine::JsonUtility::KeptJsonLine keptChildParam;
+    Engine::JsonUtility::KeptJsonLease line(keptChildParam);
     for (size_t k = 0; k < children->size(); ++k) {
         const Table::EnemyObjectChildIDInfo& c = (*children)[k];
         std::string why;
@@ -267,7 +271,7 @@ void EnemyManager::CreateChild(EnemyBaseController& parent, const Table::List<Ta
         const EnemyChildCreateParam record{c.EnemyParameterTableID, c.Level, c.LevelAtk};
         const Engine::Vector3 at =
             isStack ? stacked[k].position : ChildPosition(parent.appearPosition, childOffsetPosition, c.OffsetPosition);
-        registry->EntryChild(&parent, *kind, ObjectTypeID::Enemy, at, c.OffsetRotation, 0, Engine::JsonUtility::ToJson(record));
+        registry->EntryChild(&parent, *kind, ObjectTypeID::Enemy, at, c.OffsetRotation, 0, line.Write(record));
     }
 }
 

@@ -1,6 +1,10 @@
 #include "battle/enemy/EnemyPauses.h"
 
+#include <iterator>
 #include <string>
+#include <string_view>
+
+#include <fmt/format.h>
 
 #include "engine/core/Debug.h"
 
@@ -39,7 +43,10 @@ void EnemyActiveSkillPause::StopActiveSkillPause(IActiveSkillPauseTargets& targe
     } else if (pauseCountActiveSkill > 1) {
         --pauseCountActiveSkill;
     }
-    Engine::Debug::Log("** StopActiveSkillPause: " + std::to_string(pauseCountActiveSkill) + " ");
+    // Formatted in a buffer of its own: the line is written at every big attack's end.
+    fmt::memory_buffer line;
+    fmt::format_to(std::back_inserter(line), "** StopActiveSkillPause: {} ", pauseCountActiveSkill);
+    Engine::Debug::Log(std::string_view(line.data(), line.size()));
 }
 
 void EnemyActiveSkillPause::ExitActiveSkillPause() {

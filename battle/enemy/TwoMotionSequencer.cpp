@@ -1,6 +1,7 @@
 #include "battle/enemy/TwoMotionSequencer.h"
 
 #include "battle/field/ObjectBaseController.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Random.h"
 #include "engine/scene/SceneObject.h"
 
@@ -12,6 +13,12 @@ namespace {
 // local choices the turn player sends. Two clients may therefore switch motions at different loops.
 int32_t DrawChangeCount() { return Engine::PresentationRandom::Current().Range(2, 9); }
 }  // namespace
+
+std::shared_ptr<TwoMotionSequencer> TwoMotionSequencer::Make(ObjectBaseController* owner, int32_t motionA, int32_t motionB,
+                                                             ObjectState checkState, int32_t checkLayerIndex) {
+    return std::allocate_shared<TwoMotionSequencer>(Engine::RecycledFrames::Allocator<TwoMotionSequencer>{}, owner, motionA, motionB,
+                                                    checkState, checkLayerIndex);
+}
 
 TwoMotionSequencer::TwoMotionSequencer(ObjectBaseController* owner_, int32_t motionA, int32_t motionB,
                                        ObjectState checkState, int32_t checkLayerIndex)

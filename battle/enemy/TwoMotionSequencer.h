@@ -4,6 +4,7 @@
 // its owner is in the state it was made for. The enemy base keeps a kind's sequencer in its
 // `WaitMotionSequencer`.
 #include <cstdint>
+#include <memory>
 
 #include "battle/field/FieldIds.h"
 #include "engine/anim/SimpleAnimator.h"
@@ -22,6 +23,9 @@ public:
     TwoMotionSequencer(ObjectBaseController* owner, int32_t motionA, int32_t motionB, ObjectState checkState,
                        int32_t checkLayerIndex);
     ~TwoMotionSequencer();
+    // One made on recycled storage, as every enemy with a two-motion idle makes one.
+    static std::shared_ptr<TwoMotionSequencer> Make(ObjectBaseController* owner, int32_t motionA, int32_t motionB,
+                                                    ObjectState checkState, int32_t checkLayerIndex);
     TwoMotionSequencer(const TwoMotionSequencer&) = delete;
     TwoMotionSequencer& operator=(const TwoMotionSequencer&) = delete;
 

@@ -18,6 +18,7 @@
 #include "data/master/MasterTables.h"
 #include "engine/core/Cancellation.h"
 #include "engine/core/Guid.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/loop/Task.h"
 #include "net/ports/StagePorts.h"
@@ -34,7 +35,8 @@ struct FadeSkillRun {
     Master::Rec<Master::EnemyTurnSkill> record;
     bool holdsPause = false;
     // Every effect made and not yet destroyed, and the kind's own names for up to three of them.
-    std::vector<Network::Ports::IEffectItem*> effects;
+    // The list is on recycled storage: every big attack of every battle fills one.
+    Engine::RecycledFrames::Vector<Network::Ports::IEffectItem*> effects;
     std::array<Network::Ports::IEffectItem*, 3> held{};
 
     // The caster while it is still on the field, else null.

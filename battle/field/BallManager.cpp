@@ -24,6 +24,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/SpareHandles.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/Transform.h"
 #include "net/ports/BattlePorts.h"
@@ -48,7 +49,7 @@ BallBaseController* AsBall(const Engine::Ref<ObjectBaseController>& ref) {
 }
 
 // The balls as they are now, for the manager's loops over them (Balls without its allocation).
-FieldSnapshot<BallBaseController> BallsOf(const ObjectTypeManager::ObjectRefs& objects) {
+FieldSnapshot<BallBaseController> BallsOf(const std::vector<Engine::Ref<ObjectBaseController>>& objects) {
     return FieldSnapshot<BallBaseController>(objects, AsBall);
 }
 
@@ -287,8 +288,10 @@ void BallManager::Destroy(BallBaseController* ball) {
 void BallManager::DestroyAll() {
     auto* director = sceneObject()->world().Find<Ports::IBattleDirector>();
     if (!director || !director->IsMyTurn()) return;
-    const ObjectRefs copy = objects_;
-    for (const auto& ref : copy) {
+    // The balls are listed first (a destroy changes the list walked), in a spare list.
+    Engine::SpareHandles<ObjectBaseController> copy;
+    copy.list.assign(objects_.begin(), objects_.end());
+    for (const auto& ref : copy.list) {
         if (ref.get()) AppNetworkManager::Of(sceneObject()->world()).DestroyObject(ref.get());
     }
 }

@@ -61,7 +61,8 @@ public:
         node.mapped() = Engine::Ref<T>(object);
         map_.insert(std::move(node));
     }
-    // After the object left its list: the next listed object of that Guid, if any, takes over.
+    // After the object left its list (of handles, whatever its storage): the next listed object
+    // of that Guid, if any, takes over.
     template <class List>
     void Remove(const T* object, const List& list) {
         if (!object) return;

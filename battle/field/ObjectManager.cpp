@@ -160,15 +160,18 @@ void ObjectManager::Awake() {
 
 void ObjectManager::OnDestroy() {
     sceneObject()->world().Withdraw<Ports::IObjectRegistry>(this);
-    for (auto* list : {&removeLists_, &removeLocalLists_, &lists_}) {
-        for (const Ref& ref : *list) {
+    const auto destroyAll = [this](auto& list) {
+        for (const Ref& ref : list) {
             if (ObjectBaseController* o = ref.get(); o && !o->isDestroying()) {
                 Detach(*o);
                 Engine::Destroy(o->sceneObject());
             }
         }
-        list->clear();
-    }
+        list.clear();
+    };
+    destroyAll(removeLists_);
+    destroyAll(removeLocalLists_);
+    destroyAll(lists_);
     index_.Clear();
     SingletonComponent::OnDestroy();
 }
@@ -395,8 +398,11 @@ void ObjectManager::UpdateObject(float deltaTime) {
     if (IsExit()) return;
     StepKinds(sceneObject()->world(), [deltaTime](ObjectTypeManager& m) { m.UpdateObject(deltaTime); });
     // The end of the frame's update: replicated removals first, then the local ones.
-    Refs removing;
+    // Each list is taken whole (a removal asked for while it is walked waits for the next frame)
+    // and the spare room goes on collecting; the walked list's room is the next frame's spare.
+    RemoveList removing;
     removing.swap(removeLists_);
+    removeLists_.swap(spareRemoveLists_);
     for (const Ref& ref : removing) {
         ObjectBaseController* o = ref.get();
         if (!o) continue;
@@ -405,8 +411,11 @@ void ObjectManager::UpdateObject(float deltaTime) {
         if (FindObject(o->guid()) == o) Detach(*o);
         DestroyObject(o);
     }
-    Refs local;
+    removing.clear();
+    spareRemoveLists_.swap(removing);
+    RemoveList local;
     local.swap(removeLocalLists_);
+    removeLocalLists_.swap(spareRemoveLocalLists_);
     for (const Ref& ref : local) {
         ObjectBaseController* o = ref.get();
         if (!o || o->isDestroying()) continue;
@@ -416,6 +425,8 @@ void ObjectManager::UpdateObject(float deltaTime) {
         if (ObjectTypeManager* manager = TypeManager(o->objectTypeID)) manager->RemoveList(*o);
         Engine::Destroy(o->sceneObject());
     }
+    local.clear();
+    spareRemoveLocalLists_.swap(local);
     RebuildCircleShadows();
 }
 

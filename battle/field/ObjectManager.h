@@ -134,8 +134,11 @@ private:
 
     Refs lists_;
     GuidIndex<ObjectBaseController> index_;
-    Refs removeLists_;
-    Refs removeLocalLists_;
+    // The removals asked for in this frame, and the room the last frame's took: each frame's
+    // end walks the one and hands the other out for the next frame's, so neither is made anew.
+    using RemoveList = Refs;
+    RemoveList removeLists_, spareRemoveLists_;
+    RemoveList removeLocalLists_, spareRemoveLocalLists_;
     std::vector<std::pair<std::string, std::string>> interruptedRecords_;
     std::array<uint64_t, kObjectTypeIdMax + 1> entryCounts_{};
     // The shadows last given to the background (before it merged equal ones), and to which one:

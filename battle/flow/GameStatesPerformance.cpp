@@ -556,10 +556,11 @@ void GameStateUnionVorchPerformance::Hook() {
     h.hideItems = [] {
         if (auto* registry = ObjectManager::Instance()) registry->SetActive(ObjectTypeID::Item, false);
     };
-    const std::string barrier = Barrier(BarrierTypeName::UnionVorchPerformanceSubState, "WaitEndSkillExecute");
-    h.openBarrier = [&gm, barrier] { Room(gm).StartWaitingState(barrier); };
-    h.barrierReady = [&gm, barrier] { return Room(gm).IsWaitingStateReady(barrier); };
-    h.closeBarrier = [&gm, barrier] { Room(gm).EndWaitingState(barrier); };
+    // The barrier's name is the state's own: the hooks read it there, so each holds no copy.
+    barrier_ = Barrier(BarrierTypeName::UnionVorchPerformanceSubState, "WaitEndSkillExecute");
+    h.openBarrier = [&gm, this] { Room(gm).StartWaitingState(barrier_); };
+    h.barrierReady = [&gm, this] { return Room(gm).IsWaitingStateReady(barrier_); };
+    h.closeBarrier = [&gm, this] { Room(gm).EndWaitingState(barrier_); };
     h.sendWaitWaveResult = [&gm] { Room(gm).WaitWaveResult(gm.waveResultBallPosition); };
     h.sendBallReturn = [&gm] { Room(gm).BallReturn(gm.BallHomePosition()); };
     Battle::UnionVorchStrike::Attach(gm, *this);

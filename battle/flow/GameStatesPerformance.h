@@ -6,6 +6,7 @@
 // cut-ins and the team-skill show come from the show in the world (a missing show passes at once).
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "battle/flow/GameStates.h"
@@ -79,6 +80,7 @@ public:
 private:
     void Hook();
     bool hooked_ = false;
+    std::string barrier_;  // the barrier the show's skill waits at
     Battle::UnionVorchStage stage_;
 };
 

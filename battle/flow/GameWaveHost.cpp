@@ -2,6 +2,7 @@
 
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
+#include "battle/field/FieldSnapshot.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameSceneLoading.h"
 #include "battle/ports/QuestWavePorts.h"
@@ -41,7 +42,9 @@ void GameWaveHost::DeferWaitWaveResult(const Engine::Vector3& lastBallPosition) 
 
 Engine::Vector3 GameWaveHost::LastBallPosition() const {
     if (const BallManager* balls = BallManager::Instance(); balls && balls->Count() > 0) {
-        return balls->Balls().front()->position();
+        // The balls as they are now, held on the stack: only the first is read.
+        const FieldSnapshot<BallBaseController> now = balls->BallsNow();
+        return (*now.begin())->position();
     }
     return director_.lastBallPosition;
 }

@@ -17,6 +17,7 @@
 #include "data/master/MasterDataManager.h"
 #include "framework/extensions/OptionalList.h"
 #include "engine/core/Cancellation.h"
+#include "engine/core/RecycledFrames.h"
 #include "net/room/tables/WaveTables.h"
 
 namespace Ovani {
@@ -101,7 +102,8 @@ private:
 // The pools' record of a wave, or null when there is nothing to load: no pools, no wave data.
 std::shared_ptr<IWaveItem> PoolRecordOf(uint32_t waveId, const Table::WaveItem* wave) {
     if (!ObjectPoolManager::Instance() || !wave || waveId == 0) return nullptr;
-    return std::make_shared<PoolWaveItem>(*wave);
+    // On recycled storage: every wave of every battle hands the pools one.
+    return std::allocate_shared<PoolWaveItem>(Engine::RecycledFrames::Allocator<PoolWaveItem>{}, *wave);
 }
 
 // The enemies' common extra data stays for the whole battle.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/player/SwingRules.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Vector.h"
 #include "framework/TimeController.h"
 #include "framework/input/TouchParameter.h"
@@ -72,7 +73,7 @@ public:
     TouchGesture CurrentGesture() const { return currentGesture; }
     bool IsPaused() const { return isPaused; }
     void set_IsPaused(bool value) { isPaused = value; }
-    const std::vector<BallBaseController*>& HitBallLists() const { return hitBallLists; }
+    const Engine::RecycledFrames::Vector<BallBaseController*>& HitBallLists() const { return hitBallLists; }
 
 private:
     void NormalDispatch(const TouchParameter& p);
@@ -93,7 +94,8 @@ private:
     std::optional<Framework::Utility::TimeController> animationCancelTimer, attackCancelTimer;
     TouchGesture gesture = TouchGesture::None;
     TouchGesture currentGesture = TouchGesture::None;
-    std::vector<BallBaseController*> hitBallLists;
+    // On recycled storage: every battle's player control lists the balls it judges.
+    Engine::RecycledFrames::Vector<BallBaseController*> hitBallLists;
     Battle::SwingRules::AutoMove autoMove;
     bool isAutoMoveOK = false;
 };

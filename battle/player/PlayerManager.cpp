@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/json/JsonScratch.h"
 #include "engine/json/JsonUtility.h"
+#include "engine/json/JsonWriteInto.h"
 #include "engine/scene/RememberedCast.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -126,10 +127,13 @@ void PlayerManager::CreatePlayers(const std::vector<int32_t>& playerIds, const s
     if (room.IsMultiplay() && !room.IsHost()) return;
     ObjectManager* registry = ObjectManager::Instance();
     if (!registry) return;
+    // Each player's record is written into this thread's kept line, which the creation copies.
+    thread_local Engine::JsonUtility::KeptJsonLine keptPlayerParam;
+    Engine::JsonUtility::KeptJsonLease line(keptPlayerParam);
     for (size_t i = 0; i < playerIds.size() && i < objectIds.size(); ++i) {
         const PlayerCreateParam param(static_cast<int32_t>(i), std::string(), playerIds[i]);
         registry->Entry(static_cast<ObjectID>(objectIds[i]), ObjectTypeID::Player, playerStartPosition, rotationOffset, 0,
-                        param.ToJson());
+                        line.Write(param));
     }
 }
 

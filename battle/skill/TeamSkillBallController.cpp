@@ -138,7 +138,7 @@ void TeamSkillBallController::StopEyeCatch() {
     eyeCatch_->SetActive(false);
 }
 
-void TeamSkillBallController::Tint(std::vector<TeamSkillParticleSystem>& systems, AttributeID attribute) const {
+void TeamSkillBallController::Tint(Engine::RecycledFrames::Vector<TeamSkillParticleSystem>& systems, AttributeID attribute) const {
     const TeamSkillBallColor* colour = ballColorController ? ballColorController->ColorOf(attribute) : nullptr;
     if (!colour) return;
     for (auto& s : systems) s.SetColor(*colour);

@@ -49,6 +49,8 @@ void EventCharactersStandIn::PlayResultEvent() {
 
 std::vector<Ports::ISkillItem*> ItemManagerStandIn::skillItemLists() {
     std::vector<Ports::ISkillItem*> out;
+    // Made once at the size the items allow, not grown a panel at a time.
+    out.reserve(objects().size());
     for (const auto& ref : objects()) {
         if (auto* panel = dynamic_cast<Ports::ISkillItem*>(ref.get())) out.push_back(panel);
     }

@@ -13,6 +13,7 @@
 #include "battle/field/ObstacleObjectBase.h"
 #include "battle/field/ObjectSetUp.h"
 #include "battle/field/ObjectKinds.h"
+#include "engine/core/RecycledFrames.h"
 #include "net/ports/CharacterPorts.h"
 #include "net/ports/EnemyPorts.h"
 #include "net/ports/SkillPorts.h"
@@ -107,7 +108,8 @@ class ItemStandIn final : public ObjectBaseController, public virtual Ports::IIt
 public:
     bool supply = false;
     int32_t appearPositionIndex = 0;  // the supply spot it stands on
-    std::vector<Ports::IFieldObject*> takers;  // who took it (null: a player); an item is taken once
+    // Who took it (null: a player); an item is taken once. On recycled storage, as every item has it.
+    Engine::RecycledFrames::Vector<Ports::IFieldObject*> takers;
     bool isSkillItem() const override { return false; }
     bool isSupplyItem() const override { return supply; }
     // The holder it hangs on (empty: none); a held item is taken with its holder's death.

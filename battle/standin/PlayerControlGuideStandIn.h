@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/ports/PlayerPresentationPorts.h"
+#include "engine/core/RecycledFrames.h"
 
 namespace Ovani::Battle {
 
@@ -14,7 +15,8 @@ public:
         std::string name;  // "Drag", "DragCancel", "Flick" or "Tap"
         Engine::Vector2 begin, position;
     };
-    std::vector<Call> calls;
+    // On recycled storage, as every battle fills it.
+    Engine::RecycledFrames::Vector<Call> calls;
 
     void PlayerControlGuideDrag(const Engine::Vector2& begin, const Engine::Vector2& position) override {
         calls.push_back({"Drag", begin, position});

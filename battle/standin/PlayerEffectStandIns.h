@@ -10,6 +10,7 @@
 #include "battle/ports/SlowMotionPorts.h"
 #include "battle/standin/CallLog.h"
 #include "engine/core/Object.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/scene/Component.h"
 #include "net/ports/StagePorts.h"
 
@@ -36,7 +37,8 @@ class EnemyAnimationTimeScaleStandIn final : public Ports::IEnemyAnimationTimeSc
 public:
     explicit EnemyAnimationTimeScaleStandIn(Engine::World& world) : world_(world) {}
     void SetAnimationTimeScaleAll(float timeScale) override;
-    std::vector<float> timeScales;
+    // On recycled storage, as every battle fills it.
+    Engine::RecycledFrames::Vector<float> timeScales;
     float Current() const { return timeScales.empty() ? 1.0f : timeScales.back(); }
 
 private:

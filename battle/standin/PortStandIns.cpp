@@ -19,7 +19,7 @@ CardPanelsStandIn::Panel* CardPanelsStandIn::PanelAt(int32_t slot) {
         Engine::Debug::LogWarning("BattleScreen: no card panel " + std::to_string(slot));
         return nullptr;
     }
-    return &panels[slot];
+    return &panels[static_cast<size_t>(slot)];
 }
 
 void CardPanelsStandIn::SetPlayerName(int slot, const std::string& name) {

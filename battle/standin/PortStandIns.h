@@ -12,8 +12,8 @@
 //     quest names, with no move name, at level 1.
 // ProvidePortStandIns gives a world each of them only where it has none yet, so a test's fake, a
 // harness's own and the real one, once provided, win.
+#include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,8 +46,8 @@ public:
         bool turnCard = false;
         bool iconShown = true;
     };
-    // The four order slots' panels.
-    std::map<int32_t, Panel> panels;
+    // The four order slots' panels, there from the start.
+    std::array<Panel, 4> panels;
     void SetPlayerName(int slot, const std::string& name) override;
     void UpdateSSGauge(int32_t cardIndex, int32_t useGaugeNumber, bool isTurnCard) override;
     void SetEnableIconView(int32_t cardIndex, bool enable) override;

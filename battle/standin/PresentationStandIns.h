@@ -140,7 +140,8 @@ public:
     void SetCameraUpdates(bool enabled) override { cameraUpdates = enabled; }
     Engine::Ref<Engine::Camera> gameCamera;
     Engine::Ref<Engine::Camera> currentCamera;
-    std::vector<Engine::Color> filterColors;  // the colours pushed to the filter, in order
+    // The colours pushed to the filter, in order; on recycled storage, as every battle fills it.
+    Engine::RecycledFrames::Vector<Engine::Color> filterColors;
     int lateUpdates = 0;
 
     // Makes the game camera in the scene.

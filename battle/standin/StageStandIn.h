@@ -38,7 +38,7 @@ class BGDamageWallStandIn final : public Engine::Component, public Ports::IBGDam
 public:
     int32_t safeCount = 1;
     float fenceShowTime = 1.5f;
-    std::vector<float> fenceShows;  // the show times of the fence, in order
+    Engine::RecycledFrames::Vector<float> fenceShows;  // the show times of the fence, in order
 
     bool DecSafeCount() override;
     Ports::IBGFenceWall* currentFenceWallController() override { return this; }
@@ -52,8 +52,9 @@ class GameBackgroundStandIn final : public Ports::IGameBackground,
                                     public ::Ovani::BattlePorts::ISafetyBarrierStage,
                                     public Ports::IStageLightMode {
 public:
-    // The light modes the stage was told, in order: "event" or "game".
-    std::vector<std::string> lightModes;
+    // The light modes the stage was told, in order: "event" or "game". This list and the other
+    // records of calls below are on recycled storage, as every battle fills them.
+    Engine::RecycledFrames::Vector<std::string> lightModes;
     void SetEventLightMode() override { lightModes.emplace_back("event"); }
     void SetGameLightMode() override { lightModes.emplace_back("game"); }
     // The centre lines of the left, right, far and near bounding walls (the far one at the larger
@@ -62,13 +63,13 @@ public:
     bool IsOutOfRang(const Engine::Vector3& position) const override;
     // The safety barrier: the damage wall shown blue, and where its line was started.
     bool safetyDamageWallShown = false;
-    std::vector<Engine::Vector3> safetyLines;
+    Engine::RecycledFrames::Vector<Engine::Vector3> safetyLines;
     void ShowSafetyDamageWall() override { safetyDamageWallShown = true; }
     void StartSafetyLine(const Engine::Vector3& position) override { safetyLines.push_back(position); }
     Engine::Ref<BGDamageWallStandIn> damageWall;
     Engine::Ref<Engine::SceneObject> backLine;
     // Begin (true) and End (false) of each floor signature, in order.
-    std::vector<std::pair<BGSignatureID, bool>> signatures;
+    Engine::RecycledFrames::Vector<std::pair<BGSignatureID, bool>> signatures;
     bool circleShadows = true;
     using Shadow = Ports::CircleShadow;
     // The shadows as a list that reads as a vector; every way of writing it (a writable element

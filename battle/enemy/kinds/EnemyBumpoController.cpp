@@ -36,7 +36,7 @@ const EnemyBumpoController::Clips& EnemyBumpoController::clips() const {
 
 void EnemyBumpoController::MakeIdle() {
     const Clips& c = clips();
-    WaitMotionSequencer = std::make_shared<TwoMotionSequencer>(this, c.anim_wait, c.anim_wait02, ObjectState::Wait, 0);
+    WaitMotionSequencer = TwoMotionSequencer::Make(this, c.anim_wait, c.anim_wait02, ObjectState::Wait, 0);
     bumpoFlags.Set(EnemyBumpoFlag::TwoMotionIdle);
 }
 

@@ -51,7 +51,7 @@ EnemyItemHolderController::EnemyItemHolderController()
 
 void EnemyItemHolderController::MakeSequencer() {
     if (!WaitMotionSequencer) {
-        WaitMotionSequencer = std::make_shared<TwoMotionSequencer>(this, anim_wait, anim_wait02, ObjectState::Wait, 0);
+        WaitMotionSequencer = TwoMotionSequencer::Make(this, anim_wait, anim_wait02, ObjectState::Wait, 0);
     }
 }
 

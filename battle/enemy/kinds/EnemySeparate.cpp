@@ -86,7 +86,10 @@ void EnemySeparateController::OnFinishAppear() {
     // with its sound and its start animation.
     if (invincibleCollider) invincibleCollider->set_enabled(false);
     if (EnemyManager* enemies = Enemies()) {
-        for (ObjectBaseController* o : enemies->GetEnemiesByObjectID(ObjectID(EnemySeparateOptionController::kObjectId))) {
+        // The options among the enemies, walked in place: linking one adds no enemy.
+        for (const auto& ref : enemies->objects()) {
+            ObjectBaseController* o = ref.get();
+            if (!o || o->objectID != ObjectID(EnemySeparateOptionController::kObjectId)) continue;
             auto* option = dynamic_cast<EnemySeparateOptionController*>(o);
             if (!option) continue;
             separateOptions.emplace_back(option);

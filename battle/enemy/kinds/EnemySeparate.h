@@ -13,6 +13,7 @@
 #include "battle/enemy/kinds/ChargeBossParts.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/RecycledFrames.h"
 #include "net/ports/EnemyKindPorts.h"
 
 namespace Engine {
@@ -35,7 +36,8 @@ public:
     Engine::Ref<Engine::Collider> normalCollider, invincibleCollider;
     Engine::Ref<EnemySeparateShieldController> shieldEffectController;
     OVANI_REFS(EnemySeparateController, normalCollider, invincibleCollider, shieldEffectController)
-    std::vector<Engine::Ref<EnemySeparateOptionController>> separateOptions;
+    // On recycled storage: every battle's separating enemies link their options anew.
+    Engine::RecycledFrames::Vector<Engine::Ref<EnemySeparateOptionController>> separateOptions;
     // Barrier sounds played (up, down): repeated checks without a change play none.
     int32_t barrierUps = 0, barrierDowns = 0;
 

@@ -24,7 +24,7 @@ Engine::SceneObject* Self::BuildTemplate(Engine::Scene& scene) {
 
 void Self::Start() {
     KindClips::Start();
-    WaitMotionSequencer = std::make_shared<TwoMotionSequencer>(this, Clip("wait"), Clip("wait02"), ObjectState::Wait, 0);
+    WaitMotionSequencer = TwoMotionSequencer::Make(this, Clip("wait"), Clip("wait02"), ObjectState::Wait, 0);
 }
 
 void Self::OnDestroy() {

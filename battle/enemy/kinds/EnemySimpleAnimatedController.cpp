@@ -43,7 +43,7 @@ void EnemySimpleAnimatedController::Init() {
     for (const Clip& clip : waitClips) nameWaits.push_back(hash(clip));
     WaitMotionSequencer.reset();
     if (nameWaits.size() > 1) {
-        WaitMotionSequencer = std::make_shared<TwoMotionSequencer>(this, nameWaits[0], nameWaits[1], ObjectState::Wait, 0);
+        WaitMotionSequencer = TwoMotionSequencer::Make(this, nameWaits[0], nameWaits[1], ObjectState::Wait, 0);
     }
 }
 

@@ -45,7 +45,7 @@ void EnemyStamperBase::ReadStepTimes() {
 }
 
 void EnemyStamperBase::MakeWaitSequencer() {
-    WaitMotionSequencer = std::make_shared<TwoMotionSequencer>(this, clips().anim_wait, clips().anim_wait02, ObjectState::Wait, 0);
+    WaitMotionSequencer = TwoMotionSequencer::Make(this, clips().anim_wait, clips().anim_wait02, ObjectState::Wait, 0);
 }
 
 void EnemyStamperBase::Start() {

@@ -127,7 +127,7 @@ void Box::Start() {
         SetSkillInfoParameter();
     }
     if (!WaitMotionSequencer) {
-        WaitMotionSequencer = std::make_shared<TwoMotionSequencer>(this, Anim("_wait"), Anim("_wait02"), ObjectState::Wait, 0);
+        WaitMotionSequencer = TwoMotionSequencer::Make(this, Anim("_wait"), Anim("_wait02"), ObjectState::Wait, 0);
     }
 }
 
@@ -201,7 +201,7 @@ void Box::FillKindRecord(XmasPresentBoxInterruptedData& record) {
 void Box::SetInterruptedData() {
     EnemyExecCountDownActiveSkillBaseController::SetInterruptedData();
     recastChargeSkill = false;
-    WaitMotionSequencer = std::make_shared<TwoMotionSequencer>(this, Anim("_wait"), Anim("_wait02"), ObjectState::Wait, 0);
+    WaitMotionSequencer = TwoMotionSequencer::Make(this, Anim("_wait"), Anim("_wait02"), ObjectState::Wait, 0);
 }
 
 void Box::NotifyFinishedEnemyPositionManagerAdd() {

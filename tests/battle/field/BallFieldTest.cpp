@@ -1,6 +1,7 @@
 // The normal ball on the stand-in stage, end to end: entered through the registry, flown for
 // four seconds of 1/30 s frames between the side walls, the far wall and the back line, and
 // taken off the field when its turn is over.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -166,7 +167,7 @@ TEST(FieldBall, FliesReflectsDrainsDiesAndReturnsToThePool) {
     EXPECT_FALSE(battle.standIns->ui->playButtonInteractable);
     const std::vector<std::pair<Sig, bool>> ended{
         {Sig::LastCount3, false}, {Sig::LastCount2, false}, {Sig::LastCount1, false}, {Sig::LastCount0, true}};
-    EXPECT_EQ(signatures, ended);
+    EXPECT_THAT(signatures, testing::ElementsAreArray(ended));
 
     // The next contact is its last: the ball dies at the wall, still registered.
     int deathFrame = -1;

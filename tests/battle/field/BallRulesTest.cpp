@@ -1,6 +1,7 @@
 // The ball's rules one at a time, on a ball resting in the middle of the stand-in stage: the
 // speed vector and its rates, the stop to rest, the restitution acceleration, wall losses,
 // slowing near the player, life and its drain, death, and what the pool gives back.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -231,7 +232,7 @@ TEST_F(BallRules, LifeDrain) {
                                                              {BGSignatureID::LastCount2, true},
                                                              {BGSignatureID::LastCount1, true},
                                                              {BGSignatureID::LastCount0, true}};
-    EXPECT_EQ(signatures, counts);
+    EXPECT_THAT(signatures, testing::ElementsAreArray(counts));
 
     // Drained to nothing: the buzzer beater, told each frame whether it was already.
     const int before = battle.director->buzzerBeaterCount;

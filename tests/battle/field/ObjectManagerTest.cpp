@@ -121,6 +121,16 @@ TEST_F(ObjectRegistry, Removal) {
     for (const auto& ref : battle.registry->lists()) EXPECT_NE(ref.get(), local);
     battle.Frames(1);
     EXPECT_EQ(localObject.get(), nullptr);
+
+    // A removal in a later frame, asked for into the room that an earlier frame's walk gave
+    // back, goes once; nothing removed before goes again.
+    const Engine::Guid enemyGuid = enemy->guid();
+    removals->seen.clear();
+    battle.Do([&] { battle.registry->Remove(enemy); });
+    battle.Frames(2);
+    ASSERT_EQ(removals->seen.size(), 1u);
+    EXPECT_EQ(removals->seen[0], enemyGuid);
+    EXPECT_EQ(battle.registry->FindObject(enemyGuid), nullptr);
 }
 
 TEST_F(ObjectRegistry, SetActiveShowsAndHidesOnlyTheKindsWithRoots) {

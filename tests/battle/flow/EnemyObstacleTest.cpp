@@ -3,6 +3,7 @@
 // hidden obstacle placed again grows back in over a quarter second with its turns kept; the
 // enemy's death takes them off its transform and off the field; a resumed enemy whose obstacle was
 // hidden has it hidden again until the next restore, and its marker and countdown numbers back.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -278,7 +279,7 @@ TEST(EnemyObstacleResume, AResumedEnemysHiddenObstacleMarkerAndCountdownsComeBac
         });
         ASSERT_NE(back, nullptr);
         battle.Frames(2);
-        EXPECT_EQ(enemies.targetMarkers, std::vector<Engine::Guid>{back->guid()});
+        EXPECT_THAT(enemies.targetMarkers, testing::ElementsAre(back->guid()));
         EXPECT_TRUE(back->IsAttachTargetMarker());
         const auto* group = dynamic_cast<const Ovani::Battle::TurnAttackNumberGroupRecord*>(back->turnAttack.numbers);
         ASSERT_NE(group, nullptr);

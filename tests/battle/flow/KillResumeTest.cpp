@@ -259,7 +259,7 @@ public:
     }
 
     std::vector<GameStateID> Trace() const { return States(*driver); }
-    const std::vector<OvaniClient::BattleStateChange>& Changes() const { return driver->trace(); }
+    const auto& Changes() const { return driver->trace(); }
     // The main job's player: its serves aimed by the battle's turns, at panels and as special
     // shots.
     void PlayAsTheMainJob() { script_ = OvaniClient::SoloRunOptions().script; }
@@ -920,7 +920,7 @@ TEST(KillAtASavePointTest, AKillAtAnyFrameOfTheFirstTurnResumesAndEnds) {
 }
 
 // The frames each turn's ball was in play, in order.
-std::vector<long long> PlayLengths(const std::vector<OvaniClient::BattleStateChange>& changes) {
+std::vector<long long> PlayLengths(const Engine::RecycledFrames::Vector<OvaniClient::BattleStateChange>& changes) {
     std::vector<long long> out;
     for (size_t i = 0; i + 1 < changes.size(); ++i) {
         if (changes[i].state == S::Play) out.push_back(changes[i + 1].frame - changes[i].frame);

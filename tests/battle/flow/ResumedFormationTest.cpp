@@ -2,6 +2,7 @@
 // in, and the boss list is rebuilt from the live ones showing the boss gauge. In a boss-dead wave
 // their life fills the target life gauge against the formations' boss total; in any other wave
 // the list is still filled, but nothing is summed and the gauge is not set up.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,7 +72,7 @@ TEST(ResumedFormation, EnemiesJoinTheirGroupsAndTheBossListAndGaugesFollow) {
         });
         EXPECT_EQ(positions.GroupEnemyGuids(0), std::vector<Engine::Guid>{made[0]->guid()});
         EXPECT_EQ(positions.GroupEnemyGuids(1), (std::vector<Engine::Guid>{made[1]->guid(), made[3]->guid()}));
-        EXPECT_EQ(enemies.bossList, (std::vector<Engine::Guid>{made[0]->guid(), made[1]->guid()}));
+        EXPECT_THAT(enemies.bossList, testing::ElementsAre(made[0]->guid(), made[1]->guid()));
         EXPECT_EQ(battle.standIns->ui->calls, c.gauges);
     }
 }

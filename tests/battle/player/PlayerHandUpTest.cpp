@@ -1,6 +1,7 @@
 // The raised hand toward a slowed ball, on a battle of the director's: the ball manager's pick
 // of the ball to hold, the slow motion's blur and enemy pace, and the hand on the ball's side,
 // whole-body while standing and on the upper body while running.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -138,7 +139,7 @@ TEST(PlayerHandUpTest, ASlowedBallBlursTheCameraAndRaisesTheHandOnItsSide) {
         // A forced lowering restores the enemies' pace even without a raised hand.
         pace.timeScales.clear();
         player->StopHandUp(true);
-        EXPECT_EQ(pace.timeScales, std::vector<float>{1.0f});
+        EXPECT_THAT(pace.timeScales, testing::ElementsAre(1.0f));
     });
 }
 

@@ -1,5 +1,6 @@
 // What the turn player's touches and poses tell others: the tutorial's steps, the battle screen's
 // guides, the aim pose from the service shot, the stage light and the tutorial's shot controller.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -166,7 +167,7 @@ TEST(PlayerPresentationTest, TheDisplayModeSwitchesTheStageLightAndTheTutorialSh
         s.player->SwitchDispMode(Ovani::Battle::ModelMode::High);
         s.player->SwitchDispMode(Ovani::Battle::ModelMode::High);
         s.player->SwitchDispMode(Ovani::Battle::ModelMode::Low);
-        EXPECT_EQ(lights, (std::vector<std::string>{"event", "event", "game"}));
+        EXPECT_THAT(lights, testing::ElementsAre("event", "event", "game"));
 
         if (!Framework::Touch::TouchManager::Instance()) {
             Engine::SceneObject::Create("TouchManager")->AddComponent<Framework::Touch::TouchManager>();
