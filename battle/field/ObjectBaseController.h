@@ -24,6 +24,7 @@
 #include "battle/field/InterruptedRecords.h"
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/field/FieldIds.h"
+#include "battle/field/HitIntervals.h"
 #include "engine/core/CachedPort.h"
 #include "engine/core/Guid.h"
 #include "engine/core/GuidText.h"
@@ -426,8 +427,8 @@ protected:
 
     Engine::Ref<Engine::Collider> collider_;
     Engine::Ref<Engine::Rigidbody> rigidbody_;
-    // One interval timer per enemy instance: a multistage bullet hits that enemy again only after it.
-    std::map<int, std::shared_ptr<Engine::Coroutine>> multistageHitDictionary;
+    // One interval per enemy instance: a multistage bullet hits that enemy again only after it.
+    HitIntervals multistageHitDictionary;
 
 private:
     void BuildStateTable();

@@ -17,7 +17,6 @@
 #include "battle/field/ObjectBaseController.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/field/OutOfPlay.h"
-#include "battle/field/TimeUtility.h"
 #include "battle/field/EnemyHitRecord.h"
 #include "battle/ports/EnemyHitPorts.h"
 #include "engine/core/Debug.h"
@@ -183,11 +182,10 @@ bool BulletHitsNoEnemy(const Ports::IBullet* bullet) {
     return bullet && (bullet->IsEnemy() || bullet->isDisableCollider());
 }
 
-// Whether the interval since a multistage bullet last hit the enemy still runs (its timers, by
-// the enemy's instance).
-bool GateShut(const std::map<int, std::shared_ptr<Engine::Coroutine>>& timers, const ObjectBaseController& enemy) {
-    const auto it = timers.find(enemy.GetInstanceID());
-    return it != timers.end() && it->second && !it->second->isDone();
+// Whether the interval since a multistage bullet last hit the enemy still runs (its intervals,
+// by the enemy's instance).
+bool GateShut(const HitIntervals& intervals, const ObjectBaseController& enemy) {
+    return intervals.Running(enemy.GetInstanceID());
 }
 
 // Whether a staying contact of this bullet with an enemy hits: only a player's bullet that holds
@@ -801,8 +799,7 @@ bool ObjectBaseController::MultistageGate(ObjectBaseController& enemy, bool bEnt
     if (!(multistageHitInterval > 0.0f)) return true;
     if (GateShut(multistageHitDictionary, enemy)) return false;
     // The interval runs on this object, in game time.
-    multistageHitDictionary[enemy.GetInstanceID()] =
-        StartCoroutine(TimeUtility::WaitForSeconds(multistageHitInterval, nullptr, nullptr, nullptr));
+    multistageHitDictionary.Start(*this, enemy.GetInstanceID(), multistageHitInterval);
     return true;
 }
 
