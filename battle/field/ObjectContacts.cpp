@@ -203,7 +203,7 @@ void ObjectBaseController::OnCollisionEnter(const Collision& c) {
     if (isPaused) return;
     ContactTags tags;
     if (CollisionEnterActs(c, *this, tags)) {
-        collisionEnterBuffer.push_back(BufferedContact{c, tags});
+        collisionEnterBuffer.push(c, tags);
         contactsBuffered = true;
     }
 }
@@ -225,31 +225,31 @@ void ObjectBaseController::OnCollisionStay(const Collision& c) {
     if (isPaused) return;
     const std::optional<ColliderTagID> tag = ParseColliderTag(c.tag());
     if (CollisionStayActs(tag, *this)) {
-        collisionStayBuffer.push_back(BufferedContact{c, ContactTags{tag, std::nullopt, false}});
+        collisionStayBuffer.push(c, ContactTags{tag, std::nullopt, false});
         contactsBuffered = true;
     }
 }
 void ObjectBaseController::OnCollisionExit(const Collision& c) {
     if (!isPaused && CollisionExitActs(c.tag(), AsBall() != nullptr)) {
-        collisionExitBuffer.push_back(BufferedContact{c, ContactTags{}});
+        collisionExitBuffer.push(c, ContactTags{});
         contactsBuffered = true;
     }
 }
 void ObjectBaseController::OnTriggerEnter(const Collision& c) {
     if (!isPaused && TriggerActs(c, AsBall() != nullptr, false)) {
-        triggerEnterBuffer.push_back(BufferedContact{c, ContactTags{}});
+        triggerEnterBuffer.push(c, ContactTags{});
         contactsBuffered = true;
     }
 }
 void ObjectBaseController::OnTriggerStay(const Collision& c) {
     if (!isPaused && TriggerStayActs(c.tag(), AsBall() != nullptr)) {
-        triggerStayBuffer.push_back(BufferedContact{c, ContactTags{}});
+        triggerStayBuffer.push(c, ContactTags{});
         contactsBuffered = true;
     }
 }
 void ObjectBaseController::OnTriggerExit(const Collision& c) {
     if (!isPaused && TriggerActs(c, AsBall() != nullptr, true)) {
-        triggerExitBuffer.push_back(BufferedContact{c, ContactTags{}});
+        triggerExitBuffer.push(c, ContactTags{});
         contactsBuffered = true;
     }
 }
