@@ -37,7 +37,7 @@ void PlaySE(SoundID soundId, float volume, float pan) {
     // The battle's own sound effects have no cue of the sound project's names here, so the cue
     // controller never counts them: the coverage counts them by their id as they are asked for.
     const auto id = static_cast<int32_t>(soundId);
-    if (CueNameIsItsNumber(soundId)) Engine::Coverage::NoteInCurrent(Engine::Coverage::Family::Sound, std::to_string(id));
+    if (CueNameIsItsNumber(soundId)) Engine::Coverage::NoteNumberInCurrent(Engine::Coverage::Family::Sound, id);
     Seam<Ports::IBattleSound>().PlaySEOneShot(soundId, pan, volume);
 }
 

@@ -125,7 +125,7 @@ void ObjectBaseController::Initialize() {
     ClearObjectBaseFlags(Flag(ObjectBaseFlags::LifeZero));
     // Only the enter buffer starts empty; the other buffers keep what they hold.
     collisionEnterBuffer.clear();
-    multistageHitDictionary.clear();
+    multistageHitDictionary.Clear();
     Engine::AssignGuidText(guid_, guidString);
     ClearChild();
     AddActionEvent();

@@ -24,6 +24,7 @@
 #include "battle/field/InterruptedRecords.h"
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/field/FieldIds.h"
+#include "battle/field/HitIntervals.h"
 #include "engine/core/CachedPort.h"
 #include "engine/core/Guid.h"
 #include "engine/core/GuidText.h"
@@ -159,7 +160,29 @@ public:
         Collision contact;
         ContactTags tags;
     };
-    using ContactBuffer = Engine::RecycledFrames::Vector<BufferedContact>;
+    // The contacts buffered since the last step. Its records outlive a step and are written over
+    // by the next one's: the same pairs come step after step (a bullet resting in an enemy), and
+    // writing a record over one of the same pair copies no reference anew.
+    class ContactBuffer {
+    public:
+        void push(const Collision& contact, const ContactTags& tags) {
+            if (count_ < records_.size()) {
+                records_[count_].contact = contact;
+                records_[count_].tags = tags;
+            } else {
+                records_.push_back(BufferedContact{contact, tags});
+            }
+            ++count_;
+        }
+        size_t size() const { return count_; }
+        bool empty() const { return count_ == 0; }
+        const BufferedContact& operator[](size_t i) const { return records_[i]; }
+        void clear() { count_ = 0; }
+
+    private:
+        Engine::RecycledFrames::Vector<BufferedContact> records_;
+        size_t count_ = 0;
+    };
     ContactBuffer collisionEnterBuffer, collisionStayBuffer, collisionExitBuffer;
     ContactBuffer triggerEnterBuffer, triggerStayBuffer, triggerExitBuffer;
     // Set by every contact buffered, cleared as the step takes the buffers: false means all six
@@ -427,8 +450,8 @@ protected:
 
     Engine::Ref<Engine::Collider> collider_;
     Engine::Ref<Engine::Rigidbody> rigidbody_;
-    // One interval timer per enemy instance: a multistage bullet hits that enemy again only after it.
-    std::map<int, std::shared_ptr<Engine::Coroutine>> multistageHitDictionary;
+    // One interval per enemy instance: a multistage bullet hits that enemy again only after it.
+    HitIntervals multistageHitDictionary;
 
 private:
     void BuildStateTable();

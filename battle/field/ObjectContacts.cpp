@@ -17,7 +17,6 @@
 #include "battle/field/ObjectBaseController.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/field/OutOfPlay.h"
-#include "battle/field/TimeUtility.h"
 #include "battle/field/EnemyHitRecord.h"
 #include "battle/ports/EnemyHitPorts.h"
 #include "engine/core/Debug.h"
@@ -183,11 +182,10 @@ bool BulletHitsNoEnemy(const Ports::IBullet* bullet) {
     return bullet && (bullet->IsEnemy() || bullet->isDisableCollider());
 }
 
-// Whether the interval since a multistage bullet last hit the enemy still runs (its timers, by
-// the enemy's instance).
-bool GateShut(const std::map<int, std::shared_ptr<Engine::Coroutine>>& timers, const ObjectBaseController& enemy) {
-    const auto it = timers.find(enemy.GetInstanceID());
-    return it != timers.end() && it->second && !it->second->isDone();
+// Whether the interval since a multistage bullet last hit the enemy still runs (its intervals,
+// by the enemy's instance).
+bool GateShut(const HitIntervals& intervals, const ObjectBaseController& enemy) {
+    return intervals.Running(enemy.GetInstanceID());
 }
 
 // Whether a staying contact of this bullet with an enemy hits: only a player's bullet that holds
@@ -205,7 +203,7 @@ void ObjectBaseController::OnCollisionEnter(const Collision& c) {
     if (isPaused) return;
     ContactTags tags;
     if (CollisionEnterActs(c, *this, tags)) {
-        collisionEnterBuffer.push_back(BufferedContact{c, tags});
+        collisionEnterBuffer.push(c, tags);
         contactsBuffered = true;
     }
 }
@@ -227,31 +225,31 @@ void ObjectBaseController::OnCollisionStay(const Collision& c) {
     if (isPaused) return;
     const std::optional<ColliderTagID> tag = ParseColliderTag(c.tag());
     if (CollisionStayActs(tag, *this)) {
-        collisionStayBuffer.push_back(BufferedContact{c, ContactTags{tag, std::nullopt, false}});
+        collisionStayBuffer.push(c, ContactTags{tag, std::nullopt, false});
         contactsBuffered = true;
     }
 }
 void ObjectBaseController::OnCollisionExit(const Collision& c) {
     if (!isPaused && CollisionExitActs(c.tag(), AsBall() != nullptr)) {
-        collisionExitBuffer.push_back(BufferedContact{c, ContactTags{}});
+        collisionExitBuffer.push(c, ContactTags{});
         contactsBuffered = true;
     }
 }
 void ObjectBaseController::OnTriggerEnter(const Collision& c) {
     if (!isPaused && TriggerActs(c, AsBall() != nullptr, false)) {
-        triggerEnterBuffer.push_back(BufferedContact{c, ContactTags{}});
+        triggerEnterBuffer.push(c, ContactTags{});
         contactsBuffered = true;
     }
 }
 void ObjectBaseController::OnTriggerStay(const Collision& c) {
     if (!isPaused && TriggerStayActs(c.tag(), AsBall() != nullptr)) {
-        triggerStayBuffer.push_back(BufferedContact{c, ContactTags{}});
+        triggerStayBuffer.push(c, ContactTags{});
         contactsBuffered = true;
     }
 }
 void ObjectBaseController::OnTriggerExit(const Collision& c) {
     if (!isPaused && TriggerActs(c, AsBall() != nullptr, true)) {
-        triggerExitBuffer.push_back(BufferedContact{c, ContactTags{}});
+        triggerExitBuffer.push(c, ContactTags{});
         contactsBuffered = true;
     }
 }
@@ -801,8 +799,7 @@ bool ObjectBaseController::MultistageGate(ObjectBaseController& enemy, bool bEnt
     if (!(multistageHitInterval > 0.0f)) return true;
     if (GateShut(multistageHitDictionary, enemy)) return false;
     // The interval runs on this object, in game time.
-    multistageHitDictionary[enemy.GetInstanceID()] =
-        StartCoroutine(TimeUtility::WaitForSeconds(multistageHitInterval, nullptr, nullptr, nullptr));
+    multistageHitDictionary.Start(*this, enemy.GetInstanceID(), multistageHitInterval);
     return true;
 }
 

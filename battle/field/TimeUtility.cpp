@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
+#include "engine/scene/CountedWait.h"
 #include "net/ports/BattlePorts.h"
 
 namespace Ovani {
@@ -17,6 +18,21 @@ Engine::Enumerator TimedRoutine(float duration, TimeUtility::StartAction start, 
                                 TimeUtility::EndAction end) {
     double elapsedSum = 0.0;
     if (start) start();
+    if (!waiting) {
+        // Nothing to do until the end: the scheduler counts the same sum and wakes the routine
+        // once it is past the duration.
+        const auto count =
+            std::allocate_shared<Engine::CountedWait>(Engine::RecycledFrames::Allocator<Engine::CountedWait>{}, duration);
+        for (;;) {
+            co_yield count;
+            if (count->over()) break;
+            // Started again after a stop: the step counts now, as the frame's own would.
+            if (count->Add(Engine::Time::deltaTime())) break;
+        }
+        if (end) end();
+        co_yield nullptr;
+        co_return;
+    }
     for (;;) {
         co_yield nullptr;
         elapsedSum += Engine::Time::deltaTime();

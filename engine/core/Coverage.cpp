@@ -1,6 +1,7 @@
 #include "engine/core/Coverage.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/World.h"
 
@@ -24,6 +25,7 @@ Coverage::Coverage() {
     // Room for many codes beyond the slots, so that no code seen for the first time mid-battle
     // allocates.
     for (auto& codes : codeCounts_) codes.reserve(128);
+    for (auto& numbers : numberCounts_) numbers.reserve(kNamesPerFamily);
     for (auto& names : nameCounts_) names.reserve(kNamesPerFamily);
     textBlocks_.reserve(8);
     textBlocks_.push_back(std::make_unique<char[]>(kTextBlock));
@@ -54,19 +56,29 @@ void Coverage::Note(Family family, std::string_view name) {
     }
 }
 
+namespace {
+void CountIn(std::vector<std::pair<int, uint64_t>>& counts, int key) {
+    auto it = std::lower_bound(counts.begin(), counts.end(), key, [](const auto& e, int k) { return e.first < k; });
+    if (it != counts.end() && it->first == key) {
+        ++it->second;
+    } else {
+        counts.insert(it, {key, 1});
+    }
+}
+}  // namespace
+
+void Coverage::NoteNumber(Family family, int number) {
+    std::lock_guard lock(mutex_);
+    CountIn(numberCounts_[static_cast<size_t>(family)], number);
+}
+
 void Coverage::NoteCode(Family family, int code) {
     if (const int slot = DirectSlot(code); slot >= 0) {
         directCodes_[static_cast<size_t>(family)][static_cast<size_t>(slot)].fetch_add(1, std::memory_order_relaxed);
         return;
     }
     std::lock_guard lock(mutex_);
-    auto& codes = codeCounts_[static_cast<size_t>(family)];
-    auto it = std::lower_bound(codes.begin(), codes.end(), code, [](const auto& e, int c) { return e.first < c; });
-    if (it != codes.end() && it->first == code) {
-        ++it->second;
-    } else {
-        codes.insert(it, {code, 1});
-    }
+    CountIn(codeCounts_[static_cast<size_t>(family)], code);
 }
 
 Coverage::Counts Coverage::Snapshot() const {
@@ -74,6 +86,7 @@ Coverage::Counts Coverage::Snapshot() const {
     Counts out;
     for (size_t f = 0; f < kFamilies; ++f) {
         for (const auto& [name, n] : nameCounts_[f]) out.names[f].emplace(std::string(name), n);
+        for (const auto& [number, n] : numberCounts_[f]) out.names[f][std::to_string(number)] += n;
         for (const auto& [code, n] : codeCounts_[f]) out.codes[f][code] = n;
         for (size_t slot = 0; slot < directCodes_[f].size(); ++slot) {
             if (const uint64_t n = directCodes_[f][slot].load(std::memory_order_relaxed)) out.codes[f][DirectCode(static_cast<int>(slot))] = n;
@@ -84,6 +97,10 @@ Coverage::Counts Coverage::Snapshot() const {
 
 void Coverage::NoteInCurrent(Family family, std::string_view name) {
     if (World* world = World::CurrentOrNull()) world->Get<Coverage>().Note(family, name);
+}
+
+void Coverage::NoteNumberInCurrent(Family family, int number) {
+    if (World* world = World::CurrentOrNull()) world->Get<Coverage>().NoteNumber(family, number);
 }
 
 void Coverage::NoteCodeInCurrent(Family family, int code) {

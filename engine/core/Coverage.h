@@ -44,11 +44,14 @@ public:
     Coverage();
 
     void Note(Family family, std::string_view name);
+    // Counts the name that is the number's decimal text, without making the text each time.
+    void NoteNumber(Family family, int number);
     void NoteCode(Family family, int code);
     Counts Snapshot() const;
 
     // Into the world being stepped on this thread; nothing when there is none (a bare test).
     static void NoteInCurrent(Family family, std::string_view name);
+    static void NoteNumberInCurrent(Family family, int number);
     static void NoteCodeInCurrent(Family family, int code);
 
 private:
@@ -72,6 +75,8 @@ private:
     std::array<std::vector<std::pair<std::string_view, uint64_t>>, kFamilies> nameCounts_;
     // Each family's codes and counts, sorted by code.
     std::array<std::vector<std::pair<int, uint64_t>>, kFamilies> codeCounts_;
+    // Each family's names noted by their number, and counts, sorted by number; a snapshot names them.
+    std::array<std::vector<std::pair<int, uint64_t>>, kFamilies> numberCounts_;
     // The names' texts, back to back in blocks that never move; a block is added when the last is full.
     std::vector<std::unique_ptr<char[]>> textBlocks_;
     size_t textUsed_ = 0;  // of the last block

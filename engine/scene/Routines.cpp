@@ -11,13 +11,14 @@
 #include "engine/loop/ClockSlack.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/CountedWait.h"
 #include "engine/scene/HookGuard.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Engine {
 
 struct RoutineScheduler::Routine {
-    enum class Wait { Frame, Seconds, Realtime, EndOfFrame, Fixed, Operation, Custom, Routine };
+    enum class Wait { Frame, Seconds, Realtime, EndOfFrame, Fixed, Operation, Custom, Routine, Counted };
     uint64_t id = 0;
     Ref<Component> owner;
     const Component* ownerRaw = nullptr;
@@ -191,6 +192,8 @@ void RoutineScheduler::Step(Routine& r) {
             r.wait = W::Fixed;
         } else if (dynamic_cast<Coroutine*>(cur.get())) {
             r.wait = W::Routine;
+        } else if (dynamic_cast<CountedWait*>(cur.get())) {
+            r.wait = W::Counted;
         } else if (dynamic_cast<CustomYieldInstruction*>(cur.get())) {
             r.wait = W::Custom;
         } else if (dynamic_cast<AsyncOperation*>(cur.get())) {
@@ -244,6 +247,14 @@ void RoutineScheduler::Run(Pass kind) {
                         break;
                     case W::Routine:
                         ready = static_cast<Coroutine*>(r->instruction.get())->isDone();
+                        break;
+                    case W::Counted:
+                        // The routine's own step would add the delta and wait a frame again.
+                        ready = static_cast<CountedWait*>(r->instruction.get())->Add(world_.Get<FrameClock>().deltaTime());
+                        if (!ready) {
+                            r->frame = now;
+                            r->serial = serial;
+                        }
                         break;
                     case W::Custom: {
                         auto* custom = static_cast<CustomYieldInstruction*>(r->instruction.get());

@@ -6,6 +6,7 @@
 // AppNetworkRaiseEvent<T>::OnRaiseEventBytes decodes through the default resolver: a .cpp that
 // defines a handler includes net/room/AppNetworkRaiseEvent.h (the catalogue's few files do).
 #include <cstdint>
+#include <array>
 #include <map>
 #include <memory>
 #include <span>
@@ -114,7 +115,7 @@ public:
     bool Add(AppNetworkEventCode eventCode, std::shared_ptr<AppNetworkRaiseEventBase> handler);
     // Withdraws the code's handler (tests that register their own).
     void Remove(AppNetworkEventCode eventCode);
-    bool Has(AppNetworkEventCode eventCode) const { return handlers_.count(static_cast<int>(eventCode)) != 0; }
+    bool Has(AppNetworkEventCode eventCode) const { return Find(eventCode) != nullptr; }
     // Where the lines of unregistered codes go (rate-limited); without it every one is written.
     void SetLog(RoomLog* log) { log_ = log; }
     // An unregistered code logs "[WS] 未登録のEvent eventCode: {0}" and does nothing else.
@@ -125,7 +126,18 @@ public:
 
 private:
     void Unregistered(AppNetworkEventCode eventCode) const;
+    // The code's handler, or null.
+    const std::shared_ptr<AppNetworkRaiseEventBase>* Find(AppNetworkEventCode eventCode) const;
+    // The codes lie in two short runs, from 0 and from 1000, and every event a battle sends asks
+    // for its handler twice: those codes' handlers are also kept by slot.
+    static constexpr int kDirectRun = 128;
+    static int DirectSlot(int code) {
+        if (code >= 0 && code < kDirectRun) return code;
+        if (code >= 1000 && code < 1000 + kDirectRun) return kDirectRun + (code - 1000);
+        return -1;
+    }
     std::map<int, std::shared_ptr<AppNetworkRaiseEventBase>> handlers_;
+    std::array<std::shared_ptr<AppNetworkRaiseEventBase>, 2 * kDirectRun> direct_;
     RoomLog* log_ = nullptr;
 };
 

@@ -69,10 +69,24 @@ std::string EventCodeName(AppNetworkEventCode code) {
 }
 
 bool AppNetworkEventExecutor::Add(AppNetworkEventCode eventCode, std::shared_ptr<AppNetworkRaiseEventBase> handler) {
-    return handlers_.emplace(static_cast<int>(eventCode), std::move(handler)).second;
+    const auto [it, added] = handlers_.emplace(static_cast<int>(eventCode), std::move(handler));
+    if (const int slot = DirectSlot(static_cast<int>(eventCode)); added && slot >= 0) direct_[static_cast<size_t>(slot)] = it->second;
+    return added;
 }
 
-void AppNetworkEventExecutor::Remove(AppNetworkEventCode eventCode) { handlers_.erase(static_cast<int>(eventCode)); }
+void AppNetworkEventExecutor::Remove(AppNetworkEventCode eventCode) {
+    handlers_.erase(static_cast<int>(eventCode));
+    if (const int slot = DirectSlot(static_cast<int>(eventCode)); slot >= 0) direct_[static_cast<size_t>(slot)].reset();
+}
+
+const std::shared_ptr<AppNetworkRaiseEventBase>* AppNetworkEventExecutor::Find(AppNetworkEventCode eventCode) const {
+    if (const int slot = DirectSlot(static_cast<int>(eventCode)); slot >= 0) {
+        const auto& handler = direct_[static_cast<size_t>(slot)];
+        return handler ? &handler : nullptr;
+    }
+    const auto it = handlers_.find(static_cast<int>(eventCode));
+    return it == handlers_.end() || !it->second ? nullptr : &it->second;
+}
 
 void AppNetworkEventExecutor::Unregistered(AppNetworkEventCode eventCode) const {
     const std::string line = fmt::format("[WS] 未登録のEvent eventCode: {}", EventCodeName(eventCode));
@@ -82,31 +96,31 @@ void AppNetworkEventExecutor::Unregistered(AppNetworkEventCode eventCode) const 
 
 void AppNetworkEventExecutor::ExecuteBytes(AppNetworkEventCode eventCode, std::span<const uint8_t> bytes,
                                            const std::string& senderId) const {
-    auto it = handlers_.find(static_cast<int>(eventCode));
-    if (it == handlers_.end()) {
+    const auto* found = Find(eventCode);
+    if (!found) {
         Unregistered(eventCode);
         return;
     }
-    const auto handler = it->second;  // a handler may replace registrations
+    const auto handler = *found;  // a handler may replace registrations
     Engine::Coverage::NoteCodeInCurrent(Engine::Coverage::Family::EventHandled, static_cast<int>(eventCode));
     handler->OnRaiseEventBytes(eventCode, bytes, senderId);
 }
 
 void AppNetworkEventExecutor::ExecuteObject(AppNetworkEventCode eventCode, const void* content, std::type_index type,
                                             const std::string& senderId) const {
-    auto it = handlers_.find(static_cast<int>(eventCode));
-    if (it == handlers_.end()) {
+    const auto* found = Find(eventCode);
+    if (!found) {
         Unregistered(eventCode);
         return;
     }
-    const auto handler = it->second;
+    const auto handler = *found;
     Engine::Coverage::NoteCodeInCurrent(Engine::Coverage::Family::EventHandled, static_cast<int>(eventCode));
     handler->OnRaiseEventObject(eventCode, content, type, senderId);
 }
 
 bool AppNetworkEventExecutor::MaySend(AppNetworkEventCode eventCode, const void* content, std::type_index type) const {
-    auto it = handlers_.find(static_cast<int>(eventCode));
-    return it == handlers_.end() || it->second->MaySend(eventCode, content, type);
+    const auto* found = Find(eventCode);
+    return !found || (*found)->MaySend(eventCode, content, type);
 }
 
 namespace {
