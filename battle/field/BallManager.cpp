@@ -49,7 +49,7 @@ BallBaseController* AsBall(const Engine::Ref<ObjectBaseController>& ref) {
 }
 
 // The balls as they are now, for the manager's loops over them (Balls without its allocation).
-FieldSnapshot<BallBaseController> BallsOf(const std::vector<Engine::Ref<ObjectBaseController>>& objects) {
+FieldSnapshot<BallBaseController> BallsOf(const ObjectTypeManager::ObjectRefs& objects) {
     return FieldSnapshot<BallBaseController>(objects, AsBall);
 }
 

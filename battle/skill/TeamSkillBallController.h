@@ -22,10 +22,10 @@ struct TeamSkillBallColorInfo {
 };
 
 // The particle systems found under each group's objects, in one list group after group (those
-// of group g from starts[g] to starts[g + 1]), so that a ball's systems take one allocation, on
-// a recycled block: each battle's balls collect theirs anew.
+// of group g from starts[g] to starts[g + 1]), so that a ball's systems take one allocation.
 struct TeamSkillParticleSystem {
     static constexpr size_t kGroups = 5;
+    // On recycled storage: every battle's team-skill ball lists its colours' systems anew.
     Engine::RecycledFrames::Vector<Engine::ParticleSystem*> systems;
     std::array<size_t, kGroups + 1> starts{};
     std::span<Engine::ParticleSystem* const> Group(size_t g) const {
@@ -60,18 +60,18 @@ public:
     Network::Ports::IEffectItem* ball(int index) const;
     Network::Ports::IEffectItem* powerup(int index) const;
     Network::Ports::IEffectItem* eyeCatch() const { return eyeCatch_; }
-    const std::vector<TeamSkillParticleSystem>& ballParticleColors() const { return ballParticleColors_; }
-    const std::vector<TeamSkillParticleSystem>& poweupParticleColors() const { return poweupParticleColors_; }
+    const Engine::RecycledFrames::Vector<TeamSkillParticleSystem>& ballParticleColors() const { return ballParticleColors_; }
+    const Engine::RecycledFrames::Vector<TeamSkillParticleSystem>& poweupParticleColors() const { return poweupParticleColors_; }
 
 private:
     void Prepare();
     // Any attribute but the five colours leaves the tint as it was.
-    void Tint(std::vector<TeamSkillParticleSystem>& systems, AttributeID attribute) const;
+    void Tint(Engine::RecycledFrames::Vector<TeamSkillParticleSystem>& systems, AttributeID attribute) const;
     static void Show(Network::Ports::IEffectItem* effect);
     std::array<Network::Ports::IEffectItem*, kBalls> balls_{};
     std::array<Network::Ports::IEffectItem*, kPowerups> powerups_{};
     Network::Ports::IEffectItem* eyeCatch_ = nullptr;
-    std::vector<TeamSkillParticleSystem> ballParticleColors_, poweupParticleColors_;
+    Engine::RecycledFrames::Vector<TeamSkillParticleSystem> ballParticleColors_, poweupParticleColors_;
     bool prepared_ = false;
 };
 
