@@ -94,6 +94,7 @@ void GameManager::InitEnemyAppear() {
         // The boss brought on by its warning already stands in its formation.
         if (enemies && !isBossOnlyAppear && !isSilkHatOnlyAppear) enemies->SetupEnemyPosition(*wave);
         if (items) items->SetupSupplyItemPosition(*wave);
+        gameWaveController->BeginWave();
     }
     isPerfectClear = true;
     const bool myTurn = IsMyTurn();

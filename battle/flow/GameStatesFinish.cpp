@@ -108,9 +108,12 @@ void GameStateBossWarning::OnInit() {
     // The boss's formation: the appearance after the warning brings the rest of it.
     if (auto* enemies = gm.sceneObject()->world().Find<BattlePorts::IEnemyAppear>()) {
         // The wave's row by pointer: a conditional with std::nullopt would copy the whole item.
-        const auto* controller = gm.gameWaveController.get();
+        auto* controller = gm.gameWaveController.get();
         const Table::WaveItem* wave = controller && controller->CurrentWaveItem() ? &*controller->CurrentWaveItem() : nullptr;
-        if (wave) enemies->SetupEnemyPosition(*wave);
+        if (wave) {
+            enemies->SetupEnemyPosition(*wave);
+            controller->BeginWave();
+        }
         enemies->CheckBossListCount();
     }
     subState_ = SubState::WaitBGMFade;

@@ -62,6 +62,7 @@ bool GameWaveController::LoadCurrentWaveItem(uint32_t questWaveId) {
 
 bool GameWaveController::Load(uint32_t questWaveId, int32_t index) {
     isIncWaveIndex = false;
+    isNextWaveAwaited = false;
     IsUpdateWaveIndex = false;
     CurrentWaveID = questWaveId;
     WaveIndex = index;
@@ -95,7 +96,7 @@ void GameWaveController::UpdateWaveScore() {
     if (!host_ || host_->IsWaveAdvanceHeldBack()) return;
     if (WaveIndex == host_->MaxQuestWave() || !IsUpdateWaveIndex) return;
     IsUpdateWaveIndex = false;
-    if (isIncWaveIndex) return;
+    if (isIncWaveIndex || isNextWaveAwaited) return;
     // Asked once per clear, even when the formation reports it again before the event returns.
     isIncWaveIndex = true;
     AppNetworkManager::Of(sceneObject()->world()).IncWaveIndex();
@@ -118,6 +119,8 @@ void GameWaveController::IncWaveIndex() {
     const auto next = GetNextWaveID(CurrentWaveID);
     const bool wasLastWave = WaveIndex + 1 == host_->MaxQuestWave();
     ++WaveIndex;
+    isNextWaveAwaited = true;
+    IsUpdateWaveIndex = false;
     isWaveItemLoaded = false;
     auto& room = AppNetworkManager::Of(sceneObject()->world());
     // A missing route ends the quest only after its last wave; in the middle of the quest it is

@@ -54,6 +54,8 @@ public:
     void IncWaveIndex() override;
     void UpdateCurrentWave() override;
     void RequestNextWave() override { IsUpdateWaveIndex = true; }
+    // The next wave's formation stands: a clear from here on is that wave's.
+    void BeginWave() { isNextWaveAwaited = false; }
     // The route's next wave, or none when the master data has no route for it.
     std::optional<uint32_t> GetNextWaveID(uint32_t currentWaveID) const;
 
@@ -85,6 +87,10 @@ private:
     std::optional<Table::WaveItem> currentWaveItem;
     bool isWaveItemLoaded = false;
     bool isIncWaveIndex = false;
+    // From the room's advance until the next wave's formation stands. An enemy of the cleared
+    // wave may still go down then, on its own client's clock, even on the client the turn has
+    // passed to: its clear is the one the room took, and asking again would skip a wave.
+    bool isNextWaveAwaited = false;
     bool isFinish = false;
     bool isFailed = false;
 };

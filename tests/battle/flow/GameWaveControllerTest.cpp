@@ -123,6 +123,25 @@ TEST_F(Waves, AClearAsksOnceAndTheLastWaveFinishesTheQuest) {
     EXPECT_TRUE(Calls().empty());
 }
 
+// The client the turn passes to heard the room's advance without having asked for it; an enemy of
+// the cleared wave that goes down on its clock after the turn passed (a bumpo after its blast, a
+// twin after its wait) reports the clear again. The room took it once: asking again skipped the
+// next wave on that client's runs only. The next wave's own clear asks as usual.
+TEST_F(Waves, AClearReportedAgainBeforeTheNextWaveStandsAsksNothing) {
+    ASSERT_TRUE(waves_.Setup(9301));
+    waves_.IncWaveIndex();
+    waves_.UpdateCurrentWave();
+    Calls();
+    waves_.RequestNextWave();
+    waves_.UpdateGameWave(0.0f);
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(waves_.WaveIndex, 1);
+    waves_.BeginWave();
+    waves_.RequestNextWave();
+    waves_.UpdateGameWave(0.0f);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"GameWaveController.IncWaveIndex()"}));
+}
+
 TEST_F(Waves, AMissingRouteFailsInTheMiddleButEndsAfterTheLastWave) {
     ASSERT_TRUE(waves_.Setup(9303));
     waves_.IncWaveIndex();  // wave 1 of 2 has no route: broken data, not a win
