@@ -109,7 +109,8 @@ public:
     std::vector<Engine::Guid> targetMarkers;
     // ----- the target markers' pool (EnemyManagerMarkers.cpp): a marker handed back is hidden
     // and waits for the next target; the pool's markers go with the manager.
-    std::vector<Engine::Ref<TargetMarkerController>> targetMarkerLists;
+    // On recycled blocks: each battle's new manager grows its own as its enemies take markers.
+    Engine::RecycledFrames::Vector<Engine::Ref<TargetMarkerController>> targetMarkerLists;
     Engine::Vector3 targetMarkerOffset, targetMarkerScale{1.0f, 1.0f, 1.0f};
     TargetMarkerController* CreateTargetMarker();
     void RemoveTargetMarker(TargetMarkerController* marker);
