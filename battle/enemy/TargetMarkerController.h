@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
@@ -24,9 +25,10 @@ public:
     static TargetMarkerController* Build(Engine::Scene& scene);
 
     Engine::Ref<Engine::SceneObject> markerParticleSystem;
-    std::vector<Engine::Ref<Engine::SceneObject>> particleSystemText;
+    // On recycled blocks, as each battle's new manager builds its own markers.
+    Engine::RecycledFrames::Vector<Engine::Ref<Engine::SceneObject>> particleSystemText;
     // Texts whose height follows the enemy's marker scale (may be empty).
-    std::vector<Engine::Ref<Engine::SceneObject>> particleSystemScalableText;
+    Engine::RecycledFrames::Vector<Engine::Ref<Engine::SceneObject>> particleSystemScalableText;
     Engine::Ref<Engine::SceneObject> particleSystem2nd;
     Engine::Ref<EffectItemController> effectItemContoller;
 
