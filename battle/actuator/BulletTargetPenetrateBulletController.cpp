@@ -134,7 +134,7 @@ void BulletTargetPenetrateBulletParentController::AddChild(ObjectBaseController*
 }
 
 void BulletTargetPenetrateBulletParentController::DestroyAllChild() {
-    const std::vector<ObjectBaseController*> children = ChildObjectArray();
+    const ChildArray children = ChildObjectArray();
     for (ObjectBaseController* child : children) {
         // The shots fly on; they are only no longer the marker's.
         if (dynamic_cast<BulletBaseController*>(child)) RemoveChild(child);

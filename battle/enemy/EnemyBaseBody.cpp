@@ -22,7 +22,9 @@ std::shared_ptr<Engine::AnimationClip> NewClip(std::initializer_list<std::string
 }
 
 Engine::SceneObject* Build(Engine::Scene& scene, const char* name, const Engine::Vector3& size, size_t kindClips) {
-    Engine::SceneObject* o = scene.CreateObject(name);
+    // Named with the kept string of its template's name, which every body of the kind shares.
+    Engine::SceneObject* o = scene.CreateObject(std::string());
+    o->set_kept_name(Engine::KeptNames::Get(name));
     o->set_tag("Enemy");
     o->set_layer(static_cast<int>(LayerID::Enemy));
     o->AddComponent<Engine::BoxCollider>()->size = size;

@@ -232,8 +232,8 @@ void ObjectBaseController::RemoveChild(ObjectBaseController* child) {
     std::erase_if(childObjectLists, [child](const Engine::Ref<ObjectBaseController>& c) { return c.get() == child; });
 }
 
-std::vector<ObjectBaseController*> ObjectBaseController::ChildObjectArray() const {
-    std::vector<ObjectBaseController*> out;
+ObjectBaseController::ChildArray ObjectBaseController::ChildObjectArray() const {
+    ChildArray out;
     out.reserve(childObjectLists.size());
     for (const auto& c : childObjectLists) out.push_back(c.get());
     return out;

@@ -237,7 +237,10 @@ public:
         ParentObjectChanged();
     }
     void ClearChild() { childObjectLists.clear(); }
-    std::vector<ObjectBaseController*> ChildObjectArray() const;
+    // A copy of the children, for walks that may add or remove children on the way; on recycled
+    // blocks, as an enemy's death and a skill's parts walk theirs every time.
+    using ChildArray = Engine::RecycledFrames::Vector<ObjectBaseController*>;
+    ChildArray ChildObjectArray() const;
 
     // --- the pool
     bool DoUsePool() const override { return true; }

@@ -17,7 +17,9 @@ void Graphics::Blit(std::shared_ptr<Texture> source, std::shared_ptr<Texture> de
 
 void Graphics::Blit(std::shared_ptr<Texture> source, std::shared_ptr<Texture> destination,
                     std::shared_ptr<Material> material, int pass) {
-    log().blits.push_back(BlitRecord{std::move(source), std::move(destination), std::move(material), pass});
+    GraphicsLog& record = log();
+    if (!record.recording()) return;
+    record.blits.push_back(BlitRecord{std::move(source), std::move(destination), std::move(material), pass});
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 // Blits as records: what was drawn into what, through which material and pass. A null
-// destination is the screen; a null source is a blit without a source texture.
+// destination is the screen; a null source is a blit without a source texture. A world keeps
+// no record until asked (Record): nothing but a check reads one, and a battle's record would
+// grow all battle and hold every texture it ever drew.
 #include <memory>
 #include <vector>
 
@@ -20,6 +22,12 @@ class GraphicsLog {
 public:
     std::vector<BlitRecord> blits;
     void Clear() { blits.clear(); }
+    // From now on each blit is kept in `blits`; before, none was.
+    void Record() { recording_ = true; }
+    bool recording() const { return recording_; }
+
+private:
+    bool recording_ = false;
 };
 
 struct Graphics {

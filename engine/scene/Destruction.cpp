@@ -2,12 +2,15 @@
 // then every handle cut before any memory goes.
 #include "engine/scene/SceneManager.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/loop/ClockSlack.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/SpareHandles.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
@@ -95,11 +98,22 @@ void SceneManager::RunDestroyPass() {
     }
     const double now = scaledTime();
     // OnDestroy hooks may destroy more; a few rounds take those within this pass.
+    // The due requests move to the kept room (taken for this pass, so a pass run from a hook
+    // takes its own); the later ones close up in the queue, in their order.
+    RecycledFrames::Vector<DestroyRequest> due;
+    due.swap(destroyDue_);
     for (int round = 0; round < 8; ++round) {
-        std::vector<DestroyRequest> due;
-        std::vector<DestroyRequest> later;
-        for (auto& r : destroyQueue_) (ClockReached(now, r.due) ? due : later).push_back(std::move(r));
-        destroyQueue_ = std::move(later);
+        due.clear();
+        size_t kept = 0;
+        for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+            if (ClockReached(now, destroyQueue_[i].due)) {
+                due.push_back(std::move(destroyQueue_[i]));
+            } else {
+                if (kept != i) destroyQueue_[kept] = std::move(destroyQueue_[i]);
+                ++kept;
+            }
+        }
+        destroyQueue_.erase(destroyQueue_.begin() + static_cast<std::ptrdiff_t>(kept), destroyQueue_.end());
         if (due.empty()) break;
         for (auto& r : due) {
             Object* t = r.target.get();
@@ -114,12 +128,17 @@ void SceneManager::RunDestroyPass() {
             }
         }
     }
+    due.clear();
+    if (due.capacity() > destroyDue_.capacity()) destroyDue_.swap(due);
     registry_.Compact();
 }
 
 void SceneManager::DestroyObjectNow(SceneObject* o) {
     if (o->dying_) return;
-    std::vector<Ref<SceneObject>> all;
+    // The subtree and each object's components are copied (hooks may change both) into spare
+    // lists, so that a destroy takes no new room once lists of its size have been used.
+    SpareHandles<SceneObject> subtree;
+    std::vector<Ref<SceneObject>>& all = subtree.list;
     o->Walk(
         [&all](SceneObject& x) {
             all.emplace_back(&x);
@@ -130,8 +149,11 @@ void SceneManager::DestroyObjectNow(SceneObject* o) {
         r->dying_ = true;
         r->destroying_ = true;
     }
-    auto componentsOf = [](SceneObject* x) {
-        std::vector<Ref<Component>> out;
+    // Refilled at each object: each walk over the list ends before the next object's fill.
+    SpareHandles<Component> components;
+    auto componentsOf = [&components](SceneObject* x) -> const std::vector<Ref<Component>>& {
+        std::vector<Ref<Component>>& out = components.list;
+        out.clear();
         for (auto& c : x->components_) out.emplace_back(c.get());
         return out;
     };
@@ -165,6 +187,7 @@ void SceneManager::DestroyObjectNow(SceneObject* o) {
             }
         }
     }
+    components.list.clear();
     // Cut every handle before any memory goes, so destructors see a consistent dead tree.
     for (auto& r : all) {
         if (SceneObject* x = r.get()) {

@@ -33,6 +33,7 @@
 
 #include "engine/core/Enumerator.h"
 #include "engine/core/Object.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/LayoutHooks.h"
 #include "engine/scene/Scene.h"
@@ -261,7 +262,10 @@ private:
 
     ComponentRegistry registry_;
     std::vector<Ref<Component>> startQueue_;
-    std::vector<DestroyRequest> destroyQueue_;
+    // On recycled blocks, as every battle's new world fills its own. destroyDue_ is the room the
+    // destroy pass takes the due requests into, kept from pass to pass.
+    RecycledFrames::Vector<DestroyRequest> destroyQueue_;
+    RecycledFrames::Vector<DestroyRequest> destroyDue_;
 
     std::unique_ptr<RoutineScheduler> routines_;
 

@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/RecycledFrames.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/LayoutHooks.h"
 #include "engine/scene/Transform.h"
@@ -243,8 +244,9 @@ public:
 
 private:
     World& world_;
-    std::vector<Ref<SceneObject>> queue_;
-    std::vector<Ref<SceneObject>> taking_;
+    // On recycled blocks: each battle's new world queues its own as its interface is laid out.
+    RecycledFrames::Vector<Ref<SceneObject>> queue_;
+    RecycledFrames::Vector<Ref<SceneObject>> taking_;
     std::vector<SceneObject*> roots_;
     std::vector<SceneObject*> sorted_;
     enum : uint8_t { kUnknown, kEligible, kDropped, kDone };

@@ -88,7 +88,7 @@ void Crystal::SetParameter() {
 int32_t Crystal::GetProtecterAttributeMaterial() const { return armourAttribute; }
 
 void Crystal::InitializeChildObjects() {
-    const std::vector<ObjectBaseController*> children = ChildObjectArray();
+    const ChildArray children = ChildObjectArray();
     if (children.empty()) return;
     for (ObjectBaseController* child : children) {
         if (auto* weak = dynamic_cast<EnemyCrystalWeakController*>(child)) {

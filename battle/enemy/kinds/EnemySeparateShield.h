@@ -9,6 +9,7 @@
 
 #include "battle/enemy/EnemyTimer.h"
 #include "engine/core/Object.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
@@ -45,8 +46,9 @@ public:
     Engine::Vector3 offset;
     float radius = 3.5f, scale = 0.7f, rotSpeed = 36.0f;
     int32_t count = 10;
-    std::vector<Engine::Ref<EnemySeparateShieldParts>> shieldPartsList;
-    std::vector<Engine::Ref<Engine::SceneObject>> rootObjs;
+    // On recycled blocks: each pooled barrier of each battle makes its own at their size.
+    Engine::RecycledFrames::Vector<Engine::Ref<EnemySeparateShieldParts>> shieldPartsList;
+    Engine::RecycledFrames::Vector<Engine::Ref<Engine::SceneObject>> rootObjs;
     // The start animation's wait before the loop (none: no start animation pending).
     std::optional<EnemyTimer> pendingStart;
     ShieldState state = ShieldState::End;

@@ -53,7 +53,7 @@ Engine::SceneObject* Tail::BuildTemplate(Engine::Scene& scene) {
 // ----- the body
 
 void Body::InitializeChildObjects() {
-    const std::vector<ObjectBaseController*> children = ChildObjectArray();
+    const ChildArray children = ChildObjectArray();
     auto* tail = children.empty() ? nullptr : dynamic_cast<Tail*>(children.front());
     if (!tail) return;
     tailController = tail;

@@ -454,7 +454,7 @@ TEST_F(RoomAppear, AnEnemysObstaclesArePlacedOnceAndLinkedAlikeOnBothWorlds) {
         // Each enemy holds its one obstacle as a child and knows its row.
         for (auto [enemy, obstacle] : {std::pair{first, obstacles[0]}, std::pair{second, obstacles[1]}}) {
             const auto children = enemy->ChildObjectArray();
-            EXPECT_EQ(children, (std::vector<Ovani::ObjectBaseController*>{obstacle}));
+            EXPECT_EQ(children, (Ovani::ObjectBaseController::ChildArray{obstacle}));
             EXPECT_TRUE(enemy->addObstacle);
             EXPECT_FALSE(enemy->hideObstacle);
             EXPECT_EQ(enemy->skillAddObstacleTableID, 9104u);

@@ -97,7 +97,7 @@ TEST_F(EnemyObstacle, AFormationEnemyBringsItsCountdownsAndObstaclesAtItsSetUp) 
     ObstacleStandIn* magnet = obstacles[before + 1];
     EXPECT_EQ(vortex->objectID, Ovani::ObjectIDs::Obstacle_VortexField);
     EXPECT_EQ(magnet->objectID, Ovani::ObjectIDs::Obstacle_MagnetField);
-    EXPECT_EQ(enemy->ChildObjectArray(), (std::vector<Ovani::ObjectBaseController*>{vortex, magnet}));
+    EXPECT_EQ(enemy->ChildObjectArray(), (Ovani::ObjectBaseController::ChildArray{vortex, magnet}));
     for (ObstacleStandIn* o : {vortex, magnet}) {
         EXPECT_TRUE(o->IsState(ObjectState::Wait));
         EXPECT_FLOAT_EQ(Scale(*o), 1.0f);
@@ -115,7 +115,7 @@ TEST_F(EnemyObstacle, AFormationEnemyBringsItsCountdownsAndObstaclesAtItsSetUp) 
     battle.Do([&] { battle.standIns->enemies->UpdateDecreaseObstacleLifeTurn(); });
     EXPECT_TRUE(vortex->IsState(ObjectState::DisAppear));
     EXPECT_EQ(ParentTransform(*vortex), battle.registry->RootOf(Ovani::ObjectTypeID::Placement)->transform());
-    EXPECT_EQ(enemy->ChildObjectArray(), (std::vector<Ovani::ObjectBaseController*>{magnet}));
+    EXPECT_EQ(enemy->ChildObjectArray(), (Ovani::ObjectBaseController::ChildArray{magnet}));
     battle.Frames(3);
     ASSERT_EQ(Obstacles(battle).size(), before + 1);
     EXPECT_EQ(Obstacles(battle)[before], magnet);
@@ -227,7 +227,7 @@ TEST_F(EnemyObstacle, AHiddenObstaclePlacedAgainGrowsBackInWithItsTurnsKept) {
     EXPECT_EQ(vortex->lifeTurn, 1);
     EXPECT_FALSE(enemy->hideObstacle);
     ASSERT_EQ(Obstacles(battle).size(), before + 1);
-    EXPECT_EQ(enemy->ChildObjectArray(), (std::vector<Ovani::ObjectBaseController*>{vortex}));
+    EXPECT_EQ(enemy->ChildObjectArray(), (Ovani::ObjectBaseController::ChildArray{vortex}));
 
     // Standing, it is left as it is.
     battle.Do([&] { enemy->EntryObstacle(9104, {}); });

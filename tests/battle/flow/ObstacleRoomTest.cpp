@@ -136,7 +136,7 @@ TEST_F(RoomObstacle, AHiddenObstaclePlacedAgainGrowsBackInAlikeOnBothWorlds) {
         const auto obstacles = Obstacles(room.battle(w));
         ASSERT_EQ(obstacles.size(), 1u) << "the one placed again is taken off";
         EXPECT_FLOAT_EQ(obstacles[0]->sceneObject()->transform()->localScale().x, 1.0f);
-        EXPECT_EQ(enemies[w]->ChildObjectArray(), (std::vector<Ovani::ObjectBaseController*>{obstacles[0]}));
+        EXPECT_EQ(enemies[w]->ChildObjectArray(), (Ovani::ObjectBaseController::ChildArray{obstacles[0]}));
         EXPECT_FALSE(enemies[w]->hideObstacle);
     }
     EXPECT_EQ(Obstacles(alice())[0]->guid(), Obstacles(bob())[0]->guid());

@@ -140,7 +140,7 @@ TEST(UnionVorchAttackCutin, TheCameraKeepsItsLastPictureForTheNext) {
         EXPECT_EQ(kept->height(), camera.pixelHeight());
         camera.targetTexture = std::make_shared<Engine::RenderTexture>(kept->width(), kept->height(), 24);
         auto& log = Engine::Graphics::log();
-        log.Clear();
+        log.Record();
         camera.Render();
         ASSERT_EQ(log.blits.size(), 3u);
         EXPECT_EQ(log.blits[0].source, kept);  // restored onto the target

@@ -166,6 +166,37 @@ TEST_F(ObjectTest, DelayedDestroyAndComponentDestroy) {
     (void)a;
 }
 
+// The destroy pass takes the due requests in the order they were made and leaves the later ones,
+// in their order, for a later pass, however the two are interleaved in the queue.
+TEST_F(ObjectTest, TheDestroyPassTakesTheDueRequestsInOrderAndKeepsTheLaterOnesInTheirs) {
+    std::vector<Ref<SceneObject>> objects;
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        SceneObject* o = SceneObject::Create(name);
+        o->AddComponent<Recorder>(&journal_, name);
+        objects.emplace_back(o);
+    }
+    Step();
+    Take();
+    auto destroyed = [this] {
+        J hooks = Take();
+        std::erase_if(hooks, [](const std::string& line) { return line.find(":OnD") == std::string::npos; });
+        return hooks;
+    };
+    Destroy(objects[0].get(), 0.1f);
+    Destroy(objects[1].get());
+    Destroy(objects[2].get(), 0.2f);
+    Destroy(objects[3].get());
+    Destroy(objects[4].get(), 0.1f);
+    Step();
+    EXPECT_EQ(destroyed(), (J{"b:OnDisable", "b:OnDestroy", "d:OnDisable", "d:OnDestroy"}));
+    Step(6);  // past 0.1 s
+    EXPECT_EQ(destroyed(), (J{"a:OnDisable", "a:OnDestroy", "e:OnDisable", "e:OnDestroy"}));
+    EXPECT_TRUE(objects[2] != nullptr);
+    Step(6);  // past 0.2 s
+    EXPECT_EQ(destroyed(), (J{"c:OnDisable", "c:OnDestroy"}));
+    EXPECT_TRUE(objects[2] == nullptr);
+}
+
 TEST_F(ObjectTest, ThrowingHookIsLoggedAndTheLoopGoesOn) {
     LogCapture capture;
     SceneObject* o = SceneObject::Create("A");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,7 @@ namespace {
 
 class RenderingTest : public ::testing::Test {
 protected:
+    void SetUp() override { log().Record(); }
     Engine::GraphicsLog& log() { return Engine::Graphics::log(); }
     Engine::RenderTexturePool& pool() { return world.Get<Engine::RenderTexturePool>(); }
 
@@ -157,6 +159,25 @@ TEST_F(RenderingTest, OffScreenCaptureOfOneFrame) {
     ASSERT_EQ(log().blits.size(), 1u);
     EXPECT_EQ(log().blits[0].source, nullptr);
     EXPECT_EQ(log().blits[0].destination, capture->RenderTexture());
+}
+
+// A world that asked for no record keeps none: a battle blits every frame, and a record would
+// grow all battle and keep every texture it drew alive with it.
+TEST(GraphicsLog, AWorldKeepsNoBlitsUntilAskedAndHoldsNoTextureMeanwhile) {
+    Engine::World world;
+    Engine::World::Scope scope{world};
+    auto source = std::make_shared<Engine::RenderTexture>(64, 32, 0);
+    std::weak_ptr<Engine::RenderTexture> drawn = source;
+    Engine::Graphics::Blit(std::move(source), nullptr);
+    EXPECT_TRUE(Engine::Graphics::log().blits.empty());
+    EXPECT_TRUE(drawn.expired());
+
+    Engine::Graphics::log().Record();
+    auto kept = std::make_shared<Engine::RenderTexture>(64, 32, 0);
+    Engine::Graphics::Blit(kept, nullptr, nullptr, 2);
+    ASSERT_EQ(Engine::Graphics::log().blits.size(), 1u);
+    EXPECT_EQ(Engine::Graphics::log().blits[0].source, kept);
+    EXPECT_EQ(Engine::Graphics::log().blits[0].pass, 2);
 }
 
 TEST_F(RenderingTest, LightmapSnapshotRecordsTheSubtreeAndRestoresItOnTheCopy) {
