@@ -160,7 +160,7 @@ void ObjectManager::Awake() {
 
 void ObjectManager::OnDestroy() {
     sceneObject()->world().Withdraw<Ports::IObjectRegistry>(this);
-    const auto destroyAll = [this](auto& list) {
+    const auto destroyAll = [](auto& list) {
         for (const Ref& ref : list) {
             if (ObjectBaseController* o = ref.get(); o && !o->isDestroying()) {
                 Detach(*o);
