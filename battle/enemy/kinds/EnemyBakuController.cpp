@@ -430,9 +430,13 @@ void Baku::UpdateSaucerShot(float rate, float deltaTime) {
         for (EnemyBakuSaucerController* s : Saucers()) s->UpdateMoveDown(deltaTime);
     }
     if (saucerShotState == SaucerShotState::Shot) {
+        // A saucer still flying holds the boss up; one that has landed does not, though a
+        // watcher's waits hidden for the turn player's destroy: the boss lands on every client at
+        // the end of its own saucers' flight, never on a relay's pace (its enemy turn waits for
+        // the landing, and would give up on it when the destroy came late).
         for (const Engine::Guid& g : shotList) {
             auto* s = dynamic_cast<EnemyBakuSaucerController*>(ChargeBoss::FindObject(*this, g));
-            if (s && s->IsState(ObjectState::Attack)) return;
+            if (s && s->IsState(ObjectState::Attack) && !s->HasLanded()) return;
         }
         saucerShotState = SaucerShotState::Landing;
         PlayClip("_skill01_ed", false);

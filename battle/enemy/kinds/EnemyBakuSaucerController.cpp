@@ -83,7 +83,7 @@ void Saucer::UpdateAttack(float deltaTime) {
     if (EnemyBakuController* baku = Parent()) baku->CreateSaucerHitEffect(endPosition);
     // The turn player's saucer alone ends the flight: it takes the deck HP and leaves, and its
     // leaving is the room's destroy, which takes the saucer off the others at one place in the
-    // room's order; the baku lands on each client once its saucers are gone. Elsewhere the saucer
+    // room's order; the baku lands on each client as its own saucers land. Elsewhere the saucer
     // is only hidden: had it left there too, the host's destroy, sent at the end of its own
     // flight, could reach the turn player first and take its saucer away before its hit, and
     // nobody would take the deck HP.

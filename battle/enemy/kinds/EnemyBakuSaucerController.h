@@ -49,6 +49,9 @@ public:
     // out from its shot on; the deck HP it takes comes through the room and is compared.
     bool IsComparedAtBarriers() const override { return !isFired_; }
     bool IsFired() const { return isFired_; }
+    // Its flight is over: on the turn player it has left; elsewhere it hangs hidden where it
+    // landed until the turn player's destroy.
+    bool HasLanded() const { return isFired_ && timer.IsFinish(); }
 
 protected:
     void Initialize() override;

@@ -122,6 +122,46 @@ TEST(BakuSkillsRoom, TheSaucersOfALateTurnPlayerStillTakeTheDeckHp) {
     EXPECT_TRUE(firedOnTheLateTurn) << "no saucer flew on the late client's turn";
 }
 
+// The turn player's destroy of a landed saucer may reach the other client long after that
+// client's own saucers have landed (the relays stall as they land). The baku lands there at the
+// end of its own saucers' flight, the landed saucer hanging hidden until the destroy takes it: its
+// enemy turn waits for the landing, and on a relay's pace would give up on the skill.
+TEST(BakuSkillsRoom, TheBakuLandsOnTheOtherClientAtItsOwnSaucersLandingHoweverLateTheDestroy) {
+    bool landedAheadOfTheDestroy = false;
+    bool stalled = false;
+    long long stallUntil = 0;
+    const auto watch = [&](BattleRoom& room, long long frame) {
+        if (stallUntil > 0 && frame >= stallUntil) {
+            stallUntil = 0;
+            room.rooms().SetRelayDelayMs(0);
+        }
+        for (size_t i = 0; i < 2; ++i) {
+            BattleSetup& s = room.battle(i);
+            const std::vector<EnemyBakuSaucerController*> saucers = Standing<EnemyBakuSaucerController>(s);
+            const bool hiddenLanded = std::any_of(saucers.begin(), saucers.end(), [](const EnemyBakuSaucerController* saucer) {
+                return saucer->HasLanded() && saucer->IsState(Ovani::ObjectState::Attack);
+            });
+            if (s.director->IsMyTurn()) {
+                // The turn player's saucers land and leave: its destroys are held back a while.
+                if (!stalled && std::any_of(saucers.begin(), saucers.end(), [](const auto* saucer) { return saucer->IsFired(); })) {
+                    stalled = true;
+                    stallUntil = frame + 120;
+                    room.rooms().SetRelayDelayMs(1500);
+                }
+                continue;
+            }
+            for (EnemyBakuController* baku : Standing<EnemyBakuController>(s)) {
+                landedAheadOfTheDestroy = landedAheadOfTheDestroy ||
+                                          (hiddenLanded && baku->saucerShotState == EnemyBakuController::SaucerShotState::Landing);
+            }
+        }
+    };
+    const GalleryRun run = PlayGalleryRoom(2, kQuest, {98501}, 60000, GalleryScript(), watch);
+    ASSERT_NO_FATAL_FAILURE(ExpectAllWonAlike(run));
+    EXPECT_TRUE(stalled) << "no saucer flew";
+    EXPECT_TRUE(landedAheadOfTheDestroy) << "the other client's baku waited for the turn player's destroy";
+}
+
 // Wave 98601: the baku's deck shot and saucer shot are of one priority and go out in one step of
 // the enemy turn. They end at different times; the turn goes on past the step only once both are
 // done, and the baku is processing whenever either still flies.
