@@ -356,6 +356,8 @@ public:
     // the point each client's copy has reached (none: not being carried round).
     std::optional<Engine::Vector3> carriedTo;
     Engine::Vector3 BarrierPosition() const override { return carriedTo ? *carriedTo : position(); }
+    // Also while it falls: a stack whose lowest body went down drops onto what is left of it.
+    bool IsStillReacting() const override;
     // A parent whose children wait for its own appearance (true), or appear as they are linked.
     virtual bool AppearsChildrenWithItself() const { return false; }
     virtual void NotifyInterruptedFinishAppear() {}

@@ -119,6 +119,13 @@ void EnemyBaseController::UpdateDisAppear(float deltaTime) {
     if (ObjectManager* registry = objectManager()) registry->Remove(this);
 }
 
+bool EnemyBaseController::IsStillReacting() const {
+    if (CharacterBaseController::IsStillReacting()) return true;
+    // A dying enemy's flight is no part of the field, and a fall that cannot go on (the object
+    // sits the physics step out) is not waited for.
+    return isGravity && !IsState(ObjectState::Dead) && !IsState(ObjectState::DisAppear) && !(isPaused && SitsOutPausedStep());
+}
+
 void EnemyBaseController::InitSleep() {
     CharacterBaseController::InitSleep();
     sleepTimer = 0.0f;

@@ -344,6 +344,10 @@ public:
     // (a stamper's stamp) shows the part every client shares.
     virtual ObjectState BarrierState() const { return stateMachine.GetCurrentState(); }
     virtual Engine::Vector3 BarrierPosition() const { return position(); }
+    // Whether the object still plays out, on this client's own clock, what the room's events of
+    // the ball have decided (a hit's damage reaction, a stack's drop, a wheel's turn owed): in a
+    // room the barrier after a ball is met once nothing on the field still does.
+    virtual bool IsStillReacting() const { return IsState(ObjectState::Damage) || IsState(ObjectState::RandaDamage); }
     // Where the object's ground shadow sits (a player keeps its own point).
     virtual Engine::Vector3 CircleShadowPosition() const { return position(); }
 

@@ -618,9 +618,10 @@ public:
     // while it plays would see it entering on one client and standing on another, so the
     // barriers after an entrance are met once it is over (alone: never held).
     bool IsTurnCharacterEntering() const;
-    // Likewise each client plays a hit's damage reaction by its own clock from the hit's event:
-    // the barrier after a ball is met once no field object is still reacting (alone: never held).
-    bool IsAnyObjectReactingToDamage() const;
+    // Likewise each client plays out the ball's events by its own clock (a hit's damage reaction,
+    // a stack's drop after a body's death, a wheel's owed turn): the barrier after a ball is met
+    // once no field object is still reacting (alone: never held).
+    bool IsAnyObjectStillReacting() const;
     bool CollisionBreakObstacle(Network::Ports::IFieldObject* /*obstacle*/) override { return false; }
     Network::Ports::BattleHooks& hooks() override { return battleHooks; }
 

@@ -184,12 +184,12 @@ bool GameManager::IsTurnCharacterEntering() const {
     return IsMulti() && player && player->IsState(ObjectState::Appear);
 }
 
-bool GameManager::IsAnyObjectReactingToDamage() const {
+bool GameManager::IsAnyObjectStillReacting() const {
     const ObjectManager* registry = ObjectManager::Instance();
     if (!IsMulti() || !registry) return false;
     for (const auto& ref : registry->lists()) {
         const ObjectBaseController* o = ref.get();
-        if (o && (o->IsState(ObjectState::Damage) || o->IsState(ObjectState::RandaDamage))) return true;
+        if (o && o->IsStillReacting()) return true;
     }
     return false;
 }

@@ -165,7 +165,7 @@ void GameStateWaitItemNextPosition::OnInit() {
 
 void GameStateWaitItemNextPosition::StartWaiting() {
     GameManager& gm = *gameManager();
-    if (waiting_ || gm.IsAnyObjectReactingToDamage()) return;
+    if (waiting_ || gm.IsAnyObjectStillReacting()) return;
     waiting_ = true;
     AppNetworkManager::Of(gm.sceneObject()->world()).StartWaitingState(kWaitItemNextPositionBarrier);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/BattleRoom.h"
@@ -53,5 +54,49 @@ inline void ExpectThePromptRoomsBarriers(uint32_t questId, const std::vector<uin
         EXPECT_EQ(run.digests[0].size(), prompt.digests[0].size());
     }
 }
+
+// A watcher that hears the ball's events only with its end: from the frame in which `starts`
+// first answers true for the turn player's world during its ball play, the other client sits out
+// every frame until the turn player waits at the barrier after the ball (or, where the ball's end
+// needs the watcher's word, until a while has passed). What the turn player's ball did then
+// reaches the watcher in one burst with the ball's end. Use `BeforePlay` as PlayGalleryRoom's
+// `beforePlay` and `PerFrame` in its `perFrame`; `heardWithTheBallsEnd` counts the holds that
+// lasted to the barrier.
+class WatcherHeldThroughTheBall {
+public:
+    explicit WatcherHeldThroughTheBall(std::function<bool(BattleSetup& turnPlayer)> starts) : starts_(std::move(starts)) {}
+
+    void BeforePlay(BattleRoom& room) {
+        room.held = [this](size_t client, long long) { return static_cast<int>(client) == held_; };
+        room.rooms().SetRelayDelayMs(20);
+    }
+
+    void PerFrame(BattleRoom& room, long long frame) {
+        if (held_ >= 0) {
+            if (room.battle(static_cast<size_t>(1 - held_)).director->CurrentState() == Ovani::GameStateID::WaitItemNextPosition) {
+                ++heardWithTheBallsEnd;
+                held_ = -1;
+            } else if (frame - heldFrom_ > kMostFrames) {
+                held_ = -1;
+            }
+            return;
+        }
+        for (size_t i = 0; i < 2; ++i) {
+            BattleSetup& s = room.battle(i);
+            if (!s.director->IsMyTurn() || s.director->CurrentState() != Ovani::GameStateID::Play || !starts_(s)) continue;
+            held_ = static_cast<int>(1 - i);
+            heldFrom_ = frame;
+            return;
+        }
+    }
+
+    int heardWithTheBallsEnd = 0;
+
+private:
+    static constexpr long long kMostFrames = 300;
+    std::function<bool(BattleSetup&)> starts_;
+    int held_ = -1;
+    long long heldFrom_ = 0;
+};
 
 }  // namespace battle_test

@@ -193,6 +193,8 @@ public:
     void OnDestroy() override;
     std::string DigestState() const override;
     ObjectState BarrierState() const override;
+    // Also while a turn the turn player asked for waits for the one under way.
+    bool IsStillReacting() const override { return EnemyBaseController::IsStillReacting() || pendingTurns > 0; }
 
 protected:
     void InitAppear() override;

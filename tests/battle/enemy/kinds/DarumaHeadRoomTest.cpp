@@ -151,4 +151,30 @@ TEST(DarumaHeadRoom, ARevivedGroupLeavesItsDeadHeadDownOnEveryClient) {
     }
 }
 
+// A body knocked out of a stack by the ball lets the stack drop onto what is left, on each client
+// from the killing hit's event. A watcher that hears of the kill only with the end of the ball
+// (it fell behind as the body went down, and the turn player is already at the barrier after the
+// ball) must meet the room there with its stack landed, as the turn player's is.
+TEST(DarumaHeadRoom, AWatcherThatHearsOfABodysDeathWithTheBallsEndMeetsTheRoomWithTheStackLanded) {
+    // The bodies of each head's stack on the turn player's world, as last seen in its ball play.
+    std::map<std::string, size_t> bodies;
+    battle_test::WatcherHeldThroughTheBall hold([&bodies](battle_test::BattleSetup& turnPlayer) {
+        bool wentDown = false;
+        for (const EnemyDarumaController* head : battle_test::EnemiesOf<EnemyDarumaController>(turnPlayer.world())) {
+            const size_t now = head->Bodies().size();
+            auto [seen, first] = bodies.try_emplace(head->guid().ToString(), now);
+            wentDown = wentDown || (!first && now < seen->second);
+            seen->second = now;
+        }
+        return wentDown;
+    });
+    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(
+        2, battle_test::kEnemyGalleryQuestId, {battle_test::kGalleryDarumaWave}, 30000, battle_test::GalleryScript(),
+        [&hold](battle_test::BattleRoom& room, long long frame) { hold.PerFrame(room, frame); },
+        [&hold](battle_test::BattleRoom& room) { hold.BeforePlay(room); });
+    ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run));
+    EXPECT_EQ(battle_test::FirstParting(run), "");
+    EXPECT_GT(hold.heardWithTheBallsEnd, 0) << "no watcher heard of a body's death with the ball's end";
+}
+
 }  // namespace

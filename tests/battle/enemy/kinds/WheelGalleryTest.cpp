@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "battle/GalleryQuest.h"
+#include "battle/LateClientRoom.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyFerrisWheel.h"
 #include "battle/enemy/kinds/EnemySeparate.h"
@@ -143,6 +144,24 @@ TEST(WheelGallery, TheBarrierDropsOnTheTurnPlayersWordWhenTheOtherClientHearsThe
     EXPECT_LE(otherDropped - frameOver, 10) << "the other client's barrier dropped on its own clock";
     battle_test::ExpectAllWonAlike(run, {.waves = 2});
     EXPECT_EQ(battle_test::FirstParting(run), "");
+}
+
+// A watcher that hears of the wheel's turns only with the end of the ball (it fell behind as the
+// wheel began to turn in the turn player's ball) takes them one after another: the turns it owes
+// are turned before it meets the room at the barrier after the ball, with the seats the turn
+// player's wheel shows there.
+TEST(WheelGallery, AWatcherThatHearsOfTheTurnsWithTheBallsEndTurnsThemAllBeforeTheBarrier) {
+    battle_test::WatcherHeldThroughTheBall hold([](battle_test::BattleSetup& turnPlayer) {
+        const auto wheels = battle_test::EnemiesOf<EnemyFerrisWheelController>(turnPlayer.world());
+        return std::any_of(wheels.begin(), wheels.end(), [](const auto* w) { return w->IsState(Ovani::ObjectState::Event); });
+    });
+    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(
+        2, kQuest, {kWaves.front()}, 20000, battle_test::GalleryScript(),
+        [&hold](battle_test::BattleRoom& room, long long frame) { hold.PerFrame(room, frame); },
+        [&hold](battle_test::BattleRoom& room) { hold.BeforePlay(room); });
+    ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run));
+    EXPECT_EQ(battle_test::FirstParting(run), "");
+    EXPECT_GT(hold.heardWithTheBallsEnd, 0) << "no watcher heard of the turns with the ball's end";
 }
 
 }  // namespace
