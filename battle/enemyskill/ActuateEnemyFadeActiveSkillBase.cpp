@@ -93,6 +93,7 @@ void ActuateEnemyFadeActiveSkillBase::Exec(Engine::World& world, const ActuateSk
     run.world = &world;
     run.casterGuid = caster->guid();
     run.record = record;
+    run.sendsDeckHit = AppNetworkManager::Of(world).IsMyTurn();
     if (Fades()) {
         if (EnemyManager* enemies = EnemySkill::Enemies(world)) {
             enemies->StartActiveSkillPause();
@@ -178,11 +179,11 @@ int32_t ActuateEnemyFadeActiveSkillBase::DeckDamage(int32_t attackPower, int32_t
 void ActuateEnemyFadeActiveSkillBase::DeckHit(FadeSkillRun& run, int32_t damageRate) {
     EnemyExecCountDownActiveSkillBaseController* caster = run.Caster();
     if (!caster || !run.world) return;
-    // One fall for the room: the turn player's client sends it, every client takes it from the
-    // room event.
-    AppNetworkManager& room = AppNetworkManager::Of(*run.world);
-    if (room.IsMyTurn()) {
-        room.DecrementDeckHp(DeckDamage(caster->attackPower, damageRate), static_cast<int32_t>(caster->attributeID), 0, false);
+    // One fall for the room: the client that held the turn as the attack began sends it, every
+    // client takes it from the room event.
+    if (run.sendsDeckHit) {
+        AppNetworkManager::Of(*run.world).DecrementDeckHp(DeckDamage(caster->attackPower, damageRate),
+                                                          static_cast<int32_t>(caster->attributeID), 0, false);
     }
     const PlayerManager* players = PlayerManager::Instance();
     if (PlayerBaseController* player = players ? players->MyPlayerController() : nullptr) {

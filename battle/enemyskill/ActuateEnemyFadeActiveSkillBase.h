@@ -34,6 +34,11 @@ struct FadeSkillRun {
     Engine::CancellationToken token;
     Master::Rec<Master::EnemyTurnSkill> record;
     bool holdsPause = false;
+    // Whether this client sends the attack's deck hit for the room: fixed as the attack's room
+    // event is run, where the client that sent it alone holds the turn (it runs the event as it
+    // sends it; the others take it only from the turn holder). Asked again at the hit, a client
+    // whose attack plays behind could have been given the turn meanwhile and would send a second.
+    bool sendsDeckHit = false;
     // Every effect made and not yet destroyed, and the kind's own names for up to three of them.
     // The list is on recycled storage: every big attack of every battle fills one.
     Engine::RecycledFrames::Vector<Network::Ports::IEffectItem*> effects;
@@ -80,9 +85,10 @@ protected:
     static Engine::Task<void> FadeWaiter(Engine::CancellationToken cancellationToken);
     // Gives this attack's share of the pause back (once; nothing when it holds none).
     static void FadeStopEnd(FadeSkillRun& run);
-    // The big attack's strike on the deck HP: the turn player's client alone sends the fall of
-    // the caster's attack x `damageRate` / 1000 (in 64 bits, saturated); every client shows the
-    // current player's damage motion and the camera's shake. Nothing once the caster is gone.
+    // The big attack's strike on the deck HP: the client that held the turn as the attack began
+    // (`sendsDeckHit`) alone sends the fall of the caster's attack x `damageRate` / 1000 (in 64
+    // bits, saturated); every client shows the current player's damage motion and the camera's
+    // shake. Nothing once the caster is gone.
     static void DeckHit(FadeSkillRun& run, int32_t damageRate);
     // The shake of the deck hit.
     static void ShakeCamera(const FadeSkillRun& run);
