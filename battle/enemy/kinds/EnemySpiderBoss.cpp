@@ -177,6 +177,14 @@ bool Boss::NoLegHoldsBoss() const {
     });
 }
 
+bool Boss::ArmsAgain() const {
+    if (!spiderLegList) return false;
+    const bool walked = std::any_of(spiderLegList->begin(), spiderLegList->end(), [](const Leg* leg) {
+        return leg && !leg->IsDisAppeared() && leg->life > 0 && leg->IsSeparatedBody();
+    });
+    return walked && !NoLegHoldsBoss();
+}
+
 bool Boss::IsPlaying() const {
     const IBattleDirector* director = DirectorIfAlive();
     return director && director->isPlay();
@@ -186,10 +194,7 @@ void Boss::LateUpdateObject(float deltaTime) {
     EnemyBaseController::LateUpdateObject(deltaTime);
     if (!IsUseActiveSkillAttack()) return;
     if (Is(B::CheckStart) && life > 0 && !IsDisAppeared() && !Is(B::ActiveAttack) && eventType == EventType::None && spiderLegList) {
-        const bool walked = std::any_of(spiderLegList->begin(), spiderLegList->end(), [](const Leg* leg) {
-            return leg && !leg->IsDisAppeared() && leg->life > 0 && leg->IsSeparatedBody();
-        });
-        spiderBossFlags.Setting(B::ActiveAttack, walked && !NoLegHoldsBoss());
+        spiderBossFlags.Setting(B::ActiveAttack, ArmsAgain());
     }
     if (Is(B::ActiveSkillAttackCancelCheck)) {
         spiderBossFlags.Setting(B::ActiveSkillAttackCancel, NoLegHoldsBoss());
@@ -212,7 +217,17 @@ void Boss::NotifyGameStateInitPlay() {
 }
 
 void Boss::NotifyGameStateInitEnemyAttack() {
-    if (!IsUseActiveSkillAttack() || eventType != EventType::Charge || !Is(B::ExiseActiveSkillAttackBullet)) return;
+    if (!IsUseActiveSkillAttack()) return;
+    if (chargeEndPending_ && eventType == EventType::RotationWait) {
+        // The turn player's charge came full as this client was still turning: it fired there.
+        if (Engine::Transform* t = transformCache()) t->set_rotation(targetRotationAttack);
+        rTimeAttack = 1.0f;
+        spiderBossFlags.Clear(B::RotatingAttack);
+        spiderBossFlags.Set(B::FrontAttack);
+        StartCharge();
+        return;
+    }
+    if (eventType != EventType::Charge || !Is(B::ExiseActiveSkillAttackBullet)) return;
     spiderBossFlags.Clear(B::ActiveSkillAttackCancelCheck);
     spiderBossFlags.Set(B::ActiveSkillAttackCancel);
     spiderBossFlags.Set(B::ActiveSkillAttackForceCancel);
@@ -254,6 +269,56 @@ void Boss::SkillAttack(const EnemySpiderBossAttackParam& /*param*/) {
         case EventType::RequestWait: spiderBossFlags.Clear(B::RequestWait); break;
         default: break;
     }
+}
+
+bool Boss::IsMyTurn() const { return sceneObject() && AppNetworkManager::Of(sceneObject()->world()).IsMyTurn(); }
+
+void Boss::SendStep(int32_t step) {
+    if (!IsMyTurn()) return;
+    AppNetworkManager::Of(sceneObject()->world()).StageKindStep(*this, step);
+}
+
+bool Boss::ApplyStep(int32_t step, const Engine::Vector3& /*position*/) {
+    // Gone on this client as on every other: nothing is left to end.
+    if (life == 0 || IsDown()) return true;
+    switch (step) {
+        case kChargeFullStep:
+            if (eventType == EventType::NextTurnWait || eventType == EventType::RotationWait) {
+                chargeEndPending_ = true;
+                return true;
+            }
+            if (eventType != EventType::Charge || Is(B::ActiveSkillAttackCancel)) return false;
+            EndCharge();
+            return true;
+        case kAttackEndStep:
+            if (!Is(B::ActiveAttack) || eventType == EventType::None) return false;
+            // This client had not yet come to the cancel the turn player's did: a charge the legs
+            // still hold was cancelled by the enemies' attack, and is asked for again.
+            if (eventType == EventType::Charge && !Is(B::ActiveSkillAttackCancel) && !NoLegHoldsBoss()) {
+                spiderBossFlags.Set(B::ActiveSkillAttackForceCancel);
+            }
+            ActiveSkillAttackEventExit();
+            return true;
+        default: return false;
+    }
+}
+
+void Boss::StartCharge() {
+    spiderBossFlags.Set(B::ExiseActiveSkillAttackBullet);
+    activeSkillAnimeType = ActiveSkillAnimeType::Attack;
+    SetEnemyFlags(EnemyFlags::RandaNoDamageMotion);
+    eventType = EventType::Charge;
+    activeSkillTimer = TimeController(activeSkillTime, false, 0.0f);
+    if (chargeEndPending_) EndCharge();
+}
+
+void Boss::EndCharge() {
+    chargeEndPending_ = false;
+    chargeRate = 1.0f;
+    eventType = EventType::Attack;
+    disappearTimer = TimeController(1.0f, false, 0.0f);
+    activeSkillAnimeType = ActiveSkillAnimeType::ChargeLoop;
+    StopActiveSkillRemainTimeEffect();
 }
 
 void Boss::AwaitNextTurn() {
@@ -311,6 +376,7 @@ void Boss::EndAttackPose() {
 
 void Boss::ActiveSkillAttackEventExit() {
     EndAttackPose();
+    chargeEndPending_ = false;
     if (!Is(B::ActiveSkillAttackForceCancel)) {
         eventType = EventType::None;
         spiderBossFlags.Clear(B::ActiveAttack);
@@ -325,7 +391,8 @@ void Boss::UpdateEvent(float deltaTime) {
     EnemyBaseController::UpdateEvent(deltaTime);
     if (!IsUseActiveSkillAttack() || !Is(B::ActiveAttack)) return;
     if (Is(B::ActiveSkillAttackCancel)) {
-        if (!Is(B::ExiseActiveSkillAttackBullet)) ActiveSkillAttackEventExit();
+        // Once its bullet is gone the turn player's client ends the cancelled attack for all.
+        if (!Is(B::ExiseActiveSkillAttackBullet)) SendStep(kAttackEndStep);
         return;
     }
     Engine::Transform* t = transformCache();
@@ -364,26 +431,21 @@ void Boss::UpdateEvent(float deltaTime) {
                 spiderBossFlags.Set(B::FrontAttack);
             }
             if (Is(B::RotatingAttack) || !IsPlaying()) break;
-            if (sceneObject() && AppNetworkManager::Of(sceneObject()->world()).IsMyTurn()) CreateAttackBullet();
-            spiderBossFlags.Set(B::ExiseActiveSkillAttackBullet);
-            activeSkillAnimeType = ActiveSkillAnimeType::Attack;
-            SetEnemyFlags(EnemyFlags::RandaNoDamageMotion);
-            eventType = EventType::Charge;
-            activeSkillTimer = TimeController(activeSkillTime, false, 0.0f);
+            if (IsMyTurn()) CreateAttackBullet();
+            StartCharge();
             break;
         case EventType::Charge: {
             if (!activeSkillTimer || activeSkillTimer->IsFinish()) {
-                chargeRate = 1.0f;
-                eventType = EventType::Attack;
-                disappearTimer = TimeController(1.0f, false, 0.0f);
-                activeSkillAnimeType = ActiveSkillAnimeType::ChargeLoop;
-                StopActiveSkillRemainTimeEffect();
+                // Only the turn player's client, while its play lasts, says the charge is full;
+                // the others hold theirs short of full until its step comes, and a charge the
+                // step has not ended as the enemies' attack begins is asked for again on all.
+                if (IsPlaying()) SendStep(kChargeFullStep);
                 break;
             }
             const IBattleDirector* director = DirectorIfAlive();
             if (!IsPlaying() || (director && director->isGetSkillItem()) || isMovePaused) break;
             if (!LayerPlaying(*this, 0)) activeSkillAnimeType = ActiveSkillAnimeType::ChargeLoop;
-            chargeRate = activeSkillTimer->Update(deltaTime);
+            chargeRate = std::min(activeSkillTimer->Update(deltaTime), kChargeShortOfFull);
             UpdateActiveSkillRemainTimeGauge(activeSkillTime, chargeRate * activeSkillTime);
             break;
         }
@@ -396,12 +458,9 @@ void Boss::UpdateEvent(float deltaTime) {
                 }
                 if (t) t->set_rotation(Engine::Quaternion::Slerp(targetRotationAttack, backupRotationAttack, 1.0f - rTimeAttack));
             }
-            if (!disappearTimer) {
-                ActiveSkillAttackEventExit();
-                break;
-            }
-            disappearTimer->Update(deltaTime);
-            if (disappearTimer->IsFinish()) ActiveSkillAttackEventExit();
+            if (disappearTimer) disappearTimer->Update(deltaTime);
+            // The attack ends on every client with the turn player's step.
+            if (!disappearTimer || disappearTimer->IsFinish()) SendStep(kAttackEndStep);
             break;
         default: break;
     }
@@ -493,26 +552,66 @@ void Boss::NotifyFinishedEnemyPositionManagerAdd() {
     }
 }
 
-std::string Boss::DigestState() const {
+Boss::SharedAttack Boss::SharedView() const {
     // Only what every client holds alike. The ask for the charged attack goes out from the turn
     // player's client alone, as its play ends, and comes back to each client on its own clock: a
     // barrier just after the play's end may find it answered on one client and not yet on
-    // another, so an ask still out counts as answered, as the answer leaves it.
-    SpiderBossFlags flags = spiderBossFlags;
-    EventType step = eventType;
-    ActiveSkillAnimeType anime = activeSkillAnimeType;
-    if (step == EventType::Request || step == EventType::RequestWait) {
-        flags.Clear(B::RequestWait);
-        flags.Set(B::NextTurnWait);
-        flags.Set(B::RotatingAttack);
-        step = EventType::NextTurnWait;
-        anime = ActiveSkillAnimeType::None;
+    // another, so an ask still out counts as answered, as the answer leaves it. The turn player's
+    // client ends the attack (fired, or cancelled as the enemies' attack began) on its own clock
+    // and tells the others at once, and that end may come while a barrier is open there: an
+    // attack whose end is decided counts as ended, as the end leaves it. The attack bullet is the
+    // turn player's, and each client's copy of it leaves on that client's own clock: whether one
+    // is still there is left out.
+    SharedAttack v{spiderBossFlags, eventType, activeSkillAnimeType, false};
+    SpiderBossFlags& f = v.flags;
+    f.Clear(B::ExiseActiveSkillAttackBullet);
+    const auto clearAttackPose = [&f] {
+        for (B b : {B::ActiveSkillAttackCancel, B::ActiveSkillAttackCancelCheck, B::ActiveSkillAttackForceCancel, B::FrontAttack}) f.Clear(b);
+    };
+    if (v.step == EventType::Attack || (f.Is(B::ActiveSkillAttackCancel) && !f.Is(B::ActiveSkillAttackForceCancel))) {
+        // Fired, or called off as the last leg that held the boss fell: it ends waiting, armed
+        // again while a leg that walked away stands and another holds the boss.
+        clearAttackPose();
+        f.Setting(B::ActiveAttack, Is(B::CheckStart) && ArmsAgain());
+        v.step = EventType::None;
+        v.ended = true;
+        return v;
+    }
+    if (f.Is(B::ActiveSkillAttackCancel) && f.Is(B::ActiveSkillAttackForceCancel)) {
+        // Not full as the enemies' attack began: it is asked for again.
+        clearAttackPose();
+        v.step = EventType::Request;
+        v.ended = true;
+    }
+    if (v.step == EventType::Request || v.step == EventType::RequestWait) {
+        f.Clear(B::RequestWait);
+        f.Set(B::NextTurnWait);
+        f.Set(B::RotatingAttack);
+        v.step = EventType::NextTurnWait;
+        v.anime = ActiveSkillAnimeType::None;
     }
     // The next player's turn has come: the boss turns at its next event update, which a barrier
     // on the turn's start may find run on one client and not yet on another.
-    if (step == EventType::NextTurnWait && !flags.Is(B::NextTurnWait)) step = EventType::RotationWait;
-    return EnemyBaseController::DigestState() + fmt::format("|spider:{} e{} a{} legs{}", flags.value, static_cast<int32_t>(step),
-                                                            static_cast<int32_t>(anime),
+    if (v.step == EventType::NextTurnWait && !f.Is(B::NextTurnWait)) v.step = EventType::RotationWait;
+    return v;
+}
+
+ObjectState Boss::BarrierState() const {
+    const ObjectState state = EnemyBaseController::BarrierState();
+    // An attack that counts as ended without being asked for again ends waiting.
+    const SharedAttack v = SharedView();
+    return state == ObjectState::Event && v.ended && v.step == EventType::None ? ObjectState::Wait : state;
+}
+
+int32_t Boss::BarrierFlags() const {
+    // An attack that counts as ended has let its damage motion go.
+    return SharedView().ended ? enemyFlags & ~Bits(EnemyFlags::RandaNoDamageMotion) : enemyFlags;
+}
+
+std::string Boss::DigestState() const {
+    const SharedAttack v = SharedView();
+    return EnemyBaseController::DigestState() + fmt::format("|spider:{} e{} a{} legs{}", v.flags.value, static_cast<int32_t>(v.step),
+                                                            static_cast<int32_t>(v.anime),
                                                             spiderLegList ? static_cast<int32_t>(spiderLegList->size()) : -1);
 }
 

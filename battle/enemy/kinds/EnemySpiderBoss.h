@@ -5,7 +5,9 @@
 // asks the room (1061) to buff the legs that stay, waits for the next player's turn, turns to the
 // front, charges while the ball is in play and fires its attack bullet when the charge is full.
 // Killing every leg that stays cancels it; a charge not full at the enemies' attack is asked for
-// again.
+// again. The turn player's client alone sends the ask, says when the charge is full and when the
+// attack is over (its own steps, 1084); every client runs each as it comes, so the charge's end
+// and the attack's on a watcher follow the turn player's and not the watcher's own clock.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -21,6 +23,7 @@
 #include "battle/enemy/kinds/ChargeBossParts.h"
 #include "battle/enemy/kinds/KindFlags.h"
 #include "framework/TimeController.h"
+#include "net/ports/EnemyKindPorts.h"
 
 namespace Ovani::Battle {
 
@@ -73,13 +76,19 @@ struct SpiderBossLegInterruptedData : EnemyInterruptedData {
                  Field("spiderBossLegFlags", &SpiderBossLegInterruptedData::spiderBossLegFlags));
 };
 
-class EnemySpiderBossController final : public WithKindRecord<EnemyBaseController, SpiderBossInterruptedData>, public IEnemyChargeShooter, public IEnemySpiderBoss {
+class EnemySpiderBossController final : public WithKindRecord<EnemyBaseController, SpiderBossInterruptedData>, public IEnemyChargeShooter, public IEnemySpiderBoss,
+                                        public Network::Ports::IStageKindSteps {
 public:
     static constexpr int32_t kObjectId = 181;
     static constexpr int32_t kAttackSkillId = 36;
     static constexpr const char* kTemplateAddress = "enemy/spiderboss";
     static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
     static constexpr int32_t kMaxLegCount = 8;
+    // The turn player's steps: the charge is full; the attack (fired or cancelled) is over.
+    static constexpr int32_t kChargeFullStep = 1, kAttackEndStep = 2;
+    // A charge is held short of full until the turn player's step says it is: the bullet fires
+    // at a full one.
+    static constexpr float kChargeShortOfFull = 0.999f;
 
     enum class EventType : int32_t { None = 0, Request = 1, RequestWait = 2, NextTurnWait = 3, RotationWait = 4, Charge = 5, Attack = 6, Wait = 7 };
     enum class ActiveSkillAnimeType : int32_t { None = 0, ChargeStart = 1, ChargeLoop = 2, Attack = 3 };
@@ -118,6 +127,8 @@ public:
 
     // IEnemySpiderBoss
     void SkillAttack(const EnemySpiderBossAttackParam& param) override;
+    // IStageKindSteps: the turn player's step, on every client.
+    bool ApplyStep(int32_t step, const Engine::Vector3& position) override;
     // IEnemyChargeShooter
     float ChargeRate() const override { return chargeRate; }
     bool IsChargeCancel() const override { return Is(SpiderBossBits::ActiveSkillAttackCancel); }
@@ -139,6 +150,8 @@ public:
     void SetInterruptedData() override;
     void NotifyFinishedEnemyPositionManagerAdd() override;
     std::string DigestState() const override;
+    ObjectState BarrierState() const override;
+    int32_t BarrierFlags() const override;
     void OnDestroy() override;
 
     // The notices (public for the tests that stand in for the battle's states).
@@ -163,6 +176,17 @@ private:
     static Engine::Transform* FindBone(const Engine::SceneObject& body, const std::string& name);
     void Configure();
     bool NoLegHoldsBoss() const;
+    // A leg has walked away and another still holds the boss: the attack is armed again.
+    bool ArmsAgain() const;
+    // What a barrier compares of the attack: its flags and step, and whether an attack whose end
+    // the turn player has decided shows as ended.
+    struct SharedAttack {
+        SpiderBossFlags flags;
+        EventType step = EventType::None;
+        ActiveSkillAnimeType anime = ActiveSkillAnimeType::None;
+        bool ended = false;
+    };
+    SharedAttack SharedView() const;
     bool IsPlaying() const;
     void CreateAttackBullet();
     // The attack's end: the boss back in its pose from before the turn to the front, no charge,
@@ -172,6 +196,14 @@ private:
     // The ask answered: the boss waits for the next player's turn, then turns to the front from
     // where it stands.
     void AwaitNextTurn();
+    void StartCharge();
+    void EndCharge();
+    // On the turn player's client, sends `step` to every client, itself included (it takes it
+    // at once).
+    void SendStep(int32_t step);
+    bool IsMyTurn() const;
+    // The turn player's charge came full while this client was still turning to the front.
+    bool chargeEndPending_ = false;
     void SetTimers(const SpiderBossInterruptedData& r);
     ChargeBoss::MomentHooks hooks_;
 };

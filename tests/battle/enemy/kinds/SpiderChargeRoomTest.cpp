@@ -1,0 +1,139 @@
+// The spider boss's charged attack in rooms of two built the shipping way (the magus gallery's
+// fifth wave: a spider boss and legs that outlast the wave beside a plain enemy that clears it).
+// Once a leg has walked away the boss asks for its attack as each play ends: the turn player's
+// client sends the ask (1061) once, and every client runs it as it comes. The attack then turns
+// the boss to the front and charges through the next play; the turn player's client alone says
+// when the charge is full, and a charge not full as the play ends is asked for again on every
+// client alike. However late the second client, the room passes the prompt room's barriers.
+// Alone, a charge cut as the play ends is asked for again, as in a room.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "battle/BattleRoom.h"
+#include "battle/FixtureQuest.h"
+#include "battle/GalleryQuest.h"
+#include "battle/LateClientRoom.h"
+#include "battle/enemy/kinds/EnemySpiderBoss.h"
+#include "engine/core/Coverage.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace {
+
+using Ovani::Battle::EnemySpiderBossController;
+using Step = EnemySpiderBossController::EventType;
+
+constexpr uint32_t kMagusGalleryQuestId = 9005;
+// tests/fixtures/waves/gallery/magus.py: the sturdy spider boss beside a plain enemy.
+constexpr uint32_t kSpiderWave = 99005;
+constexpr int kSpiderBossAttack = 1061;
+
+uint64_t Count(Engine::World& world, Engine::Coverage::Family family, int code) {
+    const auto codes = world.Get<Engine::Coverage>().Snapshot().Codes(family);
+    const auto it = codes.find(code);
+    return it == codes.end() ? 0 : it->second;
+}
+
+// The boss's steps on one world: the attacks begun (its steps into waiting for the next turn),
+// the charges that came full and those cut as the enemies' attack began (asked for again).
+struct BossSteps {
+    int asked = 0, fired = 0, cut = 0;
+    Step last = Step::None;
+
+    void Watch(Engine::World& world) {
+        const auto bosses = battle_test::EnemiesOf<EnemySpiderBossController>(world);
+        if (bosses.empty()) return;
+        const EnemySpiderBossController& boss = *bosses.front();
+        const Step step = boss.eventType;
+        if (step != last && step == Step::NextTurnWait) ++asked;
+        if (step != last && step == Step::Attack) ++fired;
+        if (step != last && last == Step::Charge && step != Step::Attack) ++cut;
+        last = step;
+    }
+};
+
+// Per client: the asks sent (and those sent off its turn), the asks run and the boss's steps.
+struct SpiderWatch {
+    std::array<uint64_t, 2> sent{}, sentOffTurn{}, handled{};
+    std::array<BossSteps, 2> steps;
+
+    void Watch(battle_test::BattleRoom& room) {
+        for (size_t i = 0; i < 2; ++i) {
+            Engine::World& world = room.battle(i).world();
+            room.battle(i).Do([&] {
+                const bool myTurn = Ovani::AppNetworkManager::Of(world).IsMyTurn();
+                const uint64_t now = Count(world, Engine::Coverage::Family::EventSent, kSpiderBossAttack);
+                if (now > sent[i] && !myTurn) sentOffTurn[i] += now - sent[i];
+                sent[i] = now;
+                handled[i] = Count(world, Engine::Coverage::Family::EventHandled, kSpiderBossAttack);
+                steps[i].Watch(world);
+            });
+        }
+    }
+};
+
+void ExpectEachAskSentOnceAndRunOnBoth(const SpiderWatch& w) {
+    const uint64_t total = w.sent[0] + w.sent[1];
+    EXPECT_GT(total, 1u) << "the boss never asked for its attack twice";
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE("client " + std::to_string(i));
+        EXPECT_EQ(w.sentOffTurn[i], 0u);
+        EXPECT_EQ(w.handled[i], total) << "it runs every ask, its own and the other's";
+        EXPECT_EQ(static_cast<uint64_t>(w.steps[i].asked), total) << "one ask per attack begun";
+    }
+    // The wave's charges are longer than its plays: each is cut as the enemies' attack begins
+    // and asked for again, on both clients alike.
+    EXPECT_GT(w.steps[0].cut, 0);
+    EXPECT_EQ(w.steps[1].fired, w.steps[0].fired);
+    EXPECT_EQ(w.steps[1].cut, w.steps[0].cut);
+}
+
+TEST(SpiderChargeRoom, EachAskGoesOnceFromTheTurnPlayerAndEveryClientRunsItHoweverLate) {
+    const std::vector<battle_test::LatePace> paces = {
+        {"prompt", {}, {}},
+        {"the second client late", {}, battle_test::LoadSecondClient},
+        {"a delay that keeps changing", battle_test::WobbleRelay, {}},
+    };
+    for (const battle_test::LatePace& pace : paces) {
+        SCOPED_TRACE(pace.name);
+        SpiderWatch watch;
+        const auto perFrame = [&](battle_test::BattleRoom& room, long long frame) {
+            if (pace.perFrame) pace.perFrame(room, frame);
+            watch.Watch(room);
+        };
+        const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kMagusGalleryQuestId, {kSpiderWave}, 40000,
+                                                                         battle_test::GalleryScript(), perFrame, pace.beforePlay);
+        ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run, {.waves = 1}));
+        EXPECT_EQ(battle_test::FirstParting(run), "");
+        ExpectEachAskSentOnceAndRunOnBoth(watch);
+    }
+}
+
+TEST(SpiderChargeRoom, AloneAChargeCutAsThePlayEndsIsAskedForAgain) {
+    battle_test::BattleWorld battle;
+    battle_test::UseGalleryQuest(battle, kMagusGalleryQuestId, {kSpiderWave});
+    battle.Start();
+    OvaniClient::BattleDriver driver(battle.world(), battle_test::GalleryScript());
+    BossSteps steps;
+    battle_test::PlayBattle(battle, driver, 40000, [&] { battle.Do([&] { steps.Watch(battle.world()); }); });
+    EXPECT_TRUE(driver.IsWon());
+    EXPECT_GT(steps.cut, 0);
+    EXPECT_EQ(steps.fired, 0);
+    // Every ask but the last, still out as the wave ends, followed a cut.
+    EXPECT_GE(steps.asked, steps.cut);
+    EXPECT_LE(steps.asked, steps.cut + 1);
+}
+
+TEST(SpiderChargeRoom, TheSpidersWaveGivesThePromptRoomsBarriersHoweverLateTheWatcher) {
+    const std::vector<battle_test::LatePace> paces = {
+        {"the second client late", {}, battle_test::LoadSecondClient},
+        {"a delay that keeps changing", battle_test::WobbleRelay, {}},
+    };
+    battle_test::ExpectThePromptRoomsBarriers(kMagusGalleryQuestId, {kSpiderWave}, paces, 40000);
+}
+
+}  // namespace
