@@ -63,7 +63,7 @@ test("the JavaScript client plays beside the game's client", { timeout: 60000 },
     await js.connect();
     const player = { 1: 0, 2: "uJ1", 3: "Jun", 4: 1, 5: { 1: 1, 2: 0, 3: 0 }, 6: "deck-uJ1", 7: 0 };
     const joined = await js.join("r1", player);
-    assert.equal(joined.status, "ok");
+    assert.equal(joined.status, "ok", JSON.stringify(joined));
 
     // The member notification, decoded as the decimal-key maps it is.
     const note = await js.waitFor((r) => r.find((e) => e.event === "notification:player_joined"), 5000, "player_joined");
