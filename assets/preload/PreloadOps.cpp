@@ -145,7 +145,7 @@ Engine::Task<void> AcquireBulletResourceTable(ObjectPoolManager& m, LedgerPtr le
         Debug::LogError("ObjectPool: 指定BulletResourceTableのAssetReferenceが不正です。要確認。");
         co_return;
     }
-    std::vector<Engine::Task<void>> tasks;
+    TaskList tasks;
     for (const auto& entity : table->list) {
         for (const Engine::AssetReference& part : entity.AssetReferences) {
             if (m.VerifyAssetReference(part, true)) {
@@ -161,7 +161,7 @@ Engine::Task<void> AcquireBulletResourceTable(ObjectPoolManager& m, LedgerPtr le
 
 void StartExtraObjects(ObjectPoolManager& m, const std::vector<Ovani::ExtraObject>& objects,
                        const std::vector<Ovani::EffectID>& effects, const LedgerPtr& ledger, PoolType type,
-                       const char* missing, const char* badReference, std::vector<Engine::Task<void>>& tasks) {
+                       const char* missing, const char* badReference, TaskList& tasks) {
     for (const Ovani::ExtraObject& x : objects) {
         const Engine::AssetReference* ref = ObjectReference(m, x.ObjectID, missing, badReference);
         if (!ref) continue;
@@ -194,9 +194,10 @@ void Append(PoolLedger& to, PoolLedger& from) {
     from.entries.clear();
 }
 
-Engine::Task<void> AwaitAll(std::vector<Engine::Task<void>> tasks) {
+Engine::Task<void> AwaitAll(TaskList tasks) {
     if (tasks.empty()) co_return;
-    co_await Engine::WhenAll(tasks);
+    // WhenAll's own combination, over the recycled list: its public form takes a std::vector.
+    co_await Engine::detail::WhenAllStates(Engine::detail::StatesOf(tasks));
 }
 
 }  // namespace preload

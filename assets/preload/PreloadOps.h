@@ -10,9 +10,14 @@
 
 #include "assets/objectpool/PoolWarming.h"
 #include "assets/preload/PreloadRecords.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/loop/Task.h"
 
 namespace Framework::Utility::ObjectPool::preload {
+
+// The loads one step starts and then awaits together, on recycled blocks: every wave gathers its
+// loads anew.
+using TaskList = Engine::RecycledFrames::Vector<Engine::Task<void>>;
 
 // "distinct": the first appearance of each id, in order. Each list is sized once for all it may
 // hold: a wave's load makes several of them.
@@ -90,8 +95,8 @@ void Append(PoolLedger& to, PoolLedger& from);
 // three attribute tables, then the effects. `missing` and `badReference` are the messages.
 void StartExtraObjects(ObjectPoolManager& m, const std::vector<Ovani::ExtraObject>& objects,
                        const std::vector<Ovani::EffectID>& effects, const LedgerPtr& ledger, PoolType type,
-                       const char* missing, const char* badReference, std::vector<Engine::Task<void>>& tasks);
+                       const char* missing, const char* badReference, TaskList& tasks);
 
-Engine::Task<void> AwaitAll(std::vector<Engine::Task<void>> tasks);
+Engine::Task<void> AwaitAll(TaskList tasks);
 
 }  // namespace Framework::Utility::ObjectPool::preload

@@ -51,7 +51,7 @@ std::vector<Id> StillRecorded(const std::vector<Id>& ids, const std::map<Id, Led
 Engine::Task<void> LoadPlayerSkillsImpl(ObjectPoolManager& m, std::vector<PlayerSkillID> ids, PoolType type,
                                         std::function<LedgerPtr(PlayerSkillID)> ledgerOf) {
     if (!m.cachedPlayerSkillTable) throw std::runtime_error("skill tables are not loaded");
-    std::vector<Engine::Task<void>> tasks;
+    TaskList tasks;
     for (PlayerSkillID id : ids) {
         const Ovani::PlayerSkillTableEntity* skill = m.cachedPlayerSkillTable->GetEntity(id);
         if (!skill) {
@@ -136,7 +136,7 @@ Engine::Task<void> LoadBallSkills(ObjectPoolManager& m, std::vector<BallSkillID>
         ReleaseRecords(m, records.ballSkills, dropped);
         if (!m.cachedBallSkillTable) throw std::runtime_error("ball skill tables are not loaded");
         auto ledgerOf = FreshLedgers(records, fresh);
-        std::vector<Engine::Task<void>> tasks;
+        TaskList tasks;
         for (BallSkillID id : added) {
             const Ovani::BallSkillTableEntity* skill = m.cachedBallSkillTable->GetEntity(id);
             if (!skill) {
@@ -297,7 +297,7 @@ Engine::Task<void> ObjectPoolManager::LoadPreloadObjects(bool isLocalAssetOnly, 
             LogSharedIds(local.EffectIDs, remote.EffectIDs,
                          "ObjectPool: LoadPreloadObjects: PreloadObjectTable->EffectIDがLocalAssetとRemoteAssetに重複定義されています。");
         }
-        std::vector<Engine::Task<void>> tasks;
+        TaskList tasks;
         auto start = [&](const std::vector<ObjectID>& groupObjects, const std::vector<EffectID>& groupEffects) {
             for (ObjectID id : groupObjects) {
                 tasks.push_back(AcquireObjectById(*this, ledger, id, poolType, "LoadSceneObject"));
@@ -428,7 +428,7 @@ Engine::Task<void> ObjectPoolManager::LoadPlayers(std::vector<ObjectID> playerOb
     try {
         ReleaseRecords(*this, records.players, dropped);
         auto ledgerOf = FreshLedgers(records, fresh);
-        std::vector<Engine::Task<void>> tasks;
+        TaskList tasks;
         for (ObjectID id : added) tasks.push_back(AcquireObjectById(*this, ledgerOf(id), id, poolType, "LoadSceneObjects"));
         co_await AwaitAll(std::move(tasks));
     } catch (...) {

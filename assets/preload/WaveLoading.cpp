@@ -41,7 +41,7 @@ std::vector<ObjectID> WaveObjectIDs(const Ovani::IWaveItem& item) {
 // The extra data of the enemies, each into the ledger `ledgerOf` gives for it.
 template <class LedgerOf>
 void StartEnemyExtraData(ObjectPoolManager& m, const std::vector<ObjectID>& ids, PoolType type, const LedgerOf& ledgerOf,
-                         std::vector<Engine::Task<void>>& tasks) {
+                         TaskList& tasks) {
     if (!m.cachedEnemyExtraDataTable) throw std::runtime_error("EnemyExtraDataTable is not loaded");
     for (ObjectID id : ids) {
         const Ovani::EnemyExtraDataTableEntity* e = m.cachedEnemyExtraDataTable->GetEntity(id);
@@ -59,7 +59,7 @@ Engine::Task<void> LoadEnemiesAndObstacles(ObjectPoolManager& m, const std::vect
                                            LedgerPtr waveLedger, const std::function<LedgerPtr(ObjectID)>& residentLedgerOf) {
     auto watch = ObjectPoolManager::StartStopwatch();
     try {
-        std::vector<Engine::Task<void>> tasks;
+        TaskList tasks;
         tasks.reserve(objectIDs.size());
         for (ObjectID id : objectIDs) {
             const Engine::AssetReference* ref = ObjectReference(
@@ -94,7 +94,7 @@ Engine::Task<void> LoadEnemySkills(ObjectPoolManager& m, const std::vector<Enemy
     auto watch = ObjectPoolManager::StartStopwatch();
     try {
         if (!m.cachedEnemySkillDataTable) throw std::runtime_error("EnemySkillDataTable is not loaded");
-        std::vector<Engine::Task<void>> tasks;
+        TaskList tasks;
         for (EnemySkillID id : ids) {
             const Ovani::EnemySkillDataTableEntity* e = m.cachedEnemySkillDataTable->GetEntity(id);
             if (!e) continue;
@@ -179,7 +179,7 @@ Engine::Task<void> ObjectPoolManager::LoadWave(uint32_t waveId, std::shared_ptr<
         };
         // The wave's objects, listed once for its loads, its check and its warming.
         const std::vector<ObjectID> waveIds = WaveObjectIDs(*waveItem);
-        std::vector<Engine::Task<void>> tasks;
+        TaskList tasks;
         tasks.reserve(2);
         tasks.push_back(LoadEnemiesAndObstacles(*this, waveIds, doLoadEnemyExtraAndSkillTableData,
                                                 newResidents, PoolType::Temporary, ledger, residentLedgerOf));

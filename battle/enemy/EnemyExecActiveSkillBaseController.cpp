@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 #include "net/room/AppNetworkManager.h"
+#include "net/room/events/ActuateSkillParamRoom.h"
 
 namespace Ovani::Battle {
 
@@ -37,17 +38,16 @@ void EnemyExecActiveSkillBaseController::ActuateActiveSkill(int32_t enemySkillID
         }
     }
     if (!info) return;
-    ActuateSkillParam param;
+    // On this thread's kept storage: every timed skill of every battle's enemies sends one.
+    thread_local ActuateSkillParamRoom kept;
+    ActuateSkillParam param = kept.Take(info->TargetGroupIndices, info->TargetRootIndices, guid());
     param.position = position();
     param.rotation = Engine::Vector3();
-    param.isEnemy = true;
-    param.targetGroupIndices = info->TargetGroupIndices;
-    param.targetRootIndices = info->TargetRootIndices;
     param.groupCount = static_cast<int32_t>(info->TargetGroupIndices ? info->TargetGroupIndices->size() : 0);
     param.skillTableID = info->EnemySkillTableID;
-    param.guidString = guid().ToString();
     param.isSkillItem = false;
     room.EnemyTurnAction(param);
+    kept.GiveBack(param);
 }
 
 bool EnemyExecActiveSkillBaseController::CheckActiveSkillInfoInData(int32_t enemySkillID, bool /*isCheckOnly*/) const {

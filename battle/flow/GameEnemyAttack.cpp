@@ -7,7 +7,6 @@
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "engine/core/Debug.h"
-#include "engine/core/GuidText.h"
 #include "engine/core/World.h"
 #include "framework/extensions/OptionalList.h"
 #include "net/ports/FieldObjectPorts.h"
@@ -277,21 +276,13 @@ void GameEnemyAttack::AttackWait() {
         }
         // The lists and the Guid text go into the storage the last action's left, and back to it
         // once sent: every enemy turn sends an action an attacking enemy.
-        ActuateSkillParam param;
-        param.isEnemy = true;
-        param.targetGroupIndices = std::move(actionRoom_.targetGroupIndices);
-        param.targetGroupIndices = entity.turnAttackInfo.TargetGroupIndexes;
+        ActuateSkillParam param = actionRoom_.Take(entity.turnAttackInfo.TargetGroupIndexes,
+                                                   entity.turnAttackInfo.TargetRootIndexes, entity.enemy);
         param.skillTableID = TurnSkillId(entity.turnAttackInfo);
-        param.guidString = std::move(actionRoom_.guidString);
-        Engine::AssignGuidText(entity.enemy, param.guidString ? *param.guidString : param.guidString.emplace());
         param.isSkillItem = false;
-        param.targetRootIndices = std::move(actionRoom_.targetRootIndices);
-        param.targetRootIndices = entity.turnAttackInfo.TargetRootIndexes;
         param.groupCount = entity.turnAttackInfo.GroupCount;
         r.EnemyTurnAction(param);
-        actionRoom_.targetGroupIndices = std::move(param.targetGroupIndices);
-        actionRoom_.guidString = std::move(param.guidString);
-        actionRoom_.targetRootIndices = std::move(param.targetRootIndices);
+        actionRoom_.GiveBack(param);
     }
     if (ballCountSkillTableId != 0 && isMyTurn) {
         ActuateSkillParam param;

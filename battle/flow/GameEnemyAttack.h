@@ -16,6 +16,7 @@
 #include "engine/core/Guid.h"
 #include "engine/loop/Task.h"
 #include "framework/TimeController.h"
+#include "net/room/events/ActuateSkillParamRoom.h"
 #include "net/room/tables/WaveTables.h"
 
 namespace Engine {
@@ -130,11 +131,7 @@ private:
     bool isSyncEndTurnAttackExitWait_ = false;
     std::optional<Engine::Task<void>> turnAttack_UiAwaiter_;
     // The storage of the last turn action's lists and Guid text, for the next action's.
-    struct ActionRoom {
-        std::optional<std::vector<int32_t>> targetGroupIndices, targetRootIndices;
-        std::optional<std::string> guidString;
-    };
-    ActionRoom actionRoom_;
+    ActuateSkillParamRoom actionRoom_;
     // How long the current wait has waited for the enemies' turn skills, and the last frame's time.
     float processingWaited_ = 0.0f;
     float deltaTime_ = 0.0f;

@@ -1198,27 +1198,30 @@ const std::vector<Engine::Ref<Engine::SceneObject>>& GameManager::SideWalls() {
 
 // The music goes through the battle's music seam (the application's sound manager behind it
 // unless the world gives another).
-void GameManager::PlayBattleBGM() {
-    // The stage's own cue, else the default stage's; no music when neither exists.
-    const std::string stageCue = "bgm_stg_" + (stageName.empty() ? std::string(kDefaultStageName) : stageName);
-    for (const std::string& cue : {stageCue, "bgm_stg_" + std::string(kDefaultStageName)}) {
+namespace {
+// The stage's own cue ("bgm_stg_" + stage + suffix), else the default stage's: true when one
+// plays, which becomes `current`. The candidates are written into this thread's kept line, so a
+// battle's music asks for none of its own.
+bool PlayStageMusic(const std::string& stageName, std::string_view defaultStage, std::string_view suffix, std::string& current) {
+    thread_local std::string cue;
+    const std::string_view stage = stageName.empty() ? defaultStage : std::string_view(stageName);
+    for (const std::string_view s : {stage, defaultStage}) {
+        cue.assign("bgm_stg_").append(s).append(suffix);
         if (Battle::PlayBGM(cue, true, 0.0f)) {
-            currentBGMCueName = cue;
-            return;
+            current = cue;
+            return true;
         }
     }
-    Battle::StopBGM(0.0f);
+    return false;
+}
+}  // namespace
+
+void GameManager::PlayBattleBGM() {
+    // No music when neither exists.
+    if (!PlayStageMusic(stageName, kDefaultStageName, "", currentBGMCueName)) Battle::StopBGM(0.0f);
 }
 
-void GameManager::PlayBossBattleBGM() {
-    const std::string stageCue = "bgm_stg_" + (stageName.empty() ? std::string(kDefaultStageName) : stageName) + "_boss";
-    for (const std::string& cue : {stageCue, "bgm_stg_" + std::string(kDefaultStageName) + "_boss"}) {
-        if (Battle::PlayBGM(cue, true, 0.0f)) {
-            currentBGMCueName = cue;
-            return;
-        }
-    }
-}
+void GameManager::PlayBossBattleBGM() { PlayStageMusic(stageName, kDefaultStageName, "_boss", currentBGMCueName); }
 
 void GameManager::ReturnBGM() {
     if (!currentBGMCueName.empty()) Battle::SetBGMVolume(currentBGMCueName, 1.0f, 0.4f);

@@ -1,5 +1,8 @@
 #include "battle/player/CutInVoices.h"
 
+#include <iterator>
+#include <string>
+
 #include <fmt/format.h>
 
 #include "battle/field/BattleSound.h"
@@ -11,30 +14,65 @@ namespace Ovani::Battle::CutInVoices {
 
 namespace {
 
-std::string Cue(int32_t playerId, const char* line, int32_t n) {
-    return fmt::format("vch_{:05d}_{}_{:02d}", playerId / 100, line, n);
+// Each cue is written over a line whose storage the caller keeps: the lines said in a battle are
+// written into this thread's kept line (KeptLine), which the sound reads at once.
+void WriteCue(std::string& out, int32_t playerId, const char* line, int32_t n) {
+    out.clear();
+    fmt::format_to(std::back_inserter(out), "vch_{:05d}_{}_{:02d}", playerId / 100, line, n);
+}
+
+void WriteUnionStopCue(std::string& out, int32_t playerId, int32_t score, int32_t playedCount, int32_t playerCount,
+                       int32_t firstCharacterIndex) {
+    const bool first = playerCount <= 1 || playedCount == 0;
+    const int32_t n = first ? (score == 100 ? 5 : 6) : firstCharacterIndex + 1;
+    WriteCue(out, playerId, "shot_union_stop", n);
+}
+
+void WriteUnionNaviCue(std::string& out, int32_t naviCharacterId, int32_t firstPlayerId, int32_t totalScore,
+                       int32_t playerCount) {
+    const int32_t face = (firstPlayerId / 100) % 100;
+    const int32_t navi = naviCharacterId / 100;
+    out.clear();
+    if (playerCount > 0 && totalScore == 100 * playerCount) {
+        if (playerCount == 4) {
+            fmt::format_to(std::back_inserter(out), "vch_{:05d}_btl_union_400_01", navi);
+        } else {
+            fmt::format_to(std::back_inserter(out), "vch_{:05d}_btl_union_100_{:02d}", navi, face);
+        }
+        return;
+    }
+    fmt::format_to(std::back_inserter(out), "vch_{:05d}_btl_union_{:02d}", navi, face);
+}
+
+std::string& KeptLine() {
+    thread_local std::string line;
+    return line;
 }
 
 }  // namespace
 
-std::string SpecialMoveCue(int32_t playerId, int32_t n) { return Cue(playerId, "shot_sp_cutin", n); }
-std::string ReturnShotCue(int32_t playerId, int32_t n) { return Cue(playerId, "shot_return", n); }
+std::string SpecialMoveCue(int32_t playerId, int32_t n) {
+    std::string cue;
+    WriteCue(cue, playerId, "shot_sp_cutin", n);
+    return cue;
+}
+std::string ReturnShotCue(int32_t playerId, int32_t n) {
+    std::string cue;
+    WriteCue(cue, playerId, "shot_return", n);
+    return cue;
+}
 
 std::string UnionStopCue(int32_t playerId, int32_t score, int32_t playedCount, int32_t playerCount,
                          int32_t firstCharacterIndex) {
-    const bool first = playerCount <= 1 || playedCount == 0;
-    const int32_t n = first ? (score == 100 ? 5 : 6) : firstCharacterIndex + 1;
-    return Cue(playerId, "shot_union_stop", n);
+    std::string cue;
+    WriteUnionStopCue(cue, playerId, score, playedCount, playerCount, firstCharacterIndex);
+    return cue;
 }
 
 std::string UnionNaviCue(int32_t naviCharacterId, int32_t firstPlayerId, int32_t totalScore, int32_t playerCount) {
-    const int32_t face = (firstPlayerId / 100) % 100;
-    const int32_t navi = naviCharacterId / 100;
-    if (playerCount > 0 && totalScore == 100 * playerCount) {
-        if (playerCount == 4) return fmt::format("vch_{:05d}_btl_union_400_01", navi);
-        return fmt::format("vch_{:05d}_btl_union_100_{:02d}", navi, face);
-    }
-    return fmt::format("vch_{:05d}_btl_union_{:02d}", navi, face);
+    std::string cue;
+    WriteUnionNaviCue(cue, naviCharacterId, firstPlayerId, totalScore, playerCount);
+    return cue;
 }
 
 int32_t PlayerIdOfSlot(Engine::World& world, int32_t index) {
@@ -53,20 +91,26 @@ void Say(Engine::World& world, const std::string& cue) {
 void SaySpecialMove(Engine::World& world, int32_t index) {
     const int32_t id = PlayerIdOfSlot(world, index);
     if (id <= 0) return;
-    Say(world, SpecialMoveCue(id, world.Get<VoiceRandom>().Range(1, 4)));
+    std::string& cue = KeptLine();
+    WriteCue(cue, id, "shot_sp_cutin", world.Get<VoiceRandom>().Range(1, 4));
+    Say(world, cue);
 }
 
 void SayReturnShot(Engine::World& world, int32_t index) {
     const int32_t id = PlayerIdOfSlot(world, index);
     if (id <= 0) return;
-    Say(world, ReturnShotCue(id, world.Get<VoiceRandom>().Range(1, 3)));
+    std::string& cue = KeptLine();
+    WriteCue(cue, id, "shot_return", world.Get<VoiceRandom>().Range(1, 3));
+    Say(world, cue);
 }
 
 void SayUnionStop(Engine::World& world, const std::vector<int>& characterIndices, int32_t playedCount, int32_t score) {
     if (playedCount < 0 || static_cast<size_t>(playedCount) >= characterIndices.size()) return;
     const int32_t id = PlayerIdOfSlot(world, characterIndices[static_cast<size_t>(playedCount)]);
     if (id <= 0) return;
-    Say(world, UnionStopCue(id, score, playedCount, static_cast<int32_t>(characterIndices.size()), characterIndices.front()));
+    std::string& cue = KeptLine();
+    WriteUnionStopCue(cue, id, score, playedCount, static_cast<int32_t>(characterIndices.size()), characterIndices.front());
+    Say(world, cue);
 }
 
 void SayUnionResult(Engine::World& world, const std::vector<int>& characterIndices, int32_t totalScore) {
@@ -74,7 +118,9 @@ void SayUnionResult(Engine::World& world, const std::vector<int>& characterIndic
     if (!quest || quest->isHideNavigationCharacter() || characterIndices.empty()) return;
     const int32_t first = PlayerIdOfSlot(world, characterIndices.front());
     if (quest->naviCharacterId() <= 0 || first <= 0) return;
-    Say(world, UnionNaviCue(quest->naviCharacterId(), first, totalScore, static_cast<int32_t>(characterIndices.size())));
+    std::string& cue = KeptLine();
+    WriteUnionNaviCue(cue, quest->naviCharacterId(), first, totalScore, static_cast<int32_t>(characterIndices.size()));
+    Say(world, cue);
 }
 
 }  // namespace Ovani::Battle::CutInVoices

@@ -42,12 +42,16 @@ void EventCharacterBaseController::ResultEvent() {
     Event();
 }
 
-std::string EventCharacterBaseController::GetPlayCue(const std::string& prefix, int itemNum) {
+const std::string& EventCharacterBaseController::GetPlayCue(std::string_view prefix, int itemNum) {
     // Which line is said is a look of this client's own.
     const int variant = Engine::PresentationRandom::Current().Range(1, std::max(itemNum, 1) + 1);
     char digits[16];
     std::snprintf(digits, sizeof digits, "%02d", variant);
-    return prefix + "_" + digits;
+    thread_local std::string cue;
+    cue.assign(prefix);
+    cue += '_';
+    cue += digits;
+    return cue;
 }
 
 void EventCharacterBaseController::SetModelToneLight(Engine::Light* light) {

@@ -5,6 +5,7 @@
 // the scenes' stands and removes them at the end of a frame.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/field/ObjectTypeManager.h"
@@ -30,8 +31,10 @@ public:
     void StageStartEvent();
     void ResultEvent();
     // prefix + "_" + a variant 1..itemNum, two digits. A voice is this client's own: the variant
-    // comes from the local source, so it never moves the draws the room shares.
-    static std::string GetPlayCue(const std::string& prefix, int itemNum);
+    // comes from the local source, so it never moves the draws the room shares. The cue is
+    // written into this thread's kept line, for the sound to read at once: the next call writes
+    // over it.
+    static const std::string& GetPlayCue(std::string_view prefix, int itemNum);
     void SetModelToneLight(Engine::Light* light);
 
     void Awake() override;

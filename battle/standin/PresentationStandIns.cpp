@@ -101,6 +101,8 @@ void GameCameraManagerStandIn::Build(Engine::Scene& scene) {
     o->transform()->set_rotation(Engine::Quaternion::Euler(45.0f, 0.0f, 0.0f));
     gameCamera = o->AddComponent<Engine::Camera>();
     currentCamera = gameCamera;
+    // A battle shows a handful of cameras: the poll's list is made once, not grown as they come.
+    cameraScratch_.reserve(kPolledCameras);
 }
 
 void GameCameraManagerStandIn::SetCameraTargets(const std::vector<Engine::Transform*>& list) {

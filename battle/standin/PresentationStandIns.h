@@ -128,9 +128,10 @@ public:
     void SetWaveStartCameraPause(bool isPause) override;
     bool IsWaveStartCameraFinish() const override { return waveStartLeft_ <= 0; }
     void SwitchGameCamera() override { calls.push_back("SwitchGameCamera()"); }
-    // The targets last given, and how many times they were given (every frame of some states).
+    // The targets last given, and how many times they were given (every frame of some states);
+    // on recycled storage, as every battle gives them.
     void SetCameraTargets(const std::vector<Engine::Transform*>& list) override;
-    std::vector<Engine::Ref<Engine::Transform>> targets;
+    Engine::RecycledFrames::Vector<Engine::Ref<Engine::Transform>> targets;
     int targetUpdates = 0;
     Engine::Camera* GameCamera() const override { return gameCamera.get(); }
 
@@ -160,6 +161,7 @@ public:
 private:
     bool waveStartPaused_ = false;
     int waveStartLeft_ = 0;
+    static constexpr size_t kPolledCameras = 8;
     std::vector<Engine::Camera*> cameraScratch_;  // each poll's camera list, storage kept
 };
 

@@ -2,9 +2,11 @@
 // the twelve field names in field order, with vectors as three 32-bit floats, nil for the null
 // lists and text, integers in their shortest form and the left time as a 32-bit float; a map
 // python writes in another order, with keys we do not know and keys left out, reads back to its
-// values and the defaults.
+// values and the defaults. An action taken from the kept room of an enemy's actions carries nothing
+// of the one before.
 #include <gtest/gtest.h>
 
+#include "net/room/events/ActuateSkillParamRoom.h"
 #include "net/room/events/EventRecords.h"
 #include "serialization/MessagePackSerializer.h"
 #include "serialization/PythonMsgpack.h"
@@ -76,6 +78,59 @@ TEST_F(ActuateSkillParamWire, PythonsMapInAnotherOrderWithUnknownAndMissingKeysR
     EXPECT_FALSE(empty.guidString.has_value());
     EXPECT_EQ(empty.skillTableID, 0u);
     EXPECT_EQ(empty.randSeed, 0);
+}
+
+// An action taken from the kept room after others carries nothing of them: its bytes are those of
+// a fresh action with its own lists and Guid, whichever lists the last one had; and a list no
+// larger than the last one's is written into the storage that one gave back.
+TEST_F(ActuateSkillParamWire, AnActionFromTheKeptRoomCarriesNothingOfTheLast) {
+    const Engine::Guid first = Engine::Guid::Parse("e0000001-0000-4000-8000-000000000000");
+    const Engine::Guid second = Engine::Guid::Parse("e0000002-0000-4000-8000-00000000000f");
+    const std::optional<std::vector<int32_t>> none;
+    const std::optional<std::vector<int32_t>> three = std::vector<int32_t>{0, 2, 4};
+    const std::optional<std::vector<int32_t>> one = std::vector<int32_t>{7};
+    const auto fresh = [](const std::optional<std::vector<int32_t>>& groups, const std::optional<std::vector<int32_t>>& roots,
+                          const Engine::Guid& caster) {
+        Ovani::ActuateSkillParam p;
+        p.isEnemy = true;
+        p.targetGroupIndices = groups;
+        p.targetRootIndices = roots;
+        p.guidString = caster.ToString();
+        return MP::MessagePackSerializer::Serialize(p);
+    };
+    Ovani::ActuateSkillParamRoom room;
+    Ovani::ActuateSkillParam sent = room.Take(three, three, first);
+    ASSERT_EQ(MP::MessagePackSerializer::Serialize(sent), fresh(three, three, first));
+    // What the sender sets besides goes with the action, not into the next one.
+    sent.skillTableID = 5001;
+    sent.groupCount = 3;
+    sent.randSeed = 99;
+    const int32_t* roots = sent.targetRootIndices->data();
+    const char* text = sent.guidString->data();
+    room.GiveBack(sent);
+    Ovani::ActuateSkillParam smaller = room.Take(one, one, second);
+    EXPECT_EQ(MP::MessagePackSerializer::Serialize(smaller), fresh(one, one, second));
+    EXPECT_EQ(smaller.targetRootIndices->data(), roots);
+    EXPECT_EQ(smaller.guidString->data(), text);
+    room.GiveBack(smaller);
+
+    const struct {
+        const char* name;
+        const std::optional<std::vector<int32_t>>& groups;
+        const std::optional<std::vector<int32_t>>& roots;
+        const Engine::Guid& caster;
+    } cases[] = {
+        {"no groups, one root", none, one, first},
+        {"three groups, no roots", three, none, second},
+        {"neither", none, none, first},
+        {"both again", three, three, second},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ovani::ActuateSkillParam next = room.Take(c.groups, c.roots, c.caster);
+        EXPECT_EQ(MP::MessagePackSerializer::Serialize(next), fresh(c.groups, c.roots, c.caster));
+        room.GiveBack(next);
+    }
 }
 
 }  // namespace
