@@ -464,6 +464,11 @@ public:
     // It goes through its death again only because it was saved dead: what its death brings
     // (the special-shot charge) came before the save.
     bool isLeavingAsSavedDead = false;
+    // This client held the turn as the enemy began to die, at the room's event that brought it
+    // down. What its death sends the room (the special-shot charge) goes from this client only:
+    // a death that ends later on each client's own clock (a blast before the fall) may end on a
+    // late client after the turn has passed to it.
+    bool killedOnMyTurn = false;
 
     // ----- hits and multi-hits (EnemyBaseDamage.cpp): a hit's damage taken through the
     // critical, attribute and ability factors, the combo it adds and its score number; a

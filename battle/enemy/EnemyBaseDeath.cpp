@@ -58,6 +58,7 @@ bool EnemyBaseController::isLastWaveBossDead() const {
 void EnemyBaseController::Dead(int32_t damage, const Engine::Vector3& force) {
     // Its first death is told once, whichever state it dies through.
     const bool dying = IsState(ObjectState::Dead) || IsState(ObjectState::EventDead) || IsState(ObjectState::SkillAfterDead);
+    if (!dying) killedOnMyTurn = AppNetworkManager::Of(sceneObject()->world()).IsMyTurn();
     if (!dying && life <= 0) {
         if (EnemyManager* enemies = Enemies()) enemies->OnEnemyKilled.Invoke(*this);
     }

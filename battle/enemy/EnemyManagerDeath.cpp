@@ -36,10 +36,12 @@ int32_t EnemyManager::CardChargeValueOf(const EnemyBaseController& enemy) const 
 }
 
 void EnemyManager::AddCardChargeValue(const EnemyBaseController& enemy) {
-    // The turn player's client reckons the charge and the room's event brings it to every client
-    // (its own included) at the same point of the room's order; the others' deaths add nothing.
+    // The client whose turn the killing blow came in reckons the charge and the room's event
+    // brings it to every client (its own included) at the same point of the room's order; the
+    // others' deaths add nothing, even one that ends after the turn has passed to its client.
+    // Only the turn player sends: a death its own client ends after its turn adds nothing.
     AppNetworkManager& room = AppNetworkManager::Of(world_);
-    if (!room.IsMyTurn()) return;
+    if (!enemy.killedOnMyTurn || !room.IsMyTurn()) return;
     const int32_t value = CardChargeValueOf(enemy);
     // Nothing to add is not sent.
     if (value > 0) room.AddCardChargeValue(static_cast<int32_t>(enemy.attributeID), value);
