@@ -145,22 +145,35 @@ struct ClientSession::Impl {
         if (requestHook) requestHook(seen);
     }
 
-    // The frame ends once what it started off the main thread has handed its result back (or
-    // after 200 ms): requests, and work on the shared pool. All of that pool work returns to the
-    // main thread, and something there waits for it (the master download for its cache writes,
-    // the battle's finish for the save that keeps it), so a headless run's frame counts do not
-    // follow the speed of the disk or the machine's load. Work whose end nobody waits for does
-    // not belong on that pool: every frame that queued it would pay for it here (the battle's
-    // snapshots have a writer of their own).
+    // The frame ends once what it started off the main thread has handed its result back:
+    // requests (for 200 ms at most: a server may never answer, and a request's own wait clock
+    // judges that), and work on the shared pool, for as long as it takes. All of that pool work
+    // returns to the main thread, and something there waits for it (the master download for its
+    // cache writes, the battle's finish for the save that keeps it), so a headless run's frame
+    // counts do not follow the speed of the disk or the machine's load: a loaded machine may hold
+    // a save's write past any bound one could set. Only work that has not ended after
+    // kPoolWorkGuard lets the frame go, with a warning, for that is a fault, not a slow disk.
+    // Work whose end nobody waits for does not belong on that pool: every frame that queued it
+    // would pay for it here (the battle's snapshots have a writer of their own).
     void WaitForNetwork() {
         auto& http = world->Get<Engine::HttpClient>();
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        const auto start = std::chrono::steady_clock::now();
         auto& pool = Engine::ThreadPool::Shared();
-        while (http.active() + http.queued() + pool.pendingCount() > 0 && channel->pending() == 0 &&
-               std::chrono::steady_clock::now() < limit) {
+        while (channel->pending() == 0) {
+            const auto waited = std::chrono::steady_clock::now() - start;
+            const bool requests = http.active() + http.queued() > 0 && waited < kRequestWait;
+            const bool poolWork = pool.pendingCount() > 0;
+            if (poolWork && waited >= kPoolWorkGuard) {
+                Engine::Debug::LogWarning("the frame goes on with work on the pool that has not ended in " +
+                                          std::to_string(kPoolWorkGuard.count()) + " s: frame counts may differ from run to run");
+                return;
+            }
+            if (!requests && !poolWork) return;
             http.WaitForNetwork(std::chrono::microseconds(100));
         }
     }
+    static constexpr std::chrono::milliseconds kRequestWait{200};
+    static constexpr std::chrono::seconds kPoolWorkGuard{30};
 };
 
 ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Impl>()) {

@@ -48,6 +48,18 @@ protected:
     static bool Ended(RawClient& c) {
         return StepUntil(c, [&] { return c.endings > 0; });
     }
+    // Whether the server has taken up a connection of `userId`: the client hears its upgrade
+    // answered before the server's side of the accept has ended, so a close or a drop asked for
+    // in between would find nothing to end.
+    bool Attached(RawClient& c, const std::string& userId) {
+        return StepUntil(c, [&] {
+            const json snapshot = json::parse(rooms_.Snapshot());
+            for (const auto& connection : snapshot["connections"]) {
+                if (connection["userId"] == userId) return true;
+            }
+            return false;
+        });
+    }
 
     OvaniTest::RealtimeRooms rooms_{OvaniTest::RealtimeFixtures::Default()};
     OvaniTest::RealtimeServer server_{rooms_};
@@ -68,6 +80,7 @@ TEST_F(WebSocketTest, ConnectionOpensTalksAndEndsWithTheClosersCode) {
     for (uint16_t code : {uint16_t{1000}, uint16_t{4000}, uint16_t{4001}}) {
         RawClient& c = Open(Options(server_.url(), "tokB"));
         ASSERT_TRUE(c.opened);
+        ASSERT_TRUE(Attached(c, "uB"));
         rooms_.CloseConnections("uB", code, "closed " + std::to_string(code));
         ASSERT_TRUE(Ended(c));
         ASSERT_TRUE(c.closed.has_value()) << code;
@@ -257,6 +270,7 @@ TEST_F(WebSocketTest, InboundSizeCapAndLostConnections) {
     EXPECT_EQ(a.frames.size(), 1u);
 
     RawClient& b = Open(Options(server_.url(), "tokB"));
+    ASSERT_TRUE(Attached(b, "uB"));
     rooms_.DropConnections("uB");
     ASSERT_TRUE(Ended(b));
     ASSERT_TRUE(b.error.has_value());

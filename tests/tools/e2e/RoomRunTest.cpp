@@ -250,6 +250,10 @@ TEST(RoomRun, ARoundWaitsForTheSocketsOnlyWhileNoPlayingClientStandsAtACompleteB
     } seen;
     OvaniClient::RoomRunOptions options;
     options.clients = 2;
+    // The frames the clients spend at the barriers waiting for the relays come on the wall
+    // clock, and a loaded machine's relays take many rounds: the bound is the room the other
+    // runs give, not the default's, which a loaded machine's waits used up before the result.
+    options.maxFrames = 36000;
     options.onRoundPause = [&](const std::vector<Engine::World*>& playing, bool waits) {
         ++seen.rounds;
         seen.waits += waits;

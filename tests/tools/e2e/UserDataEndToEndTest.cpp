@@ -224,7 +224,9 @@ private:
 
 // The session's frame waits for the save's work off the main thread, so the save's result lands
 // on the same frame whatever its write costs: a headless run's frame counts (the boot's master
-// cache writes, the finish that is sent only once it is kept) do not race the disk.
+// cache writes, the finish that is sent only once it is kept) do not race the disk. The slower
+// flushes stand for a loaded machine's disk, which holds a write longer than the wait for a
+// server's answer lasts.
 TEST(UserDataEndToEnd, ASaveIsHandedBackOnTheSecondFrameHoweverLongItsWriteTakes) {
     Engine::LogCapture log;
     ClientSession client(Options());
@@ -234,22 +236,21 @@ TEST(UserDataEndToEnd, ASaveIsHandedBackOnTheSecondFrameHoweverLongItsWriteTakes
     auto& save = Ovani::Utility::SaveDataManager::Instance();
     ASSERT_TRUE(client.RunUntil([&] { return !save.IsSaving(); }, kFrameBudget));
 
-    const auto held = std::make_shared<SlowFlushBackend>(std::chrono::milliseconds(20));
-    SlowFlushBackend& slow = *held;
-    Ovani::Utility::FileUtil::SetBackend(held);
-    struct Restore {
-        ~Restore() { Ovani::Utility::FileUtil::SetBackend(nullptr); }
-    } restore;
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
+    for (const int flushMs : {20, 20, 250}) {
+        SCOPED_TRACE(testing::Message() << "each flush " << flushMs << " ms");
+        const auto held = std::make_shared<SlowFlushBackend>(std::chrono::milliseconds(flushMs));
+        SlowFlushBackend& slow = *held;
+        Ovani::Utility::FileUtil::SetBackend(held);
+        struct Restore {
+            ~Restore() { Ovani::Utility::FileUtil::SetBackend(nullptr); }
+        } restore;
         const uint64_t generation = save.Generation();
-        const int flushes = slow.flushes.load();
         Engine::Task<bool> done = save.SaveAsync(Ovani::Utility::SaveMode::ForceSave);
         // The frame it was asked in waits for the write; its result is taken at the next frame's
         // start.
         client.Step();
         EXPECT_FALSE(done.IsCompleted());
-        EXPECT_GE(slow.flushes.load(), flushes + 2) << "the write did not end within its frame";
+        EXPECT_GE(slow.flushes.load(), 2) << "the write did not end within its frame";
         client.Step();
         ASSERT_TRUE(done.IsCompleted());
         EXPECT_TRUE(done.Result());
