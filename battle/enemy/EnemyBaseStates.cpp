@@ -123,7 +123,7 @@ bool EnemyBaseController::IsStillReacting() const {
     if (CharacterBaseController::IsStillReacting()) return true;
     // A dying enemy's flight is no part of the field, and a fall that cannot go on (the object
     // sits the physics step out) is not waited for.
-    return isGravity && !IsState(ObjectState::Dead) && !IsState(ObjectState::DisAppear) && !(isPaused && SitsOutPausedStep());
+    return isGravity && !IsDown() && !(isPaused && SitsOutPausedStep());
 }
 
 void EnemyBaseController::InitSleep() {

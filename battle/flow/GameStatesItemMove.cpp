@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "battle/field/SpecialMoveHits.h"
 #include "battle/field/ObjectBaseController.h"  // before the ball manager, which needs it whole
 #include "battle/field/BallManager.h"
@@ -15,6 +17,7 @@
 #include "battle/ports/StageEventPorts.h"
 #include "battle/ports/TurnPresentationPorts.h"
 #include "data/user/UserDataManager.h"
+#include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/math/Quaternion.h"
@@ -160,18 +163,25 @@ void GameStateWaitItemNextPosition::OnInit() {
     done_ = false;
     gm.PlayerWaveEndAction();
     waiting_ = false;
+    reactionWaited_ = 0.0f;
     StartWaiting();
 }
 
 void GameStateWaitItemNextPosition::StartWaiting() {
     GameManager& gm = *gameManager();
-    if (waiting_ || gm.IsAnyObjectStillReacting()) return;
+    if (waiting_) return;
+    if (gm.IsAnyObjectStillReacting()) {
+        if (reactionWaited_ < kMostReactionWait) return;
+        Engine::Debug::LogError(fmt::format("WaitItemNextPosition: the field still plays out the ball after {:.1f} s; the room's barrier is joined",
+                                            reactionWaited_));
+    }
     waiting_ = true;
     AppNetworkManager::Of(gm.sceneObject()->world()).StartWaitingState(kWaitItemNextPositionBarrier);
 }
 
 void GameStateWaitItemNextPosition::OnUpdate(float deltaTime) {
     GameManager& gm = *gameManager();
+    if (!waiting_) reactionWaited_ += deltaTime;
     StartWaiting();
     waitItemNextPositionTimer_.Update(deltaTime);
     if (done_ || !waiting_ || !waitItemNextPositionTimer_.IsFinish()) return;

@@ -60,9 +60,13 @@ public:
     void OnExit() override;
 
 private:
-    // Joins the room's barrier once no damage reaction plays on this client's field.
+    // Joins the room's barrier once nothing on this client's field still plays out the ball (or
+    // once it has waited kMostReactionWait for that: a reaction that never ends must not hold
+    // the room for ever).
     void StartWaiting();
+    static constexpr float kMostReactionWait = 10.0f;
     Framework::Utility::TimeController waitItemNextPositionTimer_;
+    float reactionWaited_ = 0.0f;
     bool done_ = false;
     bool waiting_ = false;
 };

@@ -193,8 +193,11 @@ public:
     void OnDestroy() override;
     std::string DigestState() const override;
     ObjectState BarrierState() const override;
-    // Also while a turn the turn player asked for waits for the one under way.
-    bool IsStillReacting() const override { return EnemyBaseController::IsStillReacting() || pendingTurns > 0; }
+    // Also while a turn the turn player asked for waits for the one under way (a wheel that has
+    // died with its riders turns no more: what it owed is dropped).
+    bool IsStillReacting() const override {
+        return EnemyBaseController::IsStillReacting() || (pendingTurns > 0 && !IsDown() && !IsLifeZero());
+    }
 
 protected:
     void InitAppear() override;
