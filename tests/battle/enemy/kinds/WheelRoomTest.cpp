@@ -192,7 +192,12 @@ TEST_F(WheelRoom, ALateClientTakesTheTurnPlayersTurnsBetweenTheSameDeaths) {
     // The last rider's death takes the wheel on both.
     Kill(wheel(0).ferrisWheelAnimation->CurrentIndex);
     Frames(30);
-    for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(wheel(i).IsLifeZero()) << "client " << i;
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(wheel(i).IsLifeZero()) << "client " << i;
+        // A turn still owed as it died is dropped: it holds no barrier after the ball.
+        wheel(i).pendingTurns = 1;
+        EXPECT_FALSE(wheel(i).IsStillReacting()) << "client " << i;
+    }
     EXPECT_EQ(Table(1), Table(0));
 }
 
