@@ -175,7 +175,6 @@ public:
             ++count_;
         }
         size_t size() const { return count_; }
-        bool empty() const { return count_ == 0; }
         const BufferedContact& operator[](size_t i) const { return records_[i]; }
         void clear() { count_ = 0; }
 
