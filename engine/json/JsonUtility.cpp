@@ -401,7 +401,8 @@ private:
                 return token[i + 1] != '-';
             }
         }
-        return place + exponent > 0;
+        // Compared without the sum, which an exponent near 64 bits' end would overflow.
+        return exponent > -place;
     }
 
     std::string_view text_;
