@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "AllocTrace.h"
@@ -23,6 +24,7 @@
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/setup/BattleSetup.h"
 #include "engine/core/Debug.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/loop/PlayerLoop.h"
@@ -44,11 +46,15 @@ OvaniClient::BattleScript Script() {
 
 // The finish request answered in the world, as the stand-in game API answers it: the battle is
 // measured, not an HTTP client's start-up.
-Engine::Task<std::shared_ptr<const Ovani::Api::Game::GameFinishResponse>> AnswerFinish(Ovani::Api::Game::GameFinishBody body) {
-    auto reply = std::make_shared<Ovani::Api::Game::GameFinishResponse>();
-    reply->GameId = body.GameId;
-    reply->GameResult = std::make_shared<Ovani::Api::Game::GameResultInfo>();
-    reply->GameResult->ClearTime = body.ClearTime;
+// Takes only what it answers with, and answers on blocks kept for reuse, so that the stand-in
+// server adds nothing of its own to the battle's count.
+Engine::Task<std::shared_ptr<const Ovani::Api::Game::GameFinishResponse>> AnswerFinish(std::string gameId, uint32_t clearTime) {
+    using Ovani::Api::Game::GameFinishResponse;
+    using Ovani::Api::Game::GameResultInfo;
+    auto reply = std::allocate_shared<GameFinishResponse>(Engine::RecycledFrames::Allocator<GameFinishResponse>{});
+    reply->GameId = std::move(gameId);
+    reply->GameResult = std::allocate_shared<GameResultInfo>(Engine::RecycledFrames::Allocator<GameResultInfo>{});
+    reply->GameResult->ClearTime = clearTime;
     co_return reply;
 }
 
@@ -127,7 +133,7 @@ void BM_HeadlessBattle_SideBySide(benchmark::State& state) {
         OvaniClient::UseFixtureQuest(solo->battle);
         solo->battle.Do([] {
             Engine::World::Current().Get<Ovani::BattleFinishService>().finishGame = [](const Ovani::Api::Game::GameFinishBody& body) {
-                return AnswerFinish(body);
+                return AnswerFinish(body.GameId, body.ClearTime);
             };
         });
         solo->Start();

@@ -22,6 +22,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/RecycledFrames.h"
 #include "engine/core/World.h"
 
 namespace Framework {
@@ -72,7 +73,7 @@ public:
         if (T* existing = slot.instance.load(std::memory_order_acquire)) return *existing;
         std::lock_guard lock(slot.mutex);
         if (T* raced = slot.instance.load(std::memory_order_acquire)) return *raced;
-        slot.owned = std::make_shared<T>();
+        slot.owned = Make();
         slot.instance.store(slot.owned.get(), std::memory_order_release);
         return *slot.owned;
     }
@@ -81,6 +82,16 @@ public:
     void Dispose() { Dispose(true); }
 
 protected:
+    // A service made anew for each battle's world takes the block the last one gave back; a
+    // type aligned beyond the heap's own goes to the heap.
+    static std::shared_ptr<T> Make() {
+        if constexpr (alignof(T) > alignof(std::max_align_t)) {
+            return std::make_shared<T>();
+        } else {
+            return std::allocate_shared<T>(Engine::RecycledFrames::Allocator<T>{});
+        }
+    }
+
     // Empties the slot when it holds this very object; any other object leaves it alone.
     // `disposing` is not consulted. Overrides release their own resources first, then call this.
     virtual void Dispose(bool disposing) {

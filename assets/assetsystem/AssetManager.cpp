@@ -64,7 +64,7 @@ void HandleImpl::Complete() {
     if (isDone_) return;
     auto self = shared_from_this();  // a callback may dispose the last owner
     OnPreCompleted();
-    std::vector<Callback> callbacks = std::move(onCompleted_);
+    Engine::RecycledFrames::Vector<Callback> callbacks = std::move(onCompleted_);
     onCompleted_.clear();
     for (auto& cb : callbacks) Engine::RunLogged([&] { cb(*this); }, "asset handle completion");
     OnPostCompleted();
@@ -73,7 +73,7 @@ void HandleImpl::Complete() {
 }
 
 void HandleImpl::ResumeAwaiters() {
-    std::vector<std::coroutine_handle<>> waiting = std::move(completeAwaiter_);
+    Engine::RecycledFrames::Vector<std::coroutine_handle<>> waiting = std::move(completeAwaiter_);
     completeAwaiter_.clear();
     for (auto h : waiting) h.resume();
 }
@@ -194,7 +194,7 @@ void InstanceHandle::Release(const Engine::AssetOperationPtr& op) {
 }
 
 void DestroyDispatcher::OnDestroy() {
-    std::vector<std::function<void()>> callbacks = std::move(DestroyEvent);
+    Engine::RecycledFrames::Vector<Engine::SmallFunction<void()>> callbacks = std::move(DestroyEvent);
     DestroyEvent.clear();
     for (auto& cb : callbacks) {
         if (cb) cb();
@@ -372,10 +372,13 @@ std::shared_ptr<UnionHandle> AssetManager::CreateUnionHandle(HandleImpl::Callbac
 }
 
 std::shared_ptr<OperationHandle> AssetManager::MakeHandle(Kind kind) {
+    // A handle for every request: each takes the block the last one of its kind gave back.
     switch (kind) {
-        case Kind::ReleaseOnly: return std::make_shared<ReleaseOnlyHandle>(this);
-        case Kind::Load: return std::make_shared<LoadHandle>(this);
-        case Kind::Instance: return std::make_shared<InstanceHandle>(this);
+        case Kind::ReleaseOnly:
+            return std::allocate_shared<ReleaseOnlyHandle>(Engine::RecycledFrames::Allocator<ReleaseOnlyHandle>{}, this);
+        case Kind::Load: return std::allocate_shared<LoadHandle>(Engine::RecycledFrames::Allocator<LoadHandle>{}, this);
+        case Kind::Instance:
+            return std::allocate_shared<InstanceHandle>(Engine::RecycledFrames::Allocator<InstanceHandle>{}, this);
     }
     return nullptr;
 }
@@ -409,7 +412,7 @@ void AssetManager::ForceOperationRelease(Kind kind, const Engine::AssetOperation
 }
 
 std::shared_ptr<HandleImpl> AssetManager::InvokeAndCheck(Kind kind,
-                                                         const std::function<Engine::AssetOperationPtr()>& call,
+                                                         const Engine::SmallFunction<Engine::AssetOperationPtr()>& call,
                                                          HandleImpl::Callback callback,
                                                          HandleImpl::Callback onDestroyed, const AssetKey& key) {
     Engine::AssetOperationPtr op;
@@ -446,7 +449,7 @@ std::shared_ptr<HandleImpl> AssetManager::LoadAndCheck(Kind kind, const AssetKey
                                                        HandleImpl::Callback onDestroyed) {
     if (key.IsNone()) return CreateErrorHandle(ErrorCode::KeyIsNull, std::move(callback), nullptr);
     if (!KeyTest(key)) return CreateErrorHandle(ErrorCode::IsNotExistFile, std::move(callback), &key);
-    const std::string packageKey = key.PackageKey();
+    const std::string& packageKey = key.PackageKey();
     return InvokeAndCheck(
         kind, [&] { return call(packageKey); }, std::move(callback), std::move(onDestroyed), key);
 }

@@ -20,6 +20,8 @@
 #include "engine/assets/AssetPackage.h"
 #include "engine/assets/AssetReference.h"
 #include "engine/assets/AssetTypes.h"
+#include "engine/core/RecycledFrames.h"
+#include "engine/core/SmallFunction.h"
 #include "framework/SingletonComponent.h"
 
 namespace Ovani::AssetSystem {
@@ -41,7 +43,7 @@ struct AssetKey {
 
 class HandleImpl : public Handle, public std::enable_shared_from_this<HandleImpl> {
 public:
-    using Callback = std::function<void(Handle&)>;
+    using Callback = Engine::SmallFunction<void(Handle&)>;
 
     bool IsDone() const override { return isDone_; }
     bool IsDisposed() const override { return isDisposed_; }
@@ -55,8 +57,8 @@ public:
     // Runs once: pre-check, callbacks (IsDone still false), post step, then resumes awaiters.
     void Complete();
     // The frames awaiting this handle, handed over (the handle forgets them).
-    std::vector<std::coroutine_handle<>> TakeAwaiters() {
-        std::vector<std::coroutine_handle<>> taken = std::move(completeAwaiter_);
+    Engine::RecycledFrames::Vector<std::coroutine_handle<>> TakeAwaiters() {
+        Engine::RecycledFrames::Vector<std::coroutine_handle<>> taken = std::move(completeAwaiter_);
         completeAwaiter_.clear();
         return taken;
     }
@@ -74,8 +76,9 @@ protected:
     bool isDone_ = false;
     bool isDisposed_ = false;
     ErrorCode error_ = ErrorCode::None;
-    std::vector<Callback> onCompleted_;
-    std::vector<std::coroutine_handle<>> completeAwaiter_;
+    // Made for every request: their room is kept for the next handle.
+    Engine::RecycledFrames::Vector<Callback> onCompleted_;
+    Engine::RecycledFrames::Vector<std::coroutine_handle<>> completeAwaiter_;
 };
 
 // No operation; completes one frame after it is made; carries the errors of refused requests.
@@ -154,7 +157,7 @@ protected:
 // Added to every instantiated object: its destruction disposes the instance's handle.
 class DestroyDispatcher : public Engine::Component {
 public:
-    std::vector<std::function<void()>> DestroyEvent;
+    Engine::RecycledFrames::Vector<Engine::SmallFunction<void()>> DestroyEvent;
     void OnDestroy() override;
 };
 
@@ -231,7 +234,7 @@ private:
     friend class EmptyHandle;
     friend class UnionHandle;
 
-    using PackageCall = std::function<Engine::AssetOperationPtr(const std::string& key)>;
+    using PackageCall = Engine::SmallFunction<Engine::AssetOperationPtr(const std::string& key)>;
     enum class Kind { ReleaseOnly, Load, Instance };
 
     template <class T>
@@ -257,7 +260,7 @@ private:
     bool KeyTest(const AssetKey& key) const;
     std::shared_ptr<HandleImpl> LoadAndCheck(Kind kind, const AssetKey& key, const PackageCall& call,
                                              HandleImpl::Callback callback, HandleImpl::Callback onDestroyed);
-    std::shared_ptr<HandleImpl> InvokeAndCheck(Kind kind, const std::function<Engine::AssetOperationPtr()>& call,
+    std::shared_ptr<HandleImpl> InvokeAndCheck(Kind kind, const Engine::SmallFunction<Engine::AssetOperationPtr()>& call,
                                                HandleImpl::Callback callback, HandleImpl::Callback onDestroyed,
                                                const AssetKey& key);
     std::shared_ptr<OperationHandle> CreateOperationHandle(Kind kind, Engine::AssetOperationPtr op,

@@ -517,19 +517,25 @@ std::shared_ptr<Api::Game::GameGameFinishRequest> InGameDataManager::FinishGame(
 
 std::shared_ptr<Api::Game::GameGameFinishRequest> InGameDataManager::MakeFinishGame(
     uint32_t clearTime, const std::vector<std::string>& roomUserIds) {
-    clearTime_ = clearTime;
     auto request = std::make_shared<Api::Game::GameGameFinishRequest>();
-    auto& user = UserDataManager::Instance();
-    request->body.GameId = user.GameID();
-    // The server decides the drops: one empty list per wave.
-    request->body.EnemyDropIds.assign(static_cast<size_t>(std::max(0, MaxQuestWave())), {});
-    request->body.ClearTime = clearTime;
-    if (roomUserIds.empty()) {
-        request->body.ClearPlayerIds = {user.MyId()};
-    } else {
-        request->body.ClearPlayerIds = roomUserIds;
-    }
+    request->body = MakeFinishBody(clearTime, roomUserIds);
     return request;
+}
+
+Api::Game::GameFinishBody InGameDataManager::MakeFinishBody(uint32_t clearTime, const std::vector<std::string>& roomUserIds) {
+    clearTime_ = clearTime;
+    auto& user = UserDataManager::Instance();
+    Api::Game::GameFinishBody body;
+    body.GameId = user.GameID();
+    // The server decides the drops: one empty list per wave.
+    body.EnemyDropIds.assign(static_cast<size_t>(std::max(0, MaxQuestWave())), {});
+    body.ClearTime = clearTime;
+    if (roomUserIds.empty()) {
+        body.ClearPlayerIds = {user.MyId()};
+    } else {
+        body.ClearPlayerIds = roomUserIds;
+    }
+    return body;
 }
 
 std::shared_ptr<Api::Game::GameRetireRequest> InGameDataManager::RetireGame() const {

@@ -87,6 +87,8 @@ public:
     // The same requests made but not sent.
     std::shared_ptr<Api::Game::GameGameFinishRequest> MakeFinishGame(uint32_t clearTime,
                                                                      const std::vector<std::string>& roomUserIds);
+    // That request's body alone, for a sender of its own.
+    Api::Game::GameFinishBody MakeFinishBody(uint32_t clearTime, const std::vector<std::string>& roomUserIds);
     std::shared_ptr<Api::Game::GameContinueRequest> MakeContinueGame() const;
     std::shared_ptr<Api::Game::GameContinueForGuestRequest> MakeContinueForGuestGame() const;
 

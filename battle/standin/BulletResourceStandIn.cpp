@@ -1,8 +1,10 @@
 #include "battle/standin/BulletResourceStandIn.h"
 
+#include <string>
 #include <vector>
 
 #include "battle/actuator/BulletResourceBaseController.h"
+#include "engine/core/KeptNames.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -13,7 +15,9 @@
 namespace Ovani::Battle {
 
 Engine::SceneObject* BuildBulletResourceStandIn(Engine::Scene& scene) {
-    Engine::SceneObject* root = scene.CreateObject("BulletResourceStandIn");
+    // Named with the kept string every copy of the template reads.
+    Engine::SceneObject* root = scene.CreateObject(std::string());
+    root->set_kept_name(Engine::KeptNames::Get("BulletResourceStandIn"));
     Engine::SceneObject* effect = root->CreateChild("Effect");
     auto* emitter = effect->AddComponent<Engine::ParticleSystem>();
     emitter->main.startColor = Engine::Color(1.0f, 1.0f, 1.0f, 1.0f);

@@ -4,6 +4,7 @@
 
 #include "battle/player/JudgeGuideController.h"
 #include "battle/player/JudgeGuideJustFrameController.h"
+#include "engine/core/KeptNames.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -14,7 +15,9 @@ namespace Ovani::Battle {
 namespace {
 
 Engine::SceneObject* BuildJudgeGuide(Engine::Scene& scene) {
-    Engine::SceneObject* o = scene.CreateObject("JudgeGuideStandIn");
+    // Named with the kept string every copy of the template reads.
+    Engine::SceneObject* o = scene.CreateObject(std::string());
+    o->set_kept_name(Engine::KeptNames::Get("JudgeGuideStandIn"));
     o->SetActive(false);
     auto* guide = o->AddComponent<JudgeGuideController>();
     Engine::SceneObject* frame = o->CreateChild("JustFrame");

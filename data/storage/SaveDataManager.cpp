@@ -9,6 +9,7 @@
 
 #include "data/storage/FileUtil.h"
 #include "engine/core/Debug.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/core/World.h"
 #include "engine/loop/PoolWorkGate.h"
 #include "serialization/MsgPackReader.h"
@@ -78,12 +79,14 @@ struct SaveDataManager::SlotWrite {
 // own, held here and by the write under way: the client's Packer goes with its world, which may
 // be going while the pool still seals.
 struct SaveDataManager::Writer {
-    const std::shared_ptr<const Framework::Packer> packer = std::make_shared<const Framework::Packer>();
+    const std::shared_ptr<const Framework::Packer> packer =
+        std::allocate_shared<Framework::Packer>(Engine::RecycledFrames::Allocator<Framework::Packer>{});
     // A slot write is in the pool's hands from before it is queued until it has ended.
     Engine::PoolWorkGate gate;
 };
 
-SaveDataManager::SaveDataManager() : writer_(std::make_shared<Writer>()) {}
+// Made with each client world (a battle's own, say): the blocks are the last manager's.
+SaveDataManager::SaveDataManager() : writer_(std::allocate_shared<Writer>(Engine::RecycledFrames::Allocator<Writer>{})) {}
 
 // The write in hand ends first, whatever the world's teardown order: the services it uses are
 // then no longer touched off the main thread. The saves' tasks (current_, next_) are abandoned
@@ -212,7 +215,9 @@ bool SaveDataManager::Load() {
 
 Engine::Task<bool> SaveDataManager::SaveAsync(SaveMode mode) {
     if (!userData_) {
-        Engine::Debug::LogError(std::string(kLog) + "SaveAsync before Initialize");
+        // One literal: a world that keeps no save (a battle's alone) asks at every finish, and
+        // saying so builds no text.
+        Engine::Debug::LogError("[SaveData] SaveAsync before Initialize");
         return Engine::FromResult(false);
     }
     if (mode == SaveMode::CheckDirty && !userData_->Dirty) return Engine::FromResult(true);

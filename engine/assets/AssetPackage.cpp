@@ -13,6 +13,7 @@
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/ContentTransport.h"
 #include "engine/assets/Picture.h"
+#include "engine/core/KeptNames.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
 #include "engine/loop/FrameClock.h"
@@ -66,6 +67,13 @@ std::runtime_error Error(const std::string& why) { return std::runtime_error(why
 
 int64_t FrameNow() { return Time::frameCount(); }
 
+// An operation, its work and its bundles' records are made for every load: each takes the block
+// the last one of its size gave back.
+template <class T, class... A>
+std::shared_ptr<T> MakeRecycled(A&&... args) {
+    return std::allocate_shared<T>(RecycledFrames::Allocator<T>{}, std::forward<A>(args)...);
+}
+
 }  // namespace
 
 DataAssetFactories& DataAssetFactories::Current() { return World::Current().Get<DataAssetFactories>(); }
@@ -109,8 +117,8 @@ std::vector<std::string> AssetCache::List() const {
 struct AssetOperation::Work {
     // Runs in the update pass from the frame after the call; true when the operation ended
     // (it then set status, result and exception).
-    std::function<bool(AssetOperation&)> poll;
-    std::function<float()> percent;
+    SmallFunction<bool(AssetOperation&)> poll;
+    SmallFunction<float()> percent;
 };
 
 float AssetOperation::PercentComplete() const {
@@ -148,17 +156,27 @@ void AssetPackage::SetFault(const std::string& key, AssetFault fault, int frames
     }
 }
 
-AssetOperationPtr AssetPackage::Make(const std::string& name, const std::string& key, bool faultable) {
+AssetOperationPtr AssetPackage::Make(std::string_view name, const std::string& key, bool faultable) {
     Fault fault;
     if (faultable) {
         if (auto it = faults_.find(key); it != faults_.end()) fault = it->second;
     }
     if (fault.kind == AssetFault::Throw) throw Error("injected failure for " + key);
     if (fault.kind == AssetFault::NullOperation) return nullptr;
-    auto op = std::make_shared<AssetOperation>();
-    op->debugName_ = name + (key.empty() ? "" : ", " + key);
-    op->key_ = key;
-    op->work_ = std::make_shared<AssetOperation::Work>();
+    auto op = MakeRecycled<AssetOperation>();
+    if (key.empty()) {
+        op->keptDebugName_ = &KeptNames::Get(name);
+    } else if (Locate(key)) {
+        op->keptKey_ = &KeptNames::Get(key);
+        op->keptDebugName_ = &KeptNames::Joined({name, ", ", key});
+    } else {
+        // Not a catalogue's key (a catalogue's own address, a key no catalogue holds): kept by
+        // the operation alone, so that no number of them grows the kept names.
+        op->key_ = key;
+        op->debugName_.reserve(name.size() + 2 + key.size());
+        op->debugName_.append(name).append(", ").append(key);
+    }
+    op->work_ = MakeRecycled<AssetOperation::Work>();
     op->startFrame_ = FrameNow();
     op->notBeforeFrame_ = op->startFrame_ + 1 + (fault.kind == AssetFault::Delay ? fault.frames : 0);
     if (fault.kind == AssetFault::InvalidOperation) {
@@ -169,7 +187,7 @@ AssetOperationPtr AssetPackage::Make(const std::string& name, const std::string&
     if (fault.kind == AssetFault::Fail) {
         op->work_->poll = [](AssetOperation& o) {
             o.status_ = AsyncOperationStatus::Failed;
-            o.exception_ = std::make_exception_ptr(Error("injected failure for " + o.key_));
+            o.exception_ = std::make_exception_ptr(Error("injected failure for " + o.key()));
             return true;
         };
     } else if (fault.kind == AssetFault::NullResult) {
@@ -221,7 +239,7 @@ void AssetPackage::Pump() {
 }
 
 void AssetPackage::Complete(AssetOperation& op) {
-    std::vector<AssetOperation::Callback> callbacks = std::move(op.completed_);
+    RecycledFrames::Vector<AssetOperation::Callback> callbacks = std::move(op.completed_);
     op.completed_.clear();
     for (auto& cb : callbacks) {
         if (cb) RunLogged([&] { cb(op); }, "asset operation completion");
@@ -233,7 +251,7 @@ void AssetPackage::Release(const AssetOperationPtr& op) {
     op->valid_ = false;
     op->result_.reset();
     live_.erase(std::remove(live_.begin(), live_.end(), op), live_.end());
-    std::vector<AssetOperation::Callback> callbacks = std::move(op->destroyed_);
+    RecycledFrames::Vector<AssetOperation::Callback> callbacks = std::move(op->destroyed_);
     op->destroyed_.clear();
     for (auto& cb : callbacks) {
         if (cb) RunLogged([&] { cb(*op); }, "asset operation release");
@@ -250,7 +268,7 @@ void AssetPackage::ReleaseInstance(const AssetOperationPtr& op) {
 
 std::vector<std::string> AssetPackage::LiveOperations() const {
     std::vector<std::string> out;
-    for (const auto& op : live_) out.push_back(op->debugName_);
+    for (const auto& op : live_) out.push_back(op->DebugName());
     return out;
 }
 
@@ -330,10 +348,11 @@ AssetOperationPtr AssetPackage::LoadContentCatalogAsync(const std::string& url) 
 // --- bundles ---
 
 std::shared_ptr<AssetPackage::BundleFetch> AssetPackage::Acquire(const std::shared_ptr<const BundleInfo>& bundle) {
-    const std::string id = bundle->id + "_" + bundle->sha256;
+    std::string& id = fetchKey_;
+    id.assign(bundle->id).append("_").append(bundle->sha256);
     if (auto it = fetches_.find(id); it != fetches_.end() && !(it->second->done && !it->second->ok))
         return it->second;
-    auto fetch = std::make_shared<BundleFetch>();
+    auto fetch = MakeRecycled<BundleFetch>();
     fetch->bundle = bundle;
     if (bundle->local || cache_.Has(*bundle)) {
         fetch->done = fetch->ok = true;
@@ -466,15 +485,25 @@ constexpr size_t kKeptBundles = 4;
 constexpr std::uintmax_t kKeptBundleBytes = 8u << 20;
 }  // namespace
 
-std::shared_ptr<const AssetPackage::ParsedBundle> AssetPackage::Parsed(const BundleInfo& b,
-                                                                      const std::filesystem::path& path) {
+std::shared_ptr<const AssetPackage::ParsedBundle> AssetPackage::Parsed(const BundleInfo& b) {
+    // A packaged bundle is read where it lies, a downloaded one from the cache. A packaged one
+    // kept from an earlier read is found by its address alone, without making its path again.
+    auto same = parsed_.end();
+    if (b.local) same = std::find_if(parsed_.begin(), parsed_.end(), [&b](const auto& p) { return p->path.native() == b.url; });
+    std::filesystem::path made;
+    if (same == parsed_.end()) {
+        made = b.local ? std::filesystem::path(b.url) : cache_.PathOf(b);
+        same = std::find_if(parsed_.begin(), parsed_.end(), [&made](const auto& p) { return p->path == made; });
+    }
+    // Held while it is read from: the kept entry may be dropped below.
+    const std::shared_ptr<const ParsedBundle> previous = same != parsed_.end() ? *same : nullptr;
+    const std::filesystem::path& path = previous ? previous->path : made;
     // The file is asked again each time: a bundle downloaded anew, or removed from the cache,
     // is read (or fails) as it is now, and what was kept of it goes.
     std::error_code error;
     const auto written = std::filesystem::last_write_time(path, error);
     const std::uintmax_t size = error ? 0 : std::filesystem::file_size(path, error);
     std::shared_ptr<const ParsedBundle> found;
-    const auto same = std::find_if(parsed_.begin(), parsed_.end(), [&path](const auto& p) { return p->path == path; });
     if (same != parsed_.end()) {
         const ParsedBundle& p = **same;
         if (!error && p.written == written && p.size == size && p.id == b.id && p.sha256 == b.sha256) found = *same;
@@ -490,14 +519,14 @@ std::shared_ptr<const AssetPackage::ParsedBundle> AssetPackage::Parsed(const Bun
             throw Error("bundle " + b.id + " read " + std::to_string(bytes.size()) + " bytes where its catalogue says " +
                         std::to_string(b.size));
         }
-        auto made = std::make_shared<ParsedBundle>();
-        made->doc = nlohmann::json::parse(bytes);
-        made->id = b.id;
-        made->sha256 = b.sha256;
-        made->path = path;
-        made->written = written;
-        made->size = size;
-        found = std::move(made);
+        auto read = std::make_shared<ParsedBundle>();
+        read->doc = nlohmann::json::parse(bytes);
+        read->id = b.id;
+        read->sha256 = b.sha256;
+        read->path = path;
+        read->written = written;
+        read->size = size;
+        found = std::move(read);
     }
     // Newest first; the least recently read go past the count or the bytes' bound.
     parsed_.insert(parsed_.begin(), found);
@@ -516,21 +545,23 @@ std::shared_ptr<Object> AssetPackage::ReadAsset(const ResourceLocation& location
     if (!type.empty() && type != location.type)
         throw Error("asset " + location.primaryKey + " is a " + location.type + ", not a " + type);
     const BundleInfo& b = *location.bundle;
-    const std::filesystem::path path = b.local ? std::filesystem::path(b.url) : cache_.PathOf(b);
     // Held for the whole read: the kept document may be replaced by a later read.
-    const std::shared_ptr<const ParsedBundle> parsed = Parsed(b, path);
+    const std::shared_ptr<const ParsedBundle> parsed = Parsed(b);
     const nlohmann::json& doc = parsed->doc;
     const auto& assets = doc.at("assets");
     auto it = assets.find(location.internalId);
     if (it == assets.end()) throw Error("bundle " + b.id + " has no asset " + location.internalId);
     const std::string kind = it->value("type", std::string());
     if (kind != location.type) throw Error("asset " + location.internalId + " is stored as " + kind);
-    const std::string name = location.internalId.substr(location.internalId.rfind('/') + 1);
+    const std::string_view fileName = std::string_view(location.internalId).substr(location.internalId.rfind('/') + 1);
     if (kind == "template") {
-        const std::string address = it->at("template").get<std::string>();
+        // A template's name and address are a catalogue's: read from the kept names, as every
+        // instance of the template reads them.
+        const std::string& address = it->at("template").get_ref<const std::string&>();
         if (!Templates::Current().Contains(address)) throw Error("no template registered at " + address);
-        return std::make_shared<PrefabAsset>(name, address);
+        return MakeRecycled<PrefabAsset>(KeptNames::Get(fileName), KeptNames::Get(address), PrefabAsset::kKept);
     }
+    const std::string name(fileName);
     if (kind == "text") {
         // Binary assets (formation bytes and the like) travel as base64 in the bundle's JSON.
         if (auto b64 = it->find("base64"); b64 != it->end()) {
@@ -553,23 +584,24 @@ std::shared_ptr<Object> AssetPackage::ReadAsset(const ResourceLocation& location
 AssetOperationPtr AssetPackage::LoadAssetAsync(const std::string& key, const std::string& type) {
     AssetOperationPtr op = Make("LoadAsset", key, true);
     if (!op || !op->valid_ || op->work_->poll) return op;
-    auto fetches = std::make_shared<std::vector<std::shared_ptr<BundleFetch>>>();
-    auto started = std::make_shared<bool>(false);
-    op->work_->poll = [this, key, type, fetches, started](AssetOperation& o) {
+    // The poll keeps its own state; the key is the operation's.
+    op->work_->poll = [this, type, fetches = RecycledFrames::Vector<std::shared_ptr<BundleFetch>>{},
+                       started = false](AssetOperation& o) mutable {
+        const std::string& key = o.key();
         const ResourceLocation* location = Locate(key);
         if (!location) {
             Fail(o, "no location for key " + key);
             return true;
         }
-        if (!*started) {
-            *started = true;
+        if (!started) {
+            started = true;
             if (location->type == "group") {
                 Fail(o, "a download group is not an asset");
                 return true;
             }
-            for (const auto& b : location->AllBundles()) fetches->push_back(Acquire(b));
+            location->ForEachBundle([&](const std::shared_ptr<const BundleInfo>& b) { fetches.push_back(Acquire(b)); });
         }
-        for (const auto& f : *fetches) {
+        for (const auto& f : fetches) {
             if (!f->done) return false;
             if (!f->ok) {
                 Fail(o, f->error);
@@ -588,14 +620,13 @@ AssetOperationPtr AssetPackage::InstantiateAsync(const std::string& key, const I
     op->isInstance_ = true;
     if (op->work_->poll) return op;
     Ref<SceneObject> parent(parameters.parent);
-    auto load = std::make_shared<AssetOperationPtr>();
-    op->work_->poll = [this, key, parameters, parent, load](AssetOperation& o) {
-        if (!*load) {
-            *load = LoadAssetAsync(key, "template");
+    op->work_->poll = [this, parameters, parent, load = AssetOperationPtr{}](AssetOperation& o) mutable {
+        if (!load) {
+            load = LoadAssetAsync(o.key(), "template");
             return false;
         }
-        if (!(*load)->IsDone()) return false;
-        AssetOperationPtr inner = *load;
+        if (!load->IsDone()) return false;
+        AssetOperationPtr inner = load;
         std::shared_ptr<PrefabAsset> prefab;
         if (const auto* asset = std::any_cast<std::shared_ptr<Object>>(&inner->Result()))
             prefab = std::dynamic_pointer_cast<PrefabAsset>(*asset);

@@ -14,11 +14,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/assets/Catalogue.h"
 #include "engine/core/Object.h"
+#include "engine/core/RecycledFrames.h"
+#include "engine/core/SmallFunction.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 
@@ -33,7 +36,7 @@ enum class AsyncOperationStatus { None = 0, Succeeded = 1, Failed = 2 };
 
 class AssetOperation {
 public:
-    using Callback = std::function<void(AssetOperation&)>;
+    using Callback = SmallFunction<void(AssetOperation&)>;
 
     // False once released (and for the invalid operations fault injection makes).
     bool IsValid() const { return valid_; }
@@ -44,7 +47,7 @@ public:
     const std::any& Result() const { return result_; }
     float PercentComplete() const;
     std::exception_ptr OperationException() const { return exception_; }
-    const std::string& DebugName() const { return debugName_; }
+    const std::string& DebugName() const { return keptDebugName_ ? *keptDebugName_ : debugName_; }
 
     // Called once when the operation completes; it never completes inside the call that made it.
     void OnCompleted(Callback callback) { completed_.push_back(std::move(callback)); }
@@ -54,14 +57,20 @@ public:
 private:
     friend class AssetPackage;
     struct Work;
+    const std::string& key() const { return keptKey_ ? *keptKey_ : key_; }
     std::shared_ptr<Work> work_;
+    // A key the registered catalogues hold, and the name made of it, are read from the kept
+    // names (a battle loads the same few keys again and again); any other key is the
+    // operation's own copy.
     std::string debugName_;
     std::string key_;
+    const std::string* keptDebugName_ = nullptr;
+    const std::string* keptKey_ = nullptr;
     AsyncOperationStatus status_ = AsyncOperationStatus::None;
     std::any result_;
     std::exception_ptr exception_;
-    std::vector<Callback> completed_;
-    std::vector<Callback> destroyed_;
+    RecycledFrames::Vector<Callback> completed_;
+    RecycledFrames::Vector<Callback> destroyed_;
     int64_t startFrame_ = 0;
     int64_t notBeforeFrame_ = 0;
     bool valid_ = true;
@@ -166,8 +175,8 @@ private:
     struct BundleFetch;
     struct ParsedBundle;
     // The bundle's parsed document, kept from the last read while the file stays the same.
-    std::shared_ptr<const ParsedBundle> Parsed(const BundleInfo& bundle, const std::filesystem::path& path);
-    AssetOperationPtr Make(const std::string& name, const std::string& key, bool faultable);
+    std::shared_ptr<const ParsedBundle> Parsed(const BundleInfo& bundle);
+    AssetOperationPtr Make(std::string_view name, const std::string& key, bool faultable);
     void Pump();
     void Complete(AssetOperation& op);
     std::shared_ptr<BundleFetch> Acquire(const std::shared_ptr<const BundleInfo>& bundle);
@@ -187,6 +196,8 @@ private:
     std::vector<AssetOperationPtr> live_;
     std::unordered_map<std::string, Fault> faults_;
     std::unordered_map<std::string, std::shared_ptr<BundleFetch>> fetches_;
+    // The look-up key of the fetch asked for, built in place each time.
+    std::string fetchKey_;
     std::vector<std::shared_ptr<BundleFetch>> fetchQueue_;
     int activeFetches_ = 0;
     int maxWebRequests_ = 1;

@@ -18,10 +18,16 @@ class PrefabAsset : public Object {
 public:
     PrefabAsset(std::string name, std::string templateAddress)
         : Object(std::move(name)), templateAddress_(std::move(templateAddress)) {}
-    const std::string& templateAddress() const { return templateAddress_; }
+    // Names and addresses that outlive the asset (Engine::KeptNames), read in place.
+    enum KeptTag { kKept };
+    PrefabAsset(const std::string& keptName, const std::string& keptAddress, KeptTag) : keptAddress_(&keptAddress) {
+        set_kept_name(keptName);
+    }
+    const std::string& templateAddress() const { return keptAddress_ ? *keptAddress_ : templateAddress_; }
 
 private:
     std::string templateAddress_;
+    const std::string* keptAddress_ = nullptr;
 };
 
 class TextAsset : public Object {

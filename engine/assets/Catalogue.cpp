@@ -52,10 +52,7 @@ bool AssetReference::RuntimeKeyIsValid() const {
 
 std::vector<std::shared_ptr<const BundleInfo>> ResourceLocation::AllBundles() const {
     std::vector<std::shared_ptr<const BundleInfo>> out;
-    if (bundle) out.push_back(bundle);
-    for (const auto& d : dependencies) {
-        if (std::find(out.begin(), out.end(), d) == out.end()) out.push_back(d);
-    }
+    ForEachBundle([&out](const std::shared_ptr<const BundleInfo>& b) { out.push_back(b); });
     return out;
 }
 

@@ -8,6 +8,8 @@
 // A bundle's url is relative to the catalogue's own folder (or address). An entry's bundles are
 // its own bundle and its deps; a group entry has only deps. Sizes and hashes are checked when a
 // bundle is fetched: a bundle whose bytes do not match never enters the cache.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +36,19 @@ struct ResourceLocation {
 
     // Every bundle the location needs, its own first, without repeats.
     std::vector<std::shared_ptr<const BundleInfo>> AllBundles() const;
+    // Visits those bundles in that order, without gathering them.
+    template <class F>
+    void ForEachBundle(F&& visit) const {
+        if (bundle) visit(bundle);
+        for (size_t i = 0; i < dependencies.size(); ++i) {
+            const auto& d = dependencies[i];
+            if (bundle && d == bundle) continue;
+            if (std::find(dependencies.begin(), dependencies.begin() + static_cast<std::ptrdiff_t>(i), d) !=
+                dependencies.begin() + static_cast<std::ptrdiff_t>(i))
+                continue;
+            visit(d);
+        }
+    }
 };
 
 // A catalogue's table, edited in place by the asset service.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <chrono>
 #include <coroutine>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "AllocationCount.h"
@@ -471,6 +473,55 @@ TEST_F(AssetManagerTest, LoadsMadeWhileIdleOrDuringThePassEndOnTheirFrames) {
 
 // Assets are read from a few bundles in turn and each bundle is kept parsed, but a bundle file
 // rewritten meanwhile is read as it is now, whichever bundles were read in between.
+// An operation's name and the key its failures name are the same whether a registered catalogue
+// holds the key (its name is then the kept one) or not; a template asset reads its file's name
+// and its template's address.
+TEST_F(AssetManagerTest, AnOperationNamesItsKeyWhetherACatalogueHoldsItOrNot) {
+    StartManager();
+    const auto failure = [](const Engine::AssetOperationPtr& op) {
+        try {
+            if (op->OperationException()) std::rethrow_exception(op->OperationException());
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string("<none>");
+    };
+    struct Case {
+        const char* key;
+        bool faulted;
+        const char* name;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"text/hello.txt", false, "LoadAsset, text/hello.txt", "<none>"},
+        {"text/hello.txt", true, "LoadAsset, text/hello.txt", "injected failure for text/hello.txt"},
+        {"text/nowhere.txt", false, "LoadAsset, text/nowhere.txt", "no location for key text/nowhere.txt"},
+        {"text/nowhere.txt", true, "LoadAsset, text/nowhere.txt", "injected failure for text/nowhere.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + (c.faulted ? " faulted" : ""));
+        if (c.faulted) package().SetFault(c.key, Engine::AssetFault::Fail);
+        Engine::AssetOperationPtr op = package().LoadAssetAsync(c.key);
+        EXPECT_EQ(op->DebugName(), c.name);
+        const std::vector<std::string> live = package().LiveOperations();
+        EXPECT_NE(std::find(live.begin(), live.end(), c.name), live.end());
+        ASSERT_TRUE(StepUntil([&] { return op->IsDone(); }));
+        EXPECT_EQ(failure(op), c.error);
+        package().Release(op);
+        package().ClearFaults();
+    }
+
+    Engine::AssetOperationPtr op = package().LoadAssetAsync("ui/system/dialog.prefab", "template");
+    ASSERT_TRUE(StepUntil([&] { return op->IsDone(); }));
+    const auto object = std::any_cast<std::shared_ptr<Engine::Object>>(op->Result());
+    const auto prefab = std::dynamic_pointer_cast<Engine::PrefabAsset>(object);
+    ASSERT_NE(prefab, nullptr);
+    EXPECT_EQ(prefab->name(), "dialog");
+    EXPECT_EQ(prefab->templateAddress(), "fixture/dialog_local");
+    package().Release(op);
+    EXPECT_EQ(LiveOps(), 0u) << ::testing::PrintToString(package().LiveOperations());
+}
+
 TEST_F(AssetManagerTest, ABundleRewrittenBetweenReadsOfOthersIsReadAsItIsNow) {
     const std::filesystem::path copy = root_ / "packaged-several";
     std::filesystem::create_directories(copy / "bundles");

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "engine/assets/Catalogue.h"
 #include "engine/assets/ContentTransport.h"
@@ -46,6 +47,40 @@ TEST(CatalogueTest, ParsesAndRefusesWhatCouldLeaveTheContentRoot) {
     };
     for (const Bad& c : cases) {
         EXPECT_THROW(Engine::ResourceLocationMap::Parse(c.json, "http://h/", false, "r"), std::runtime_error) << c.why;
+    }
+}
+
+// A location's bundles: its own first, then its dependencies in order, each once; a group has
+// no bundle of its own. Walked and gathered alike.
+TEST(CatalogueTest, ALocationsBundlesComeOwnFirstEachOnce) {
+    const auto bundle = [](const char* id) {
+        auto b = std::make_shared<Engine::BundleInfo>();
+        b->id = id;
+        return std::shared_ptr<const Engine::BundleInfo>(b);
+    };
+    const auto a = bundle("a"), b = bundle("b"), c = bundle("c");
+    using List = std::vector<std::shared_ptr<const Engine::BundleInfo>>;
+    struct Case {
+        std::shared_ptr<const Engine::BundleInfo> own;
+        List dependencies;
+        List expected;
+    };
+    const Case cases[] = {
+        {a, {}, {a}},
+        {a, {b, c}, {a, b, c}},
+        {a, {b, a, c, b}, {a, b, c}},   // the own bundle and a repeat among the dependencies
+        {nullptr, {c, b, c}, {c, b}},   // a group
+        {nullptr, {}, {}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        Engine::ResourceLocation location;
+        location.bundle = cases[i].own;
+        location.dependencies = cases[i].dependencies;
+        EXPECT_EQ(location.AllBundles(), cases[i].expected);
+        List walked;
+        location.ForEachBundle([&](const std::shared_ptr<const Engine::BundleInfo>& b) { walked.push_back(b); });
+        EXPECT_EQ(walked, cases[i].expected);
     }
 }
 
