@@ -270,6 +270,7 @@ void Boss::SkillAttack(const EnemySpiderBossAttackParam& /*param*/) {
             // asked again: it ends its attack as that one did.
             EndAttackPose();
             spiderBossFlags.Clear(B::ActiveSkillAttackForceCancel);
+            spiderBossFlags.Set(B::ActiveSkillAttackCancelCheck);
             AwaitNextTurn();
             break;
         case EventType::RequestWait: spiderBossFlags.Clear(B::RequestWait); break;
@@ -390,6 +391,8 @@ void Boss::ActiveSkillAttackEventExit() {
         return;
     }
     spiderBossFlags.Clear(B::ActiveSkillAttackForceCancel);
+    // Asked for again, the attack still ends once no leg holds the boss.
+    spiderBossFlags.Set(B::ActiveSkillAttackCancelCheck);
     eventType = EventType::Request;
 }
 
@@ -578,6 +581,12 @@ Boss::SharedAttack Boss::SharedView() const {
     SharedAttack v{spiderBossFlags, eventType, activeSkillAnimeType, false};
     SpiderBossFlags& f = v.flags;
     f.Clear(B::ExiseActiveSkillAttackBullet);
+    // A boss watching its legs is called off at the end of the frame in which the last that held
+    // it fell, which a barrier may find come on one client and not yet on another.
+    if (f.Is(B::ActiveSkillAttackCancelCheck) && NoLegHoldsBoss()) {
+        f.Set(B::ActiveSkillAttackCancel);
+        f.Clear(B::ActiveSkillAttackCancelCheck);
+    }
     const auto clearAttackPose = [&f] {
         for (B b : {B::ActiveSkillAttackCancel, B::ActiveSkillAttackCancelCheck, B::ActiveSkillAttackForceCancel, B::FrontAttack}) f.Clear(b);
     };
@@ -591,8 +600,9 @@ Boss::SharedAttack Boss::SharedView() const {
         return v;
     }
     if (f.Is(B::ActiveSkillAttackCancel) && f.Is(B::ActiveSkillAttackForceCancel)) {
-        // Not full as the enemies' attack began: it is asked for again.
+        // Not full as the enemies' attack began: it is asked for again, watching its legs.
         clearAttackPose();
+        f.Set(B::ActiveSkillAttackCancelCheck);
         v.step = EventType::Request;
         v.ended = true;
     }

@@ -4,8 +4,8 @@
 // walk away. Once one has walked away, the boss arms a charged attack: at the end of a shot it
 // asks the room (1061) to buff the legs that stay, waits for the next player's turn, turns to the
 // front, charges while the ball is in play and fires its attack bullet when the charge is full.
-// Killing every leg that stays cancels it; a charge not full at the enemies' attack is asked for
-// again. A boss that has left the field takes no more of it. The turn player's client alone sends the ask, says when the charge is full and when the
+// Killing every leg that stays cancels it, asked for again or not; a charge not full at the
+// enemies' attack is asked for again. A boss that has left the field takes no more of it. The turn player's client alone sends the ask, says when the charge is full and when the
 // attack is over (its own steps, 1084); every client runs each as it comes, so the charge's end
 // and the attack's on a watcher follow the turn player's and not the watcher's own clock.
 #include <array>

@@ -7,7 +7,8 @@
 // client alike. However late the second client, the room passes the prompt room's barriers.
 // Alone, a charge cut as the play ends is asked for again, as in a room. A charge full late in a
 // play (the sixth wave) fires, and its bullet's deck hit reaches the room before the turn
-// player's client meets the barrier after the ball.
+// player's client meets the barrier after the ball; the one leg holding the boss falling to the
+// balls (the seventh) calls the attack off, asked for again or not, on every client alike.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -34,6 +35,8 @@ constexpr uint32_t kMagusGalleryQuestId = 9005;
 constexpr uint32_t kSpiderWave = 99005;
 // The same with a 21 s charge, full late in a play: its bullet is shot as the play ends.
 constexpr uint32_t kFullChargeWave = 99006;
+// The same with the one leg that holds the boss falling to the balls after some turns.
+constexpr uint32_t kFallingLegsWave = 99007;
 constexpr int kSpiderBossAttack = 1061;
 
 uint64_t Count(Engine::World& world, Engine::Coverage::Family family, int code) {
@@ -43,10 +46,10 @@ uint64_t Count(Engine::World& world, Engine::Coverage::Family family, int code) 
 }
 
 // The boss's steps on one world: the attacks begun (its steps into waiting for the next turn),
-// the charges that came full and those cut as the enemies' attack began (asked for again), and
-// the bullets the boss made.
+// the charges that came full and those cut as the enemies' attack began (asked for again), the
+// attacks called off, and the bullets the boss made.
 struct BossSteps {
-    int asked = 0, fired = 0, cut = 0, bullets = 0;
+    int asked = 0, fired = 0, cut = 0, calledOff = 0, bullets = 0;
     Step last = Step::None;
 
     void Watch(Engine::World& world) {
@@ -56,7 +59,9 @@ struct BossSteps {
         const Step step = boss.eventType;
         if (step != last && step == Step::NextTurnWait) ++asked;
         if (step != last && step == Step::Attack) ++fired;
-        if (step != last && last == Step::Charge && step != Step::Attack) ++cut;
+        if (step != last && last == Step::Charge && step != Step::Attack && step != Step::None) ++cut;
+        // An attack that ends unfired and is not asked for again was called off.
+        if (step != last && step == Step::None && last != Step::Attack) ++calledOff;
         bullets = boss.attackBullets;
         last = step;
     }
@@ -187,6 +192,28 @@ TEST(SpiderChargeRoom, AChargeFullLateInAPlayLandsItsDeckHitBeforeTheTurnPlayerM
         EXPECT_LE(bullets, charges + 1);
     }
     EXPECT_GT(held.heardWithTheBallsEnd, 0);
+}
+
+TEST(SpiderChargeRoom, TheLastLegHoldingTheBossFallingCallsTheAttackOffOnEveryClient) {
+    // The leg falls in a play whose charge was asked for again after a cut: the boss still
+    // watches its legs, and the turn player's client ends the attack for all.
+    battle_test::WatcherHeldThroughTheBall held([](battle_test::BattleSetup& turnPlayer) {
+        const auto bosses = battle_test::EnemiesOf<EnemySpiderBossController>(turnPlayer.world());
+        return !bosses.empty() && bosses.front()->eventType == Step::Charge;
+    });
+    for (const battle_test::LatePace& pace : LatePaces(held)) {
+        SCOPED_TRACE(pace.name);
+        SpiderWatch watch;
+        ASSERT_NO_FATAL_FAILURE(PlayWaveAlike(kFallingLegsWave, pace, watch));
+        for (size_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE("client " + std::to_string(i));
+            EXPECT_EQ(watch.steps[i].calledOff, 1) << "the attack is called off once, as the last leg holding the boss falls";
+            EXPECT_EQ(watch.steps[i].last, Step::None) << "no leg holds the boss: it asks no more";
+        }
+        EXPECT_GT(watch.steps[0].cut, 0) << "the leg fell in a charge asked for again";
+        EXPECT_EQ(watch.steps[1].asked, watch.steps[0].asked);
+        EXPECT_EQ(watch.sent[0] + watch.sent[1], static_cast<uint64_t>(watch.steps[0].asked));
+    }
 }
 
 }  // namespace
