@@ -44,7 +44,7 @@ void BulletEnemyChargeAttackController::Initialize() {
     pauseTimer.reset();
     disappearTimer.reset();
     chargeScale = 0.0f;
-    isChargeCancelled = holdsActiveSkillPause = false;
+    isChargeCancelled = holdsActiveSkillPause = sendsDeckHit = false;
     sentDeckDamage = 0;
 }
 
@@ -107,7 +107,15 @@ void BulletEnemyChargeAttackController::UpdateAppear(float /*deltaTime*/) {
     if (boss->ChargeRate() >= 1.0f) Shot(*boss);
 }
 
+bool BulletEnemyChargeAttackController::IsStillReacting() const {
+    if (effectMoveType == EffectMoveType::Attack) return true;
+    if (!IsState(ObjectState::Appear) || isChargeCancelled) return false;
+    const Battle::IEnemyChargeShooter* boss = Shooter();
+    return boss && !boss->IsDownOrDisappearing() && !boss->IsChargeCancel() && boss->ChargeRate() >= 1.0f;
+}
+
 void BulletEnemyChargeAttackController::Shot(Battle::IEnemyChargeShooter& boss) {
+    sendsDeckHit = AppNetworkManager::Of(sceneObject()->world()).IsMyTurn();
     chaegeTimer = 0.2f;
     StopChargeLoop();
     if (settings().shotSound != SoundID{}) PlayOneShotPan(settings().shotSound, 1.0f);
@@ -156,10 +164,9 @@ void BulletEnemyChargeAttackController::Hit() {
     effectMoveType = EffectMoveType::Hit;
     pauseTimer = settings().pauseTime;
     if (settings().hitSound != SoundID{}) PlayOneShotPan(settings().hitSound, 1.0f);
-    AppNetworkManager& room = AppNetworkManager::Of(sceneObject()->world());
-    if (sentDeckDamage == 0 && room.IsMyTurn()) {
+    if (sentDeckDamage == 0 && sendsDeckHit) {
         sentDeckDamage = std::max(attackPower, 1);
-        room.DecrementDeckHp(sentDeckDamage, static_cast<int32_t>(attributeID), 0, false);
+        AppNetworkManager::Of(sceneObject()->world()).DecrementDeckHp(sentDeckDamage, static_cast<int32_t>(attributeID), 0, false);
     }
 }
 

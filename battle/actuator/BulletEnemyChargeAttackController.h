@@ -2,8 +2,9 @@
 // The charged attacks of the big bumpo and the spider boss, one bullet kind each over a shared
 // base: the charge visual follows the boss's attack locator at the boss's charge rate; once full
 // the shot flies the arc to the player (the enemies' active-skill countdowns held from then until
-// a while after the hit) and lowers the deck HP on the turn player's client. A boss that falls
-// or leaves takes the bullet with it; a cancelled charge shrinks away without a shot.
+// a while after the hit) and lowers the deck HP on the client that held the turn as it left, which
+// meets the barrier after the ball only once the shot has landed. A boss that falls or leaves
+// takes the bullet with it; a cancelled charge shrinks away without a shot.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -39,7 +40,16 @@ public:
     float chargeScale = 0.0f;
     bool isChargeCancelled = false;
     int32_t sentDeckDamage = 0;
+    // Whether this client sends the shot's deck hit for the room: fixed as the shot leaves, where
+    // the client that holds the turn alone has the bullet. Asked again at the hit, a turn handed
+    // on meanwhile would lose the hit.
+    bool sendsDeckHit = false;
     bool holdsActiveSkillPause = false;
+
+    // From the charge coming full until the shot has landed: the barrier after a ball waits for
+    // it, so the deck hit goes to the room before this client's arrival there, at one place in
+    // the room's order for every client.
+    bool IsStillReacting() const override;
 
     bool DoUsePool() const override { return false; }
     void Appear() override;

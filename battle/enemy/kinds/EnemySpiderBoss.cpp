@@ -203,7 +203,7 @@ void Boss::LateUpdateObject(float deltaTime) {
 }
 
 void Boss::NotifyGameStateExitPlay() {
-    if (!IsUseActiveSkillAttack() || life == 0 || !Is(B::ActiveAttack) || eventType != EventType::None) return;
+    if (!AttendsToItsAttack() || life == 0 || !Is(B::ActiveAttack) || eventType != EventType::None) return;
     eventType = EventType::Request;
     chargeRate = 0.0f;
     spiderBossFlags.Clear(B::ActiveSkillAttackCancel);
@@ -212,12 +212,12 @@ void Boss::NotifyGameStateExitPlay() {
 }
 
 void Boss::NotifyGameStateInitPlay() {
-    if (!IsUseActiveSkillAttack() || activeSkillTime == 0.0f || life == 0 || !Is(B::ActiveAttack) || eventType == EventType::None) return;
+    if (!AttendsToItsAttack() || activeSkillTime == 0.0f || life == 0 || !Is(B::ActiveAttack) || eventType == EventType::None) return;
     Event();
 }
 
 void Boss::NotifyGameStateInitEnemyAttack() {
-    if (!IsUseActiveSkillAttack()) return;
+    if (!AttendsToItsAttack()) return;
     if (chargeEndPending_ && eventType == EventType::RotationWait) {
         // The turn player's charge came full as this client was still turning: it fired there.
         if (Engine::Transform* t = transformCache()) t->set_rotation(targetRotationAttack);
@@ -234,12 +234,18 @@ void Boss::NotifyGameStateInitEnemyAttack() {
 }
 
 void Boss::NotifyGameStateExitPlayerChange() {
-    if (!IsUseActiveSkillAttack() || eventType != EventType::NextTurnWait || !Is(B::NextTurnWait)) return;
+    if (!AttendsToItsAttack() || eventType != EventType::NextTurnWait || !Is(B::NextTurnWait)) return;
     spiderBossFlags.Clear(B::NextTurnWait);
     Event();
 }
 
+bool Boss::HasLeft() const { return IsState(ObjectState::DisAppear) || IsDisAppeared(); }
+
+bool Boss::AttendsToItsAttack() const { return IsUseActiveSkillAttack() && !HasLeft(); }
+
 void Boss::SkillAttack(const EnemySpiderBossAttackParam& /*param*/) {
+    // An answer that comes after the boss has left the field finds nothing to go on with.
+    if (HasLeft()) return;
     if (!sceneObject() || !AppNetworkManager::Of(sceneObject()->world()).IsMultiplay()) {
         spiderBossFlags.Clear(B::RequestWait);
         return;
@@ -264,6 +270,7 @@ void Boss::SkillAttack(const EnemySpiderBossAttackParam& /*param*/) {
             // asked again: it ends its attack as that one did.
             EndAttackPose();
             spiderBossFlags.Clear(B::ActiveSkillAttackForceCancel);
+            spiderBossFlags.Set(B::ActiveSkillAttackCancelCheck);
             AwaitNextTurn();
             break;
         case EventType::RequestWait: spiderBossFlags.Clear(B::RequestWait); break;
@@ -280,7 +287,7 @@ void Boss::SendStep(int32_t step) {
 
 bool Boss::ApplyStep(int32_t step, const Engine::Vector3& /*position*/) {
     // Gone on this client as on every other: nothing is left to end.
-    if (life == 0 || IsDown()) return true;
+    if (life == 0 || IsDown() || HasLeft()) return true;
     switch (step) {
         case kChargeFullStep:
             if (eventType == EventType::NextTurnWait || eventType == EventType::RotationWait) {
@@ -384,6 +391,8 @@ void Boss::ActiveSkillAttackEventExit() {
         return;
     }
     spiderBossFlags.Clear(B::ActiveSkillAttackForceCancel);
+    // Asked for again, the attack still ends once no leg holds the boss.
+    spiderBossFlags.Set(B::ActiveSkillAttackCancelCheck);
     eventType = EventType::Request;
 }
 
@@ -562,9 +571,22 @@ Boss::SharedAttack Boss::SharedView() const {
     // attack whose end is decided counts as ended, as the end leaves it. The attack bullet is the
     // turn player's, and each client's copy of it leaves on that client's own clock: whether one
     // is still there is left out.
+    // A boss that has left the field (its wave over) left with its attack wherever each client's
+    // clock had it: it shows none.
+    if (HasLeft()) {
+        SharedAttack gone{SpiderBossFlags{}, EventType::None, ActiveSkillAnimeType::None, true};
+        gone.flags.Setting(B::CheckStart, Is(B::CheckStart));
+        return gone;
+    }
     SharedAttack v{spiderBossFlags, eventType, activeSkillAnimeType, false};
     SpiderBossFlags& f = v.flags;
     f.Clear(B::ExiseActiveSkillAttackBullet);
+    // A boss watching its legs is called off at the end of the frame in which the last that held
+    // it fell, which a barrier may find come on one client and not yet on another.
+    if (f.Is(B::ActiveSkillAttackCancelCheck) && NoLegHoldsBoss()) {
+        f.Set(B::ActiveSkillAttackCancel);
+        f.Clear(B::ActiveSkillAttackCancelCheck);
+    }
     const auto clearAttackPose = [&f] {
         for (B b : {B::ActiveSkillAttackCancel, B::ActiveSkillAttackCancelCheck, B::ActiveSkillAttackForceCancel, B::FrontAttack}) f.Clear(b);
     };
@@ -578,8 +600,9 @@ Boss::SharedAttack Boss::SharedView() const {
         return v;
     }
     if (f.Is(B::ActiveSkillAttackCancel) && f.Is(B::ActiveSkillAttackForceCancel)) {
-        // Not full as the enemies' attack began: it is asked for again.
+        // Not full as the enemies' attack began: it is asked for again, watching its legs.
         clearAttackPose();
+        f.Set(B::ActiveSkillAttackCancelCheck);
         v.step = EventType::Request;
         v.ended = true;
     }

@@ -4,8 +4,8 @@
 // walk away. Once one has walked away, the boss arms a charged attack: at the end of a shot it
 // asks the room (1061) to buff the legs that stay, waits for the next player's turn, turns to the
 // front, charges while the ball is in play and fires its attack bullet when the charge is full.
-// Killing every leg that stays cancels it; a charge not full at the enemies' attack is asked for
-// again. The turn player's client alone sends the ask, says when the charge is full and when the
+// Killing every leg that stays cancels it, asked for again or not; a charge not full at the
+// enemies' attack is asked for again. A boss that has left the field takes no more of it. The turn player's client alone sends the ask, says when the charge is full and when the
 // attack is over (its own steps, 1084); every client runs each as it comes, so the charge's end
 // and the attack's on a watcher follow the turn player's and not the watcher's own clock.
 #include <array>
@@ -176,6 +176,10 @@ private:
     static Engine::Transform* FindBone(const Engine::SceneObject& body, const std::string& name);
     void Configure();
     bool NoLegHoldsBoss() const;
+    // It has left the field (its wave over, or removed): its attack no longer goes on.
+    bool HasLeft() const;
+    // It has the charged attack and is still on the field: the battle's notices reach it.
+    bool AttendsToItsAttack() const;
     // A leg has walked away and another still holds the boss: the attack is armed again.
     bool ArmsAgain() const;
     // What a barrier compares of the attack: its flags and step, and whether an attack whose end

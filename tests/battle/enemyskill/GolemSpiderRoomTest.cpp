@@ -172,8 +172,10 @@ TEST(GolemSpiderRoom, EveryClientTakesTheAnswerToTheSpidersAskAsTheAskingOneDoes
         s.NotifyGameStateExitPlay();
     };
     const auto asksAgainAfterItsCut = [](Spider& s) {
-        // What the attack's end leaves after a cut at the turn's end: the ask is due again.
+        // What the attack's end leaves after a cut at the turn's end: the ask is due again, the
+        // boss still watching its legs.
         s.spiderBossFlags.Set(B::ActiveAttack);
+        s.spiderBossFlags.Set(B::ActiveSkillAttackCancelCheck);
         s.eventType = Spider::EventType::Request;
         s.Event();
     };
