@@ -244,8 +244,7 @@ void BattleDriver::SwingJust(Ovani::GameManager& director) {
     // The zones the player sees are its own judge guide's.
     const Ovani::Battle::JudgeGuideController* guide = player ? player->judgeGuideController.get() : nullptr;
     if (!player || !guide) return;
-    balls->ControlBalls(balls_);
-    for (const Ovani::BallBaseController* ball : balls_) {
+    for (const Ovani::BallBaseController* ball : balls->ControlBallsNow()) {
         auto seen = std::find(swungAt_.begin(), swungAt_.end(), ball);
         const bool comingIn = ball->forward().z < 0.0f;
         if (!comingIn) {

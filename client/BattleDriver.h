@@ -155,9 +155,9 @@ private:
     int meteorTaps_ = 0;
     int meteorTapWait_ = 0;
     int returnShots_ = 0;
-    // The balls already swung at on their way in (cleared when they move away).
-    std::vector<const Ovani::BallBaseController*> swungAt_;
-    std::vector<Ovani::BallBaseController*> balls_;  // SwingJust's ball list, kept for its storage
+    // The balls already swung at on their way in (cleared when they move away), in recycled
+    // storage: a driver plays one battle.
+    Engine::RecycledFrames::Vector<const Ovani::BallBaseController*> swungAt_;
 };
 
 }  // namespace OvaniClient

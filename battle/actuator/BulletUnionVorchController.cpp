@@ -2,6 +2,7 @@
 
 #include "battle/actuator/BulletKindSupport.h"
 #include "battle/actuator/BulletResourceBaseController.h"
+#include "battle/enemy/EnemiesNow.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/field/BattleSound.h"
@@ -95,8 +96,8 @@ void BulletUnionVorchController::InitAttack() {
     if (auto* enemies = Battle::EnemyManager::Of(sceneObject()->world())) {
         const Engine::Vector3 at = position();
         const float reach = kHitRadius * transform()->localScale().x;
-        std::vector<ObjectBaseController*> inside;
-        for (Battle::EnemyBaseController* e : enemies->Lists()) {
+        Engine::RecycledFrames::Vector<ObjectBaseController*> inside;
+        for (Battle::EnemyBaseController* e : Battle::EnemiesNow(*enemies)) {
             if (!e) continue;
             const Engine::Vector3 d = e->position() - at;
             if (d.x * d.x + d.z * d.z <= reach * reach) inside.push_back(e);

@@ -8,6 +8,7 @@
 
 #include "battle/actuator/BulletBaseController.h"
 #include "battle/actuator/LaserVisuals.h"
+#include "engine/core/RecycledFrames.h"
 #include "framework/TimeController.h"
 
 namespace Ovani {
@@ -57,7 +58,8 @@ private:
     void SetSlowMotion(bool on);
     bool slowing_ = false;
     // The enemies this attack has hit.
-    std::set<Engine::Guid> hitEnemies_;
+    // In recycled nodes: a strike is made each battle and hits its enemies in a played frame.
+    std::set<Engine::Guid, std::less<Engine::Guid>, Engine::RecycledFrames::Allocator<Engine::Guid>> hitEnemies_;
 };
 
 }  // namespace Ovani

@@ -194,7 +194,7 @@ void EnemyDarumaHeadBaseController::OnTurnAttack(int32_t index, bool isDeckHPAtt
 
 void EnemyDarumaHeadBaseController::FillKindRecord(DarumaHeadBaseInterruptedData& record) {
     record.groundHeight = groundHeight;
-    record.childParamData = childParamData;
+    record.childParamData.assign(childParamData.begin(), childParamData.end());
 }
 
 bool EnemyDarumaHeadBaseController::KeepsKindRecord(DarumaHeadBaseInterruptedData& record) {
@@ -206,7 +206,7 @@ void EnemyDarumaHeadBaseController::SetInterruptedData() {
     EnemyExecCountDownActiveSkillBaseController::SetInterruptedData();
     if (!kindRecord) return;
     groundHeight = kindRecord->groundHeight;
-    childParamData = kindRecord->childParamData;
+    childParamData.assign(kindRecord->childParamData.begin(), kindRecord->childParamData.end());
 }
 
 void EnemyDarumaHeadBaseController::NotifyFinishedEnemyPositionManagerAdd() {

@@ -39,7 +39,8 @@ public:
     int32_t reappearCount = 0;
     int32_t reappearCompletedCount = 0;
     float InvincibleTime = 0.2f;
-    std::vector<DarumaBodyCreateParam> childParamData;
+    // In recycled storage: a stack records its bodies in a played frame, and is made each wave.
+    Engine::RecycledFrames::Vector<DarumaBodyCreateParam> childParamData;
     Engine::Vector3 entryChildNextPosition;
 
     // The bodies in child order (top first once sorted), enemies only.

@@ -132,7 +132,7 @@ void GameEnemyAttack::SpareGroups() {
     enemyTurnAttackEntityGroup_ = groups_.end();
 }
 
-std::vector<TurnAttackEntity>& GameEnemyAttack::GroupOf(uint64_t key) {
+GameEnemyAttack::Entities& GameEnemyAttack::GroupOf(uint64_t key) {
     if (const auto it = groups_.find(key); it != groups_.end()) return it->second;
     if (spareGroups_.empty()) return groups_[key];
     Groups::node_type group = std::move(spareGroups_.back());
@@ -232,7 +232,7 @@ void GameEnemyAttack::AttackWait() {
     r.EndWaitingState(EnemyAttackSubState::AttackWait);
 
     const bool isMyTurn = r.IsMyTurn();
-    std::vector<int32_t> servedDeckHpGroups;
+    Engine::RecycledFrames::Vector<int32_t> servedDeckHpGroups;
     std::string ballCountGuids;
     uint32_t ballCountSkillTableId = 0;
     IEnemyTurnAttacks* e = enemies();

@@ -14,6 +14,7 @@
 #include "battle/actuator/SkillIds.h"
 #include "battle/ports/EnemyTurnPorts.h"
 #include "engine/core/Guid.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/loop/Task.h"
 #include "framework/TimeController.h"
 #include "net/room/events/ActuateSkillParamRoom.h"
@@ -64,8 +65,10 @@ public:
         virtual void CheckWaveRemainingTurn() = 0;
     };
 
-    // The priority groups, highest key first; inside a group the attacks keep their order.
-    using Groups = std::map<uint64_t, std::vector<TurnAttackEntity>, std::greater<>>;
+    // The priority groups, highest key first; inside a group the attacks keep their order. In
+    // recycled storage: a battle's first enemy turns make its groups.
+    using Entities = Engine::RecycledFrames::Vector<TurnAttackEntity>;
+    using Groups = std::map<uint64_t, Entities, std::greater<>, Engine::RecycledFrames::Allocator<std::pair<const uint64_t, Entities>>>;
 
     GameEnemyAttack(Engine::World& world, Director& director);
 
@@ -123,7 +126,7 @@ private:
     // Every group emptied into spareGroups_, their entries into spareEntities_.
     void SpareGroups();
     // The group of `key`, made from a spare one when it is new.
-    std::vector<TurnAttackEntity>& GroupOf(uint64_t key);
+    Entities& GroupOf(uint64_t key);
     bool isValidTurnAttack_ = false;
     bool isRootTopShuffle_ = false;
     bool isRootBack_ = false;

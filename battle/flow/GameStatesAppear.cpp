@@ -335,7 +335,7 @@ void GameStateEnemyPrank::ExecutionPrank() {
     auto* items = world.Find<Network::Ports::IItemManager>();
     std::vector<ObjectBaseController*> enemies =
         enemiesPort ? enemiesPort->GetEnemiesByObjectID(kEnemySealedSkillPanel) : std::vector<ObjectBaseController*>{};
-    std::vector<Network::Ports::ISkillItem*> panels = items ? items->skillItemLists() : std::vector<Network::Ports::ISkillItem*>{};
+    Network::Ports::IItemManager::SkillItems panels = items ? items->skillItemLists() : Network::Ports::IItemManager::SkillItems{};
     Engine::Random& random = Engine::Random::Current();
     while (!panels.empty() && !enemies.empty()) {
         const int e = random.Range(0, static_cast<int>(enemies.size()));

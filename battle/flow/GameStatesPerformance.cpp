@@ -84,7 +84,7 @@ void SetMeteorWaitLayers(GameManager& gm, bool waiting) {
 
 // --- the ball's way back -----------------------------------------------------------------------
 
-GameBallReturn::GameBallReturn(const std::vector<BallBaseController*>& balls, const Engine::Vector3& endPosition,
+GameBallReturn::GameBallReturn(std::span<BallBaseController* const> balls, const Engine::Vector3& endPosition,
                                float moveTime, float diffxRate, float xOffset, float yOffset, bool isScale)
     : moveTime_(moveTime), isBallScale_(isScale) {
     for (BallBaseController* ball : balls) {
@@ -399,7 +399,7 @@ void GameManager::BallReturn(const Engine::Vector3& /*startPosition*/) {
     SetPaused(*this, ObjectTypeID::Item, true);
     SetPaused(*this, ObjectTypeID::Enemy, true);
     if (BallManager* balls = BallManager::Instance()) {
-        for (BallBaseController* ball : balls->ControlBalls()) {
+        for (BallBaseController* ball : balls->ControlBallsNow()) {
             ball->speed = Engine::Vector3();
             ball->ObjectBaseController::rotationSpeed = Engine::Vector3();
             ball->ResetBallBackSpeed();
@@ -453,7 +453,7 @@ void GameStateSpecialShotPerformance::OnExit() {
     BallManager* balls = BallManager::Instance();
     if (!balls) return;
     // The special ball leaves: the arcing kinds jump, the others fly.
-    for (BallBaseController* ball : balls->ControlBalls()) {
+    for (BallBaseController* ball : balls->ControlBallsNow()) {
         if (ball->objectID == ObjectIDs::Ball_WeaverWall || ball->objectID == kNapalmBall) {
             ball->Jump();
         } else {
@@ -507,9 +507,10 @@ void GameStateReturnShotEvent::OnInit() {
     BallBaseController* current = balls ? balls->CurrentBallController() : nullptr;
     gameBallReturn_.reset();
     if (balls) {
-        for (BallBaseController* ball : balls->ControlBalls()) ball->ExitWarp();
+        for (BallBaseController* ball : balls->ControlBallsNow()) ball->ExitWarp();
         balls->PausedAll();
-        gameBallReturn_.emplace(balls->ControlBalls(), gm.BallHomePosition(), 0.5f, 0.3f, 1.0f, 1.0f, true);
+        const FieldSnapshot<BallBaseController> controlled = balls->ControlBallsNow();
+        gameBallReturn_.emplace(std::span(controlled.begin(), controlled.size()), gm.BallHomePosition(), 0.5f, 0.3f, 1.0f, 1.0f, true);
     }
     performance.Init(gm.IsMyTurn(), current ? current->life() : 0, current ? current->BallSkillLife : 0.0f,
                      current ? current->MovedDistance : 0.0f);
@@ -651,7 +652,11 @@ void GameStateBallReturn::OnUpdate(float deltaTime) {
         case BallBackSubState::MoveBall:
             subState_ = BallBackSubState::WaitMoveBall;
             timer_ = kWaitTime;
-            if (balls) gameBallReturn_.emplace(balls->ControlBalls(), gm.BallHomePosition(), 0.5f, 0.3f, 1.0f, 1.0f, false);
+            if (balls) {
+                const FieldSnapshot<BallBaseController> controlled = balls->ControlBallsNow();
+                gameBallReturn_.emplace(std::span(controlled.begin(), controlled.size()), gm.BallHomePosition(), 0.5f, 0.3f, 1.0f, 1.0f,
+                                        false);
+            }
             break;
         case BallBackSubState::WaitMoveBall:
             if (gameBallReturn_ && gameBallReturn_->Update(deltaTime)) gameBallReturn_.reset();

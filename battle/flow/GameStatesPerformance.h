@@ -6,6 +6,7 @@
 // cut-ins and the team-skill show come from the show in the world (a missing show passes at once).
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "battle/flow/UnionVorchPerformance.h"
 #include "battle/flow/UnionVorchStage.h"
 #include "engine/core/Object.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Vector.h"
 
 namespace Ovani {
@@ -29,16 +31,17 @@ public:
         Engine::Ref<BallBaseController> Ball;
         Engine::Vector3 StartPosition, EndPosition, MiddlePosition;
     };
-    GameBallReturn(const std::vector<BallBaseController*>& balls, const Engine::Vector3& endPosition, float moveTime,
+    GameBallReturn(std::span<BallBaseController* const> balls, const Engine::Vector3& endPosition, float moveTime,
                    float diffxRate, float xOffset, float yOffset, bool isScale);
     // True once the move time has passed.
     bool Update(float deltaTime);
-    const std::vector<BallParameter>& ballParameters() const { return ballParameters_; }
+    const Engine::RecycledFrames::Vector<BallParameter>& ballParameters() const { return ballParameters_; }
 
 private:
     float moveTime_, elapsed_ = 0;
     bool isBallScale_;
-    std::vector<BallParameter> ballParameters_;
+    // Recycled: a return is made at each turn's end.
+    Engine::RecycledFrames::Vector<BallParameter> ballParameters_;
 };
 
 class GameStateSpecialShotPerformance : public GameStateBase {

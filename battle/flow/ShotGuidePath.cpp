@@ -93,6 +93,23 @@ const std::vector<Vector3>* ShotGuidePath::Simulated(const Aim& aim) {
     return &positionLists_;
 }
 
+void ShotGuidePath::ReserveForSettings() {
+    // A normal path holds its start and a point a step; an artillery path two points a step once
+    // below the ground, and its arc the start, a point a step in the air and the landing point.
+    const auto steps = [](int count) { return static_cast<size_t>(std::max(count, 0)); };
+    const size_t points = std::max(steps(settings.normalCount) + 1, 2 * steps(settings.artilleryCount) + 1);
+    const size_t segments = points - 1;
+    positionLists_.reserve(points);
+    artilleryPositionList_.reserve(steps(settings.artilleryCount) + 2);
+    nodes_.reserve(points);
+    sweepHits_.reserve(kSweepHitRoom);
+    mesh_.vertices.reserve(segments * 4);
+    mesh_.uv.reserve(segments * 4);
+    mesh_.uv2.reserve(segments * 4);
+    mesh_.normals.reserve(segments * 4);
+    mesh_.triangles.reserve(segments * 6);
+}
+
 void ShotGuidePath::StopSimulated() {
     if (setVisibleTargetMarker) setVisibleTargetMarker(false);
     positionLists_.clear();

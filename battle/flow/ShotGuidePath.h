@@ -4,6 +4,7 @@
 // artillery shot flies an arc under gravity, held inside the side band, and its first ground
 // crossing is where the landing marker goes. The strip is a flat ribbon along the points with two
 // texture channels: the base stretched once over the whole path, the arrows repeated along it.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -76,6 +77,9 @@ public:
     // aim is out of range or there is no ball body.
     const std::vector<Engine::Vector3>* Simulated(const Aim& aim);
     void StopSimulated();
+    // Room for the longest path and strip the settings allow, and for a sweep's hits, taken as
+    // the battle is set up: aiming then takes nothing from the heap in the frames it runs.
+    void ReserveForSettings();
 
     // The strip over the points (fewer than two: no geometry).
     void UpdateMesh(const std::vector<Engine::Vector3>& points, bool isSpecialShot, BallSkillShotType mode);
@@ -95,7 +99,9 @@ private:
     std::vector<Engine::Vector3> positionLists_;
     std::vector<Engine::Vector3> artilleryPositionList_;
     std::vector<Node> nodes_;
-    // The sweep's hits at each step, in room kept from frame to frame.
+    // The sweep's hits at each step, in room kept from frame to frame: a step meets a wall or a
+    // few colliders at most.
+    static constexpr size_t kSweepHitRoom = 16;
     std::vector<Engine::RaycastHit> sweepHits_;
     Engine::Mesh mesh_{"GuideStrip"};
     float beforeAngle_ = 0;

@@ -13,6 +13,7 @@ namespace Ovani::Battle {
 void WireShotGuide(GameManager& director) {
     if (!director.gameShotController) return;
     ShotGuidePath& guide = director.gameShotController->guide;
+    guide.ReserveForSettings();
     guide.playGuideSound = [] { PlaySE(SoundID::se_serve_shot_guide, 1.0f); };
     // A placement object's collider may sit on a child of the object's root.
     guide.isPlacementObject = [](const Engine::Collider& collider) {

@@ -226,15 +226,12 @@ void JudgeGuideController::Update() {
     // Moved out while in use, so that a guide update reaching this again just allocates its own.
     std::vector<BallSample> samples = std::move(samples_);
     samples.clear();
-    std::vector<BallBaseController*> list = std::move(balls_);
-    balls->ControlBalls(list);
-    for (BallBaseController* ball : list) {
+    for (BallBaseController* ball : balls->ControlBallsNow()) {
         if (!ball || !ball->sceneObject()) continue;
         samples.push_back({ball->position(), ball->forward(), ball->GetRadius()});
     }
     auto* director = sceneObject()->world().Find<Network::Ports::IBattleDirector>();
     UpdateGuide(samples, director && director->isPlay());
     samples_ = std::move(samples);
-    balls_ = std::move(list);
 }
 }  // namespace Ovani::Battle

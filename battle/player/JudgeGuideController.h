@@ -142,7 +142,6 @@ private:
     float tutorialTransparency_ = 0.0f;
     std::optional<Framework::Utility::TimeController> tutorialTransparencyTimer_;
     std::vector<BallSample> samples_;  // Update's per-frame sample list, kept for its storage
-    std::vector<BallBaseController*> balls_;  // Update's ball list, kept for its storage
 };
 
 }  // namespace Ovani::Battle

@@ -87,6 +87,8 @@ void PlayerManager::Awake() {
     curveRangeMin = -curveRangeAngle;
     curveRangeMax = curveRangeAngle;
     pauseRefCounter.store(0);
+    // A room's players come in as the battle starts: room for all it can hold, made here.
+    lists.reserve(AppNetworkManager::MAX_PLAYERS);
     sceneObject()->world().ProvideUnowned<Network::Ports::IPlayerManager>(this);
     ObjectTypeManagers::Set(sceneObject()->world(), ObjectTypeID::Player, this);
 }

@@ -5,17 +5,17 @@
 namespace Ovani::Battle {
 
 UnionVorchCutinVoice::UnionVorchCutinVoice(const std::vector<VoiceParam>* voiceParams, int playVoiceIndex, Speaker speaker)
-    : playVoiceIndex_(playVoiceIndex), speaker_(std::move(speaker)) {
-    if (voiceParams) voiceParams_ = *voiceParams;
-    isFinish_ = voiceParams_.empty();
+    : voiceParams_(voiceParams), playVoiceIndex_(playVoiceIndex), speaker_(std::move(speaker)) {
+    isFinish_ = !voiceParams_ || voiceParams_->empty();
 }
 
 void UnionVorchCutinVoice::Update(float deltaTime) {
     if (isFinish_) return;
-    if (timer_ >= voiceParams_[index_].Time) {
-        if (speaker_) speaker_(voiceParams_[index_].CueKey, playVoiceIndex_);
+    const std::vector<VoiceParam>& lines = *voiceParams_;
+    if (timer_ >= lines[index_].Time) {
+        if (speaker_) speaker_(lines[index_].CueKey, playVoiceIndex_);
         ++index_;
-        isFinish_ = index_ >= voiceParams_.size();
+        isFinish_ = index_ >= lines.size();
     }
     timer_ += deltaTime;
 }

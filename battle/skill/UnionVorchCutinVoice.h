@@ -16,7 +16,8 @@ struct VoiceParam {
 class UnionVorchCutinVoice {
 public:
     using Speaker = std::function<void(const std::string& cueKey, int voiceIndex)>;
-    // A missing or empty voice set has nothing to say: the track is finished at once.
+    // A missing or empty voice set has nothing to say: the track is finished at once. The set is
+    // read where it is (a cut-in's own, which outlives its track), not copied at each cut-in.
     UnionVorchCutinVoice(const std::vector<VoiceParam>* voiceParams, int playVoiceIndex, Speaker speaker);
 
     void Update(float deltaTime);
@@ -26,7 +27,7 @@ public:
     int playVoiceIndex() const { return playVoiceIndex_; }
 
 private:
-    std::vector<VoiceParam> voiceParams_;
+    const std::vector<VoiceParam>* voiceParams_ = nullptr;
     size_t index_ = 0;
     float timer_ = 0.0f;
     int playVoiceIndex_ = 0;

@@ -10,6 +10,7 @@
 
 #include "battle/player/CharacterCutInManager.h"
 #include "engine/core/Object.h"
+#include "engine/core/RecycledFrames.h"
 
 namespace Engine {
 class Scene;
@@ -38,7 +39,7 @@ public:
     void GiveBack(Place place);
 
     // The views `place` holds now (without the navigator's), and the navigator's.
-    const std::vector<Engine::Ref<InGameUIChracterCutInController>>& Held(Place place) const {
+    const Engine::RecycledFrames::Vector<Engine::Ref<InGameUIChracterCutInController>>& Held(Place place) const {
         return held_[static_cast<size_t>(place)].views;
     }
     InGameUIChracterCutInController* HeldNavi(Place place) const { return held_[static_cast<size_t>(place)].navi.get(); }
@@ -48,8 +49,9 @@ public:
     int givenBack() const { return givenBack_; }
 
 private:
+    // The views in recycled storage: the places are made each battle and first lend in its frames.
     struct Borrowed {
-        std::vector<Engine::Ref<InGameUIChracterCutInController>> views;
+        Engine::RecycledFrames::Vector<Engine::Ref<InGameUIChracterCutInController>> views;
         Engine::Ref<InGameUIChracterCutInController> navi;
     };
     void Put(Place place, InGameUIChracterCutInController* view, int slot);

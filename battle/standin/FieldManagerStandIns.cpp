@@ -47,8 +47,8 @@ void EventCharactersStandIn::PlayResultEvent() {
     if (EventCharacterMascotController* mascot = characters->CurrentMascot()) mascot->GameFinishVoice();
 }
 
-std::vector<Ports::ISkillItem*> ItemManagerStandIn::skillItemLists() {
-    std::vector<Ports::ISkillItem*> out;
+ItemManagerStandIn::SkillItems ItemManagerStandIn::skillItemLists() {
+    SkillItems out;
     // Made once at the size the items allow, not grown a panel at a time.
     out.reserve(objects().size());
     for (const auto& ref : objects()) {

@@ -151,7 +151,7 @@ class ItemManagerStandIn final : public KindManagerStandIn,
                                  public Battle::Ports::ICardItems {
 public:
     explicit ItemManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Item), world_(world) {}
-    std::vector<Ports::ISkillItem*> skillItemLists() override;
+    SkillItems skillItemLists() override;
     void RemoveSkillItemAll() override;
     // The next turn's item layout: none, and no item area, unless a test lays one out.
     std::vector<Engine::Vector3> nextItemPositions;

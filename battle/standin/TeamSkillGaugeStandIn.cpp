@@ -112,6 +112,15 @@ TimingJudge TeamSkillGaugeStandIn::CheckTiming(float angle) {
     return angle == 0.0f ? TimingJudge::Perfect : TimingJudge::Nice;
 }
 
+TeamSkillGaugeStandIn::TeamSkillGaugeStandIn() {
+    // A gauge has a member for each player a room holds at most: the lists are made at that
+    // size with the battle, not at its first gauge.
+    own_.reserve(AppNetworkManager::MAX_PLAYERS);
+    characters_.reserve(AppNetworkManager::MAX_PLAYERS);
+    scores_.reserve(AppNetworkManager::MAX_PLAYERS);
+    steps_.reserve(AppNetworkManager::MAX_PLAYERS);
+}
+
 void TeamSkillGaugeStandIn::Begin(Engine::World* world) {
     if (performing_) {
         Engine::Debug::LogError("すでに開始済みです");
@@ -123,7 +132,7 @@ void TeamSkillGaugeStandIn::Begin(Engine::World* world) {
     auto* director = world ? world->Find<NetPorts::IBattleDirector>() : nullptr;
     // A member n steps round the order from the current card plays the character n steps on from
     // the turn player's.
-    std::vector<size_t> steps;
+    steps_.clear();
     if (world) {
         if (auto* kept = world->FindOptional<TeamSkillGaugeMembers>()) kept->users.clear();
     }
@@ -138,18 +147,19 @@ void TeamSkillGaugeStandIn::Begin(Engine::World* world) {
             own_.push_back(room->CheckOwnUserID(user));
             kept.users.push_back(user);
         }
-        steps = TeamSkillMemberSteps(dealt, director->cardIndex(), AppNetworkManager::MAX_PLAYERS);
+        const std::vector<size_t> steps = TeamSkillMemberSteps(dealt, director->cardIndex(), AppNetworkManager::MAX_PLAYERS);
+        steps_.assign(steps.begin(), steps.end());
     }
     if (own_.empty()) {
         own_.push_back(true);
-        steps = {0};
+        steps_.assign(1, 0);
     }
     characters_.clear();
     const auto* quest = world ? world->Find<Ports::IBattleQuestData>() : nullptr;
     const size_t characters = quest ? quest->characterIds().size() : 0;
     if (characters > 0 && director) {
         const size_t turn = static_cast<size_t>(std::max(director->playerTurnIndex(), 0));
-        for (size_t n : steps) characters_.push_back(static_cast<int>((n + turn) % characters));
+        for (size_t n : steps_) characters_.push_back(static_cast<int>((n + turn) % characters));
     }
     if (cutIns) {
         cutIns->GiveBack(CharacterCutInPlaces::Place::TeamSkillOperating);

@@ -31,6 +31,8 @@ public:
     // member (and the navigator), until the gauge is hidden.
     CharacterCutInPlaces* cutIns = nullptr;
 
+    TeamSkillGaugeStandIn();
+
     // The members and which of them play on this client, from the world's room and turn order;
     // the stops go out through the world's room (without a world they are applied here).
     void Begin(Engine::World* world);
@@ -59,6 +61,7 @@ private:
     std::vector<bool> own_;  // per member in play order: stopped on this client
     std::vector<int> characters_;
     std::vector<int32_t> scores_;
+    std::vector<size_t> steps_;  // per member, how many steps round the order it stands
     int32_t inputted_ = 0;
     int polls_ = 0;
     bool performing_ = false, complete_ = false;

@@ -32,7 +32,8 @@ AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) { set_keys(std::move(
 
 void AnimationCurve::set_keys(std::vector<Keyframe> keys) {
     keys_ = std::move(keys);
-    std::stable_sort(keys_.begin(), keys_.end(), ByTime);
+    // Keys come in time order as a rule; the stable sort's buffer is then not taken at all.
+    if (!std::is_sorted(keys_.begin(), keys_.end(), ByTime)) std::stable_sort(keys_.begin(), keys_.end(), ByTime);
 }
 
 float AnimationCurve::Evaluate(float time) const {

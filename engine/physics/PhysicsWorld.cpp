@@ -184,7 +184,13 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), broadPhase_(MakeBroadP
     slotOff_.reserve(kPairRoom);
     slotToLive_.reserve(kPairRoom);
     colliders_.reserve(kPairRoom / 2);
+    bodies_.reserve(kPairRoom / 2);
+    bodyObjects_.reserve(kPairRoom / 2);
+    lastBodyObjects_.reserve(kPairRoom / 2);
     queryLayers_.reserve(kPairRoom / 2);
+    // A sweeping body (an aimed ball's) has a collider or a few.
+    sweepOwn_.reserve(kSweepRoom);
+    sweepMoving_.reserve(kSweepRoom);
     for (MaskSlots& m : maskSlots_) m.slots.reserve(kPairRoom / 2);
     sidesMade_.reserve(2 * kPairRoom);
     freeSides_.reserve(2 * kPairRoom);

@@ -398,6 +398,7 @@ private:
     static constexpr size_t kPairRoom = 256;
     static constexpr size_t kSidesMade = 128;
     static constexpr size_t kHandlerRoom = 4;
+    static constexpr size_t kSweepRoom = 8;
     // Every side pair ever made, owned here for the world's life; the pairs, spare pairs and the
     // free list point into it. As many are made as were ever in use at once (touching, ended at
     // the last step or spare), each with its handler list's room, so a later busy moment takes

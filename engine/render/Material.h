@@ -9,6 +9,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/core/Object.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Vector.h"
 
 namespace Engine {
@@ -73,14 +74,17 @@ public:
     int renderQueue = 2000;
 
 private:
+    // The values a battle sets as it plays (a frame's fade, a colour) are held in recycled nodes:
+    // a battle's materials are made anew, and the first value each sets would take a node from
+    // the heap in a played frame.
     struct Store {
         std::set<std::string, std::less<>> declared;
-        std::map<std::string, float, std::less<>> floats;
-        std::map<std::string, Color, std::less<>> colors;
-        std::map<std::string, Vector4, std::less<>> vectors;
+        RecycledFrames::Map<std::string, float, std::less<>> floats;
+        RecycledFrames::Map<std::string, Color, std::less<>> colors;
+        RecycledFrames::Map<std::string, Vector4, std::less<>> vectors;
         std::map<std::string, std::string, std::less<>> textures;
-        std::map<std::string, Vector2, std::less<>> offsets;
-        std::map<std::string, Vector2, std::less<>> scales;
+        RecycledFrames::Map<std::string, Vector2, std::less<>> offsets;
+        RecycledFrames::Map<std::string, Vector2, std::less<>> scales;
         std::set<std::string> keywords;
     };
     Store store_;

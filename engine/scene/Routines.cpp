@@ -1,6 +1,7 @@
 #include "engine/scene/Routines.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -19,10 +20,15 @@ namespace Engine {
 
 struct RoutineScheduler::Routine {
     enum class Wait { Frame, Seconds, Realtime, EndOfFrame, Fixed, Operation, Custom, Routine, Counted };
+    // The record and its stack come from the recycled blocks: the records of the routines a world
+    // still ran when it ended go with it, and the next world's routines take them again.
+    static void* operator new(std::size_t size) { return RecycledFrames::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { RecycledFrames::Release(block, size); }
+
     uint64_t id = 0;
     Ref<Component> owner;
     const Component* ownerRaw = nullptr;
-    std::vector<std::shared_ptr<Enumerator>> stack;
+    RecycledFrames::Vector<std::shared_ptr<Enumerator>> stack;
     std::shared_ptr<Coroutine> handle;
     std::shared_ptr<YieldInstruction> instruction;
     Wait wait = Wait::Frame;
@@ -61,7 +67,11 @@ struct RoutineScheduler::Invoke {
 };
 
 
-RoutineScheduler::RoutineScheduler(World& world) : world_(world) {}
+// A battle runs a hundred routines and more at once (its timers and tweens): the list has their
+// room from the world's start, so that its growth takes nothing from the heap in a played frame.
+constexpr size_t kRoutineListRoom = 256;
+
+RoutineScheduler::RoutineScheduler(World& world) : world_(world) { routines_.reserve(kRoutineListRoom); }
 
 RoutineScheduler::~RoutineScheduler() = default;
 

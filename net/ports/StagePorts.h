@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -82,8 +83,9 @@ public:
 class IItemManager {
 public:
     virtual ~IItemManager() = default;
-    // The skill panels on the field, in list order.
-    virtual std::vector<ISkillItem*> skillItemLists() = 0;
+    // The skill panels on the field, in list order, in recycled storage: asked at many turns.
+    using SkillItems = Engine::RecycledFrames::Vector<ISkillItem*>;
+    virtual SkillItems skillItemLists() = 0;
     // Where the next turn's items go, worked out from the last ball position; a manager without
     // a layout has none.
     virtual std::vector<Engine::Vector3> NextItemPositions() { return {}; }

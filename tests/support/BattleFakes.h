@@ -675,7 +675,7 @@ private:
 class FakeItemManager final : public BP::IItemManager {
 public:
     std::vector<BP::ISkillItem*> panels;
-    std::vector<BP::ISkillItem*> skillItemLists() override { return panels; }
+    SkillItems skillItemLists() override { return SkillItems(panels.begin(), panels.end()); }
 };
 
 class FakePlacementObjectManager final : public BP::IPlacementObjectManager {

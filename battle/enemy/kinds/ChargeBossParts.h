@@ -19,6 +19,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Object.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Vector.h"
 
 namespace Engine {
@@ -196,7 +197,8 @@ public:
 
 private:
     EnemyManager* manager_ = nullptr;
-    std::vector<std::pair<Moment, Engine::Delegate<void()>>> hooks_;
+    // Recycled: a boss adds its hooks as it starts, in a played frame, and is made each battle.
+    Engine::RecycledFrames::Vector<std::pair<Moment, Engine::Delegate<void()>>> hooks_;
 };
 
 // The turn player's client (it alone sends the routines and commands).

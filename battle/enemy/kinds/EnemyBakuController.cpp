@@ -109,8 +109,8 @@ int32_t Baku::SaucerPower() const {
     return static_cast<int32_t>(std::clamp<int64_t>(power, 0, std::numeric_limits<int32_t>::max()));
 }
 
-std::vector<EnemyBakuSaucerController*> Baku::Saucers() const {
-    std::vector<EnemyBakuSaucerController*> saucers;
+Engine::RecycledFrames::Vector<EnemyBakuSaucerController*> Baku::Saucers() const {
+    Engine::RecycledFrames::Vector<EnemyBakuSaucerController*> saucers;
     for (ObjectBaseController* child : ChildObjectArray()) {
         if (auto* s = dynamic_cast<EnemyBakuSaucerController*>(child)) saucers.push_back(s);
     }
@@ -405,7 +405,7 @@ void Baku::StartSaucerShot() {
     attackTimer = Framework::Utility::TimeController(shotStTime, false, 0.0f);
     startPosition = endPosition = position();
     shotList.clear();
-    std::vector<EnemyBakuSaucerController*> saucers = Saucers();
+    const auto saucers = Saucers();
     const int32_t power = SaucerPower();
     // The lowest saucer is the last child; each one fired waits one delay more than the one before.
     for (auto it = saucers.rbegin(); it != saucers.rend() && static_cast<int32_t>(shotList.size()) < shotCount; ++it) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "battle/enemy/EnemyDarumaHeadBaseController.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Quaternion.h"
 #include "framework/TimeController.h"
@@ -93,7 +94,7 @@ public:
     Engine::Vector3 rotateAroundCenter;
     float aroundAngle = 0.0f, changeY = 0.0f, prevRate = 0.0f;
     SaucerShotState saucerShotState = SaucerShotState::None;
-    std::vector<Engine::Guid> shotList;
+    Engine::RecycledFrames::Vector<Engine::Guid> shotList;
     int32_t shotCount = 0, attackRateParam = 0;
 
     // ----- what the skills' routines call, on every client
@@ -111,7 +112,8 @@ public:
     // The deck HP one saucer takes: rate thousandths of the attack, computed wide and clamped.
     int32_t SaucerPower() const;
     // The saucers of the stack, top first, and the cup being drunk (none once it is gone).
-    std::vector<EnemyBakuSaucerController*> Saucers() const;
+    // In recycled storage: asked at each saucer shot and each frame of its landing.
+    Engine::RecycledFrames::Vector<EnemyBakuSaucerController*> Saucers() const;
     EnemyBakuTeaCupController* TargetTeaCup() const;
 
     const char* AnimObjectName() const;

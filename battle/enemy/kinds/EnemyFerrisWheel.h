@@ -28,6 +28,7 @@
 #include "battle/enemy/WithKindRecord.h"
 #include "engine/core/Members.h"
 #include "engine/core/Object.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/EulerParts.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
@@ -170,7 +171,8 @@ public:
     std::optional<EnemyTimer> rotationTimer;
     int32_t enemyRideLimit = 0;
     int32_t enemyCount = 0;
-    std::vector<Engine::Ref<EnemyBaseController>> rideOnEnemyList;
+    // In recycled storage: a wheel and its riders are made again each wave.
+    Engine::RecycledFrames::Vector<Engine::Ref<EnemyBaseController>> rideOnEnemyList;
     bool isProcessingLoadInterrupted = false;
     // Turns the turn player took while this copy was still turning or not yet waiting: each is
     // taken at the next wait step, in order.

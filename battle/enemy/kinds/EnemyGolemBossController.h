@@ -13,6 +13,7 @@
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/WithKindRecord.h"
 #include "battle/field/InterruptedRecordsJson.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "net/ports/EnemyPorts.h"
@@ -62,7 +63,7 @@ private:
     uint32_t rotRate_ = 0, radius_ = 0, x_ = 0, z_ = 0;
     int32_t handCount_ = 0;
     uint64_t orbit_ = 0;
-    std::vector<Place> places_;
+    Engine::RecycledFrames::Vector<Place> places_;  // recycled: a boss is made each battle
 };
 
 // The golem's resume record: the orbit's phases (0..1) where the battle was saved, so that the

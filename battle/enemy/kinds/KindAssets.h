@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/enemy/kinds/EnemyClipTemplate.h"
+#include "engine/core/RecycledFrames.h"
 
 namespace Ovani {
 class ObjectBaseController;
@@ -31,7 +32,8 @@ private:
         const char* suffix;
         int32_t hash;
     };
-    mutable std::vector<Entry> entries_;
+    // In recycled storage: each pooled object of a kind keeps its own list, made again each battle.
+    mutable Engine::RecycledFrames::Vector<Entry> entries_;
 };
 // A template's clips: each suffix's clip "anm_<asset><suffix>" at its length and loop, formatted
 // once in the process for each asset and list of suffixes and kept for the process's life.

@@ -1045,7 +1045,7 @@ OVANI_HANDLER(RootTopShuffleEnemyGroup, NullParameter) {
 
 OVANI_HANDLER(SealedSkillItem, SealedSkillItemParameter) {
     auto* items = c.Port<Ports::IItemManager>();
-    const auto panels = items ? items->skillItemLists() : std::vector<Ports::ISkillItem*>{};
+    const auto panels = items ? items->skillItemLists() : Ports::IItemManager::SkillItems{};
     for (const auto& pair : p.pairList.value_or(std::vector<SealedSkillItemPair>{})) {
         auto* sealer = c.FindAs<Ports::IEnemySkillSealed>(pair.enemyGuid, "skill-sealing enemy");
         if (!sealer) continue;

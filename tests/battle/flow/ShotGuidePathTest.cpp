@@ -121,6 +121,29 @@ TEST_F(ShotGuidePathTest, ArtilleryLandsItsMarkerAtTheFirstGroundCrossingInsideT
     EXPECT_GT(path->size(), 51u);  // the points below ground are recorded twice
 }
 
+TEST_F(ShotGuidePathTest, TheRoomTakenAtSetUpHoldsTheLongestPathsAndStripsTheSettingsAllow) {
+    guide.settings.normalCount = 30;
+    guide.settings.artilleryCount = 20;
+    guide.ReserveForSettings();
+    const auto room = [&] {
+        const Engine::Mesh& m = guide.mesh();
+        return std::vector<size_t>{guide.positionLists().capacity(), guide.ArtilleryPositionArray().capacity(),
+                                   guide.nodes().capacity(), m.vertices.capacity(), m.uv.capacity(), m.uv2.capacity(),
+                                   m.normals.capacity(), m.triangles.capacity()};
+    };
+    const std::vector<size_t> reserved = room();
+    // Straight ahead, and an artillery arc without lift: the longest paths each mode draws.
+    auto arc = Aim(20, BallSkillShotType::Artillery);
+    arc.pullLengthRate = 0;
+    for (const ShotGuidePath::Aim& aim : {Aim(0), arc}) {
+        const auto path = guide.Simulated(aim);
+        ASSERT_TRUE(path);
+        EXPECT_EQ(room(), reserved) << "points " << path->size();
+    }
+    // The arc's points below the ground count twice: a step's worth of room would not hold it.
+    EXPECT_GT(guide.positionLists().size(), 20u + 2u);
+}
+
 TEST(ShotGuideStrip, VerticesBothUvChannelsAndTrianglesByHand) {
     ShotGuidePath guide;
     guide.UpdateMesh({{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}, false, BallSkillShotType::Normal);
