@@ -67,8 +67,17 @@ bool Lz4Block::IsWrapped(ByteView bytes) {
 ByteBuffer Lz4Block::Unwrap(ByteView bytes) { return Unwrap(bytes, kMaxUncompressedSize); }
 
 ByteBuffer Lz4Block::Unwrap(ByteView bytes, size_t maxSize) {
+    ByteBuffer out;
+    Unwrap(bytes, maxSize, out);
+    return out;
+}
+
+void Lz4Block::Unwrap(ByteView bytes, size_t maxSize, ByteBuffer& into) {
     maxSize = std::min(maxSize, kMaxUncompressedSize);
-    if (!IsWrapped(bytes)) return ByteBuffer(bytes.begin(), bytes.end());
+    if (!IsWrapped(bytes)) {
+        into.assign(bytes.begin(), bytes.end());
+        return;
+    }
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
         throw InvalidDataError("LZ4 block: input of " + std::to_string(bytes.size()) + " bytes is too large");
     }
@@ -96,17 +105,19 @@ ByteBuffer Lz4Block::Unwrap(ByteView bytes, size_t maxSize) {
     }
     if (stated == 0) {
         // The only block of an empty run is a single zero token.
-        if (block.size() == 1 && block[0] == 0) return {};
+        if (block.size() == 1 && block[0] == 0) {
+            into.clear();
+            return;
+        }
         throw InvalidDataError("LZ4 block: the block does not decompress to the stated 0 bytes");
     }
-    ByteBuffer out(static_cast<size_t>(stated));
-    const int got = LZ4_decompress_safe(reinterpret_cast<const char*>(block.data()), reinterpret_cast<char*>(out.data()),
+    into.resize(static_cast<size_t>(stated));
+    const int got = LZ4_decompress_safe(reinterpret_cast<const char*>(block.data()), reinterpret_cast<char*>(into.data()),
                                         static_cast<int>(block.size()), static_cast<int>(stated));
     if (got != stated) {
         throw InvalidDataError("LZ4 block: the block does not decompress to the stated " + std::to_string(stated) +
                                " bytes");
     }
-    return out;
 }
 
 }  // namespace Ovani::MessagePack

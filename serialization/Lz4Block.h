@@ -34,6 +34,10 @@ public:
     // The same, refusing before anything is expanded a wrapped run that states more than
     // `maxSize` bytes (a reader that knows how much its kind of record can hold).
     static ByteBuffer Unwrap(ByteView bytes, size_t maxSize);
+    // The same written over `into`, which ends holding the plain run and nothing else: a reader
+    // that keeps `into` from one record to the next reuses its storage. After a throw it holds
+    // part of a run or the last one and is to be written over again.
+    static void Unwrap(ByteView bytes, size_t maxSize, ByteBuffer& into);
 };
 
 }  // namespace Ovani::MessagePack

@@ -21,9 +21,9 @@ using TaskList = Engine::RecycledFrames::Vector<Engine::Task<void>>;
 
 // "distinct": the first appearance of each id, in order. Each list is sized once for all it may
 // hold: a wave's load makes several of them.
-template <class Id>
-void AppendDistinct(std::vector<Id>& out, const std::vector<Id>& a) {
-    for (Id id : a) {
+template <class Out, class In>
+void AppendDistinct(Out& out, const In& a) {
+    for (auto id : a) {
         if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
     }
 }
@@ -46,9 +46,9 @@ std::vector<Id> Difference(const std::vector<Id>& a, const std::vector<Id>& b) {
     return out;
 }
 // The distinct ids of `a`, then those of `b` not in `a`.
-template <class Id>
-std::vector<Id> Union(const std::vector<Id>& a, const std::vector<Id>& b) {
-    std::vector<Id> out;
+template <class A, class B>
+std::vector<typename A::value_type> Union(const A& a, const B& b) {
+    std::vector<typename A::value_type> out;
     out.reserve(a.size() + b.size());
     AppendDistinct(out, a);
     AppendDistinct(out, b);

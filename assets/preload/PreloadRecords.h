@@ -43,7 +43,8 @@ struct PreloadRecords {
     std::map<Ovani::BallSkillID, LedgerPtr> ballSkills;
     std::map<Ovani::ObjectID, LedgerPtr> players;
     std::map<Ovani::ObjectID, LedgerPtr> residentExtraData;
-    std::map<uint32_t, LoadedWaveItem> loadedWaveItems;
+    // Its nodes on recycled blocks: every wave of every battle adds one.
+    Engine::RecycledFrames::Map<uint32_t, LoadedWaveItem> loadedWaveItems;
     // Every ledger handed out since the last reset.
     std::vector<std::weak_ptr<PoolLedger>> issued;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,12 +26,15 @@ namespace {
 
 constexpr double kWaitLimitSeconds = 300.0;
 
+// The ids one wave's load lists, on recycled blocks: every wave lists its own.
+using WaveIdList = Engine::RecycledFrames::Vector<ObjectID>;
+
 // The distinct ids of the enemies, then of the obstacles and the placements not among them.
-std::vector<ObjectID> WaveObjectIDs(const Ovani::IWaveItem& item) {
-    const std::vector<ObjectID>& enemies = item.GetEnemyObjectIDList();
-    const std::vector<ObjectID>& obstacles = item.GetEnemyObstacleObjectIDList();
-    const std::vector<ObjectID>& placements = item.GetPlacementObjectIDList();
-    std::vector<ObjectID> ids;
+WaveIdList WaveObjectIDs(const Ovani::IWaveItem& item) {
+    const std::span<const ObjectID> enemies = item.GetEnemyObjectIDList();
+    const std::span<const ObjectID> obstacles = item.GetEnemyObstacleObjectIDList();
+    const std::span<const ObjectID> placements = item.GetPlacementObjectIDList();
+    WaveIdList ids;
     ids.reserve(enemies.size() + obstacles.size() + placements.size());
     AppendDistinct(ids, enemies);
     AppendDistinct(ids, obstacles);
@@ -40,7 +44,7 @@ std::vector<ObjectID> WaveObjectIDs(const Ovani::IWaveItem& item) {
 
 // The extra data of the enemies, each into the ledger `ledgerOf` gives for it.
 template <class LedgerOf>
-void StartEnemyExtraData(ObjectPoolManager& m, const std::vector<ObjectID>& ids, PoolType type, const LedgerOf& ledgerOf,
+void StartEnemyExtraData(ObjectPoolManager& m, std::span<const ObjectID> ids, PoolType type, const LedgerOf& ledgerOf,
                          TaskList& tasks) {
     if (!m.cachedEnemyExtraDataTable) throw std::runtime_error("EnemyExtraDataTable is not loaded");
     for (ObjectID id : ids) {
@@ -54,7 +58,7 @@ void StartEnemyExtraData(ObjectPoolManager& m, const std::vector<ObjectID>& ids,
 
 // The lists and the ledgers' source are read before the load first waits (the task starts at
 // once), so they are the caller's, not copies.
-Engine::Task<void> LoadEnemiesAndObstacles(ObjectPoolManager& m, const std::vector<ObjectID>& objectIDs, bool doLoadExtra,
+Engine::Task<void> LoadEnemiesAndObstacles(ObjectPoolManager& m, std::span<const ObjectID> objectIDs, bool doLoadExtra,
                                            const std::vector<ObjectID>& extraDataOnlyObjectIDs, PoolType type,
                                            LedgerPtr waveLedger, const std::function<LedgerPtr(ObjectID)>& residentLedgerOf) {
     auto watch = ObjectPoolManager::StartStopwatch();
@@ -90,7 +94,7 @@ Engine::Task<void> LoadEnemiesAndObstacles(ObjectPoolManager& m, const std::vect
 }
 
 // The list is read before the load first waits: it is the caller's.
-Engine::Task<void> LoadEnemySkills(ObjectPoolManager& m, const std::vector<EnemySkillID>& ids, PoolType type, LedgerPtr ledger) {
+Engine::Task<void> LoadEnemySkills(ObjectPoolManager& m, std::span<const EnemySkillID> ids, PoolType type, LedgerPtr ledger) {
     auto watch = ObjectPoolManager::StartStopwatch();
     try {
         if (!m.cachedEnemySkillDataTable) throw std::runtime_error("EnemySkillDataTable is not loaded");
@@ -113,7 +117,7 @@ Engine::Task<void> LoadEnemySkills(ObjectPoolManager& m, const std::vector<Enemy
 // The wave's own objects whose templates the table names but did not come: an enemy among them
 // could never be made, so its wave could never be cleared. (An id the table lacks is reported
 // where its load is skipped.)
-std::vector<ObjectID> MissingWaveObjects(const ObjectPoolManager& m, const std::vector<ObjectID>& waveIds) {
+std::vector<ObjectID> MissingWaveObjects(const ObjectPoolManager& m, std::span<const ObjectID> waveIds) {
     std::vector<ObjectID> missing;
     if (!m.cachedObjectTable) return missing;
     for (ObjectID id : waveIds) {
@@ -125,7 +129,7 @@ std::vector<ObjectID> MissingWaveObjects(const ObjectPoolManager& m, const std::
 
 // Each of the wave's kinds made ahead into its pool, so that the wave's start takes ready
 // instances. The order is the lists' (the same on every client).
-void WarmWaveObjects(ObjectPoolManager& m, const Ovani::IWaveItem& item, const std::vector<ObjectID>& waveIds) {
+void WarmWaveObjects(ObjectPoolManager& m, const Ovani::IWaveItem& item, std::span<const ObjectID> waveIds) {
     for (ObjectID id : waveIds) WarmObject(m, id, std::max(1, item.InstanceCountOf(id)));
 }
 
@@ -178,7 +182,7 @@ Engine::Task<void> ObjectPoolManager::LoadWave(uint32_t waveId, std::shared_ptr<
             return l;
         };
         // The wave's objects, listed once for its loads, its check and its warming.
-        const std::vector<ObjectID> waveIds = WaveObjectIDs(*waveItem);
+        const WaveIdList waveIds = WaveObjectIDs(*waveItem);
         TaskList tasks;
         tasks.reserve(2);
         tasks.push_back(LoadEnemiesAndObstacles(*this, waveIds, doLoadEnemyExtraAndSkillTableData,

@@ -186,6 +186,7 @@ void EnemyManager::SetUpObject(ObjectBaseController& object, const std::any& par
 }
 
 bool EnemyManager::ReadChildParam(const std::optional<std::string>& text, std::any& param, std::string& why) const {
+    std::any room = std::move(param);
     param.reset();
     if (!text || text->empty()) {
         why = "a child enemy needs its record";
@@ -194,7 +195,7 @@ bool EnemyManager::ReadChildParam(const std::optional<std::string>& text, std::a
     EnemyChildCreateParam p;
     if (!ParseCreateParam(*text, p, why)) return false;
     if (!KindOfRows(p.EnemyParameterTableID, why)) return false;
-    param = p;
+    HoldParam(param, room, p);
     return true;
 }
 

@@ -50,11 +50,13 @@ const char* TypeName(ObjectTypeID type) {
     return "Invalid";
 }
 
-// Each kind's last creation parameter, kept for the next build of the kind on this thread.
-std::any* CreateParamRoomOf(ObjectTypeID type) {
-    thread_local std::array<std::any, kObjectTypeIdMax + 1> rooms;
+// Each kind's last creation parameter, and apart from it the last record of a child of the kind
+// (a child is built inside its record's reading), kept for the next build on this thread.
+std::any* CreateParamRoomOf(ObjectTypeID type, bool isChildRecord = false) {
+    thread_local std::array<std::array<std::any, kObjectTypeIdMax + 1>, 2> rooms;
+    auto& kinds = rooms[isChildRecord ? 1 : 0];
     const auto i = static_cast<size_t>(type);
-    return i < rooms.size() ? &rooms[i] : nullptr;
+    return i < kinds.size() ? &kinds[i] : nullptr;
 }
 
 // The kinds that come from a pool (the others cannot be created).
@@ -292,7 +294,8 @@ ObjectBaseController* ObjectManager::BuildChild(const Engine::Guid& parentGuid, 
     }
     ObjectTypeManager* manager = TypeManager(objectTypeID);
     if (manager && manager->HasChildParam()) {
-        std::any param;
+        CreateParamRoom room(CreateParamRoomOf(objectTypeID, true));
+        std::any& param = room.param;
         std::string why;
         if (!manager->ReadChildParamOf(objectID, customParam, param, why)) {
             Debug::LogError(fmt::format("ObjectManager: EntryChildSub: ObjectTypeID.{}->ObjectID.{}の生成パラメータが不正です: {}",

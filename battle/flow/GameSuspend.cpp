@@ -306,7 +306,8 @@ BattleResume::ResumeFacts FactsOf(GameManager& d) {
             }
             std::vector<ObjectID> made = appear ? appear->WaveEnemyKinds(*wave) : std::vector<ObjectID>{};
             if (made.empty()) {
-                made = wave->GetEnemyObjectIDList(*master);
+                const Table::IdList<ObjectID> listed = wave->GetEnemyObjectIDList(*master);
+                made.assign(listed.begin(), listed.end());
                 if (wave->BossObjectIDArray) made.insert(made.end(), wave->BossObjectIDArray->begin(), wave->BossObjectIDArray->end());
                 made.push_back(wave->BossObjectID);
             }

@@ -33,7 +33,7 @@ bool GameWaveController::IsMyTurn() const { return AppNetworkManager::Of(sceneOb
 
 bool GameWaveController::DecodeWaveItem(uint32_t questWaveId, Table::WaveItem& into) const {
     if (!host_) return false;
-    const auto bytes = host_->GetWaveItemBytes(questWaveId);
+    const std::vector<uint8_t>* bytes = host_->GetWaveItemBytes(questWaveId);
     if (!bytes) {
         Engine::Debug::LogError(fmt::format("GameWaveController: no wave asset for QuestWave {}", questWaveId));
         return false;

@@ -22,8 +22,9 @@ public:
     class Host {
     public:
         virtual ~Host() = default;
-        // The wave asset bytes of a quest wave, or none when the quest data lacks them.
-        virtual std::optional<std::vector<uint8_t>> GetWaveItemBytes(uint32_t questWaveId) const = 0;
+        // The wave asset bytes of a quest wave, or null when the quest data lacks them: the quest
+        // data's own, read at once.
+        virtual const std::vector<uint8_t>* GetWaveItemBytes(uint32_t questWaveId) const = 0;
         // The number of waves of the quest.
         virtual int32_t MaxQuestWave() const = 0;
         // A special shot in flight, or a union vorch performance whose boss has not died, holds

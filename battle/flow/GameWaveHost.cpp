@@ -19,9 +19,9 @@ I* Find(const GameManager& gm) {
 }
 }  // namespace
 
-std::optional<std::vector<uint8_t>> GameWaveHost::GetWaveItemBytes(uint32_t questWaveId) const {
+const std::vector<uint8_t>* GameWaveHost::GetWaveItemBytes(uint32_t questWaveId) const {
     const auto* waves = Find<BattlePorts::IQuestWaves>(director_);
-    return waves ? waves->WaveItemBytes(questWaveId) : std::nullopt;
+    return waves ? waves->WaveItemBytes(questWaveId) : nullptr;
 }
 
 int32_t GameWaveHost::MaxQuestWave() const {

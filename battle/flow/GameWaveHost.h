@@ -13,7 +13,7 @@ class GameWaveHost final : public GameWaveController::Host {
 public:
     explicit GameWaveHost(GameManager& director) : director_(director) {}
 
-    std::optional<std::vector<uint8_t>> GetWaveItemBytes(uint32_t questWaveId) const override;
+    const std::vector<uint8_t>* GetWaveItemBytes(uint32_t questWaveId) const override;
     int32_t MaxQuestWave() const override;
     bool IsWaveAdvanceHeldBack() const override;
     bool IsUnionVorchPerformance() const override;

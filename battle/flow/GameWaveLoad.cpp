@@ -4,6 +4,7 @@
 // pools are in; in a room every client waits for its own load and the change's barrier then
 // lines the clients up again, so how long a load takes never reaches the battle's state.
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -37,10 +38,10 @@ public:
           skills_(wave.GetEnemySkillIDList()),
           enemyCounts_(EnemyCounts(wave)) {}
 
-    const std::vector<ObjectID>& GetEnemyObjectIDList() const override { return enemies_; }
-    const std::vector<ObjectID>& GetEnemyObstacleObjectIDList() const override { return obstacles_; }
-    const std::vector<ObjectID>& GetPlacementObjectIDList() const override { return placements_; }
-    const std::vector<EnemySkillID>& GetEnemySkillIDList() const override { return skills_; }
+    std::span<const ObjectID> GetEnemyObjectIDList() const override { return enemies_; }
+    std::span<const ObjectID> GetEnemyObstacleObjectIDList() const override { return obstacles_; }
+    std::span<const ObjectID> GetPlacementObjectIDList() const override { return placements_; }
+    std::span<const EnemySkillID> GetEnemySkillIDList() const override { return skills_; }
     int32_t InstanceCountOf(ObjectID id) const override {
         for (const auto& [kind, count] : enemyCounts_) {
             if (kind == id) return count;
@@ -51,8 +52,9 @@ public:
 private:
     // Each enemy kind with the number of the wave's positions that bring one (a child or
     // grandchild comes with each position of its root), in table order.
-    static std::vector<std::pair<ObjectID, int32_t>> EnemyCounts(const Table::WaveItem& wave) {
-        std::vector<std::pair<ObjectID, int32_t>> counts;
+    using Counts = Engine::RecycledFrames::Vector<std::pair<ObjectID, int32_t>>;
+    static Counts EnemyCounts(const Table::WaveItem& wave) {
+        Counts counts;
         const Master::MasterDataManager* master = Master::MasterDataManager::Instance();
         if (!master || !wave.EnemyPositionTable) return counts;
         // Room for one kind for each enemy a root names (the root, its children and theirs), so
@@ -94,9 +96,10 @@ private:
         return counts;
     }
 
-    std::vector<ObjectID> enemies_, obstacles_, placements_;
-    std::vector<EnemySkillID> skills_;
-    std::vector<std::pair<ObjectID, int32_t>> enemyCounts_;
+    // On recycled blocks, as the record itself: every wave of every battle makes them.
+    Table::IdList<ObjectID> enemies_, obstacles_, placements_;
+    Table::IdList<EnemySkillID> skills_;
+    Counts enemyCounts_;
 };
 
 // The pools' record of a wave, or null when there is nothing to load: no pools, no wave data.

@@ -10,8 +10,10 @@ namespace Ovani::BattlePorts {
 class IQuestWaves {
 public:
     virtual ~IQuestWaves() = default;
-    // The LZ4-wrapped wave record of a quest wave, or none when the quest data lacks it.
-    virtual std::optional<std::vector<uint8_t>> WaveItemBytes(uint32_t questWaveId) const = 0;
+    // The LZ4-wrapped wave record of a quest wave, or null when the quest data lacks it. The bytes
+    // are the quest data's own, not a copy: they stay while it holds its waves, and a reader
+    // decodes them at once.
+    virtual const std::vector<uint8_t>* WaveItemBytes(uint32_t questWaveId) const = 0;
 };
 
 }  // namespace Ovani::BattlePorts

@@ -262,11 +262,11 @@ void BattleSetup::LoadScenes(const std::function<void()>& step, SceneLoad load) 
         WatchLoadFailures();
         // The waves the root scene loaded, the first in place of the quest's own when asked.
         if (waves) {
-            waves->source = [firstWave = std::move(firstWave)](uint32_t id) -> std::optional<std::vector<uint8_t>> {
+            // The first wave's bytes are the function's own, held as long as it is.
+            waves->source = [firstWave = std::move(firstWave)](uint32_t id) -> const std::vector<uint8_t>* {
                 auto& data = InGameDataManager::Instance();
-                if (firstWave && id == data.GameStartWaveId()) return firstWave;
-                if (const auto* bytes = data.GetWaveItem(id)) return *bytes;
-                return std::nullopt;
+                if (firstWave && id == data.GameStartWaveId()) return &*firstWave;
+                return data.GetWaveItem(id);
             };
         }
         if (Engine::Scene* entered = clientWorld_ ? scenes.GetSceneByName("GameSceneRoot") : nullptr) {

@@ -15,11 +15,12 @@ namespace Ovani::Battle {
 class QuestWavesStandIn final : public BattlePorts::IQuestWaves {
 public:
     std::map<uint32_t, std::vector<uint8_t>> waves;
-    std::function<std::optional<std::vector<uint8_t>>(uint32_t questWaveId)> source;
-    std::optional<std::vector<uint8_t>> WaveItemBytes(uint32_t questWaveId) const override {
+    // The bytes it keeps for the wave, or null.
+    std::function<const std::vector<uint8_t>*(uint32_t questWaveId)> source;
+    const std::vector<uint8_t>* WaveItemBytes(uint32_t questWaveId) const override {
         auto it = waves.find(questWaveId);
-        if (it != waves.end()) return it->second;
-        return source ? source(questWaveId) : std::nullopt;
+        if (it != waves.end()) return &it->second;
+        return source ? source(questWaveId) : nullptr;
     }
 };
 

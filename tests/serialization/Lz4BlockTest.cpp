@@ -126,6 +126,22 @@ for data in runs:
     EXPECT_EQ(headers, (std::vector<uint8_t>{0xc7, 0xc8, 0xc9}));
 }
 
+// A reader keeps one buffer for every run it expands: each run unwrapped over whatever run the
+// buffer last held, longer or shorter, wrapped or plain or empty, is that run and nothing more.
+TEST(Lz4BlockTest, ARunUnwrappedOverAKeptBufferIsThatRunAlone) {
+    const std::vector<ByteBuffer> runs = SampleRuns();
+    std::vector<ByteBuffer> wire;
+    for (const ByteBuffer& run : runs) wire.push_back(Lz4Block::Wrap(run));
+    ByteBuffer kept;
+    for (size_t last = 0; last < runs.size(); ++last) {
+        for (size_t next = 0; next < runs.size(); ++next) {
+            Lz4Block::Unwrap(wire[last], Lz4Block::kMaxUncompressedSize, kept);
+            Lz4Block::Unwrap(wire[next], Lz4Block::kMaxUncompressedSize, kept);
+            EXPECT_EQ(kept, runs[next]) << "run " << next << " over run " << last;
+        }
+    }
+}
+
 TEST(Lz4BlockTest, PlainMessagePackPassesThroughUnwrap) {
     for (const char* hex : {"", "c0", "93010203", "c7020501ff", "d66300000000"}) {
         ByteBuffer plain = FromHex(hex);

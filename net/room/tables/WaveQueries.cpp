@@ -16,7 +16,7 @@ using Master::MasterDataManager;
 using Framework::Items;
 
 template <class Id>
-void AddOnce(std::vector<Id>& ids, Id id) {
+void AddOnce(IdList<Id>& ids, Id id) {
     if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
 }
 
@@ -38,18 +38,18 @@ void ForEachInfo(const WaveItem& wave, F&& f) {
 }
 
 // The enemy kind of a parameter id; false when the master has no such parameter.
-bool EnemyKind(const MasterDataManager& master, uint32_t parameterId, std::vector<ObjectID>& ids) {
+bool EnemyKind(const MasterDataManager& master, uint32_t parameterId, IdList<ObjectID>& ids) {
     const auto parameter = master.GetEnemyParameter(parameterId);
     if (!parameter) return false;
     AddOnce(ids, static_cast<ObjectID>(parameter->EnemyTableId));
     return true;
 }
 
-void AddObstacle(const MasterDataManager& master, uint32_t obstacleId, std::vector<ObjectID>& ids) {
+void AddObstacle(const MasterDataManager& master, uint32_t obstacleId, IdList<ObjectID>& ids) {
     if (const auto obstacle = master.GetEnemyObstacle(obstacleId)) AddOnce(ids, static_cast<ObjectID>(obstacle->ObjectId));
 }
 
-void AddSkill(const MasterDataManager& master, uint32_t turnSkillId, std::vector<EnemySkillID>& ids) {
+void AddSkill(const MasterDataManager& master, uint32_t turnSkillId, IdList<EnemySkillID>& ids) {
     if (turnSkillId == 0) return;
     const auto skill = master.GetEnemyTurnSkill(turnSkillId);
     if (skill && skill->EnemySkillId != 0) AddOnce(ids, static_cast<EnemySkillID>(skill->EnemySkillId));
@@ -78,9 +78,9 @@ const WaveItem* WaveData::GetWaveItem(int32_t index) const {
     return index >= 0 && static_cast<size_t>(index) < items.size() ? &items[static_cast<size_t>(index)] : nullptr;
 }
 
-std::vector<ObjectID> WaveItem::GetEnemyObjectIDList() const { return GetEnemyObjectIDList(WorldMaster()); }
+IdList<ObjectID> WaveItem::GetEnemyObjectIDList() const { return GetEnemyObjectIDList(WorldMaster()); }
 
-std::vector<ObjectID> WaveItem::GetEnemyObjectIDList(const MasterDataManager& master) const {
+IdList<ObjectID> WaveItem::GetEnemyObjectIDList(const MasterDataManager& master) const {
     // Room for a kind for every enemy a slot names (the slot's, its children's and theirs): the
     // pools ask for the list at each wave's load.
     size_t named = 0;
@@ -88,7 +88,7 @@ std::vector<ObjectID> WaveItem::GetEnemyObjectIDList(const MasterDataManager& ma
         ++named;
         for (const EnemyObjectChildIDInfo& child : Items(info.ChildObjectArray)) named += 1 + Items(child.GrandchildObjectArray).size();
     });
-    std::vector<ObjectID> ids;
+    IdList<ObjectID> ids;
     ids.reserve(named);
     ForEachInfo(*this, [&](const EnemyObjectIDInfo& info) {
         if (!EnemyKind(master, info.EnemyParameterTableID, ids)) return;
@@ -102,10 +102,10 @@ std::vector<ObjectID> WaveItem::GetEnemyObjectIDList(const MasterDataManager& ma
     return ids;
 }
 
-std::vector<ObjectID> WaveItem::GetEnemyObstacleObjectIDList() const { return GetEnemyObstacleObjectIDList(WorldMaster()); }
+IdList<ObjectID> WaveItem::GetEnemyObstacleObjectIDList() const { return GetEnemyObstacleObjectIDList(WorldMaster()); }
 
-std::vector<ObjectID> WaveItem::GetEnemyObstacleObjectIDList(const MasterDataManager& master) const {
-    std::vector<ObjectID> ids;
+IdList<ObjectID> WaveItem::GetEnemyObstacleObjectIDList(const MasterDataManager& master) const {
+    IdList<ObjectID> ids;
     ForEachInfo(*this, [&](const EnemyObjectIDInfo& info) {
         // The newer list stands in place of the older one when it has entries.
         if (!Items(info.ObstacleInfoArray).empty()) {
@@ -118,22 +118,22 @@ std::vector<ObjectID> WaveItem::GetEnemyObstacleObjectIDList(const MasterDataMan
     return ids;
 }
 
-std::vector<ObjectID> WaveItem::GetPlacementObjectIDList() const {
-    std::vector<ObjectID> ids;
+IdList<ObjectID> WaveItem::GetPlacementObjectIDList() const {
+    IdList<ObjectID> ids;
     if (!PlacementObjectTable) return ids;
     for (const PlacementObjectItem& item : Items(PlacementObjectTable->PlacementObjectItems)) AddOnce(ids, item.PlacementObjectID);
     return ids;
 }
 
-std::vector<EnemySkillID> WaveItem::GetEnemySkillIDList() const { return GetEnemySkillIDList(WorldMaster()); }
+IdList<EnemySkillID> WaveItem::GetEnemySkillIDList() const { return GetEnemySkillIDList(WorldMaster()); }
 
-std::vector<EnemySkillID> WaveItem::GetEnemySkillIDList(const MasterDataManager& master) const {
+IdList<EnemySkillID> WaveItem::GetEnemySkillIDList(const MasterDataManager& master) const {
     // Room for a skill for every attack a slot names.
     size_t named = 0;
     ForEachInfo(*this, [&](const EnemyObjectIDInfo& info) {
         named += Items(info.TurnAttackInfoArray).size() + Items(info.ActiveAttackInfoArray).size();
     });
-    std::vector<EnemySkillID> ids;
+    IdList<EnemySkillID> ids;
     ids.reserve(named);
     ForEachInfo(*this, [&](const EnemyObjectIDInfo& info) {
         for (const EnemyTurnAttackInfo& attack : Items(info.TurnAttackInfoArray)) {

@@ -36,6 +36,9 @@ void RegisterWaveTableFormatters() {
 
 namespace {
 
+// The largest expanded wave run a thread keeps for the next wave (a wave asset is a few kilobytes).
+constexpr size_t kKeptWavePlainBytes = size_t{256} << 10;
+
 // The expanded length a wrapped asset states, read before anything is allocated for it.
 int64_t StatedLength(std::span<const uint8_t> b) {
     size_t at = 0;
@@ -137,7 +140,12 @@ void DecodeWaveItem(std::span<const uint8_t> bytes, WaveItem& into, const WaveLi
         if (stated < 0 || static_cast<uint64_t>(stated) > limits.maxBytes) {
             throw MP::InvalidDataError(fmt::format("wave asset: the wrap states {} bytes, more than {}", stated, limits.maxBytes));
         }
-        read(MP::Lz4Block::Unwrap(bytes));
+        // Expanded into this thread's kept run, written over by each wave: a wave's load takes no
+        // new block for it. A run far larger than a wave's usual one is not kept.
+        thread_local MP::ByteBuffer plain;
+        MP::Lz4Block::Unwrap(bytes, MP::Lz4Block::kMaxUncompressedSize, plain);
+        read(plain);
+        if (plain.capacity() > kKeptWavePlainBytes) MP::ByteBuffer().swap(plain);
     } else {
         read(bytes);
     }

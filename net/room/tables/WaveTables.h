@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Vector.h"
 #include "framework/utility/EasingID.h"
 #include "net/room/RoomEventRecords.h"
@@ -36,6 +37,9 @@ using UIntList = std::optional<std::vector<uint32_t>>;
 using VectorList = std::optional<std::vector<Engine::Vector3>>;
 template <class T>
 using List = std::optional<std::vector<T>>;
+// The ids a wave's query gives, on recycled blocks: every wave of every battle asks for them anew.
+template <class Id>
+using IdList = Engine::RecycledFrames::Vector<Id>;
 
 // The object kind of the preview ball of a supply spot.
 inline constexpr ObjectID kObjectIdItemBall = static_cast<ObjectID>(13);
@@ -177,13 +181,13 @@ struct WaveItem {
     // The kinds a wave brings, each a new list of distinct ids in first-seen order, for the pools
     // to load and release. Master records that are missing are skipped (a missing enemy parameter
     // with everything below it). The forms without a master use the world's master data.
-    std::vector<ObjectID> GetEnemyObjectIDList() const;
-    std::vector<ObjectID> GetEnemyObjectIDList(const Master::MasterDataManager& master) const;
-    std::vector<ObjectID> GetEnemyObstacleObjectIDList() const;
-    std::vector<ObjectID> GetEnemyObstacleObjectIDList(const Master::MasterDataManager& master) const;
-    std::vector<ObjectID> GetPlacementObjectIDList() const;
-    std::vector<EnemySkillID> GetEnemySkillIDList() const;
-    std::vector<EnemySkillID> GetEnemySkillIDList(const Master::MasterDataManager& master) const;
+    IdList<ObjectID> GetEnemyObjectIDList() const;
+    IdList<ObjectID> GetEnemyObjectIDList(const Master::MasterDataManager& master) const;
+    IdList<ObjectID> GetEnemyObstacleObjectIDList() const;
+    IdList<ObjectID> GetEnemyObstacleObjectIDList(const Master::MasterDataManager& master) const;
+    IdList<ObjectID> GetPlacementObjectIDList() const;
+    IdList<EnemySkillID> GetEnemySkillIDList() const;
+    IdList<EnemySkillID> GetEnemySkillIDList(const Master::MasterDataManager& master) const;
     // Whether the wave names a boss, and whether `chechObjectID` is one of its bosses: the array
     // form when it has entries, else the single form.
     bool IsExistBossObjectIDParam() const;

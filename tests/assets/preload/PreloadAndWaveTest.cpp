@@ -29,10 +29,10 @@ public:
     FakeWave(std::vector<int> enemies, std::vector<int> obstacles, std::vector<int> placements, std::vector<int> skills)
         : enemies_(Ids<ObjectID>(enemies)), obstacles_(Ids<ObjectID>(obstacles)), placements_(Ids<ObjectID>(placements)),
           skills_(Ids<EnemySkillID>(skills)) {}
-    const std::vector<ObjectID>& GetEnemyObjectIDList() const override { return enemies_; }
-    const std::vector<ObjectID>& GetEnemyObstacleObjectIDList() const override { return obstacles_; }
-    const std::vector<ObjectID>& GetPlacementObjectIDList() const override { return placements_; }
-    const std::vector<EnemySkillID>& GetEnemySkillIDList() const override {
+    std::span<const ObjectID> GetEnemyObjectIDList() const override { return enemies_; }
+    std::span<const ObjectID> GetEnemyObstacleObjectIDList() const override { return obstacles_; }
+    std::span<const ObjectID> GetPlacementObjectIDList() const override { return placements_; }
+    std::span<const EnemySkillID> GetEnemySkillIDList() const override {
         if (throwOnSkills) throw std::runtime_error("wave record is corrupt");
         return skills_;
     }

@@ -4,8 +4,10 @@
 // damage change, and a creation record whose rows are missing making nothing.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "battle/BattleWorld.h"
@@ -243,6 +245,39 @@ TEST_F(BaseEnemy, ACreationRecordWithoutItsRowsMakesNothing) {
                 EXPECT_EQ(why, "no EnemyParameter row 4242");
             }
         }
+    });
+}
+
+// The registry hands a child's reading the storage of the last child's record (kept battle after
+// battle): a record read into it is wholly its own, and one that is refused leaves nothing of the
+// last one behind.
+TEST_F(BaseEnemy, AChildRecordReadOverTheLastOneIsItsOwnAndARefusedOneLeavesNothing) {
+    auto& enemies = *battle.standIns->enemies;
+    battle.Do([&] {
+        const auto record = [](uint32_t parameter, uint32_t level, uint32_t levelAtk, int32_t entry) {
+            Ovani::EnemyChildCreateParam p;
+            p.EnemyParameterTableID = parameter;
+            p.Level = level;
+            p.LevelAtk = levelAtk;
+            p.ChildEntryIndex = entry;
+            return std::optional<std::string>(Engine::JsonUtility::ToJson(p));
+        };
+        std::any param;
+        std::string why;
+        ASSERT_TRUE(enemies.ReadChildParam(record(9001, 3, 4, 1), param, why)) << why;
+        ASSERT_TRUE(enemies.ReadChildParam(record(9001, 5, 6, 2), param, why)) << why;
+        const auto* read = std::any_cast<Ovani::EnemyChildCreateParam>(&param);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->Level, 5u);
+        EXPECT_EQ(read->LevelAtk, 6u);
+        EXPECT_EQ(read->ChildEntryIndex, 2);
+        // A record whose rows are missing, and a child without one, make nothing.
+        EXPECT_FALSE(enemies.ReadChildParam(record(4242, 7, 8, 3), param, why));
+        EXPECT_EQ(why, "no EnemyParameter row 4242");
+        EXPECT_FALSE(param.has_value());
+        ASSERT_TRUE(enemies.ReadChildParam(record(9001, 1, 1, 0), param, why)) << why;
+        EXPECT_FALSE(enemies.ReadChildParam(std::nullopt, param, why));
+        EXPECT_FALSE(param.has_value());
     });
 }
 

@@ -41,7 +41,7 @@ inline std::vector<uint8_t> WaveBytes(const std::string& kind, uint32_t id) {
 class OneWaveHost final : public Ovani::GameWaveController::Host {
 public:
     explicit OneWaveHost(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
-    std::optional<std::vector<uint8_t>> GetWaveItemBytes(uint32_t) const override { return bytes_; }
+    const std::vector<uint8_t>* GetWaveItemBytes(uint32_t) const override { return &bytes_; }
     int32_t MaxQuestWave() const override { return 1; }
     bool IsWaveAdvanceHeldBack() const override { return false; }
     bool IsUnionVorchPerformance() const override { return false; }

@@ -33,10 +33,10 @@ std::vector<uint8_t> WriteWave(const std::string& kind, uint32_t id) {
 class Host final : public GameWaveController::Host {
 public:
     explicit Host(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
-    std::optional<std::vector<uint8_t>> GetWaveItemBytes(uint32_t id) const override {
+    const std::vector<uint8_t>* GetWaveItemBytes(uint32_t id) const override {
         auto it = waves.find(id);
-        if (it == waves.end()) return std::nullopt;
-        return it->second;
+        if (it == waves.end()) return nullptr;
+        return &it->second;
     }
     int32_t MaxQuestWave() const override { return maxWave; }
     bool IsWaveAdvanceHeldBack() const override { return heldBack; }

@@ -12,14 +12,10 @@ namespace T = Ovani::Table;
 using Ovani::EnemySkillID;
 using Ovani::ObjectID;
 
-std::vector<int> Ints(const std::vector<ObjectID>& ids) {
+template <class Id>
+std::vector<int> Ints(const T::IdList<Id>& ids) {
     std::vector<int> out;
-    for (ObjectID id : ids) out.push_back(static_cast<int>(id));
-    return out;
-}
-std::vector<int> Ints(const std::vector<EnemySkillID>& ids) {
-    std::vector<int> out;
-    for (EnemySkillID id : ids) out.push_back(static_cast<int>(id));
+    for (Id id : ids) out.push_back(static_cast<int>(id));
     return out;
 }
 
