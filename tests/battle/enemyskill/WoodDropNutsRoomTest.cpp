@@ -211,11 +211,11 @@ TEST(WoodDropNutsRoom, ANutReleasesItsPoisonAndTheThrowExplodesEveryLyingNutOnce
 
 // The watcher runs behind: it hears the drop only after the turn player's nuts have landed, and
 // the turn passes to it while its own rustle runs, before its nuts would come in. (Played here by
-// giving both worlds the watcher's turn index at once, as the room's player change does; in a
-// played room the watcher passes its barriers after the ball, and so its enemies' turn, which
-// cut the rustle, before its turn can come.) The nuts are asked for once for the room, by the
-// client that sent the drop: asked at the nuts' coming in who held the turn, the watcher asked a
-// second time.
+// giving both worlds the watcher's turn index at once, as the room's player change does: in the
+// gallery's played rooms the watcher's turn comes only after its own barriers after the ball and
+// its enemies' turn, which so far have always outlasted its rustle's first 0.75 s.) The nuts are
+// asked for once for the room, by the client that sent the drop: asked at the nuts' coming in
+// who held the turn, the watcher asked a second time.
 TEST(WoodDropNutsRoom, AWatcherGivenTheTurnDuringItsRustleAsksForNoNutsOfADropItDidNotSend) {
     BattleRoom room;
     ASSERT_NO_FATAL_FAILURE(StartWithTheWood(room));
