@@ -469,6 +469,14 @@ public:
     // a death that ends later on each client's own clock (a blast before the fall) may end on a
     // late client after the turn has passed to it.
     bool killedOnMyTurn = false;
+    // The index of the wave the enemy was brought down in, taken at that same event (-1 before).
+    // Whether it fell as the final wave's (its event death, the boss's death) is judged for that
+    // wave: a death that plays out on a late client after the battle has gone on to the final
+    // wave is the death of an enemy of the wave before, as on the clients that played it out
+    // earlier.
+    int32_t deathWaveIndex = -1;
+    // Brought down in the final wave (or, before its killing blow, standing in it).
+    bool DiedInTheFinalWave() const;
 
     // ----- hits and multi-hits (EnemyBaseDamage.cpp): a hit's damage taken through the
     // critical, attribute and ability factors, the combo it adds and its score number; a

@@ -52,13 +52,17 @@ BattlePorts::CameraShake LastEnemyShake() {
 
 bool EnemyBaseController::isLastWaveBossDead() const {
     const auto* director = DirectorIfAlive();
-    return director && director->isFinalWave() && IsEnemyFlags(EnemyFlags::DeadAsTheLastEnemy);
+    return director && DiedInTheFinalWave() && IsEnemyFlags(EnemyFlags::DeadAsTheLastEnemy);
 }
 
 void EnemyBaseController::Dead(int32_t damage, const Engine::Vector3& force) {
     // Its first death is told once, whichever state it dies through.
     const bool dying = IsState(ObjectState::Dead) || IsState(ObjectState::EventDead) || IsState(ObjectState::SkillAfterDead);
-    if (!dying) killedOnMyTurn = AppNetworkManager::Of(sceneObject()->world()).IsMyTurn();
+    if (!dying) {
+        killedOnMyTurn = AppNetworkManager::Of(sceneObject()->world()).IsMyTurn();
+        const auto* director = DirectorIfAlive();
+        deathWaveIndex = director ? director->waveIndex() : -1;
+    }
     if (!dying && life <= 0) {
         if (EnemyManager* enemies = Enemies()) enemies->OnEnemyKilled.Invoke(*this);
     }
@@ -75,6 +79,12 @@ void EnemyBaseController::Dead(int32_t damage, const Engine::Vector3& force) {
     CharacterBaseController::Dead(damage, force);
     // Its obstacles leave with it, told once the list is made.
     DisappearObstacles();
+}
+
+bool EnemyBaseController::DiedInTheFinalWave() const {
+    // A wave left since has a wave after it: it was not the final one.
+    const auto* director = DirectorIfAlive();
+    return director && director->isFinalWave() && (deathWaveIndex < 0 || director->waveIndex() == deathWaveIndex);
 }
 
 void EnemyBaseController::EventDeadToDead() { Dead(deadDamage, deadAddForce); }
@@ -207,7 +217,7 @@ const Table::WaveItem* EnemyBaseController::CurrentWaveItem() const {
 
 bool EnemyBaseController::IsDeadlastEnemy() {
     const auto* director = GameManager();
-    return director && director->isFinalWave() && IsLastEnemy() && !IsEnemyFlags(EnemyFlags::SetEventDead);
+    return director && DiedInTheFinalWave() && IsLastEnemy() && !IsEnemyFlags(EnemyFlags::SetEventDead);
 }
 
 bool EnemyBaseController::IsLastEnemy() {
@@ -236,8 +246,7 @@ bool EnemyBaseController::CheckLastEnemyGroupDead(const Table::WaveItem& waveIte
 void EnemyBaseController::CheckLastEnemy() {
     const Table::WaveItem* wave = CurrentWaveItem();
     if (!wave) return;
-    const auto* director = GameManager();
-    const bool finalWave = director && director->isFinalWave();
+    const bool finalWave = DiedInTheFinalWave();
     const bool lastGroupDead = CheckLastEnemyGroupDead(*wave);
     const EnemyDeathRules::DeathEffect effect = EnemyDeathRules::DeathEffectOf(wave->WaveClearCondition, lastGroupDead, finalWave);
     switch (effect.effect) {
@@ -254,7 +263,7 @@ void EnemyBaseController::EntryLastEnemyEffect() {
     if (enemies) enemies->DisappearAllBut(this);
     PlayOneShotPan(kSeBallHitStagelast, 1.0f);
     const auto* director = GameManager();
-    if (director && !director->isFinalWave()) BeginAnnihilation(Engine::Vector3(position().x, 0.0f, position().z));
+    if (director && !DiedInTheFinalWave()) BeginAnnihilation(Engine::Vector3(position().x, 0.0f, position().z));
 }
 
 void EnemyBaseController::ShakeForLastEnemy() {

@@ -155,8 +155,13 @@ void Wood::Wait() {
 
 void Wood::DropNuts(int32_t dropCount, const std::vector<int32_t>& target) {
     targetDropNutsGroupIndices = target;
+    // Who asks for these nuts is fixed here, as the drop's skill message is run: only the client
+    // that sent it holds the turn as it runs it. Asked when the nuts come in, on this client's own
+    // clock, a client whose rustle runs behind could have been given the turn meanwhile.
+    const bool sends = sceneObject() && AppNetworkManager::Of(sceneObject()->world()).IsMyTurn();
     if (IsState(ObjectState::Event)) {
         dropNutsCount += dropCount;
+        if (sends) sentDropNutsCount += dropCount;
         return;
     }
     EnemyManager* enemies = Enemies();
@@ -166,6 +171,7 @@ void Wood::DropNuts(int32_t dropCount, const std::vector<int32_t>& target) {
             if (e->groupIndex != group || e->rootIndex != 0 || e->IsDown()) continue;
             if (e->objectID != EnemyEmptyController::kObjectID || e->IsDisAppearState()) continue;
             dropNutsCount = dropCount;
+            sentDropNutsCount = sends ? dropCount : 0;
             Event();
             return;
         }
@@ -188,17 +194,19 @@ void Wood::UpdateEvent(float deltaTime) {
 
 void Wood::AppearNuts() {
     if (dropNutsCount == 0) return;
-    AppNetworkManager& room = AppNetworkManager::Of(sceneObject()->world());
-    if (room.IsMyTurn()) {
+    // Each drop's nuts are asked for once for the room, by the client that sent the drop; every
+    // client brings them in from the room's elimination.
+    if (sentDropNutsCount != 0) {
         EnemyEliminationMultiParam p;
         p.targetGroupIndices = targetDropNutsGroupIndices;
         p.isAfterRemove = false;
         p.isReviveEffect = false;
-        p.eliminationCount = dropNutsCount;
-        room.EliminationMultiEnemyGroup(p);
+        p.eliminationCount = sentDropNutsCount;
+        AppNetworkManager::Of(sceneObject()->world()).EliminationMultiEnemyGroup(p);
         ++dropRequests;
     }
     dropNutsCount = 0;
+    sentDropNutsCount = 0;
 }
 
 // ----- the thrown nuts

@@ -64,6 +64,9 @@ public:
     int32_t quotientCount = 0;
     std::vector<int32_t> targetDropNutsGroupIndices;
     int32_t dropNutsCount = 0;
+    // The part of `dropNutsCount` this client asks the room for: the counts of the drops whose
+    // skill messages it sent. Its own to each client, so out of the digest.
+    int32_t sentDropNutsCount = 0;
     float appearNutsTimer = 0.0f;
     std::vector<Network::Ports::IEffectItem*> effects;
     int32_t createPoisonEffectCount = 0;

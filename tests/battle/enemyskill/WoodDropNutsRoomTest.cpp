@@ -46,8 +46,12 @@ std::vector<int32_t> DroppedNutGroups(BattleSetup& s) {
     });
 }
 
-// The room held at its first serve with the wood's drop of two landed on both worlds.
-void DropTwo(BattleRoom& room) {
+bool IsTurnOf(BattleSetup& s) {
+    return s.Do([&] { return Ovani::AppNetworkManager::Of(s.world()).IsMyTurn(); });
+}
+
+// The room held at its first serve with the wood on both worlds.
+void StartWithTheWood(BattleRoom& room) {
     StartAtFirstServe(room, kWoodQuest, kWoodWave);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     BattleSetup& alice = room.battle(0);
@@ -56,7 +60,20 @@ void DropTwo(BattleRoom& room) {
     // the wave's panels and back into the nuts' landing spot, striking them in their last step.
     for (BattleSetup* s : {&alice, &bob}) s->Do([&] { s->director->isShotTimeOut = false; });
     ASSERT_TRUE(room.Until([&] { return alice.Do([&] { return Wood(alice) != nullptr; }) && bob.Do([&] { return Wood(bob) != nullptr; }); }, 60));
+}
+
+// The turn world's drop of two, sent to the room as the wood's skill message is.
+void SendDropTwo(BattleSetup& alice) {
     SendEnemyTurnAction(alice, kDropTwo, alice.Do([&] { return Wood(alice)->guid().ToString(); }), std::vector<int32_t>{1, 2});
+}
+
+// The room held at its first serve with the wood's drop of two landed on both worlds.
+void DropTwo(BattleRoom& room) {
+    StartWithTheWood(room);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    SendDropTwo(alice);
     ASSERT_TRUE(room.Until([&] { return DroppedNutGroups(alice).size() == 2 && DroppedNutGroups(bob).size() == 2; }, 600));
 }
 
@@ -192,6 +209,45 @@ TEST(WoodDropNutsRoom, ANutReleasesItsPoisonAndTheThrowExplodesEveryLyingNutOnce
     EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
 }
 
+// The watcher runs behind: it hears the drop only after the turn player's nuts have landed, and
+// the turn passes to it while its own rustle runs, before its nuts would come in. (Played here by
+// giving both worlds the watcher's turn index at once, as the room's player change does: in the
+// gallery's played rooms the watcher's turn comes only after its own barriers after the ball and
+// its enemies' turn, which so far have always outlasted its rustle's first 0.75 s.) The nuts are
+// asked for once for the room, by the client that sent the drop: asked at the nuts' coming in
+// who held the turn, the watcher asked a second time.
+TEST(WoodDropNutsRoom, AWatcherGivenTheTurnDuringItsRustleAsksForNoNutsOfADropItDidNotSend) {
+    BattleRoom room;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheWood(room));
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    ASSERT_TRUE(IsTurnOf(alice));
+    bool bobHeld = true;
+    room.held = [&bobHeld](size_t client, long long) { return bobHeld && client == 1; };
+    SendDropTwo(alice);
+    // Alice's nuts come in at 0.75 s into her rustle, asked for by her, and land.
+    ASSERT_TRUE(room.Until([&] { return DroppedNutGroups(alice).size() == 2; }, 600));
+    ASSERT_EQ(Wood(alice)->dropRequests, 1);
+    bobHeld = false;
+    room.held = nullptr;
+    ASSERT_TRUE(room.Until([&] { return Wood(bob)->IsState(Ovani::ObjectState::Event); }, 10));
+    ASSERT_LT(Wood(bob)->appearNutsTimer, Wood(bob)->appearNutsTime);
+    for (BattleSetup* s : {&alice, &bob}) s->Do([&] { s->director->playerTurnIndex_ = 1; });
+    ASSERT_TRUE(IsTurnOf(bob));
+    ASSERT_TRUE(room.Until([&] { return Wood(bob)->appearNutsTimer >= Wood(bob)->appearNutsTime; }, 60));
+    room.Frames(30);
+    EXPECT_EQ(Wood(alice)->dropRequests, 1);
+    EXPECT_EQ(Wood(bob)->dropRequests, 0);
+    // Both brought in the drop's two nuts.
+    const std::vector<int32_t> both{1, 2};
+    const auto sorted = [](std::vector<int32_t> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    EXPECT_EQ(sorted(DroppedNutGroups(alice)), both);
+    EXPECT_EQ(sorted(DroppedNutGroups(bob)), both);
+    EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
+}
 
 }  // namespace
 }  // namespace battle_test
