@@ -11,6 +11,7 @@
 
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "engine/core/Object.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Gradient.h"
 #include "net/room/RoomEventRecords.h"
 
@@ -61,7 +62,7 @@ public:
         AttributeGradient attributeGradient;
     };
     struct TrailSetting {
-        std::vector<ColorSetting> colorSettings;
+        Engine::RecycledFrames::Vector<ColorSetting> colorSettings;
     };
 
     // --- the template's
@@ -74,12 +75,13 @@ public:
     BulletColorInfo bulletColorInfoYellow{60.0f, 0.0f, 0.0f};
     BulletColorInfo bulletColorInfoPurple{280.0f, 0.0f, 0.0f};
     // The emitters that follow the attribute; an entry may be missing (null). Absent (no list at
-    // all) is told apart from empty.
-    std::optional<std::vector<Engine::Ref<Engine::ParticleSystem>>> particleSystems;
+    // all) is told apart from empty. On recycled storage, as the colour settings are: every pooled
+    // body of every battle makes its own.
+    std::optional<Engine::RecycledFrames::Vector<Engine::Ref<Engine::ParticleSystem>>> particleSystems;
     TrailSetting trailSetting;
 
     // --- built at creation
-    const std::vector<ColoredParticle>& effectiveColoredParticles() const { return effectiveColoredParticles_; }
+    const Engine::RecycledFrames::Vector<ColoredParticle>& effectiveColoredParticles() const { return effectiveColoredParticles_; }
     Battle::EffectItemController* EffectItemController() const { return effectItemController_.get(); }
     Engine::SceneObject* RootParticleSystemObject() const { return rootParticleSystemObject.get(); }
     Engine::Transform* JointRoot() const { return jointRoot.get(); }
@@ -100,7 +102,7 @@ public:
     void Awake() override;
 
 private:
-    std::vector<ColoredParticle> effectiveColoredParticles_;
+    Engine::RecycledFrames::Vector<ColoredParticle> effectiveColoredParticles_;
     Engine::Ref<Battle::EffectItemController> effectItemController_;
     bool created_ = false;
 };

@@ -37,6 +37,7 @@
 #include "battle/ports/WaveTurnPorts.h"
 #include "battle/skill/UnionVorchAttackPowerController.h"
 #include "engine/core/Event.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/loop/Task.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
@@ -675,7 +676,9 @@ private:
     bool playHadBall_ = false;
     class DeckHpHost;
     class EnemyAttackHost;
-    std::vector<Engine::Transform*> cameraTargets_;  // reused by UpdateCameraTarget
+    // Reused by UpdateCameraTarget; on recycled storage, so that a later battle's director takes
+    // the room an earlier one left.
+    Engine::RecycledFrames::Vector<Engine::Transform*> cameraTargets_;
     class TurnOrderHost;
     std::unique_ptr<TurnOrderHost> turnOrderHost_;
     std::unique_ptr<EnemyAttackHost> enemyAttackHost_;

@@ -189,7 +189,7 @@ void JudgeGuideController::UpdateTutorialPulse() {
     if (guideMaterial_) guideMaterial_->SetFloat("_SubTexTransparency", tutorialTransparency_);
 }
 
-void JudgeGuideController::UpdateGuide(const std::vector<BallSample>& balls, bool isPlay) {
+void JudgeGuideController::UpdateGuide(std::span<const BallSample> balls, bool isPlay) {
     justDistance_ = 10000.0f;
     justJudgeDistance_ = 10000.0f;
     const BallSample* nearest = nullptr;
@@ -224,7 +224,7 @@ void JudgeGuideController::Update() {
     BallManager* balls = BallManager::Instance();
     if (!balls) return;
     // Moved out while in use, so that a guide update reaching this again just allocates its own.
-    std::vector<BallSample> samples = std::move(samples_);
+    Engine::RecycledFrames::Vector<BallSample> samples = std::move(samples_);
     samples.clear();
     for (BallBaseController* ball : balls->ControlBallsNow()) {
         if (!ball || !ball->sceneObject()) continue;

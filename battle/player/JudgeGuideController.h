@@ -6,10 +6,12 @@
 // the Just-range support item applies), pulses for the tutorial, and drives the just frame from
 // the nearest controlled ball every frame.
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "battle/player/JudgeGuideJustFrameController.h"
 #include "engine/math/Vector.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Component.h"
@@ -116,7 +118,7 @@ public:
     // The frame's work with the controlled balls given: the nearest one to the Just zone drives
     // the just frame while the battle is in play. The component's Update gathers them from the
     // ball manager.
-    void UpdateGuide(const std::vector<BallSample>& balls, bool isPlay);
+    void UpdateGuide(std::span<const BallSample> balls, bool isPlay);
 
     void Awake() override;
     void Start() override;
@@ -141,7 +143,7 @@ private:
     float justJudgeDistance_ = 0.0f;
     float tutorialTransparency_ = 0.0f;
     std::optional<Framework::Utility::TimeController> tutorialTransparencyTimer_;
-    std::vector<BallSample> samples_;  // Update's per-frame sample list, kept for its storage
+    Engine::RecycledFrames::Vector<BallSample> samples_;  // Update's per-frame sample list, kept for its storage
 };
 
 }  // namespace Ovani::Battle

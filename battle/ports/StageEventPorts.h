@@ -5,6 +5,7 @@
 // camera, and the camera switch of a turn. Each is found through the world; a world without one
 // plays the opening with nothing shown, and its waits are the director's own.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -75,7 +76,7 @@ public:
     virtual void SwitchGameCamera() = 0;
     // The targets the game camera frames, in place of the ones it had (the turn character and
     // every controlled ball).
-    virtual void SetCameraTargets(const std::vector<Engine::Transform*>& targets) = 0;
+    virtual void SetCameraTargets(std::span<Engine::Transform* const> targets) = 0;
     // The game camera the event camera follows (none before the stage has one).
     virtual Engine::Camera* GameCamera() const = 0;
 };

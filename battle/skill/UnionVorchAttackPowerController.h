@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/field/AttributeUtil.h"
+#include "engine/core/RecycledFrames.h"
 
 namespace Ovani::Network::Ports {
 class IQuestData;
@@ -47,7 +48,7 @@ public:
 
 private:
     std::array<uint32_t, 4> dpsList_{};
-    std::vector<uint32_t> adjustScoreLists_;
+    Engine::RecycledFrames::Vector<uint32_t> adjustScoreLists_;  // recycled: every battle's controller makes its own
 };
 
 }  // namespace Ovani::Battle

@@ -1,5 +1,7 @@
 #include "battle/skill/UnionVorchCutinCameraSupporter.h"
 
+#include "engine/core/KeptNames.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/SceneObject.h"
 
@@ -16,8 +18,12 @@ void UnionVorchCutinCameraSupporter::Prepare() {
         return;
     }
     if (feedback_) feedback_->Release();
-    feedback_ = std::make_shared<Engine::RenderTexture>(lens->pixelWidth(), lens->pixelHeight(), 0, Engine::RenderTextureFormat::ARGB32);
-    feedback_->set_name(kTextureName);
+    // Made as the supporter wakes in every battle's team skill: the texture on recycled storage,
+    // named with the kept string every one of them reads.
+    feedback_ = std::allocate_shared<Engine::RenderTexture>(Engine::RecycledFrames::Allocator<Engine::RenderTexture>{},
+                                                            lens->pixelWidth(), lens->pixelHeight(), 0,
+                                                            Engine::RenderTextureFormat::ARGB32);
+    feedback_->set_kept_name(Engine::KeptNames::Get(kTextureName));
 }
 
 void UnionVorchCutinCameraSupporter::Awake() { Prepare(); }

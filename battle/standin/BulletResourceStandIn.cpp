@@ -30,7 +30,7 @@ Engine::SceneObject* BuildBulletResourceStandIn(Engine::Scene& scene) {
     resource->rootParticleSystemObject = effect;
     // The point a chained visual (a breath's next segment) hangs at.
     resource->jointRoot = root->CreateChild("Joint")->transform();
-    resource->particleSystems = std::vector<Engine::Ref<Engine::ParticleSystem>>{emitter};
+    resource->particleSystems.emplace(1, emitter);
     BulletResourceBaseController::ColorSetting setting;
     setting.trailRenderer = trail;
     resource->trailSetting.colorSettings = {setting};

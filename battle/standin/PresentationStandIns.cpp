@@ -105,7 +105,7 @@ void GameCameraManagerStandIn::Build(Engine::Scene& scene) {
     cameraScratch_.reserve(kPolledCameras);
 }
 
-void GameCameraManagerStandIn::SetCameraTargets(const std::vector<Engine::Transform*>& list) {
+void GameCameraManagerStandIn::SetCameraTargets(std::span<Engine::Transform* const> list) {
     ++targetUpdates;
     targets.clear();
     for (Engine::Transform* t : list) targets.emplace_back(t);

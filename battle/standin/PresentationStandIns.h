@@ -130,7 +130,7 @@ public:
     void SwitchGameCamera() override { calls.push_back("SwitchGameCamera()"); }
     // The targets last given, and how many times they were given (every frame of some states);
     // on recycled storage, as every battle gives them.
-    void SetCameraTargets(const std::vector<Engine::Transform*>& list) override;
+    void SetCameraTargets(std::span<Engine::Transform* const> list) override;
     Engine::RecycledFrames::Vector<Engine::Ref<Engine::Transform>> targets;
     int targetUpdates = 0;
     Engine::Camera* GameCamera() const override { return gameCamera.get(); }

@@ -71,7 +71,7 @@ struct Resource {
             emitters.push_back(p);
             list.emplace_back(p);
         }
-        if (withList) resource->particleSystems = list;
+        if (withList) resource->particleSystems.emplace(list.begin(), list.end());
         trail = scene.CreateObject("Trail")->AddComponent<Engine::TrailRenderer>();
         BulletResourceBaseController::ColorSetting setting;
         setting.trailRenderer = trail;

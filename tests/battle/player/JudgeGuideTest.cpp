@@ -16,6 +16,7 @@ using Ovani::JudgeID;
 using Ovani::Battle::JudgeGuideController;
 using Ovani::Battle::JudgeGuideJustFrameController;
 using Engine::Vector3;
+using Samples = std::vector<JudgeGuideController::BallSample>;
 
 class DebugDisplay : public Engine::Component, public Ovani::Battle::Ports::IJudgeGuideDebugDisplay {
 public:
@@ -191,7 +192,7 @@ TEST_F(JudgeGuideTest, TheJustFrameShrinksFadesAndBlinksWithTheNearestBall) {
 
     auto at = [&](float z, Vector3 forward = Vector3(0, 0, -1)) {
         Step();
-        g.guide->UpdateGuide({{Vector3(0, 0, 1.5f + z), forward, 0.5f}, {Vector3(0, 0, 30), toward, 0.5f}}, true);
+        g.guide->UpdateGuide(Samples{{Vector3(0, 0, 1.5f + z), forward, 0.5f}, {Vector3(0, 0, 30), toward, 0.5f}}, true);
     };
     at(6.0f);
     EXPECT_NEAR(g.scaleRoot->localScale().x, 2.4f, 1e-5);
@@ -228,7 +229,7 @@ TEST_F(JudgeGuideTest, TheJustFrameShrinksFadesAndBlinksWithTheNearestBall) {
 
     // Out of play the frame fades and arms a 0.2 s pause, which the next six frames of play sit out.
     Step();
-    g.guide->UpdateGuide({{Vector3(0, 0, 4), toward, 0.5f}}, false);
+    g.guide->UpdateGuide(Samples{{Vector3(0, 0, 4), toward, 0.5f}}, false);
     EXPECT_TRUE(g.frame->waiting());
     const float scale = g.scaleRoot->localScale().x;
     for (int i = 0; i < 6; ++i) at(0.5f);
