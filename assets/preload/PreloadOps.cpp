@@ -10,7 +10,7 @@ int PreloadRecords::CountOf(const std::string& runtimeKey) const {
     int n = 0;
     auto count = [&](const LedgerPtr& l) {
         if (!l) return;
-        for (const auto& e : l->entries) n += e.reference.RuntimeKey() == runtimeKey ? 1 : 0;
+        for (const auto& e : l->entries) n += e.reference->RuntimeKey() == runtimeKey ? 1 : 0;
     };
     count(startupTables);
     count(preload);
@@ -80,9 +80,9 @@ void Record(ObjectPoolManager& m, PoolLedger& ledger, PoolLedger::Entry entry) {
     if (ledger.closed) {
         // The call that wanted it has already given up: the count goes straight back.
         if (entry.isTable) {
-            m.UnloadTable(entry.reference, false);
+            m.UnloadTable(*entry.reference, false);
         } else {
-            m.UnloadSceneObject(entry.reference, entry.poolType, false);
+            m.UnloadSceneObject(*entry.reference, entry.poolType, false);
         }
         return;
     }
@@ -91,11 +91,16 @@ void Record(ObjectPoolManager& m, PoolLedger& ledger, PoolLedger::Entry entry) {
 }
 }  // namespace
 
-Engine::Task<void> AcquireObject(ObjectPoolManager& m, LedgerPtr ledger, Engine::AssetReference ref, PoolType type,
+HeldReference HeldCopy(Engine::AssetReference ref) {
+    return std::allocate_shared<Engine::AssetReference>(Engine::RecycledFrames::Allocator<Engine::AssetReference>{},
+                                                        std::move(ref));
+}
+
+Engine::Task<void> AcquireObject(ObjectPoolManager& m, LedgerPtr ledger, HeldReference ref, PoolType type,
                                  Ovani::EffectID effect) {
     Engine::Ref<ObjectPoolManager> self(&m);
     // This frame's reference is kept for the ledger: the load reads it.
-    auto prefab = co_await m.LoadSceneObjectKept(ref, type, true);
+    auto prefab = co_await m.LoadSceneObjectKept(*ref, type, true);
     if (!self.get() || !prefab) co_return;
     Record(m, *ledger, {false, std::move(ref), type, effect});
 }
@@ -106,7 +111,7 @@ Engine::Task<std::shared_ptr<Engine::Object>> AcquireTable(ObjectPoolManager& m,
     auto table = co_await m.LoadTable<Engine::Object>(ref);
     if (!self.get() || !table) co_return nullptr;
     const bool wasClosed = ledger->closed;
-    Record(m, *ledger, {true, ref, PoolType::Invalid, Ovani::EffectID::Invalid});
+    Record(m, *ledger, {true, HeldCopy(std::move(ref)), PoolType::Invalid, Ovani::EffectID::Invalid});
     co_return wasClosed ? nullptr : table;
 }
 
@@ -117,7 +122,7 @@ Engine::Task<void> AcquireObjectById(ObjectPoolManager& m, LedgerPtr ledger, Ova
         ObjectReference(m, id, prefix + ": ObjectID.{0}がデーブルに存在しません。",
                         prefix + ": ObjectTable内のObjectID.{0}のAssetReferenceが不正です。ご確認下さい。");
     if (!ref) co_return;
-    co_await AcquireObject(m, std::move(ledger), *ref, type);
+    co_await AcquireObject(m, std::move(ledger), HeldBy(m.cachedObjectTable, *ref), type);
 }
 
 Engine::Task<void> AcquireEffect(ObjectPoolManager& m, LedgerPtr ledger, Ovani::EffectID id, PoolType type) {
@@ -132,7 +137,7 @@ Engine::Task<void> AcquireEffect(ObjectPoolManager& m, LedgerPtr ledger, Ovani::
                                static_cast<int32_t>(id)));
         co_return;
     }
-    co_await AcquireObject(m, std::move(ledger), e->AssetReference, type, id);
+    co_await AcquireObject(m, std::move(ledger), HeldBy(m.cachedEffectTable, e->AssetReference), type, id);
 }
 
 Engine::Task<void> AcquireBulletResourceTable(ObjectPoolManager& m, LedgerPtr ledger, Engine::AssetReference ref,
@@ -149,7 +154,7 @@ Engine::Task<void> AcquireBulletResourceTable(ObjectPoolManager& m, LedgerPtr le
     for (const auto& entity : table->list) {
         for (const Engine::AssetReference& part : entity.AssetReferences) {
             if (m.VerifyAssetReference(part, true)) {
-                tasks.push_back(AcquireObject(m, ledger, part, type));
+                tasks.push_back(AcquireObject(m, ledger, HeldBy(table, part), type));
             } else {
                 Debug::LogError(Format("ObjectPool: LoadBulletResourceTable: BulletResourceTable[{0}]を確認して下さい。",
                                        table->name()));
@@ -165,7 +170,7 @@ void StartExtraObjects(ObjectPoolManager& m, const std::vector<Ovani::ExtraObjec
     for (const Ovani::ExtraObject& x : objects) {
         const Engine::AssetReference* ref = ObjectReference(m, x.ObjectID, missing, badReference);
         if (!ref) continue;
-        tasks.push_back(AcquireObject(m, ledger, *ref, type));
+        tasks.push_back(AcquireObject(m, ledger, HeldBy(m.cachedObjectTable, *ref), type));
         for (const Engine::AssetReference* t :
              {&x.AssetAttributeEffectTableSmall, &x.AssetAttributeEffectTableMedium, &x.AssetAttributeEffectTableLarge}) {
             if (m.VerifyAssetReference(*t, false)) tasks.push_back(AcquireBulletResourceTable(m, ledger, *t, type));
@@ -182,8 +187,8 @@ void Release(ObjectPoolManager& m, PoolLedger& ledger) {
     ledger.entries.clear();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         if (it->isTable) {
-            m.UnloadTable(it->reference, true);
-        } else if (m.UnloadSceneObject(it->reference, it->poolType, true) && it->effect != Ovani::EffectID::Invalid) {
+            m.UnloadTable(*it->reference, true);
+        } else if (m.UnloadSceneObject(*it->reference, it->poolType, true) && it->effect != Ovani::EffectID::Invalid) {
             m.loadedEffectIDs.erase(it->effect);
         }
     }

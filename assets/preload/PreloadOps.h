@@ -73,8 +73,16 @@ void LogException(const std::exception_ptr& e);
 const Engine::AssetReference* ObjectReference(ObjectPoolManager& m, Ovani::ObjectID id, std::string_view missing,
                                               std::string_view badReference);
 
+// A reference inside a table the caller keeps by `owner`, held by sharing that ownership.
+template <class Owner>
+HeldReference HeldBy(const std::shared_ptr<Owner>& owner, const Engine::AssetReference& ref) {
+    return HeldReference(owner, &ref);
+}
+// A reference no kept table holds, moved into a recycled block.
+HeldReference HeldCopy(Engine::AssetReference ref);
+
 // One counted load of the object asset into the ledger (nothing when it fails to load).
-Engine::Task<void> AcquireObject(ObjectPoolManager& m, LedgerPtr ledger, Engine::AssetReference ref, PoolType type,
+Engine::Task<void> AcquireObject(ObjectPoolManager& m, LedgerPtr ledger, HeldReference ref, PoolType type,
                                  Ovani::EffectID effect = Ovani::EffectID::Invalid);
 // The object of an id of the object table; `where` names the operation in the messages.
 Engine::Task<void> AcquireObjectById(ObjectPoolManager& m, LedgerPtr ledger, Ovani::ObjectID id, PoolType type,

@@ -64,7 +64,7 @@ Engine::Task<void> LoadPlayerSkillsImpl(ObjectPoolManager& m, std::vector<Player
                 ObjectReference(m, bullet.ObjectID, "ObjectPool: LoadPlayerSkills: ObjectID.{0}がデーブルに存在しません。",
                                 "ObjectPool: LoadPlayerSkills: ObjectTableのObjectID.{0}をご確認下さい。");
             if (!ref) continue;
-            tasks.push_back(AcquireObject(m, ledger, *ref, type));
+            tasks.push_back(AcquireObject(m, ledger, HeldBy(m.cachedObjectTable, *ref), type));
             for (const Engine::AssetReference* t : {&bullet.AssetBulletEffectTableSmall, &bullet.AssetBulletEffectTableMedium,
                                                     &bullet.AssetBulletEffectTableLarge}) {
                 if (m.VerifyAssetReference(*t, false)) tasks.push_back(AcquireBulletResourceTable(m, ledger, *t, type));
@@ -149,7 +149,7 @@ Engine::Task<void> LoadBallSkills(ObjectPoolManager& m, std::vector<BallSkillID>
                     m, ball.ObjectID, "ObjectPool: LoadBallSkills: ObjectID.{0}がデーブルに存在しません。",
                     "ObjectPool: LoadBallSkills: ObjectTable内のObjectID.{0}のAssetReferenceが不正です。ご確認下さい。");
                 if (!ref) continue;
-                tasks.push_back(AcquireObject(m, ledger, *ref, type));
+                tasks.push_back(AcquireObject(m, ledger, HeldBy(m.cachedObjectTable, *ref), type));
                 if (m.VerifyAssetReference(ball.AssetBallEffectTable, false)) {
                     tasks.push_back(AcquireBulletResourceTable(m, ledger, ball.AssetBallEffectTable, type));
                 }

@@ -14,11 +14,15 @@
 
 namespace Framework::Utility::ObjectPool {
 
+// A load's asset reference with what keeps it alive: an entry of a table the pool keeps shares
+// that table's ownership, so recording a load copies no key.
+using HeldReference = std::shared_ptr<const Engine::AssetReference>;
+
 // The counted loads one call or one record made, oldest first.
 struct PoolLedger {
     struct Entry {
         bool isTable = false;
-        Engine::AssetReference reference;
+        HeldReference reference;
         PoolType poolType = PoolType::Invalid;
         Ovani::EffectID effect = Ovani::EffectID::Invalid;
     };

@@ -70,7 +70,7 @@ Engine::Task<void> LoadEnemiesAndObstacles(ObjectPoolManager& m, std::span<const
                 m, id, "ObjectPool: LoadEnemiesAndObstacles: ObjectID.{0}がデーブルに存在しません。",
                 "ObjectPool: LoadEnemiesAndObstacles: ObjectTable内のObjectID.{0}のAssetReferenceが不正です。ご確認下さい。");
             if (!ref) continue;
-            tasks.push_back(AcquireObject(m, waveLedger, *ref, type));
+            tasks.push_back(AcquireObject(m, waveLedger, HeldBy(m.cachedObjectTable, *ref), type));
         }
         if (doLoadExtra) {
             // An id that becomes resident has its extra data loaded once and counted with the

@@ -14,6 +14,17 @@
 
 namespace Ovani {
 
+namespace {
+// The last ended battle's wave record, kept so that the next battle's waves decode into its
+// lists' storage instead of growing new lists. A decode writes over every field, so nothing of
+// the old battle is read; a record that failed to decode is dropped, never kept.
+thread_local std::optional<Table::WaveItem> spareWaveRecord;
+}  // namespace
+
+GameWaveController::~GameWaveController() {
+    if (currentWaveItem && !spareWaveRecord) spareWaveRecord = std::move(currentWaveItem);
+}
+
 void GameWaveController::Awake() {
     Engine::World& world = sceneObject()->world();
     world.ProvideUnowned<Network::Ports::IGameWaveController>(this);
@@ -54,8 +65,16 @@ std::optional<Table::WaveItem> GameWaveController::LoadWaveItem(uint32_t questWa
 }
 
 bool GameWaveController::LoadCurrentWaveItem(uint32_t questWaveId) {
-    // Written over the last wave's record, so that its lists keep their storage for this one's.
-    if (!currentWaveItem) currentWaveItem.emplace();
+    // Written over the last wave's record (the battle's first over the last battle's), so that
+    // its lists keep their storage for this one's.
+    if (!currentWaveItem) {
+        if (spareWaveRecord) {
+            currentWaveItem = std::move(spareWaveRecord);
+            spareWaveRecord.reset();
+        } else {
+            currentWaveItem.emplace();
+        }
+    }
     if (!DecodeWaveItem(questWaveId, *currentWaveItem)) currentWaveItem.reset();
     return currentWaveItem.has_value();
 }

@@ -42,6 +42,8 @@ public:
         virtual void NotifyStartLoadWave(uint32_t waveId, const Table::WaveItem& waveItem) = 0;
     };
 
+    ~GameWaveController() override;
+
     void SetHost(Host* host) { host_ = host; }
 
     // False (with the battle failed) when the wave's record cannot be loaded.

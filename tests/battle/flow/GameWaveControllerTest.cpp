@@ -123,6 +123,21 @@ TEST_F(Waves, AClearAsksOnceAndTheLastWaveFinishesTheQuest) {
     EXPECT_TRUE(Calls().empty());
 }
 
+// A battle's wave record goes on to the next battle's controller for its storage: the next
+// battle's first wave holds nothing of the last battle's (the first's wave has tables, the
+// second's none), and until it loads the controller has no record at all.
+TEST_F(Waves, TheNextBattlesFirstWaveHoldsNothingOfTheLastBattle) {
+    ASSERT_TRUE(waves_.Setup(9301));
+    ASSERT_TRUE(waves_.CurrentWaveItem()->EnemyPositionTable.has_value());
+    Engine::DestroyImmediate(waves_.sceneObject());
+    GameWaveController& next = Make();
+    EXPECT_FALSE(next.CurrentWaveItem());
+    ASSERT_TRUE(next.Setup(9302));
+    EXPECT_EQ(Ovani::MessagePack::MessagePackSerializer::Serialize(*next.CurrentWaveItem()),
+              Ovani::MessagePack::MessagePackSerializer::Serialize(T::DecodeWaveItem(small_)));
+    EXPECT_FALSE(next.CurrentWaveItem()->EnemyPositionTable.has_value());
+}
+
 // The client the turn passes to heard the room's advance without having asked for it; an enemy of
 // the cleared wave that goes down on its clock after the turn passed (a bumpo after its blast, a
 // twin after its wait) reports the clear again. The room took it once: asking again skipped the
