@@ -22,7 +22,7 @@ void AttributionService::Start(const std::string& key, const std::string& receiv
     started = true;
 }
 
-void AttributionService::SendEvent(const std::string& name, std::map<std::string, std::string> parameters) {
+void AttributionService::SendEvent(const std::string& name, Parameters parameters) {
     events.push_back({name, std::move(parameters)});
 }
 
@@ -44,7 +44,7 @@ JoinRoute& AdUtility::MultiJoinRoute() { return State().route; }
 std::function<std::string()>& AdUtility::InstallIdSource() { return State().installId; }
 
 namespace {
-std::map<std::string, std::string> Common() {
+AttributionService::Parameters Common() {
     const auto& source = State().installId;
     return {{"install_id", source ? source() : std::string()}};
 }

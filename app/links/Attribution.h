@@ -4,30 +4,32 @@
 // with string parameters), one per world.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
-#include <vector>
 
+#include "engine/core/RecycledFrames.h"
 #include "engine/scene/Component.h"
 
 namespace Ovani {
 
 class AttributionService {
 public:
+    // On recycled storage: each battle's world records its conversion event anew, and the blocks
+    // the last world's record gave back serve the next one's.
+    using Parameters = Engine::RecycledFrames::Map<std::string, std::string>;
     struct Event {
         std::string name;
-        std::map<std::string, std::string> parameters;
+        Parameters parameters;
     };
     static AttributionService& Current();
 
     void SetCurrencyCode(const std::string& code) { currencyCode = code; }
     void SetIsDebug(bool debug) { isDebug = debug; }
     void Start(const std::string& developerKey, const std::string& receiverName);
-    void SendEvent(const std::string& name, std::map<std::string, std::string> parameters);
+    void SendEvent(const std::string& name, Parameters parameters);
 
     std::string currencyCode, developerKey, receiverName;
     bool isDebug = false, started = false;
-    std::vector<Event> events;
+    Engine::RecycledFrames::Vector<Event> events;
 };
 
 enum class JoinRoute : int32_t { None = 0, Host = 1, Random = 2, InputRoomId = 3, QR = 4, Twitter = 5, Line = 6, LinkCopy = 7 };

@@ -12,7 +12,7 @@
 
 namespace Ovani::Battle {
 
-const std::vector<Ports::BattleCardInfo>& BattleCards::InGameCards() const {
+std::span<const Ports::BattleCardInfo> BattleCards::InGameCards() const {
     Engine::World& world = director_.sceneObject()->world();
     const auto* quest = world.Find<Network::Ports::IQuestData>();
     const auto* moves = world.Find<BattlePorts::ISpecialMoveData>();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle/flow/GameStatesContinue.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/loop/Task.h"
 #include "net/api/game/GameRequests.h"
 
@@ -60,8 +61,10 @@ private:
     void ForgetOnAnswer(Network::GameRequestCore& request);
 
     std::vector<std::shared_ptr<Network::GameRequestCore>> pending_;
-    // Shared with the answers' hooks, which may run after the battle has gone.
-    std::shared_ptr<std::vector<Engine::Task<bool>>> saves_ = std::make_shared<std::vector<Engine::Task<bool>>>();
+    // Shared with the answers' hooks, which may run after the battle has gone. Made on recycled
+    // storage: the service is made anew for each battle, at its first serve.
+    std::shared_ptr<std::vector<Engine::Task<bool>>> saves_ =
+        std::allocate_shared<std::vector<Engine::Task<bool>>>(Engine::RecycledFrames::Allocator<std::vector<Engine::Task<bool>>>{});
 };
 
 }  // namespace Ovani::Battle

@@ -56,6 +56,12 @@ const std::string& BallBackBarrier() {
     return name;
 }
 
+// The barrier the union vorch's skill waits at, polled every frame of the wait: built once.
+const std::string& SkillExecuteBarrier() {
+    static const std::string name = Barrier(BarrierTypeName::UnionVorchPerformanceSubState, "WaitEndSkillExecute");
+    return name;
+}
+
 // The tone the performances start is the director's scene tone, which the director's frame
 // advances and shows.
 std::function<void(float, float, float)> ToneOf(GameManager& gm) {
@@ -557,11 +563,12 @@ void GameStateUnionVorchPerformance::Hook() {
     h.hideItems = [] {
         if (auto* registry = ObjectManager::Instance()) registry->SetActive(ObjectTypeID::Item, false);
     };
-    // The barrier's name is the state's own: the hooks read it there, so each holds no copy.
-    barrier_ = Barrier(BarrierTypeName::UnionVorchPerformanceSubState, "WaitEndSkillExecute");
-    h.openBarrier = [&gm, this] { Room(gm).StartWaitingState(barrier_); };
-    h.barrierReady = [&gm, this] { return Room(gm).IsWaitingStateReady(barrier_); };
-    h.closeBarrier = [&gm, this] { Room(gm).EndWaitingState(barrier_); };
+    h.openBarrier = [&gm] { Room(gm).StartWaitingState(SkillExecuteBarrier()); };
+    h.barrierReady = [&gm] { return Room(gm).IsWaitingStateReady(SkillExecuteBarrier()); };
+    h.closeBarrier = [&gm] {
+        Room(gm).EndWaitingState(SkillExecuteBarrier());
+        Battle::UnionVorchStrike::BarrierClosed();
+    };
     h.sendWaitWaveResult = [&gm] { Room(gm).WaitWaveResult(gm.waveResultBallPosition); };
     h.sendBallReturn = [&gm] { Room(gm).BallReturn(gm.BallHomePosition()); };
     Battle::UnionVorchStrike::Attach(gm, *this);

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "battle/flow/GameStates.h"
@@ -83,7 +82,6 @@ public:
 private:
     void Hook();
     bool hooked_ = false;
-    std::string barrier_;  // the barrier the show's skill waits at
     Battle::UnionVorchStage stage_;
 };
 

@@ -62,7 +62,10 @@ void UnionVorchPerformance::Update(float deltaTime, bool isMyTurn) {
         case SubState::WaitForGaugeInput:
             if (hooks.gaugeInputs) playerCount = hooks.gaugeInputs();
             if (!Done(hooks.gaugeComplete)) break;
-            if (hooks.computeAttackPower) hooks.computeAttackPower(hooks.gaugeScores ? hooks.gaugeScores() : std::vector<int32_t>{});
+            if (hooks.computeAttackPower) {
+                static const std::vector<int32_t> noScores;
+                hooks.computeAttackPower(hooks.gaugeScores ? hooks.gaugeScores() : noScores);
+            }
             subState_ = SubState::Cutin;
             break;
         case SubState::Cutin:

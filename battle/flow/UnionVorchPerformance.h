@@ -37,9 +37,9 @@ public:
         std::function<void()> beginTimingGauge;
         std::function<int()> gaugeInputs;
         std::function<bool()> gaugeComplete;
-        // The gauge's scores, one per member in member order, and the attack power (and the team
-        // attribute) made from them.
-        std::function<std::vector<int32_t>()> gaugeScores;
+        // The gauge's scores, one per member in member order, held by whoever answers until the
+        // attack power (and the team attribute) is made from them.
+        std::function<const std::vector<int32_t>&()> gaugeScores;
         std::function<void(const std::vector<int32_t>& scores)> computeAttackPower;
         // False when the turn index has no cut-in.
         std::function<bool()> startCutin;

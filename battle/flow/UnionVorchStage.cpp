@@ -133,9 +133,10 @@ void UnionVorchStage::Attach(GameStateUnionVorchPerformance& state, GameManager&
         auto* ui = Ui(*director_);
         return !ui || ui->IsCompleteTeamSkillGauge();
     };
-    h.gaugeScores = [this] {
+    h.gaugeScores = [this]() -> const std::vector<int32_t>& {
+        static const std::vector<int32_t> noScores;
         auto* ui = Ui(*director_);
-        return ui ? ui->TeamSkillScores() : std::vector<int32_t>{};
+        return ui ? ui->TeamSkillScores() : noScores;
     };
     h.startCutin = [this] { return StartCutin(); };
     h.cutinPlaying = [this] {

@@ -106,11 +106,10 @@ void Attach(GameManager& gm, GameStateUnionVorchPerformance& state) {
         a.position = state.impactPosition;
         skills->ActuateSkill(a);
     };
-    // The barrier after the strike gives the balls back to every client.
-    h.closeBarrier = [close = h.closeBarrier] {
-        if (close) close();
-        if (BallManager* balls = BallManager::Instance()) balls->ShowAll();
-    };
+}
+
+void BarrierClosed() {
+    if (BallManager* balls = BallManager::Instance()) balls->ShowAll();
 }
 
 void Enter(GameManager& gm, const Engine::Vector3& ballPosition) {

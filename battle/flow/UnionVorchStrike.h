@@ -26,8 +26,10 @@ void Prepare(GameManager& gm);
 // and the turn player's AssistInfo to the room.
 void AddUnionVorchParameter(GameManager& gm);
 
-// The trigger's, the strike's and the barrier's hooks of the performance.
+// The trigger's and the strike's hooks of the performance.
 void Attach(GameManager& gm, GameStateUnionVorchPerformance& state);
+// The barrier after the strike has closed: the balls are given back to every client.
+void BarrierClosed();
 // Entering the state: the trigger shown, its cameras set off from the game camera to the ball.
 void Enter(GameManager& gm, const Engine::Vector3& ballPosition);
 // Each frame, after the performance's step from `from` to `now`.

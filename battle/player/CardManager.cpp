@@ -11,6 +11,7 @@
 #include "battle/ports/CardPorts.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/Debug.h"
+#include "engine/core/LogReach.h"
 #include "engine/math/Random.h"
 #include "engine/ui/Graphic.h"
 #include "net/ports/BattlePorts.h"
@@ -266,7 +267,9 @@ void CardManager::CreateRandomCards(int current) {
             }
             k = k + 1 >= count ? 0 : k + 1;
         }
-        if (unplaced > 0) {
+        // Formatted only for a log that shows it: a wave without item positions leaves its cards
+        // out at every deal.
+        if (unplaced > 0 && Engine::LogReaches(Engine::LogType::Log)) {
             Engine::Debug::Log(fmt::format("CardManager: {} card items left out: only {} item positions in this wave",
                                            unplaced, items->SkillItemPositionCount()));
         }
@@ -296,7 +299,7 @@ void CardManager::CreateTutorialCards(int current) {
             }
             k = k + 1 >= count ? 0 : k + 1;
         }
-        if (unplaced > 0) {
+        if (unplaced > 0 && Engine::LogReaches(Engine::LogType::Log)) {
             Engine::Debug::Log(fmt::format("CardManager: {} tutorial card items left out: only {} item positions",
                                            unplaced, positions));
         }

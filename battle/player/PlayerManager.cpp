@@ -124,6 +124,12 @@ void PlayerManager::SetCurrentPlayerController(int32_t index) {
 void PlayerManager::SetPrevPlayerController(PlayerBaseController* player) { previous_ = player; }
 
 void PlayerManager::CreatePlayers(const std::vector<int32_t>& playerIds, const std::vector<int32_t>& objectIds) {
+    EnterPlayers(std::span<const int32_t>(playerIds).first(std::min(playerIds.size(), objectIds.size())), objectIds.data(), 1);
+}
+
+void PlayerManager::CreatePlayers(const std::vector<int32_t>& playerIds, int32_t objectId) { EnterPlayers(playerIds, &objectId, 0); }
+
+void PlayerManager::EnterPlayers(std::span<const int32_t> playerIds, const int32_t* objectIds, size_t objectStride) {
     AppNetworkManager& room = AppNetworkManager::Of(sceneObject()->world());
     // In a room the host's creation events create the players on every client.
     if (room.IsMultiplay() && !room.IsHost()) return;
@@ -132,9 +138,9 @@ void PlayerManager::CreatePlayers(const std::vector<int32_t>& playerIds, const s
     // Each player's record is written into this thread's kept line, which the creation copies.
     thread_local Engine::JsonUtility::KeptJsonLine keptPlayerParam;
     Engine::JsonUtility::KeptJsonLease line(keptPlayerParam);
-    for (size_t i = 0; i < playerIds.size() && i < objectIds.size(); ++i) {
+    for (size_t i = 0; i < playerIds.size(); ++i) {
         const PlayerCreateParam param(static_cast<int32_t>(i), std::string(), playerIds[i]);
-        registry->Entry(static_cast<ObjectID>(objectIds[i]), ObjectTypeID::Player, playerStartPosition, rotationOffset, 0,
+        registry->Entry(static_cast<ObjectID>(objectIds[i * objectStride]), ObjectTypeID::Player, playerStartPosition, rotationOffset, 0,
                         line.Write(param));
     }
 }

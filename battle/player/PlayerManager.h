@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,8 @@ public:
     // Creates the slots' characters through the object registry: solo, or on the host of a room.
     // `objectIds` are the characters' object kinds, slot by slot.
     void CreatePlayers(const std::vector<int32_t>& playerIds, const std::vector<int32_t>& objectIds);
+    // As above, every slot's character of the one object kind.
+    void CreatePlayers(const std::vector<int32_t>& playerIds, int32_t objectId);
 
     // The previous turn index of a change to `playerTurnIndex`.
     static int32_t PreviousIndex(int32_t playerTurnIndex, int32_t count) {
@@ -159,6 +162,10 @@ public:
     Engine::Vector3 PlayerStartPosition() const { return playerStartPosition; }
 
 private:
+    // Slot i's character is of kind objectIds[i * objectStride]: a stride of 0 gives every slot
+    // the one kind, without a list made to repeat it.
+    void EnterPlayers(std::span<const int32_t> playerIds, const int32_t* objectIds, size_t objectStride);
+
     std::vector<PlayerBaseController*> lists;
     Engine::Ref<PlayerBaseController> current_;
     Engine::Ref<PlayerBaseController> previous_;

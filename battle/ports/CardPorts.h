@@ -4,7 +4,7 @@
 // field (the item manager), and the card views of the battle screen. Each is provided to the
 // world by the folder that implements it; outside a battle there are none.
 #include <cstdint>
-#include <vector>
+#include <span>
 
 namespace Ovani::Battle::Ports {
 
@@ -18,8 +18,8 @@ struct BattleCardInfo {
 class ICardBattle {
 public:
     virtual ~ICardBattle() = default;
-    // The battle cards in card-index order.
-    virtual const std::vector<BattleCardInfo>& InGameCards() const = 0;
+    // The battle cards in card-index order, valid until the next call.
+    virtual std::span<const BattleCardInfo> InGameCards() const = 0;
     // The card index of the turn.
     virtual int32_t TurnCardIndex() const = 0;
     // The current shot is a fast shot (the ball manager's flag).

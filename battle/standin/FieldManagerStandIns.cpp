@@ -175,7 +175,7 @@ void PlayerManagerStandIn::UseManager(PlayerManager* manager, ObjectID playerKin
 void PlayerManagerStandIn::CreatePlayers(const std::vector<int32_t>& characterIds) {
     calls.Append("CreatePlayers({})", fmt::join(characterIds, ","));
     if (PlayerManager* m = manager_.get()) {
-        m->CreatePlayers(characterIds, std::vector<int32_t>(characterIds.size(), static_cast<int32_t>(playerKind_)));
+        m->CreatePlayers(characterIds, static_cast<int32_t>(playerKind_));
     }
 }
 

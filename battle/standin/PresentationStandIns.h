@@ -243,7 +243,7 @@ public:
     void HideTeamSkillGauge() override;
     int32_t InputtedCountTeamSkillGauge() override { return teamSkillGauge.InputtedCount(); }
     bool IsCompleteTeamSkillGauge() override { return teamSkillGauge.IsComplete(); }
-    std::vector<int32_t> TeamSkillScores() const override { return teamSkillGauge.Scores(); }
+    const std::vector<int32_t>& TeamSkillScores() const override { return teamSkillGauge.Scores(); }
     // The special move's and the return shot's cut-ins play for these many polls, each showing
     // the turn player's character cut-in (borrowed as the cut-in starts, given back on the poll
     // that ends it, or when the next one starts first).

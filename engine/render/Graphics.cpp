@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/RecycledFrames.h"
 #include "engine/core/World.h"
 
 namespace Engine {
@@ -30,7 +31,7 @@ namespace {
 // frame makes no new texture each frame. A service of the world beside its pool.
 struct RenderTextureSpares {
     static constexpr size_t kKept = 8;
-    std::vector<std::shared_ptr<RenderTexture>> free;
+    RecycledFrames::Vector<std::shared_ptr<RenderTexture>> free;
 };
 
 }  // namespace
@@ -54,7 +55,7 @@ std::shared_ptr<RenderTexture> RenderTexturePool::Get(int width, int height, int
         held_.push_back(texture);
         return texture;
     }
-    auto texture = std::make_shared<RenderTexture>(width, height, depth, format);
+    auto texture = std::allocate_shared<RenderTexture>(RecycledFrames::Allocator<RenderTexture>{}, width, height, depth, format);
     texture->temporary_ = true;
     held_.push_back(texture);
     ++created_;

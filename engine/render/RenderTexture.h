@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/RecycledFrames.h"
 #include "engine/render/Texture2D.h"
 
 namespace Engine {
@@ -49,7 +50,9 @@ public:
     size_t createdCount() const { return created_; }
 
 private:
-    std::vector<std::shared_ptr<RenderTexture>> held_;
+    // On recycled storage, as the textures themselves are: a battle's first image effect then
+    // takes the blocks the last battle's pool gave back instead of new ones.
+    RecycledFrames::Vector<std::shared_ptr<RenderTexture>> held_;
     size_t created_ = 0;
 };
 

@@ -92,7 +92,12 @@ public:
     virtual void HideTeamSkillGauge() {}
     virtual int32_t InputtedCountTeamSkillGauge() { return 0; }
     virtual bool IsCompleteTeamSkillGauge() { return true; }
-    virtual std::vector<int32_t> TeamSkillScores() const { return {}; }
+    // Read where the screen keeps them: the show reads them once, and a copy would be its only
+    // allocation.
+    virtual const std::vector<int32_t>& TeamSkillScores() const {
+        static const std::vector<int32_t> none;
+        return none;
+    }
     // The special move's cut-in of the turn's player and battle card, and whether it has ended.
     virtual void PlaySpecialMoveCutin(int32_t /*playerTurnIndex*/, int32_t /*cardIndex*/) {}
     virtual bool IsFinishSpecialMove() { return true; }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ private:
 class FakeCardBattle final : public PP::ICardBattle, public PP::ICardItems, public PP::ICardViews {
 public:
     explicit FakeCardBattle(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
-    const std::vector<PP::BattleCardInfo>& InGameCards() const override { return cards; }
+    std::span<const PP::BattleCardInfo> InGameCards() const override { return cards; }
     int32_t TurnCardIndex() const override { return turn; }
     bool IsFastShot() const override { return fastShot; }
     bool UseSpecialShotGauge(int32_t cost, bool returnShot) override {

@@ -42,7 +42,10 @@ TEST(BattleCards, TheCardsAreTheQuestsAndASpecialShotPaysItsCardsCostOnce) {
         card.specialMoveCost = 3;
         s.director->specialShotParameter.Max();
     });
-    const auto cards = s.Do([&] { return s.world().Find<Ovani::Battle::Ports::ICardBattle>()->InGameCards(); });
+    const auto cards = s.Do([&] {
+        const auto dealt = s.world().Find<Ovani::Battle::Ports::ICardBattle>()->InGameCards();
+        return std::vector<Ovani::Battle::Ports::BattleCardInfo>(dealt.begin(), dealt.end());
+    });
     ASSERT_EQ(cards.size(), 4u);
     for (size_t i = 0; i < cards.size(); ++i) {
         EXPECT_EQ(cards[i].CardID, 1001u + i) << i;

@@ -22,6 +22,7 @@ struct Show {
     int framesPerStep = 3, players = 1, frame = 0, started = 0;
     bool hasCutin = true;
     std::vector<std::string> calls;
+    std::vector<int32_t> scores;
     void Start(const std::string& name) {
         calls.push_back(name);
         started = frame;
@@ -45,7 +46,10 @@ void Attach(UnionVorchPerformance& p, const std::shared_ptr<Show>& s) {
     h.beginTimingGauge = step("gauge");
     h.gaugeInputs = [s] { return s->Inputs(); };
     h.gaugeComplete = [s] { return s->Inputs() >= s->players; };
-    h.gaugeScores = [s] { return std::vector<int32_t>(static_cast<size_t>(s->players), 100); };
+    h.gaugeScores = [s]() -> const std::vector<int32_t>& {
+        s->scores.assign(static_cast<size_t>(s->players), 100);
+        return s->scores;
+    };
     h.startCutin = [s] {
         if (!s->hasCutin) return false;
         s->Start("cutin");
