@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/Debug.h"
+#include "engine/core/KeptNames.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/loop/PlayerLoop.h"
@@ -438,7 +439,7 @@ bool AssetManager::KeyTest(const AssetKey& key) const {
     switch (key.kind) {
         case AssetKey::Kind::Reference:
             return key.reference.RuntimeKeyIsValid() && keys_.count(key.reference.RuntimeKey()) > 0;
-        case AssetKey::Kind::Address: return keys_.count(key.address) > 0;
+        case AssetKey::Kind::Address: return keys_.count(key.Address()) > 0;
         case AssetKey::Kind::None: return false;
     }
     return false;
@@ -456,19 +457,28 @@ std::shared_ptr<HandleImpl> AssetManager::LoadAndCheck(Kind kind, const AssetKey
 
 // --- requests ---
 
+namespace {
+char AddressCharOf(char c) {
+    if (c == '\\') c = '/';
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+}  // namespace
+
 std::string AssetManager::PathToAddress(std::string_view path) {
     std::string out(path);
-    for (char& c : out) {
-        if (c == '\\') c = '/';
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
+    for (char& c : out) c = AddressCharOf(c);
     return out;
 }
 
 AssetKey AssetManager::AddressKey(std::string_view path) {
     // An empty path is the "no key" of the requests.
     if (path.empty()) return AssetKey{};
-    return AssetKey::Of(PathToAddress(path));
+    // Asset paths are a few dozen characters; a longer one is turned on the heap.
+    constexpr size_t kRoom = 256;
+    if (path.size() > kRoom) return AssetKey::OfKept(Engine::KeptNames::Get(PathToAddress(path)));
+    char room[kRoom];
+    for (size_t i = 0; i < path.size(); ++i) room[i] = AddressCharOf(path[i]);
+    return AssetKey::OfKept(Engine::KeptNames::Get(std::string_view(room, path.size())));
 }
 
 HandlePtr AssetManager::Load(AssetKey key, const std::string& kind, HandleImpl::Callback callback,

@@ -33,12 +33,32 @@ struct AssetKey {
     enum class Kind { None, Address, Reference } kind = Kind::None;
     std::string address;
     Engine::AssetReference reference;
+    // An address kept for the process (one of Engine::KeptNames), read in place of `address`: a
+    // request's key is copied into its handle, and a kept one is copied without its text.
+    const std::string* keptAddress = nullptr;
 
-    static AssetKey Of(std::string a) { return AssetKey{Kind::Address, std::move(a), {}}; }
-    static AssetKey Of(const Engine::AssetReference& r) { return AssetKey{Kind::Reference, {}, r}; }
+    static AssetKey Of(std::string a) {
+        AssetKey key;
+        key.kind = Kind::Address;
+        key.address = std::move(a);
+        return key;
+    }
+    static AssetKey Of(const Engine::AssetReference& r) {
+        AssetKey key;
+        key.kind = Kind::Reference;
+        key.reference = r;
+        return key;
+    }
+    static AssetKey OfKept(const std::string& kept) {
+        AssetKey key;
+        key.kind = Kind::Address;
+        key.keptAddress = &kept;
+        return key;
+    }
     bool IsNone() const { return kind == Kind::None; }
+    const std::string& Address() const { return keptAddress ? *keptAddress : address; }
     // The package key: the address or the runtime key.
-    const std::string& PackageKey() const { return kind == Kind::Reference ? reference.RuntimeKey() : address; }
+    const std::string& PackageKey() const { return kind == Kind::Reference ? reference.RuntimeKey() : Address(); }
 };
 
 class HandleImpl : public Handle, public std::enable_shared_from_this<HandleImpl> {
@@ -250,6 +270,8 @@ private:
         if (!callback) return nullptr;
         return [callback = std::move(callback)](Handle& h) { callback(h.GetResult<T>(), h); };
     }
+    // The key of a path's address. The paths asked for are the game's asset paths, a bounded set:
+    // each address is kept once, so that no later request of it makes its text again.
     static AssetKey AddressKey(std::string_view path);
 
     HandlePtr Load(AssetKey key, const std::string& kind, HandleImpl::Callback callback,

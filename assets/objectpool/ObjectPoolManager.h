@@ -23,6 +23,7 @@
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/Cancellation.h"
 #include "engine/core/KeptNames.h"
+#include "engine/core/SmallFunction.h"
 #include "engine/loop/Task.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -176,7 +177,7 @@ public:
     Engine::Task<void> LoadWave(uint32_t waveId, std::shared_ptr<Ovani::IWaveItem> waveItem,
                                 bool doLoadEnemyExtraAndSkillTableData,
                                 std::optional<std::vector<Ovani::ObjectID>> residentEnemyExtraDataIDs,
-                                std::function<void()> callbackLoaded);
+                                Engine::SmallFunction<void()> callbackLoaded);
     bool IsLoadedWave(uint32_t waveID) const;
     void UnloadWaveFIFO();
     void UnloadAllWaves();

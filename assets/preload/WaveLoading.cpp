@@ -138,7 +138,7 @@ void WarmWaveObjects(ObjectPoolManager& m, const Ovani::IWaveItem& item, std::sp
 Engine::Task<void> ObjectPoolManager::LoadWave(uint32_t waveId, std::shared_ptr<Ovani::IWaveItem> waveItem,
                                                bool doLoadEnemyExtraAndSkillTableData,
                                                std::optional<std::vector<ObjectID>> residentEnemyExtraDataIDs,
-                                               std::function<void()> callbackLoaded) {
+                                               Engine::SmallFunction<void()> callbackLoaded) {
     Engine::Ref<ObjectPoolManager> self(this);
     const Engine::CancellationToken token =
         DestroyCancellationTokenSource ? DestroyCancellationTokenSource->Token() : Engine::CancellationToken();

@@ -20,6 +20,7 @@
 #include "battle/enemy/EnemyDeathRules.h"
 #include "battle/enemy/EnemyFlags.h"
 #include "battle/enemy/EnemyRandaProgress.h"
+#include "battle/enemy/EnemySlotLists.h"
 #include "battle/enemy/EnemyTimer.h"
 #include "battle/enemy/EnemyTurnAttack.h"
 #include "battle/enemy/EnemyTurnAttackMotion.h"
@@ -132,8 +133,8 @@ public:
     std::optional<Table::MoveParamItem> moveParamItem;
     Table::UIntList obstacleTableIDs, reserveObstacleIDs;
     Table::List<Table::EnemyObstacleInfo> obstacleInfos;
-    Table::List<Table::EnemyActiveAttackInfo> activeAttackInfos;
-    Table::List<Table::EnemyObjectChildIDInfo> childIdInfos;
+    SlotList<Table::EnemyActiveAttackInfo> activeAttackInfos;
+    SlotList<Table::EnemyObjectChildIDInfo> childIdInfos;
     // The parent's child entry this child was made from (its create record's `ChildEntryIndex`).
     int32_t childEntryIndex = 0;
     Engine::Vector3 childOffsetPosition;

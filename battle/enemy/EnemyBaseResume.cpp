@@ -124,7 +124,7 @@ void EnemyBaseController::SetInterruptedData() {
         isBoss = slot->isBoss;
         moveParamItem = slot->moveParamItem;
         reserveObstacleIDs = slot->info.ReserveEnemyObstacleIDs;
-        activeAttackInfos = slot->info.ActiveAttackInfoArray;
+        CopySlotList(activeAttackInfos, slot->info.ActiveAttackInfoArray);
         // Its own slot of the root, which its group reads its formation's attacks at.
         enemyRootDataIndex = slot->slot;
     } else if (!r.isChild) {

@@ -6,18 +6,11 @@ Engine::Vector3 DarumaHeadRaise(size_t bodies, const Engine::Vector3& childOffse
     return Engine::Vector3(0.0f, static_cast<float>(bodies) * childOffset.y, 0.0f);
 }
 
-std::vector<ChildPlacement> DarumaChildPlacements(const Engine::Vector3& headPosition, const Engine::Vector3& headEuler,
-                                                  const std::vector<Table::EnemyObjectChildIDInfo>& children,
-                                                  const Engine::Vector3& childOffset) {
-    std::vector<ChildPlacement> out;
-    const size_t n = children.size();
-    out.reserve(n);
-    for (size_t k = 0; k < n; ++k) {
-        const float above = static_cast<float>(n - 1 - k) * childOffset.y;
-        out.push_back({headPosition + Engine::Vector3(0.0f, above, 0.0f) + children[k].OffsetPosition,
-                       headEuler + children[k].OffsetRotation});
-    }
-    return out;
+ChildPlacement DarumaChildPlacement(const Engine::Vector3& headPosition, const Engine::Vector3& headEuler,
+                                    const std::vector<Table::EnemyObjectChildIDInfo>& children, size_t k,
+                                    const Engine::Vector3& childOffset) {
+    const float above = static_cast<float>(children.size() - 1 - k) * childOffset.y;
+    return {headPosition + Engine::Vector3(0.0f, above, 0.0f) + children[k].OffsetPosition, headEuler + children[k].OffsetRotation};
 }
 
 std::vector<ChildPlacement> AnyChildPlacements(const Engine::Vector3& parentPosition, const Engine::Vector3& parentEuler,

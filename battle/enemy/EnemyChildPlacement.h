@@ -18,9 +18,10 @@ struct ChildPlacement {
 
 // How far a daruma head rises before its bodies are made (every client raises it).
 Engine::Vector3 DarumaHeadRaise(size_t bodies, const Engine::Vector3& childOffset);
-std::vector<ChildPlacement> DarumaChildPlacements(const Engine::Vector3& headPosition, const Engine::Vector3& headEuler,
-                                                  const std::vector<Table::EnemyObjectChildIDInfo>& children,
-                                                  const Engine::Vector3& childOffset);
+// Where body k of a stack of `children` stands: one body at a time, as each is made.
+ChildPlacement DarumaChildPlacement(const Engine::Vector3& headPosition, const Engine::Vector3& headEuler,
+                                    const std::vector<Table::EnemyObjectChildIDInfo>& children, size_t k,
+                                    const Engine::Vector3& childOffset);
 std::vector<ChildPlacement> AnyChildPlacements(const Engine::Vector3& parentPosition, const Engine::Vector3& parentEuler,
                                                const std::vector<Table::EnemyObjectChildIDInfo>& children);
 std::vector<ChildPlacement> CubeChildPlacements(const Engine::Vector3& parentEuler,

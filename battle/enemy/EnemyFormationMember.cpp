@@ -196,8 +196,11 @@ void EnemyFormationMember::SetCarriedTurnAttackWorks(const std::vector<EnemyTurn
 void EnemyFormationMember::SetFormationAttackInfos(const Table::EnemyPositionInfo& info) {
     EnemyBaseController* e = enemy_.get();
     if (!e) return;
-    e->activeAttackInfos = info.objectIDInfo ? info.objectIDInfo->ActiveAttackInfoArray : Table::List<Table::EnemyActiveAttackInfo>{};
-    if (!e->activeAttackInfos) e->activeAttackInfos.emplace();
+    if (info.objectIDInfo && info.objectIDInfo->ActiveAttackInfoArray) {
+        CopySlotList(e->activeAttackInfos, info.objectIDInfo->ActiveAttackInfoArray);
+    } else {
+        CopySlotList(e->activeAttackInfos, std::vector<Table::EnemyActiveAttackInfo>{});
+    }
 }
 
 bool EnemyFormationMember::IsSilkHat() const { return formationObjectID() == kSilkHat; }

@@ -160,7 +160,7 @@ void EnemyManager::SetUpObject(ObjectBaseController& object, const std::any& par
     enemy->obstacleTableIDs = slot.info.EnemyObstacleTableIDArray;
     enemy->obstacleInfos = slot.info.ObstacleInfoArray;
     enemy->reserveObstacleIDs = slot.info.ReserveEnemyObstacleIDs;
-    enemy->activeAttackInfos = slot.info.ActiveAttackInfoArray;
+    CopySlotList(enemy->activeAttackInfos, slot.info.ActiveAttackInfoArray);
     enemy->totalLife = enemy->life;
     SetUpMarkingAndChildren(*enemy, slot);
     // Its life gauge, when its kind has a row that does not hide it; a boss of a boss-dead wave that hides the boss's
@@ -256,8 +256,6 @@ void EnemyManager::CreateChild(EnemyBaseController& parent, const Table::List<Ta
     // receive them as child-creation events after their parent's.
     ObjectManager* registry = ObjectManager::Instance();
     if (!registry || !children || !AppNetworkManager::Of(world_).IsMyTurn()) return;
-    const std::vector<ChildPlacement> stacked =
-        isStack ? DarumaChildPlacements(spot, Engine::Vector3(), *children, childOffsetPosition) : std::vector<ChildPlacement>{};
     // Each child's record is written into this thread's kept line, which the creation copies.
     thread_local Engine::JsonUtility::KeptJsonLine keptChildParam;
     Engine::JsonUtility::KeptJsonLease line(keptChildParam);
@@ -270,8 +268,8 @@ void EnemyManager::CreateChild(EnemyBaseController& parent, const Table::List<Ta
             continue;
         }
         const EnemyChildCreateParam record{c.EnemyParameterTableID, c.Level, c.LevelAtk};
-        const Engine::Vector3 at =
-            isStack ? stacked[k].position : ChildPosition(parent.appearPosition, childOffsetPosition, c.OffsetPosition);
+        const Engine::Vector3 at = isStack ? DarumaChildPlacement(spot, Engine::Vector3(), *children, k, childOffsetPosition).position
+                                           : ChildPosition(parent.appearPosition, childOffsetPosition, c.OffsetPosition);
         registry->EntryChild(&parent, *kind, ObjectTypeID::Enemy, at, c.OffsetRotation, 0, line.Write(record));
     }
 }
@@ -298,7 +296,7 @@ void EnemyManager::SetUpMarkingAndChildren(EnemyBaseController& enemy, const Ene
     }
     const auto& children = slot.info.ChildObjectArray;
     if (!children || children->empty()) return;
-    enemy.childIdInfos = children;
+    CopySlotList(enemy.childIdInfos, children);
     enemy.childCreation = ChildCreationOf(slot.kind);
     if (enemy.childCreation == EnemyChildCreation::None) return;
     // As many children as its slot lists: what a stacking parent holds at most.

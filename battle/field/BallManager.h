@@ -21,6 +21,7 @@
 #include "battle/field/BallReturnRules.h"
 #include "battle/field/ObjectTypeManager.h"
 #include "engine/core/Members.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Vector.h"
 #include "framework/SingletonComponent.h"
 #include "net/ports/FieldObjectPorts.h"
@@ -197,7 +198,8 @@ public:
     void OnDestroy() override;
 
 private:
-    std::vector<Engine::Ref<ObjectBaseController>> controlBallLists_;
+    // On recycled blocks: every battle's first shot lists its balls anew.
+    Engine::RecycledFrames::Vector<Engine::Ref<ObjectBaseController>> controlBallLists_;
     std::atomic<int32_t> pauseRefCounter_{0};
 };
 

@@ -6,17 +6,17 @@ namespace Ovani {
 
 namespace {
 
-template <class T>
-T* FindByAddIndex(std::vector<T>& list, int32_t addIndex) {
-    auto it = std::find_if(list.begin(), list.end(), [addIndex](const T& e) { return e.addIndex == addIndex; });
+template <class List>
+typename List::value_type* FindByAddIndex(List& list, int32_t addIndex) {
+    auto it = std::find_if(list.begin(), list.end(), [addIndex](const auto& e) { return e.addIndex == addIndex; });
     return it == list.end() ? nullptr : &*it;
 }
 
 // Removes the entry; once the register is empty its add indices start again at 1.
-template <class T>
-void RemoveByAddIndex(std::vector<T>& list, int32_t& counter, int32_t addIndex) {
+template <class List>
+void RemoveByAddIndex(List& list, int32_t& counter, int32_t addIndex) {
     if (addIndex == 0) return;
-    std::erase_if(list, [addIndex](const T& e) { return e.addIndex == addIndex; });
+    std::erase_if(list, [addIndex](const auto& e) { return e.addIndex == addIndex; });
     if (list.empty()) counter = 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/Guid.h"
 #include "engine/core/Members.h"
+#include "engine/core/RecycledFrames.h"
 
 namespace Ovani {
 
@@ -85,7 +86,8 @@ private:
     int32_t skillAddIndex_ = 0;
     std::vector<BallSpecialShot> specialShots_;
     int32_t specialShotlAddIndex_ = 0;
-    std::vector<BallTransfixCount> transfixCounts_;
+    // On recycled blocks: every battle's first piercing shot registers anew.
+    Engine::RecycledFrames::Vector<BallTransfixCount> transfixCounts_;
     int32_t ballTransfixCountAddIndex_ = 0;
 };
 

@@ -5,6 +5,8 @@
 // reads its parameter into the same storage when it is of the same type; a parameter's value is
 // whatever the reading gave it, as before.
 #include <any>
+#include <optional>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -32,6 +34,11 @@ public:
         param = std::move(*room_);
         room_->reset();
     }
+    // The room for a build from `record`. A build without one (a child made by its parent, a
+    // restored object) reads no parameter, and would let the kept one go: it leaves the room as
+    // it is to the next build of its kind.
+    CreateParamRoom(std::any* room, const std::optional<std::string>& record)
+        : CreateParamRoom(record && !record->empty() ? room : nullptr) {}
     ~CreateParamRoom() {
         if (room_ && !room_->has_value()) *room_ = std::move(param);
     }

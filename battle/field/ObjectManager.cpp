@@ -239,7 +239,7 @@ ObjectBaseController* ObjectManager::Build(const Engine::Guid& guid, ObjectID ob
         return nullptr;
     }
     // The parameter is read before anything is taken: a bad one builds nothing.
-    CreateParamRoom room(CreateParamRoomOf(objectTypeID));
+    CreateParamRoom room(CreateParamRoomOf(objectTypeID), customParam);
     std::any& param = room.param;
     std::string why;
     if (!manager->ReadCreateParam(customParam, param, why)) {
@@ -294,7 +294,7 @@ ObjectBaseController* ObjectManager::BuildChild(const Engine::Guid& parentGuid, 
     }
     ObjectTypeManager* manager = TypeManager(objectTypeID);
     if (manager && manager->HasChildParam()) {
-        CreateParamRoom room(CreateParamRoomOf(objectTypeID, true));
+        CreateParamRoom room(CreateParamRoomOf(objectTypeID, true), customParam);
         std::any& param = room.param;
         std::string why;
         if (!manager->ReadChildParamOf(objectID, customParam, param, why)) {

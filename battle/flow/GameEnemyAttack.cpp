@@ -115,28 +115,45 @@ namespace {
 constexpr size_t kTurnRoom = 32;
 }  // namespace
 
+namespace {
+// Set as this thread's spares end with its other thread-locals: an enemy turn that outlives them
+// lets its groups go with it.
+thread_local bool t_turnSparesGone = false;
+}  // namespace
+
+GameEnemyAttack::Spares::~Spares() { t_turnSparesGone = true; }
+
+GameEnemyAttack::Spares& GameEnemyAttack::ThisThreadSpares() {
+    thread_local Spares spares;
+    return spares;
+}
+
 GameEnemyAttack::GameEnemyAttack(Engine::World& world, Director& director) : world_(world), director_(director) {
     dueEnemies_.reserve(kTurnRoom);
     dueAttacks_.reserve(kTurnRoom);
-    spareEntities_.reserve(kTurnRoom);
-    spareGroups_.reserve(kTurnRoom);
+    spares_.entities.reserve(kTurnRoom);
+    spares_.groups.reserve(kTurnRoom);
+}
+
+GameEnemyAttack::~GameEnemyAttack() {
+    if (!t_turnSparesGone) SpareGroups();
 }
 
 void GameEnemyAttack::SpareGroups() {
     while (!groups_.empty()) {
         Groups::node_type group = groups_.extract(groups_.begin());
-        for (TurnAttackEntity& entity : group.mapped()) spareEntities_.push_back(std::move(entity));
+        for (TurnAttackEntity& entity : group.mapped()) spares_.entities.push_back(std::move(entity));
         group.mapped().clear();
-        spareGroups_.push_back(std::move(group));
+        spares_.groups.push_back(std::move(group));
     }
     enemyTurnAttackEntityGroup_ = groups_.end();
 }
 
 GameEnemyAttack::Entities& GameEnemyAttack::GroupOf(uint64_t key) {
     if (const auto it = groups_.find(key); it != groups_.end()) return it->second;
-    if (spareGroups_.empty()) return groups_[key];
-    Groups::node_type group = std::move(spareGroups_.back());
-    spareGroups_.pop_back();
+    if (spares_.groups.empty()) return groups_[key];
+    Groups::node_type group = std::move(spares_.groups.back());
+    spares_.groups.pop_back();
     group.key() = key;
     return groups_.insert(std::move(group)).position->second;
 }
@@ -193,9 +210,9 @@ void GameEnemyAttack::AttackCheck() {
             for (const auto& due : dueAttacks_) {
                 if (!due.turnAttackInfo) continue;
                 TurnAttackEntity entity;
-                if (!spareEntities_.empty()) {
-                    entity = std::move(spareEntities_.back());
-                    spareEntities_.pop_back();
+                if (!spares_.entities.empty()) {
+                    entity = std::move(spares_.entities.back());
+                    spares_.entities.pop_back();
                 }
                 entity.enemy = enemy->guid();
                 entity.enemyGroupIndex = enemy->enemyGroupIndex();
@@ -276,13 +293,13 @@ void GameEnemyAttack::AttackWait() {
         }
         // The lists and the Guid text go into the storage the last action's left, and back to it
         // once sent: every enemy turn sends an action an attacking enemy.
-        ActuateSkillParam param = actionRoom_.Take(entity.turnAttackInfo.TargetGroupIndexes,
+        ActuateSkillParam param = spares_.actionRoom.Take(entity.turnAttackInfo.TargetGroupIndexes,
                                                    entity.turnAttackInfo.TargetRootIndexes, entity.enemy);
         param.skillTableID = TurnSkillId(entity.turnAttackInfo);
         param.isSkillItem = false;
         param.groupCount = entity.turnAttackInfo.GroupCount;
         r.EnemyTurnAction(param);
-        actionRoom_.GiveBack(param);
+        spares_.actionRoom.GiveBack(param);
     }
     if (ballCountSkillTableId != 0 && isMyTurn) {
         ActuateSkillParam param;

@@ -71,6 +71,10 @@ public:
     using Groups = std::map<uint64_t, Entities, std::greater<>, Engine::RecycledFrames::Allocator<std::pair<const uint64_t, Entities>>>;
 
     GameEnemyAttack(Engine::World& world, Director& director);
+    // Its groups go back to this thread's spares, for the next battle's first enemy turn.
+    ~GameEnemyAttack();
+    GameEnemyAttack(const GameEnemyAttack&) = delete;
+    GameEnemyAttack& operator=(const GameEnemyAttack&) = delete;
 
     // The state's steps (the director's InitEnemyAttack, UpdateEnemyAttack, ExitEnemyAttack wrap
     // them with their own work).
@@ -115,10 +119,18 @@ private:
     Groups groups_;
     Groups::iterator enemyTurnAttackEntityGroup_ = groups_.end();
     // The last turn's priority groups, emptied, for the next turn's: a group taken from here
-    // keeps its list's room, and an entry taken from spareEntities_ its attack's lists, so that
-    // an enemy turn like the last makes no new group or entry.
-    std::vector<Groups::node_type> spareGroups_;
-    std::vector<TurnAttackEntity> spareEntities_;
+    // keeps its list's room, and an entry taken from the spare entries its attack's lists, so
+    // that an enemy turn like the last makes no new group or entry. This thread's, so that a
+    // battle's first enemy turn finds the last battle's; every entry taken is written over.
+    struct Spares {
+        std::vector<Groups::node_type> groups;
+        std::vector<TurnAttackEntity> entities;
+        // The storage of the last turn action's lists and Guid text, for the next action's.
+        ActuateSkillParamRoom actionRoom;
+        ~Spares();
+    };
+    static Spares& ThisThreadSpares();
+    Spares& spares_ = ThisThreadSpares();
     // The list of the enemies whose attacks fell due and the list of one enemy's due attacks,
     // kept from turn to turn.
     BattlePorts::IEnemyTurnAttacks::Enemies dueEnemies_;
@@ -133,8 +145,6 @@ private:
     bool isSyncEndTurnAttackEndWait_ = false;
     bool isSyncEndTurnAttackExitWait_ = false;
     std::optional<Engine::Task<void>> turnAttack_UiAwaiter_;
-    // The storage of the last turn action's lists and Guid text, for the next action's.
-    ActuateSkillParamRoom actionRoom_;
     // How long the current wait has waited for the enemies' turn skills, and the last frame's time.
     float processingWaited_ = 0.0f;
     float deltaTime_ = 0.0f;

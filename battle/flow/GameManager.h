@@ -38,6 +38,7 @@
 #include "battle/skill/UnionVorchAttackPowerController.h"
 #include "engine/core/Event.h"
 #include "engine/core/RecycledFrames.h"
+#include "engine/core/SmallFunction.h"
 #include "engine/loop/Task.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
@@ -640,8 +641,9 @@ private:
     Engine::Task<void> LoadComboAttackRate();
     Engine::Task<void> LoadFirstWavePools();
     Engine::Task<void> LoadNextWavePools(uint32_t waveId, std::shared_ptr<IWaveItem> wave);
+    // `loaded` holds the manager's reference in place: every wave hands one over.
     Engine::Task<void> LoadWavePools(uint32_t waveId, std::shared_ptr<IWaveItem> wave, bool resident,
-                                     std::function<void()> loaded);
+                                     Engine::SmallFunction<void()> loaded);
     void GameInitialize();
     void SetUpEventCamera();
     void RegisterStates();

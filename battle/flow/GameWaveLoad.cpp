@@ -115,7 +115,7 @@ std::vector<ObjectID> ResidentExtraData() { return {static_cast<ObjectID>(Battle
 }  // namespace
 
 Engine::Task<void> GameManager::LoadWavePools(uint32_t waveId, std::shared_ptr<IWaveItem> wave, bool resident,
-                                              std::function<void()> loaded) {
+                                              Engine::SmallFunction<void()> loaded) {
     auto* pools = ObjectPoolManager::Instance();
     if (!pools || !wave || waveId == 0) {
         // Nothing to load: a battle without its wave data.
@@ -147,7 +147,7 @@ Engine::Task<void> GameManager::LoadFirstWavePools() {
     if (isResumePlay) co_return;
     const Engine::Ref<GameManager> self(this);
     const GameWaveController* waves = gameWaveController.get();
-    std::function<void()> loaded = [self] {
+    Engine::SmallFunction<void()> loaded = [self] {
         GameManager* d = self.get();
         if (!d) return;
         ++d->loadSegments_;
@@ -191,7 +191,7 @@ void GameManager::NotifyStartLoadWave(uint32_t waveId, const Table::WaveItem& wa
 Engine::Task<void> GameManager::LoadNextWavePools(uint32_t waveId, std::shared_ptr<IWaveItem> wave) {
     const Engine::Ref<GameManager> self(this);
     try {
-        std::function<void()> loaded = [self] {
+        Engine::SmallFunction<void()> loaded = [self] {
             if (GameManager* d = self.get()) d->NotifyCompleteLoadWave();
         };
         Engine::Task<void> load = LoadWavePools(waveId, std::move(wave), false, std::move(loaded));

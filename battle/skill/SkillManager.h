@@ -15,6 +15,7 @@
 #include "battle/ports/PlayerSkillPorts.h"
 #include "engine/core/Event.h"
 #include "engine/core/Guid.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Vector.h"
 #include "net/ports/SkillPorts.h"
 
@@ -61,7 +62,9 @@ public:
         Engine::Guid Item;
         Engine::Guid Ball;  // empty: no ball
     };
-    const std::deque<SkillQueInfo>& skillQue() const { return skillQue_; }
+    // On recycled blocks: every battle's pick-ups queue anew.
+    using SkillQue = std::deque<SkillQueInfo, Engine::RecycledFrames::Allocator<SkillQueInfo>>;
+    const SkillQue& skillQue() const { return skillQue_; }
     int32_t orderIndex() const { return orderIndex_; }
 
     // One actuation as it ran on this client (the turn player's for player skills, every client
@@ -84,7 +87,7 @@ private:
 
     Engine::World& world_;
     ActuateSkillExec actuateSkillExec_;
-    std::deque<SkillQueInfo> skillQue_;
+    SkillQue skillQue_;
     int32_t orderIndex_ = 0;
 };
 

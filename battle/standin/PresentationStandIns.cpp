@@ -31,16 +31,16 @@ EffectRecorder::EffectRecorder(Engine::World& world) : world_(world) {
     // Room for a battle's effects from the start: the records are made while it plays.
     effects.reserve(4 * kEffectBlock);
     blocks_.reserve(16);
-    blocks_.push_back(std::make_unique<Effect[]>(kEffectBlock));
+    blocks_.push_back(std::make_unique<EffectBlock>());
 }
 
 EffectRecorder::Effect& EffectRecorder::Record(EffectID id, const Engine::Vector3& position, const Engine::Vector3& rotation,
                                                const Engine::Vector3& scale, std::string_view layer, float delay) {
     if (blockUsed_ == kEffectBlock) {
-        blocks_.push_back(std::make_unique<Effect[]>(kEffectBlock));
+        blocks_.push_back(std::make_unique<EffectBlock>());
         blockUsed_ = 0;
     }
-    Effect* e = &blocks_.back()[blockUsed_++];
+    Effect* e = &blocks_.back()->records[blockUsed_++];
     e->id = id;
     e->position = position;
     e->rotation = rotation;

@@ -110,7 +110,14 @@ private:
                    std::string_view layer, float delay);
     Engine::World& world_;
     static constexpr size_t kEffectBlock = 128;
-    std::vector<std::unique_ptr<Effect[]>> blocks_;
+    // A block of records, on recycled memory: a long battle records more than one, and the next
+    // battle's recorder takes the blocks the last one gave back.
+    struct EffectBlock {
+        static void* operator new(std::size_t size) { return Engine::RecycledFrames::Allocate(size); }
+        static void operator delete(void* block, std::size_t size) noexcept { Engine::RecycledFrames::Release(block, size); }
+        Effect records[kEffectBlock];
+    };
+    std::vector<std::unique_ptr<EffectBlock>> blocks_;
     size_t blockUsed_ = 0;
 };
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RecycledFrames.h"
+
 namespace Engine {
 
 class OperationCanceledException : public std::runtime_error {
@@ -63,6 +65,10 @@ public:
     ~CancellationTokenSource();
     CancellationTokenSource(const CancellationTokenSource&) = delete;
     CancellationTokenSource& operator=(const CancellationTokenSource&) = delete;
+    // An enemy makes one each time it appears and drops it as it leaves: the sources' memory is
+    // reused by size instead of asked anew of the heap.
+    static void* operator new(std::size_t size) { return RecycledFrames::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { RecycledFrames::Release(block, size); }
 
     // Cancelled when any of the given tokens is.
     static std::unique_ptr<CancellationTokenSource> CreateLinkedTokenSource(const std::vector<CancellationToken>& tokens);

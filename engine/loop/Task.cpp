@@ -167,8 +167,8 @@ TaskStatus StatusOf(const std::exception_ptr& error) {
     }
 }
 
-void LogTaskFailure(const std::string& prefix, const std::exception_ptr& error) {
-    Debug::Write(LogType::Exception, prefix + MessageOf(error));
+void LogTaskFailure(std::string_view prefix, const std::exception_ptr& error) {
+    Debug::Write(LogType::Exception, std::string(prefix) + MessageOf(error));
 }
 
 TaskStateBase::~TaskStateBase() {

@@ -19,6 +19,7 @@
 //   the task ends, or pass what it needs as parameters (parameters are copied into the frame).
 #include <atomic>
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -27,6 +28,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -67,7 +69,7 @@ TaskWaiter MakeWaiter(std::coroutine_handle<> h);
 // a world's main thread.
 std::shared_ptr<MainThreadChannel> CurrentMainChannel();
 TaskStatus StatusOf(const std::exception_ptr& error);
-void LogTaskFailure(const std::string& prefix, const std::exception_ptr& error);
+void LogTaskFailure(std::string_view prefix, const std::exception_ptr& error);
 
 struct TaskStateBase {
     TaskStateBase() = default;
@@ -243,13 +245,13 @@ public:
 
     // Runs the task to its end unobserved: cancellation ends it quietly, anything else is logged
     // with the prefix in front of the message.
-    void Forget(std::string prefix = {}) const {
-        if (!state_) return;
-        detail::TaskStateBase* s = state_.get();
-        s->observed.store(true);
-        s->OnDone([s, prefix = std::move(prefix)] {
-            if (s->status.load() == TaskStatus::Faulted) detail::LogTaskFailure(prefix, s->error);
-        });
+    void Forget(std::string prefix = {}) const { ForgetLogging(std::move(prefix)); }
+    // The same with a literal prefix, read where it stands instead of copied: a routine forgotten
+    // every wave would otherwise make its prefix's string each time. Only for literals: the
+    // characters are read when the task fails, long after the call.
+    template <std::size_t N>
+    void Forget(const char (&prefix)[N]) const {
+        ForgetLogging(std::string_view(prefix, N - 1));
     }
 
     struct Awaiter {
@@ -307,6 +309,15 @@ public:
     static Task FromCanceled() { return FromException(std::make_exception_ptr(OperationCanceledException())); }
 
 private:
+    template <class Prefix>
+    void ForgetLogging(Prefix prefix) const {
+        if (!state_) return;
+        detail::TaskStateBase* s = state_.get();
+        s->observed.store(true);
+        s->OnDone([s, prefix = std::move(prefix)] {
+            if (s->status.load() == TaskStatus::Faulted) detail::LogTaskFailure(prefix, s->error);
+        });
+    }
     void RequireValid() const {
         if (!state_) throw std::logic_error("the task is empty");
     }

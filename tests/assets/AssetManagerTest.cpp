@@ -247,6 +247,24 @@ TEST_F(AssetManagerTest, ALoadedResultIsReadInPlace) {
     EXPECT_FALSE(h->Result().has_value());
 }
 
+// A path's address is folded to the catalogue's form and kept: every request of the path reads
+// the one kept address.
+TEST_F(AssetManagerTest, APathsAddressIsFoldedOnceAndKeptForEveryRequestOfIt) {
+    AssetManager& m = StartManager();
+    const auto keyOf = [](const HandlePtr& h) { return std::dynamic_pointer_cast<OperationHandle>(h)->Key(); };
+    auto first = m.LoadAsync<std::shared_ptr<Engine::TextAsset>>("Text\\Hello.TXT");
+    auto again = m.LoadAsync<std::shared_ptr<Engine::TextAsset>>("text/hello.txt");
+    ASSERT_TRUE(Await(first));
+    ASSERT_TRUE(Await(again));
+    EXPECT_EQ(first->Error(), ErrorCode::None);
+    EXPECT_NE(first->GetResult<std::shared_ptr<Engine::TextAsset>>(), nullptr);
+    EXPECT_EQ(keyOf(first).Address(), "text/hello.txt");
+    ASSERT_NE(keyOf(first).keptAddress, nullptr);
+    EXPECT_EQ(keyOf(first).keptAddress, keyOf(again).keptAddress);
+    first->Dispose();
+    again->Dispose();
+}
+
 TEST_F(AssetManagerTest, DisposalReleasesOnceKeepsErrorAndResumesAwaiters) {
     AssetManager& m = StartManager();
     package().SetFault("text/hello.txt", Engine::AssetFault::Hang);

@@ -56,7 +56,7 @@ protected:
             boss->enemyParameterTableID = 92011;
             ASSERT_TRUE(boss->InitParameter());
             boss->SetUp(0, boss->attributeID, 0, 0, {});
-            boss->activeAttackInfos = Attacks({92101, 92102});
+            Ovani::Battle::CopySlotList(boss->activeAttackInfos, Attacks({92101, 92102}));
             boss->AddLifeGauge();
             battle.registry->Entry(Ovani::ObjectID(215), Ovani::ObjectTypeID::Enemy, {0, 0, 7}, {0, 180, 0}, 0, std::nullopt);
             tail = Last<EnemyTailWeaknessTailController>();
@@ -167,7 +167,7 @@ TEST_F(ActiveSkillBases, TheDeeperThresholdReservesOnlyItsSkillAndTheSignComesTh
 TEST_F(ActiveSkillBases, NoReservationAboveTheThresholdsOrForSkillsOfNoThreshold) {
     PlayerChangeAt(80);
     EXPECT_FALSE(boss->isReservationOneTimeActiveSkill);
-    battle.Do([&] { boss->activeAttackInfos = Attacks({92104}); });
+    battle.Do([&] { Ovani::Battle::CopySlotList(boss->activeAttackInfos, Attacks({92104})); });
     PlayerChangeAt(35);
     EXPECT_FALSE(boss->isReservationOneTimeActiveSkill);
     EXPECT_EQ(boss->useActiveSkillInfoIndex, -1);

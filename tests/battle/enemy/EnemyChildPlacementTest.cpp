@@ -17,10 +17,12 @@ TEST(EnemyChildPlacementTest, AThreeBodyDarumaRisesByThreeOffsetsAndStacksItsBod
     const Engine::Vector3 offset(9.0f, 1.5f, 9.0f);  // only y counts
     EXPECT_EQ(DarumaHeadRaise(3, offset), Engine::Vector3(0.0f, 4.5f, 0.0f));
     const Engine::Vector3 spot(1.0f, 0.0f, 6.0f);
-    const auto bodies = DarumaChildPlacements(spot, Engine::Vector3(0.0f, 180.0f, 0.0f),
-                                              {Child(), Child(Engine::Vector3(0.25f, 0.0f, 0.0f), Engine::Vector3(0.0f, 10.0f, 0.0f)), Child()},
-                                              offset);
-    ASSERT_EQ(bodies.size(), 3u);
+    const std::vector<Table::EnemyObjectChildIDInfo> children{
+        Child(), Child(Engine::Vector3(0.25f, 0.0f, 0.0f), Engine::Vector3(0.0f, 10.0f, 0.0f)), Child()};
+    std::vector<ChildPlacement> bodies;
+    for (size_t k = 0; k < children.size(); ++k) {
+        bodies.push_back(DarumaChildPlacement(spot, Engine::Vector3(0.0f, 180.0f, 0.0f), children, k, offset));
+    }
     EXPECT_EQ(bodies[0].position, Engine::Vector3(1.0f, 3.0f, 6.0f));
     EXPECT_EQ(bodies[1].position, Engine::Vector3(1.25f, 1.5f, 6.0f));
     EXPECT_EQ(bodies[1].eulerAngles, Engine::Vector3(0.0f, 190.0f, 0.0f));

@@ -119,7 +119,7 @@ TEST_F(EnemyManagerGauges, TheTargetGaugesFollowTheBossListOfABossDeadWave) {
                 if (b.disappeared) e.SetEnemyFlags(EnemyFlags::DisAppeared);
                 Ovani::Table::EnemyActiveAttackInfo attack;
                 attack.IsChargeActive = b.charges;
-                e.activeAttackInfos = std::vector<Ovani::Table::EnemyActiveAttackInfo>{attack};
+                Ovani::Battle::CopySlotList(e.activeAttackInfos, std::vector<Ovani::Table::EnemyActiveAttackInfo>{attack});
                 enemies().bossList.push_back(e.guid());
             }
             battle.standIns->ui->calls.clear();

@@ -46,6 +46,31 @@ TEST(CreateParamRoom, AKindsNextParameterTakesTheStorageItsLastLeftAndAnotherTyp
     EXPECT_EQ(std::any_cast<std::string>(kept), "other");
 }
 
+// A build without a record (a child its parent makes) reads nothing and leaves the kind's kept
+// parameter to the next build that has one.
+TEST(CreateParamRoom, ABuildWithoutARecordLeavesTheRoomToTheNextBuildWithOne) {
+    std::any kept;
+    const std::optional<std::string> record = "{}";
+    const Record* storage = nullptr;
+    {
+        Ovani::CreateParamRoom build(&kept, record);
+        Read(build.param, {"a text longer than a string's own buffer", 1});
+        storage = std::any_cast<Record>(&build.param);
+    }
+    for (const std::optional<std::string>& none : {std::optional<std::string>(), std::optional<std::string>("")}) {
+        Ovani::CreateParamRoom build(&kept, none);
+        EXPECT_FALSE(build.param.has_value());
+        EXPECT_EQ(std::any_cast<Record>(&kept), storage);
+        // As a kind's reading of no record does.
+        std::any room = std::move(build.param);
+        build.param.reset();
+    }
+    EXPECT_EQ(std::any_cast<Record>(&kept), storage);
+    Ovani::CreateParamRoom next(&kept, record);
+    Read(next.param, {"next", 2});
+    EXPECT_EQ(std::any_cast<Record>(&next.param), storage);
+}
+
 TEST(CreateParamRoom, ABuildInsideAnotherOfItsKindKeepsItsOwnAndTheFirstGivenBackStays) {
     std::any kept = Record{"kept", 1};
     {

@@ -236,6 +236,41 @@ TEST_F(EnemyTurn, EachTurnsGroupsHoldThatTurnsAttacksAlone) {
     EXPECT_EQ(turn(), (Texts{"35:E2/0"}));
 }
 
+// A battle's enemy turn leaves its groups, entries and action storage to the next battle's on
+// this thread: that one holds and sends its own attacks alone, lists it lacks included.
+TEST_F(EnemyTurn, ALaterBattlesTurnKeepsNothingOfTheLastOnes) {
+    const auto battle = [&] {
+        GameEnemyAttack turn{world_, director_};
+        turn.Init();
+        turn.Update(1.0f / 30.0f);
+        std::vector<std::string> groups;
+        for (const auto& [key, group] : turn.groups()) {
+            for (const auto& entity : group) {
+                groups.push_back(fmt::format("{}:{}/{}/{}", key, entity.enemy == EnemyGuid(1) ? "E1" : "E2", entity.index,
+                                             entity.turnAttackInfo.TargetRootIndexes.has_value()));
+            }
+        }
+        for (int i = 0; i < 400 && turn.subState() != EnemyAttackSubState::Exit; ++i) turn.Update(1.0f / 30.0f);
+        turn.Exit();
+        return groups;
+    };
+    using Texts = std::vector<std::string>;
+    Enemy(1, 0, 0, {Attack(kObstacle, {0, 1}, {2}), Attack(kHeal, {0}, {1}), Attack(kDeckAttack, {0}, {2})});
+    EXPECT_EQ(battle(), (Texts{"40:E1/0/true", "35:E1/1/true", "10:E1/2/true"}));
+    ASSERT_EQ(battle_.skills->actuated.size(), 3u);
+    EXPECT_EQ(battle_.skills->actuated.back().targetRootIndices, (std::vector<int32_t>{2}));
+
+    battle_.skills->actuated.clear();
+    attacks_->due.clear();
+    Enemy(2, 1, 0, {Attack(kHeal, {1})});
+    EXPECT_EQ(battle(), (Texts{"35:E2/0/false"}));
+    ASSERT_EQ(battle_.skills->actuated.size(), 1u);
+    const auto& sent = battle_.skills->actuated.front();
+    EXPECT_EQ(sent.guidString, EnemyGuid(2).ToString());
+    EXPECT_EQ(sent.targetGroupIndices, (std::vector<int32_t>{1}));
+    EXPECT_FALSE(sent.targetRootIndices.has_value());
+}
+
 TEST_F(EnemyTurn, OneDeckAttackPerFormationGroupAndOneActionForAllBallCountAttacks) {
     Enemy(1, 0, 0, {Attack(kDeckAttack, {0}), Attack(kBallCount)});
     Enemy(2, 0, 1, {Attack(kStrongDeckAttack, {0}), Attack(kBallCount)});  // same group: not sent

@@ -105,7 +105,7 @@ TEST_F(BumpoKinds, ABigBumpoArmsOnlyOnMoreDamageThanItsShareAndMarksItsGauge) {
         const int32_t damage = damageOfCase;  // a lambda captures variables, not bindings
         SCOPED_TRACE(damage);
         auto* bumpo = Make<EnemyBigbumpoController>(110, 102001, {0, 0, 4}, [](EnemyBigbumpoController& e) {
-            e.activeAttackInfos = std::vector<Ovani::Table::EnemyActiveAttackInfo>{BigBumpoAttack()};
+            Ovani::Battle::CopySlotList(e.activeAttackInfos, std::vector<Ovani::Table::EnemyActiveAttackInfo>{BigBumpoAttack()});
         });
         ASSERT_NE(bumpo, nullptr);
         ASSERT_TRUE(Until(bumpo, ObjectState::Wait));
@@ -128,7 +128,7 @@ TEST_F(BumpoKinds, ABigBumpoArmsOnlyOnMoreDamageThanItsShareAndMarksItsGauge) {
 TEST_F(BumpoKinds, ABigBumpoChargeCutOffByTheEnemyAttackIsCancelledAndStartsOverAndOneWithoutTheSkillIsPlain) {
     auto* plain = Make<EnemyBigbumpoController>(110, 102001, {2, 0, 4});
     auto* bumpo = Make<EnemyBigbumpoController>(110, 102001, {0, 0, 4}, [](EnemyBigbumpoController& e) {
-        e.activeAttackInfos = std::vector<Ovani::Table::EnemyActiveAttackInfo>{BigBumpoAttack()};
+        Ovani::Battle::CopySlotList(e.activeAttackInfos, std::vector<Ovani::Table::EnemyActiveAttackInfo>{BigBumpoAttack()});
     });
     ASSERT_TRUE(plain && bumpo);
     ASSERT_TRUE(Until(bumpo, ObjectState::Wait));
@@ -268,7 +268,7 @@ Ovani::Table::EnemyObjectChildIDInfo Entry(uint32_t parameter, float x, int gran
 
 TEST_F(BumpoKinds, AMiddleEggHatchesOnlyTheGrandchildrenOfTheEntryThatMadeItOnce) {
     auto* boss = Make<EnemyBosseggController>(113, 102004, {0, 0, 4}, [](EnemyBosseggController& e) {
-        e.childIdInfos = std::vector<Ovani::Table::EnemyObjectChildIDInfo>{Entry(102005, -1, 1), Entry(102005, 1, 2)};
+        Ovani::Battle::CopySlotList(e.childIdInfos, std::vector<Ovani::Table::EnemyObjectChildIDInfo>{Entry(102005, -1, 1), Entry(102005, 1, 2)});
     });
     ASSERT_NE(boss, nullptr);
     ASSERT_TRUE(Until(boss, ObjectState::Wait));

@@ -226,7 +226,7 @@ TEST_F(BakuTest, TheBigAttackIsReservedOnlyWithNoSaucerAndItsLimitComesFromItsRo
     B().Do([&] {
         Ovani::Table::EnemyActiveAttackInfo info;
         info.EnemySkillTableID = 98021;
-        baku->activeAttackInfos = std::vector<Ovani::Table::EnemyActiveAttackInfo>{info};
+        Ovani::Battle::CopySlotList(baku->activeAttackInfos, std::vector<Ovani::Table::EnemyActiveAttackInfo>{info});
         baku->maxlife = 200000;
         baku->SetSkillInfoParameter();
     });

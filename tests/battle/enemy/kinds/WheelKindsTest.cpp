@@ -90,7 +90,7 @@ protected:
             if constexpr (std::is_same_v<Kind, EnemyFerrisWheelController>) {
                 Ovani::Table::EnemyActiveAttackInfo seats;
                 seats.EnemySkillTableID = kSeatsSkill;
-                e->activeAttackInfos = std::vector<Ovani::Table::EnemyActiveAttackInfo>{seats};
+                Ovani::Battle::CopySlotList(e->activeAttackInfos, std::vector<Ovani::Table::EnemyActiveAttackInfo>{seats});
             }
             e->SetUp(life, Ovani::AttributeID::Red, group, 0, {});
             e->Appear();

@@ -66,7 +66,7 @@ protected:
                 wheels_[i]->InitParameter();
                 Ovani::Table::EnemyActiveAttackInfo seats;
                 seats.EnemySkillTableID = kRoomSeatsSkill;
-                wheels_[i]->activeAttackInfos = std::vector<Ovani::Table::EnemyActiveAttackInfo>{seats};
+                Ovani::Battle::CopySlotList(wheels_[i]->activeAttackInfos, std::vector<Ovani::Table::EnemyActiveAttackInfo>{seats});
                 wheels_[i]->SetUp(100, Ovani::AttributeID::Red, 0, 0, {});
                 wheels_[i]->Appear();
                 int32_t group = 1;

@@ -61,8 +61,8 @@ struct TreeRoom {
             s->Do([&] {
                 // No parameter rows here: each gets a life, so that the boxes see a living tree.
                 for (auto* e : Ovani::Battle::EnemyManager::Of(s->world())->Lists()) e->life = e->maxlife = 1000;
-                tree(*s).activeAttackInfos = Attacks(kHeal);
-                for (Box* b : EnemiesOf<Box>(*s)) b->activeAttackInfos = Attacks(kCharge);
+                Ovani::Battle::CopySlotList(tree(*s).activeAttackInfos, Attacks(kHeal));
+                for (Box* b : EnemiesOf<Box>(*s)) Ovani::Battle::CopySlotList(b->activeAttackInfos, Attacks(kCharge));
                 for (auto* e : Ovani::Battle::EnemyManager::Of(s->world())->Lists()) e->Appear();
             });
         }
