@@ -75,14 +75,24 @@ inline std::string BarrierName(std::string_view typeName, std::string_view membe
     return name;
 }
 
-// The barrier name of a state, built once per state (barriers are polled every frame).
+// The barrier name of a state. A name of the table above is handed out from it, matched piece by
+// piece, so that no string is built for it: barriers are polled every frame, and the first poll of
+// each would otherwise take the heap in a battle's frame. Another name is built once per state.
 template <BarrierEnum E>
-const std::string& WaitingStateName(E state) {
+std::string_view WaitingStateName(E state) {
+    const std::string_view type = OvaniBarrierTypeName(state);
+    const std::string_view member = OvaniBarrierMemberName(state);
+    for (std::string_view known : kBarrierNamesInUse) {
+        if (known.size() == type.size() + 1 + member.size() && known[type.size()] == '.' && known.starts_with(type) &&
+            known.ends_with(member)) {
+            return known;
+        }
+    }
     static std::mutex mutex;
     static std::map<std::underlying_type_t<E>, std::string> names;
     std::lock_guard lock(mutex);
     auto [it, added] = names.try_emplace(static_cast<std::underlying_type_t<E>>(state));
-    if (added) it->second = BarrierName(OvaniBarrierTypeName(state), OvaniBarrierMemberName(state));
+    if (added) it->second = BarrierName(type, member);
     return it->second;
 }
 

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "battle/field/ObjectBaseController.h"
+#include "engine/anim/NameHash.h"
 #include "engine/anim/SimpleAnimator.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
@@ -15,7 +16,8 @@
 namespace Ovani::Battle::KindAssets {
 
 int32_t ClipHash(const char* asset, const char* suffix) {
-    return Engine::SimpleAnimator::StringToHash(fmt::format("anm_{}{}", asset, suffix));
+    // Hashed in its parts, as the animator hashes the joined name: no string is made for it.
+    return Engine::NameHash({"anm_", asset, suffix});
 }
 
 namespace {

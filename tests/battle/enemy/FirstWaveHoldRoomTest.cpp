@@ -227,7 +227,7 @@ TEST(LateBeforeTheSecondWave, TheOtherClientsFormationIsUpBeforeTheTurnPlayersCr
     int sitOutLeft = 0;
     bool heldAtALaterWave = false;
     bool turnPlayerWentOn = false;
-    const std::string barrier = Ovani::WaitingStateName(Ovani::GameStatePlayerChange::kEndBreakCutBarrier);
+    const std::string barrier(Ovani::WaitingStateName(Ovani::GameStatePlayerChange::kEndBreakCutBarrier));
     auto arrived = [&](battle_test::BattleRoom& room, size_t i) {
         const auto& states = room.client(i).room->waitingStates();
         const auto it = states.find(barrier);

@@ -308,7 +308,7 @@ TEST_F(RoomTest, WaitingBarriers) {
 // another does records one barrier fewer, and the two part), and a departure completes it at its
 // place in the room's order: what the leaver sent before it has run.
 TEST(RoomDepartureTest, ABarrierIsHeardCompleteOnceOnEveryClientWhenAMemberLeavesAtIt) {
-    const std::string start = Ovani::WaitingStateName(TestState::Start);
+    const std::string start(Ovani::WaitingStateName(TestState::Start));
     struct Case {
         const char* what;
         bool cArrives;  // C arrives just before it leaves: its arrival completes the barrier
@@ -360,7 +360,7 @@ TEST(RoomDepartureTest, ABarrierIsHeardCompleteOnceOnEveryClientWhenAMemberLeave
 // (here held behind the leaver's arrivals at two other barriers, a frame each) does not pass the
 // barrier before those events have run, as a client whose frames fell otherwise would not.
 TEST(RoomDepartureTest, NoBarrierIsPassedBeforeWhatTheLeaverSentBeforeLeavingHasRun) {
-    const std::string start = Ovani::WaitingStateName(TestState::Start);
+    const std::string start(Ovani::WaitingStateName(TestState::Start));
     RoomHarness h;
     h.AddABC();
     Transcript runs[2];
@@ -400,7 +400,7 @@ TEST(RoomDepartureTest, NoBarrierIsPassedBeforeWhatTheLeaverSentBeforeLeavingHas
 // that followed them in the room's order: the barrier the departure completes is heard, and may
 // be passed, only after they have run.
 TEST(RoomDepartureTest, EventsHeldForTheFirstWaveRunBeforeADepartureRelayedAfterThem) {
-    const std::string start = Ovani::WaitingStateName(TestState::Start);
+    const std::string start(Ovani::WaitingStateName(TestState::Start));
     // The creation waits while the first wave is awaited; it is run once it is not.
     class WaveCreation final : public Ovani::AppNetworkRaiseEvent<std::vector<uint8_t>> {
     public:
@@ -463,8 +463,8 @@ TEST(RoomDepartureTest, EventsHeldForTheFirstWaveRunBeforeADepartureRelayedAfter
 // by one (another's arrival at the second came to it only after the departure) writes them in the
 // order that one hearing them together does.
 TEST(RoomDepartureTest, BarriersADepartureCompletesAreHeardInTheOrderTheBattleArrivedAtThem) {
-    const std::string wait = Ovani::WaitingStateName(TestState::Wait);
-    const std::string start = Ovani::WaitingStateName(TestState::Start);
+    const std::string wait(Ovani::WaitingStateName(TestState::Wait));
+    const std::string start(Ovani::WaitingStateName(TestState::Start));
     ASSERT_LT(start, wait) << "the names sort against the battle's order";
     RoomHarness h;
     h.AddABC();
@@ -519,7 +519,7 @@ TEST(RoomDepartureTest, ALeaversSlotsGoToTheHostAtTheDeparturesPlaceInTheQueue) 
     private:
         OvaniTest::FakeDirector& director_;
     };
-    const std::string start = Ovani::WaitingStateName(TestState::Start);
+    const std::string start(Ovani::WaitingStateName(TestState::Start));
     RoomHarness h;
     h.AddABC();
     std::shared_ptr<OvaniTest::CallLog> calls[2];

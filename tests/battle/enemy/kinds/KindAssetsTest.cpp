@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/enemy/kinds/KindAssets.h"
+#include "engine/anim/SimpleAnimator.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ TEST(KindAssetsTest, ClipHashesOfEveryObjectAreTheClipNamesHashes) {
     std::thread asker([&] { fromThread = two.Get(kAsset, kWait); });
     asker.join();
     const int32_t wait = KindAssets::ClipHash(kAsset, kWait);
+    // The animator's hash of the clip's whole name, which is what the clips are played by.
+    EXPECT_EQ(wait, Engine::SimpleAnimator::StringToHash("anm_enmTest03_wait"));
     EXPECT_EQ(one.Get(kAsset, kWait), wait);
     EXPECT_EQ(fromThread, wait);
     EXPECT_EQ(two.Get(kAsset, kWait), wait);
