@@ -352,7 +352,7 @@ private:
     // The formations' current spawn records as the appearance and the boss count last took them
     // (the formations' own records, kept only for the call that takes them; the lists' storage
     // is reused).
-    std::vector<const EnemyPositionInfo*> appearSlots_, bossSlots_;
+    EnemyPositionInfoList appearSlots_, bossSlots_;
     bool isRequest_ = false;
     int32_t finishAppearNotices_ = 0;
     int appearLeft_ = -1;

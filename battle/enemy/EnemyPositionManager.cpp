@@ -97,9 +97,8 @@ void EnemyPositionManager::BuildSlots(const Table::WaveItem& waveItem) {
         appearSlots.clear();
         return;
     }
-    // The last wave's records are written over (every field of each), so that their enemies'
-    // lists keep their storage; the records left over are dropped at the end. Room for all of
-    // this wave's at once.
+    // The last wave's records are written over (every field of each); the records left over are
+    // dropped at the end. Room for all of this wave's at once.
     const auto& table = waveItem.EnemyPositionTable->List();
     size_t positions = 0;
     for (const Table::EnemyPositionTableEntity& group : table) {
@@ -127,7 +126,7 @@ void EnemyPositionManager::BuildSlots(const Table::WaveItem& waveItem) {
                 const auto& at = (*root.EnemyObjectParams)[k];
                 if (used == appearSlots.size()) appearSlots.emplace_back();
                 EnemyPositionInfo& slot = appearSlots[used++];
-                slot.info = info;
+                slot.info = &info;
                 slot.kind = kind;
                 slot.position = at.Position;
                 slot.rotation = at.EulerAngles;
@@ -162,7 +161,7 @@ std::vector<EnemyPositionInfo> EnemyPositionManager::GetGroupEnemyPositionInfo(i
     return out;
 }
 
-void EnemyPositionManager::CurrentEnemyPositionInfo(std::vector<const EnemyPositionInfo*>& out) const {
+void EnemyPositionManager::CurrentEnemyPositionInfo(EnemyPositionInfoList& out) const {
     out.clear();
     out.reserve(appearSlots.size());
     for (const auto& group : enemyPositionGroupLists) {

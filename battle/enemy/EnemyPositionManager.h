@@ -57,7 +57,8 @@ public:
     ~EnemyPositionManager() override;
 
     // Builds the groups of a wave and lets them move again. A copy of its head is kept; of its
-    // formation table, what each group takes of its entry and the spawn records. Nothing is spawned.
+    // formation table, what each group takes of its entry, and the spawn records read its enemies
+    // in place (the record is to outlive them). Nothing is spawned.
     void SetupEnemyPosition(const Table::WaveItem& waveItem) override;
     void UpdateEnemyPosition(float deltaTime) override;
     void set_IsUpdate(bool isUpdate);
@@ -93,7 +94,7 @@ public:
     IFormationEnemy* MemberOf(const EnemyBaseController& enemy) const;
     std::vector<IFormationEnemy*> Members() const;
     // Every group's current formation as spawn records, in table order.
-    void CurrentEnemyPositionInfo(std::vector<const EnemyPositionInfo*>& out) const override;
+    void CurrentEnemyPositionInfo(EnemyPositionInfoList& out) const override;
     // Every table entry of the wave joins the handed-out list, each once, in table order.
     void EntryWaveEnemyAppearIndexes() override;
     // One group's current formation.

@@ -163,9 +163,9 @@ TEST_F(FormationTest, EachWavesSpawnRecordsAreThoseOfAFreshManagerWhateverCameBe
         for (size_t i = 0; i < fresh.appearSlots.size(); ++i) {
             const EnemyPositionInfo &a = reused.appearSlots[i], &b = fresh.appearSlots[i];
             SCOPED_TRACE(testing::Message() << "wave " << w << " slot " << i);
-            EXPECT_EQ(a.info.EnemyParameterTableID, b.info.EnemyParameterTableID);
-            EXPECT_EQ(a.info.EnemyObstacleTableIDArray, b.info.EnemyObstacleTableIDArray);
-            EXPECT_EQ(a.info.IsBoss, b.info.IsBoss);
+            EXPECT_EQ(a.info->EnemyParameterTableID, b.info->EnemyParameterTableID);
+            EXPECT_EQ(a.info->EnemyObstacleTableIDArray, b.info->EnemyObstacleTableIDArray);
+            EXPECT_EQ(a.info->IsBoss, b.info->IsBoss);
             EXPECT_EQ(a.kind, b.kind);
             EXPECT_EQ(a.position, b.position);
             EXPECT_EQ(a.rotation, b.rotation);
@@ -507,7 +507,7 @@ TEST_F(FormationTest, ReadingTheSpawnRecordsNotesNothingTheSpawnsStepNotesEveryE
     const std::string record = Engine::JsonUtility::ToJson(f.manager.SaveInterruptedData());
     const std::string digest = f.manager.DigestText();
     const auto all = f.manager.GetEnemyPositionInfo();
-    std::vector<const EnemyPositionInfo*> current;
+    Ovani::Battle::EnemyPositionInfoList current;
     f.manager.CurrentEnemyPositionInfo(current);
     const auto one = f.manager.GetGroupEnemyPositionInfo(7);
     EXPECT_EQ(all.size(), 4u);
