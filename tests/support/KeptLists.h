@@ -17,6 +17,13 @@ inline std::span<const Ovani::Table::EnemyTurnAttackInfo> KeptAttacks(std::vecto
     return kept.back();
 }
 
+// A wave record a test sets up, kept as the wave controller keeps a battle's.
+inline const Ovani::Table::WaveItem& KeptWave(Ovani::Table::WaveItem wave) {
+    static std::deque<Ovani::Table::WaveItem> kept;
+    kept.push_back(std::move(wave));
+    return kept.back();
+}
+
 // A copy of the slot's enemy, made the slot's, for the test to change.
 inline Ovani::Table::EnemyObjectIDInfo& OwnSlotEnemy(Ovani::Battle::EnemyPositionInfo& slot) {
     static std::deque<Ovani::Table::EnemyObjectIDInfo> kept;
