@@ -322,7 +322,7 @@ TEST_F(SoloBattleTest, AnEnemyOfTheLastWaveReadsItsOwnAttacksAfterTheNextWaveIsD
     });
     const Ovani::Table::WaveItem* next = waves.CurrentWaveItem();
     ASSERT_NE(next, nullptr);
-    ASSERT_NE(next, first);
+    EXPECT_NE(next, first);
     bool differs = false;
     for (const Seen& s : seen) {
         EXPECT_EQ(text(s.enemy->turnAttack.TurnAttackInfos), s.attacks);
