@@ -169,7 +169,7 @@ void EnemyBaseController::ClearVanishing() {
 }
 
 void EnemyBaseController::SetUp(int32_t lifeMax, AttributeID attributeId, int32_t group, int32_t root,
-                              const std::vector<Table::EnemyTurnAttackInfo>& attacks) {
+                              std::span<const Table::EnemyTurnAttackInfo> attacks) {
     life = std::max(lifeMax, 1);
     // A life given is its maximum too; none keeps the maximum of its rows (0: invincible).
     if (lifeMax > 0) maxlife = life;

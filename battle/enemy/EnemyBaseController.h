@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -379,9 +380,10 @@ public:
     void EntryObstacle(uint32_t obstacleTableID, const ObstacleInfoParam& info);
     void AddObstacleTableID(uint32_t obstacleTableID, ObstacleObjectBaseController& obstacle);
 
-    // Its life, attribute, place and attacks (their countdowns start at its appearance).
+    // Its life, attribute, place and attacks (their countdowns start at its appearance). The
+    // attacks are held by view: its wave's record, which outlives it.
     void SetUp(int32_t lifeMax, AttributeID attributeId, int32_t group, int32_t root,
-               const std::vector<Table::EnemyTurnAttackInfo>& attacks);
+               std::span<const Table::EnemyTurnAttackInfo> attacks);
     // One enemy turn's countdown step; whether an attack fell due.
     bool DecTurnAttackCount();
 

@@ -114,17 +114,17 @@ void EnemyBaseController::SetInterruptedData() {
     Engine::Debug::Log(fmt::format("CreateEnemy EnemyGroupIndex({}) RootIndex({}) RootDataIndex({}) ObjectID({})", r.GroupIndex,
                                    r.RootIndex, r.RootDataIndex, static_cast<int32_t>(objectID)));
     // The kind's row: the recorded one (a child's own), else the slot's.
-    const uint32_t parameterId = r.ParameterTableID != 1 || !slot ? r.ParameterTableID : slot->info.EnemyParameterTableID;
+    const uint32_t parameterId = r.ParameterTableID != 1 || !slot ? r.ParameterTableID : slot->info->EnemyParameterTableID;
     const auto* master = Master::MasterDataManager::Instance();
     const auto parameter = master ? master->GetEnemyParameter(parameterId) : nullptr;
     const AttributeID attributeId = parameter ? static_cast<AttributeID>(parameter->Attribute) : AttributeID::None;
-    std::vector<Table::EnemyTurnAttackInfo> attacks;
+    std::span<const Table::EnemyTurnAttackInfo> attacks;
     if (slot) {
-        if (slot->info.TurnAttackInfoArray) attacks = *slot->info.TurnAttackInfoArray;
+        if (slot->info->TurnAttackInfoArray) attacks = *slot->info->TurnAttackInfoArray;
         isBoss = slot->isBoss;
         moveParamItem = slot->moveParamItem;
-        reserveObstacleIDs = slot->info.ReserveEnemyObstacleIDs;
-        CopySlotList(activeAttackInfos, slot->info.ActiveAttackInfoArray);
+        reserveObstacleIDs = slot->info->ReserveEnemyObstacleIDs;
+        CopySlotList(activeAttackInfos, slot->info->ActiveAttackInfoArray);
         // Its own slot of the root, which its group reads its formation's attacks at.
         enemyRootDataIndex = slot->slot;
     } else if (!r.isChild) {

@@ -322,9 +322,9 @@ public:
     // The summed life of the listed bosses still standing (not vanishing).
     int32_t GetBossLife() const;
 
-    // The wave the formations were last set up from, or null: its clear rule, groups and bosses,
-    // without its tables (the formations hold the formation table).
-    const Table::WaveItem* wave() const { return wave_ ? &*wave_ : nullptr; }
+    // The wave the formations were last set up from, read in place, or null: the manager reads its
+    // clear rule, groups and bosses (the formations read the formation table).
+    const Table::WaveItem* wave() const { return wave_; }
 
     // ----- what the enemies' hits and deaths read and ask (EnemyManagerDeath.cpp)
     EnemyDamageCalculation::DamageRates damageRates;
@@ -348,11 +348,11 @@ private:
                      const Engine::Vector3& childOffsetPosition);
     Engine::World& world_;
     std::vector<Engine::Task<void>> turnAttackAwaiters_;
-    std::optional<Table::WaveItem> wave_;
+    const Table::WaveItem* wave_ = nullptr;
     // The formations' current spawn records as the appearance and the boss count last took them
     // (the formations' own records, kept only for the call that takes them; the lists' storage
     // is reused).
-    std::vector<const EnemyPositionInfo*> appearSlots_, bossSlots_;
+    EnemyPositionInfoList appearSlots_, bossSlots_;
     bool isRequest_ = false;
     int32_t finishAppearNotices_ = 0;
     int appearLeft_ = -1;

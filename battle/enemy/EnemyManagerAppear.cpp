@@ -35,10 +35,9 @@ bool Admitted(EnemyAppearCondition condition, const EnemyPositionInfo& slot) {
 }  // namespace
 
 void EnemyManager::SetupEnemyPosition(const Table::WaveItem& waveItem) {
-    // The manager reads the wave's clear rule, groups and bosses; its tables are the formations'
-    // (and the item manager's), so they stay out of this copy.
-    if (!wave_) wave_.emplace();
-    wave_->AssignHead(waveItem);
+    // The manager reads the wave's clear rule, groups and bosses in place: the record outlives the
+    // wave's enemies (the wave controller keeps every wave's record for the battle).
+    wave_ = &waveItem;
     deadGroups.clear();
     // A group dies once: room for every group of the wave's formations at once.
     if (waveItem.EnemyPositionTable) deadGroups.reserve(waveItem.EnemyPositionTable->List().size());

@@ -68,9 +68,9 @@ EnemyCreateParam EnemyManager::CreateParamOf(const EnemyPositionInfo& slot) cons
     p.EnemyGroupIndex = slot.group;
     p.EnemyRootDataIndex = slot.root;
     p.EnemySlotIndex = slot.slot;
-    p.EnemyParameterTableID = slot.info.EnemyParameterTableID;
-    p.Level = slot.info.Level;
-    p.LevelAtk = slot.info.LevelAtk;
+    p.EnemyParameterTableID = slot.info->EnemyParameterTableID;
+    p.Level = slot.info->Level;
+    p.LevelAtk = slot.info->LevelAtk;
     p.ChildOffsetPosition = slot.childOffset;
     // The slot's moves are every client's own wave data; the formation holds nobody's movement
     // and draws no moves, so no enemy is held or seeded.
@@ -94,9 +94,9 @@ bool EnemyManager::ReadCreateParam(const std::optional<std::string>& text, std::
         return false;
     }
     // The slot's enemy is this client's own wave data: a record naming another is not of this wave.
-    if (slot->info.EnemyParameterTableID != r.EnemyParameterTableID) {
+    if (slot->info->EnemyParameterTableID != r.EnemyParameterTableID) {
         why = fmt::format("formation slot {}/{}/{} holds enemy parameter {}, not {}", r.EnemyGroupIndex, r.EnemyRootDataIndex,
-                          r.EnemySlotIndex, slot->info.EnemyParameterTableID, r.EnemyParameterTableID);
+                          r.EnemySlotIndex, slot->info->EnemyParameterTableID, r.EnemyParameterTableID);
         return false;
     }
     // Its life and attack come from its rows: an enemy without them is not made at all.
@@ -146,7 +146,7 @@ void EnemyManager::SetUpObject(ObjectBaseController& object, const std::any& par
     enemy->level = r.Level;
     enemy->levelAtk = r.LevelAtk;
     enemy->InitParameter();
-    enemy->SetUp(enemy->life, enemy->attributeID, r.EnemyGroupIndex, r.EnemyRootDataIndex, Items(slot.info.TurnAttackInfoArray));
+    enemy->SetUp(enemy->life, enemy->attributeID, r.EnemyGroupIndex, r.EnemyRootDataIndex, Items(slot.info->TurnAttackInfoArray));
     enemy->enemyRootDataIndex = r.EnemySlotIndex;
     enemy->kind = slot.kind;
     enemy->isMovePaused = r.IsMovePaused;
@@ -157,10 +157,10 @@ void EnemyManager::SetUpObject(ObjectBaseController& object, const std::any& par
     enemy->set_IsMovePaused(r.IsMovePaused);
     if (slot.moveParamItem) enemy->SetMoveParamItem(*slot.moveParamItem);
     // One with steps sets off once its appearance is over and it waits.
-    enemy->obstacleTableIDs = slot.info.EnemyObstacleTableIDArray;
-    enemy->obstacleInfos = slot.info.ObstacleInfoArray;
-    enemy->reserveObstacleIDs = slot.info.ReserveEnemyObstacleIDs;
-    CopySlotList(enemy->activeAttackInfos, slot.info.ActiveAttackInfoArray);
+    enemy->obstacleTableIDs = slot.info->EnemyObstacleTableIDArray;
+    enemy->obstacleInfos = slot.info->ObstacleInfoArray;
+    enemy->reserveObstacleIDs = slot.info->ReserveEnemyObstacleIDs;
+    CopySlotList(enemy->activeAttackInfos, slot.info->ActiveAttackInfoArray);
     enemy->totalLife = enemy->life;
     SetUpMarkingAndChildren(*enemy, slot);
     // Its life gauge, when its kind has a row that does not hide it; a boss of a boss-dead wave that hides the boss's
@@ -294,7 +294,7 @@ void EnemyManager::SetUpMarkingAndChildren(EnemyBaseController& enemy, const Ene
     if (enemy.bossMarking.bossGauge) {
         if (IEnemyPositionSource* source = positions()) source->AddBossEnemyTotalLife(enemy.life);
     }
-    const auto& children = slot.info.ChildObjectArray;
+    const auto& children = slot.info->ChildObjectArray;
     if (!children || children->empty()) return;
     CopySlotList(enemy.childIdInfos, children);
     enemy.childCreation = ChildCreationOf(slot.kind);

@@ -685,7 +685,7 @@ void EnemyPositionGroup::LoadInterruptedData(const BattlePorts::EnemyPositionGro
         const int32_t at = e->enemyRootDataIndex();
         Table::EnemyPositionInfo info;
         if (formation && formation->firstSlot >= 0 && at >= 0 && at < formation->positions) {
-            info.objectIDInfo = manager_.appearSlots[static_cast<size_t>(formation->firstSlot + at)].info;
+            info.objectIDInfo = *manager_.appearSlots[static_cast<size_t>(formation->firstSlot + at)].info;
         }
         e->SetFormationAttackInfos(info);
         lists.push_back(e);

@@ -37,16 +37,20 @@ const std::vector<int32_t>& GroupIndexes(const Table::WaveItem& wave) {
 namespace {
 
 // Before its first wave a battle holds one empty group, so the enemies placed by hand (a
-// tutorial's, a test's) have a group to count in.
-Table::WaveItem OneEmptyGroup() {
-    Table::WaveItem wave;
-    Table::EnemyPositionTable table;
-    Table::EnemyPositionTableEntity group;
-    group.id = 0;
-    group.EntityName = "group0";
-    table._list = std::vector<Table::EnemyPositionTableEntity>{group};
-    wave.EnemyPositionTable = table;
-    return wave;
+// tutorial's, a test's) have a group to count in. One record for every manager: it is read in
+// place and never changes.
+const Table::WaveItem& OneEmptyGroup() {
+    static const Table::WaveItem kWave = [] {
+        Table::WaveItem wave;
+        Table::EnemyPositionTable table;
+        Table::EnemyPositionTableEntity group;
+        group.id = 0;
+        group.EntityName = "group0";
+        table._list = std::vector<Table::EnemyPositionTableEntity>{group};
+        wave.EnemyPositionTable = table;
+        return wave;
+    }();
+    return kWave;
 }
 
 // Whether a resumed enemy goes back into its formation group: any enemy but a child, and a cube's
@@ -97,9 +101,8 @@ void EnemyPositionManager::BuildSlots(const Table::WaveItem& waveItem) {
         appearSlots.clear();
         return;
     }
-    // The last wave's records are written over (every field of each), so that their enemies'
-    // lists keep their storage; the records left over are dropped at the end. Room for all of
-    // this wave's at once.
+    // The last wave's records are written over (every field of each); the records left over are
+    // dropped at the end. Room for all of this wave's at once.
     const auto& table = waveItem.EnemyPositionTable->List();
     size_t positions = 0;
     for (const Table::EnemyPositionTableEntity& group : table) {
@@ -127,7 +130,7 @@ void EnemyPositionManager::BuildSlots(const Table::WaveItem& waveItem) {
                 const auto& at = (*root.EnemyObjectParams)[k];
                 if (used == appearSlots.size()) appearSlots.emplace_back();
                 EnemyPositionInfo& slot = appearSlots[used++];
-                slot.info = info;
+                slot.info = &info;
                 slot.kind = kind;
                 slot.position = at.Position;
                 slot.rotation = at.EulerAngles;
@@ -162,7 +165,7 @@ std::vector<EnemyPositionInfo> EnemyPositionManager::GetGroupEnemyPositionInfo(i
     return out;
 }
 
-void EnemyPositionManager::CurrentEnemyPositionInfo(std::vector<const EnemyPositionInfo*>& out) const {
+void EnemyPositionManager::CurrentEnemyPositionInfo(EnemyPositionInfoList& out) const {
     out.clear();
     out.reserve(appearSlots.size());
     for (const auto& group : enemyPositionGroupLists) {
@@ -240,11 +243,10 @@ void EnemyPositionManager::SetupEnemyPosition(const Table::WaveItem& waveItem) {
     enemyPositionGroupLists.clear();
     waveEnemyAppearIndexEntryLists.clear();
     deadGroupIndexes.clear();
-    // The wave's tables are not copied: each group takes what it needs of its entry (writing its
-    // random orders and window starts into its own formations), and the spawn records what the
-    // enemies need of their slots.
-    if (!wave_) wave_.emplace();
-    wave_->AssignHead(waveItem);
+    // The wave's record is read in place, never written: each group takes what it needs of its
+    // entry (writing its random orders and window starts into its own formations), and the spawn
+    // records point at their enemies.
+    wave_ = &waveItem;
     isUpdate = true;
     if (waveItem.EnemyPositionTable && waveItem.EnemyPositionTable->_list) {
         // Each list holds at most one entry a group: room for all of them at once.
@@ -381,7 +383,7 @@ BattlePorts::EnemyPositionManagerInterruptedData EnemyPositionManager::SaveInter
     d.BossEnemyTotalLife = bossEnemyTotalLife;
     for (const auto& group : enemyPositionGroupLists) d.GroupInterruptedDataArray.push_back(group->SaveInterruptedData());
     d.WaveEnemyAppearIndexEntryArray.assign(waveEnemyAppearIndexEntryLists.begin(), waveEnemyAppearIndexEntryLists.end());
-    d.DeadGroupIndexeArray = deadGroupIndexes;
+    d.DeadGroupIndexeArray.assign(deadGroupIndexes.begin(), deadGroupIndexes.end());
     return d;
 }
 
@@ -422,7 +424,7 @@ std::string EnemyPositionManager::DigestText() const {
     if (!deadGroupIndexes.empty()) {
         // Which groups are gone, as a set: the order they went in follows each client's own clock
         // of their last deaths, and nothing reads it.
-        std::vector<int32_t> dead = deadGroupIndexes;
+        std::vector<int32_t> dead(deadGroupIndexes.begin(), deadGroupIndexes.end());
         std::sort(dead.begin(), dead.end());
         out += " dead";
         for (int32_t g : dead) out += fmt::format(" {}", g);

@@ -56,8 +56,9 @@ public:
     explicit EnemyPositionManager(Engine::World& world);
     ~EnemyPositionManager() override;
 
-    // Builds the groups of a wave and lets them move again. A copy of its head is kept; of its
-    // formation table, what each group takes of its entry and the spawn records. Nothing is spawned.
+    // Builds the groups of a wave and lets them move again. Its head and the spawn records' enemies
+    // are read in place (the record is to outlive them); of its formation table each group takes
+    // what it needs of its entry. Nothing is spawned.
     void SetupEnemyPosition(const Table::WaveItem& waveItem) override;
     void UpdateEnemyPosition(float deltaTime) override;
     void set_IsUpdate(bool isUpdate);
@@ -93,7 +94,7 @@ public:
     IFormationEnemy* MemberOf(const EnemyBaseController& enemy) const;
     std::vector<IFormationEnemy*> Members() const;
     // Every group's current formation as spawn records, in table order.
-    void CurrentEnemyPositionInfo(std::vector<const EnemyPositionInfo*>& out) const override;
+    void CurrentEnemyPositionInfo(EnemyPositionInfoList& out) const override;
     // Every table entry of the wave joins the handed-out list, each once, in table order.
     void EntryWaveEnemyAppearIndexes() override;
     // One group's current formation.
@@ -120,7 +121,7 @@ public:
     bool IsAllDead() const;
     void NotifyRevivedGroup(int32_t groupIndex) { RemoveDeadGroupIndexes(groupIndex); }
     void NotifyEliminationedGroup(int32_t) {}
-    const std::vector<int32_t>& DeadGroupIndexes() const { return deadGroupIndexes; }
+    const Engine::RecycledFrames::Vector<int32_t>& DeadGroupIndexes() const { return deadGroupIndexes; }
 
     // --- boss gauges
     void AddBossEnemyTotalLife(int32_t totalLife) override;
@@ -145,7 +146,7 @@ public:
                              const std::vector<IFormationEnemy*>& enemies);
 
     // The wave set up last: its clear rule, groups and bosses (none of its tables).
-    const Table::WaveItem* CurrentWave() const { return wave_ ? &*wave_ : nullptr; }
+    const Table::WaveItem* CurrentWave() const { return wave_; }
     bool IsMyTurn() const { return host.isMyTurn && host.isMyTurn(); }
     // The groups' state as the room's digests compare it: "g<index>:<root>/<largest>/<current>,...".
     std::string DigestText() const;
@@ -159,11 +160,11 @@ private:
     IFormationEnemy& MemberFor(EnemyBaseController& enemy);
     void WireHost(Engine::World& world);
 
-    std::optional<Table::WaveItem> wave_;
+    const Table::WaveItem* wave_ = nullptr;
     Engine::RecycledFrames::Vector<std::unique_ptr<EnemyFormationMember>> members_;
 
     Engine::RecycledFrames::Vector<int32_t> waveEnemyAppearIndexEntryLists;
-    std::vector<int32_t> deadGroupIndexes;
+    Engine::RecycledFrames::Vector<int32_t> deadGroupIndexes;
     Engine::RecycledFrames::Vector<std::unique_ptr<EnemyPositionGroup>> enemyPositionGroupLists;
     bool isUpdate = true;
     int32_t bossEnemyTotalLife = 0;

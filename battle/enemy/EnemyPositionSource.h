@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/field/FieldIds.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Vector.h"
 #include "net/room/tables/WaveTables.h"
 
@@ -14,10 +15,15 @@ namespace Ovani::Battle {
 
 class EnemyBaseController;
 
+// What a spawn record made in code names before it is given an enemy: no rows, no attacks.
+inline const Table::EnemyObjectIDInfo kNoFormationEnemy{};
+
 // The spawn record of one enemy of a formation: the formation's enemy, one of its positions and
 // where that position sits (group, formation (root) and index within the formation).
 struct EnemyPositionInfo {
-    Table::EnemyObjectIDInfo info;
+    // The formation's enemy as its wave's record holds it, read in place: the record stays whole
+    // for as long as the records built from it (and the enemies made from those) are read.
+    const Table::EnemyObjectIDInfo* info = &kNoFormationEnemy;
     // The kind its master parameter names (Invalid without a row).
     ObjectID kind{};
     Engine::Vector3 position, rotation;
@@ -31,19 +37,25 @@ struct EnemyPositionInfo {
     std::optional<Table::MoveParamItem> moveParamItem;
 };
 
+// A list of spawn records by address, on recycled blocks: the appearance and the boss count of
+// every wave of every battle take one.
+using EnemyPositionInfoList = Engine::RecycledFrames::Vector<const EnemyPositionInfo*>;
+
 class IEnemyPositionSource {
 public:
     virtual ~IEnemyPositionSource() = default;
-    // Builds the groups of a wave.
+    // Builds the groups of a wave. The spawn records, and the enemies made from them, read the
+    // record in place: it is to stay whole and where it is while they live (the wave controller
+    // keeps every wave's record for the battle).
     virtual void SetupEnemyPosition(const Table::WaveItem& waveItem) = 0;
     // The spawn records of every group's current formation, in table order, as the records this
     // source holds: written over what `out` held, so that a caller keeping `out` from call to
     // call reuses its storage. They stay valid until the next SetupEnemyPosition, which alone
     // builds the records again; which ones are current is taken at the call.
-    virtual void CurrentEnemyPositionInfo(std::vector<const EnemyPositionInfo*>& out) const = 0;
+    virtual void CurrentEnemyPositionInfo(EnemyPositionInfoList& out) const = 0;
     // The same records as copies.
     std::vector<EnemyPositionInfo> GetEnemyPositionInfo() const {
-        std::vector<const EnemyPositionInfo*> current;
+        EnemyPositionInfoList current;
         CurrentEnemyPositionInfo(current);
         std::vector<EnemyPositionInfo> copies;
         copies.reserve(current.size());

@@ -34,14 +34,14 @@ int32_t Saturate(int64_t value) {
 
 }  // namespace
 
-void EnemyTurnAttack::SetInfos(const std::vector<Table::EnemyTurnAttackInfo>& infos) {
-    TurnAttackInfos.assign(infos.begin(), infos.end());
+void EnemyTurnAttack::SetInfos(std::span<const Table::EnemyTurnAttackInfo> infos) {
+    TurnAttackInfos = infos;
     TurnAttackWorks.assign(TurnAttackInfos.size(), TurnAttackWork());
     IsBeforeTurnAttackWorks = IsInterruptedTurnAttackUIAdd = false;
 }
 
 void EnemyTurnAttack::Clear() {
-    TurnAttackInfos.clear();
+    TurnAttackInfos = {};
     TurnAttackWorks.clear();
     IsBeforeTurnAttackWorks = IsInterruptedTurnAttackUIAdd = false;
     numbers = nullptr;

@@ -9,6 +9,7 @@
 // only the active ones, so an enemy without a number group counts nothing down.
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "battle/ports/EnemyTurnPorts.h"
@@ -33,9 +34,10 @@ public:
     // Countdowns longer than this are data faults; they are held here.
     static constexpr int32_t kMaxCount = 1000000;
 
-    // Both lists take their storage from recycled blocks: every enemy of every battle has them.
-    Engine::RecycledFrames::Vector<Table::EnemyTurnAttackInfo> TurnAttackInfos;
-    // One per info, in the same order.
+    // The enemy's attacks as its wave's record holds them, read in place: the record stays whole
+    // while the enemy lives (the wave controller keeps every wave's record for the battle).
+    std::span<const Table::EnemyTurnAttackInfo> TurnAttackInfos;
+    // One per info, in the same order, on recycled blocks: every enemy of every battle has them.
     Engine::RecycledFrames::Vector<TurnAttackWork> TurnAttackWorks;
     // The works were carried over from a formation group, or restored from a suspend record: the
     // next ReappearTurnAttack keeps their countdowns.
@@ -48,9 +50,9 @@ public:
     bool isStandbyShown = false;
     std::function<void(bool show)> onStandby;
 
-    // The enemy's attacks; fresh works, reset at the next ReappearTurnAttack. Copied over the
-    // last life's lists, so that an enemy handed out again keeps their room.
-    void SetInfos(const std::vector<Table::EnemyTurnAttackInfo>& infos);
+    // The enemy's attacks, held by view (`infos` is to stay whole while the enemy holds them);
+    // fresh works, reset at the next ReappearTurnAttack.
+    void SetInfos(std::span<const Table::EnemyTurnAttackInfo> infos);
     void Clear();
     bool HasTurnAttack() const { return !TurnAttackInfos.empty(); }
 

@@ -15,23 +15,46 @@
 namespace Ovani {
 
 namespace {
-// The last ended battle's wave record, kept so that the next battle's waves decode into its
-// lists' storage instead of growing new lists. A decode writes over every field, so nothing of
-// the old battle is read; a record that failed to decode is dropped, never kept.
-thread_local std::optional<Table::WaveItem> spareWaveRecord;
+// The last ended battle's wave records, by load order, kept so that each wave of the next battle
+// decodes into the storage of the record loaded at its place before (the same quest's same wave,
+// as often as not) instead of growing new lists. A decode writes over every field, so nothing of
+// the old battle is read; a record that failed to decode is dropped, never kept. At most as many
+// as the longest battle on this thread loaded.
+thread_local std::vector<std::unique_ptr<Table::WaveItem>> spareWaveRecords;
 }  // namespace
 
+GameWaveController::WaveRecords::WaveRecords(const WaveRecords& other) {
+    loaded.reserve(other.loaded.size());
+    for (const auto& record : other.loaded) {
+        loaded.push_back(std::make_unique<Table::WaveItem>(*record));
+        if (record.get() == other.current) current = loaded.back().get();
+    }
+}
+
+GameWaveController::WaveRecords& GameWaveController::WaveRecords::operator=(const WaveRecords& other) {
+    if (this != &other) {
+        WaveRecords copy(other);
+        loaded = std::move(copy.loaded);
+        current = copy.current;
+    }
+    return *this;
+}
+
 GameWaveController::~GameWaveController() {
-    if (currentWaveItem && !spareWaveRecord) spareWaveRecord = std::move(currentWaveItem);
+    // A second battle on this thread (a room's other client) that ends later keeps its own only
+    // where the first left a place empty.
+    auto& loaded = records.loaded;
+    if (spareWaveRecords.size() < loaded.size()) spareWaveRecords.resize(loaded.size());
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        if (!spareWaveRecords[i]) spareWaveRecords[i] = std::move(loaded[i]);
+    }
 }
 
 void GameWaveController::Awake() {
     Engine::World& world = sceneObject()->world();
     world.ProvideUnowned<Network::Ports::IGameWaveController>(this);
     // Until the first wave is set up, the current record is the one it is set up from.
-    world.Get<FirstWaveHold>().firstWaveRecord = [this]() -> const Table::WaveItem* {
-        return currentWaveItem ? &*currentWaveItem : nullptr;
-    };
+    world.Get<FirstWaveHold>().firstWaveRecord = [this]() -> const Table::WaveItem* { return records.current; };
 }
 
 void GameWaveController::OnDestroy() {
@@ -65,18 +88,17 @@ std::optional<Table::WaveItem> GameWaveController::LoadWaveItem(uint32_t questWa
 }
 
 bool GameWaveController::LoadCurrentWaveItem(uint32_t questWaveId) {
-    // Written over the last wave's record (the battle's first over the last battle's), so that
-    // its lists keep their storage for this one's.
-    if (!currentWaveItem) {
-        if (spareWaveRecord) {
-            currentWaveItem = std::move(spareWaveRecord);
-            spareWaveRecord.reset();
-        } else {
-            currentWaveItem.emplace();
-        }
-    }
-    if (!DecodeWaveItem(questWaveId, *currentWaveItem)) currentWaveItem.reset();
-    return currentWaveItem.has_value();
+    // A record of its own, so that the earlier waves' stay whole: the last battle's record of the
+    // same place in the load order when there is one, so that its lists keep their storage.
+    const size_t place = records.loaded.size();
+    std::unique_ptr<Table::WaveItem> record;
+    if (place < spareWaveRecords.size()) record = std::move(spareWaveRecords[place]);
+    if (!record) record = std::make_unique<Table::WaveItem>();
+    records.current = nullptr;
+    if (!DecodeWaveItem(questWaveId, *record)) return false;
+    records.current = record.get();
+    records.loaded.push_back(std::move(record));
+    return true;
 }
 
 bool GameWaveController::Load(uint32_t questWaveId, int32_t index) {
@@ -181,7 +203,7 @@ void GameWaveController::UpdateCurrentWave() {
         return;
     }
     isWaveItemLoaded = true;
-    host_->NotifyStartLoadWave(CurrentWaveID, *currentWaveItem);
+    host_->NotifyStartLoadWave(CurrentWaveID, *records.current);
 }
 
 }  // namespace Ovani

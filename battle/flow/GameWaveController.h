@@ -5,11 +5,13 @@
 // fails the battle, never a win. The director gives it a host for the quest data, the
 // performances and the finish; without one it only counts the waves.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "net/ports/BattlePorts.h"
@@ -62,7 +64,9 @@ public:
     // The route's next wave, or none when the master data has no route for it.
     std::optional<uint32_t> GetNextWaveID(uint32_t currentWaveID) const;
 
-    const std::optional<Table::WaveItem>& CurrentWaveItem() const { return currentWaveItem; }
+    // The current wave's record, or null (before the first wave, or after one that did not load).
+    // Every wave's record stays whole and in place until the battle ends.
+    const Table::WaveItem* CurrentWaveItem() const { return records.current; }
     bool IsFinish() const { return isFinish; }
     bool IsGameFinish() const { return isFinish; }
     bool IsFailed() const { return isFailed; }
@@ -81,13 +85,26 @@ private:
     bool Load(uint32_t questWaveId, int32_t index);
     // Decodes the wave's record into `into` (logged when it is missing or broken).
     bool DecodeWaveItem(uint32_t questWaveId, Table::WaveItem& into) const;
-    // The wave's record into the current one; none when it cannot be loaded.
+    // The wave's record into a record of its own, made the current one; none when it cannot be
+    // loaded.
     bool LoadCurrentWaveItem(uint32_t questWaveId);
     void Fail(const std::string& reason);
     bool IsMyTurn() const;
 
     Host* host_ = nullptr;
-    std::optional<Table::WaveItem> currentWaveItem;
+    // The battle's wave records, one per load in load order, and the current one among them. None
+    // is decoded over while the battle lasts: a formation's slots and its enemies read their
+    // wave's record in place, and an enemy may outlive its wave (a boss carried on, one left out
+    // of the clear). A copy of the controller takes copies of them. The list is on recycled
+    // blocks: every battle has one.
+    struct WaveRecords {
+        Engine::RecycledFrames::Vector<std::unique_ptr<Table::WaveItem>> loaded;
+        const Table::WaveItem* current = nullptr;
+        WaveRecords() = default;
+        WaveRecords(const WaveRecords& other);
+        WaveRecords& operator=(const WaveRecords& other);
+    };
+    WaveRecords records;
     bool isWaveItemLoaded = false;
     bool isIncWaveIndex = false;
     // From the room's advance until the next wave's formation stands. An enemy of the cleared

@@ -20,11 +20,12 @@ const std::vector<T>& Items(const std::optional<std::vector<T>>& list) {
 }  // namespace
 
 void EnemyPositionManagerStandIn::SetupEnemyPosition(const Table::WaveItem& waveItem) {
+    // The slots read the enemies of the stand-in's own copy, which lives as long as they do.
     wave_ = waveItem;
     appearSlots.clear();
     int32_t groups = 0;
-    if (waveItem.EnemyPositionTable) {
-        for (const Table::EnemyPositionTableEntity& group : waveItem.EnemyPositionTable->List()) {
+    if (wave_->EnemyPositionTable) {
+        for (const Table::EnemyPositionTableEntity& group : wave_->EnemyPositionTable->List()) {
             // Group ids index the formation: a table of wild ids is not a formation.
             if (group.id < 0 || group.id >= 64) continue;
             groups = std::max(groups, group.id + 1);
@@ -35,7 +36,7 @@ void EnemyPositionManagerStandIn::SetupEnemyPosition(const Table::WaveItem& wave
                 const auto& params = Items(roots[r].EnemyObjectParams);
                 for (size_t k = 0; k < params.size(); ++k) {
                     EnemyPositionInfo slot;
-                    slot.info = info;
+                    slot.info = &info;
                     const auto* master = Master::MasterDataManager::Instance();
                     const auto parameter = master ? master->GetEnemyParameter(info.EnemyParameterTableID) : nullptr;
                     slot.kind = parameter ? static_cast<ObjectID>(parameter->EnemyTableId) : ObjectID::Invalid;

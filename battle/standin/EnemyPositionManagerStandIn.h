@@ -39,7 +39,7 @@ public:
 
     // --- the enemy manager's view
     void SetupEnemyPosition(const Table::WaveItem& waveItem) override;
-    void CurrentEnemyPositionInfo(std::vector<const EnemyPositionInfo*>& out) const override {
+    void CurrentEnemyPositionInfo(EnemyPositionInfoList& out) const override {
         out.clear();
         for (const EnemyPositionInfo& slot : appearSlots) out.push_back(&slot);
     }

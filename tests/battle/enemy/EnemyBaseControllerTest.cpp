@@ -21,6 +21,7 @@
 #include "battle/standin/TurnPresentationStandIn.h"
 #include "net/room/AppNetworkManager.h"
 #include "support/MasterFixtureLoader.h"
+#include "support/KeptLists.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ struct EnemyBattle {
             const auto& enemies = battle.standIns->enemies->objects();
             auto* e = enemies.empty() ? nullptr : dynamic_cast<EnemyBaseController*>(enemies.back().get());
             if (e) {
-                e->SetUp(500, AttributeID::Blue, 0, 0, {DeckAttack(interval)});
+                e->SetUp(500, AttributeID::Blue, 0, 0, OvaniTest::KeptAttacks({DeckAttack(interval)}));
                 // The deck attack's bullet carries attack x the skill's percentage (100 x 120%).
                 e->attackPower = e->defaultAttackPower = 100;
                 e->ReappearTurnAttack();
@@ -70,7 +71,7 @@ struct EnemyBattle {
     Ovani::BallBaseController* RollBallAtIt(const std::function<void(Ovani::BallBaseController&)>& ready) {
         battle.Do([&] {
             // Red, as the ball: a plain hit, neither weak nor resisted.
-            enemy->SetUp(5000, AttributeID::Red, 0, 0, {DeckAttack(3)});
+            enemy->SetUp(5000, AttributeID::Red, 0, 0, OvaniTest::KeptAttacks({DeckAttack(3)}));
             enemy->transform()->set_position({0, 0, 3});
         });
         battle.ForcePlay();
@@ -191,7 +192,7 @@ TEST(EnemyBaseController, AKilledEnemyHandedOutAgainByThePoolIsHittableAndCounts
     EXPECT_FALSE(again->Isinvincible());
     EXPECT_EQ(again->life, 0) << "nothing of its last life until its set-up";
     EXPECT_FALSE(again->turnAttack.HasTurnAttack());
-    b.battle.Do([&] { again->SetUp(500, AttributeID::Blue, 0, 0, {DeckAttack(1)}); });
+    b.battle.Do([&] { again->SetUp(500, AttributeID::Blue, 0, 0, OvaniTest::KeptAttacks({DeckAttack(1)})); });
     ASSERT_TRUE(b.battle.standIns->enemies->GetAliveEnemies(0).has_value());
     EXPECT_EQ(b.battle.standIns->enemies->GetAliveEnemies(0)->size(), 1u);
     EXPECT_FALSE(b.battle.standIns->enemies->IsFormationCleared());
@@ -212,7 +213,7 @@ TEST(EnemyBaseController, ABallOnItDealsTheDrawnDamageAndCountsOneCombo) {
     EnemyBattle b(3);
     ASSERT_NE(b.enemy, nullptr);
     b.battle.Do([&] {
-        b.enemy->SetUp(5000, AttributeID::Red, 0, 0, {DeckAttack(3)});
+        b.enemy->SetUp(5000, AttributeID::Red, 0, 0, OvaniTest::KeptAttacks({DeckAttack(3)}));
         b.enemy->transform()->set_position({0, 0, 3});
     });
     b.battle.ForcePlay();
@@ -422,7 +423,7 @@ TEST(EnemyBaseController, ABallsHitShowsItsMarkStopsAndShakesBeforeTheDamage) {
             b.battle.standIns->quest->cards[0].criticalRate = c.critical ? 1.0f : 0.0f;
         });
         rolled = b.RollBallAtIt([&](Ovani::BallBaseController& ball) {
-            b.enemy->SetUp(5000, c.enemy, 0, 0, {DeckAttack(3)});
+            b.enemy->SetUp(5000, c.enemy, 0, 0, OvaniTest::KeptAttacks({DeckAttack(3)}));
             b.enemy->hpGaugeSize = Ovani::EnemyHpGaugeSize::L;
             b.enemy->isBumper = c.bumper;
             b.enemy->hitStopDisabled = c.noStop;

@@ -16,6 +16,7 @@
 #include "battle/flow/GameManager.h"
 #include "net/room/AppNetworkManager.h"
 #include "support/MasterFixtureLoader.h"
+#include "support/KeptLists.h"
 
 namespace {
 
@@ -274,7 +275,7 @@ TEST(EnemyBaseDamage, TheFinalWavesLastEnemyDiesThroughItsEventDeathOnce) {
         Ovani::Table::WaveItem wave;
         wave.WaveClearCondition = Ovani::WaveClearConditions::BossDead;
         wave.GroupIndexes = std::vector<int32_t>{0};
-        b.battle.standIns->enemies->SetupEnemyPosition(wave);
+        b.battle.standIns->enemies->SetupEnemyPosition(OvaniTest::KeptWave(wave));
     });
     b.Hit(500, false, AttributeID::Blue);
     EXPECT_TRUE(b.enemy->IsState(ObjectState::EventDead));

@@ -16,6 +16,7 @@
 #include "battle/standin/FieldObjectStandIns.h"
 #include "battle/BattleRoom.h"
 #include "support/MasterFixtureLoader.h"
+#include "support/KeptLists.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST(BasicEnemyRoom, BothWorldsHoldTheSameEnemyComboDeckAndObjects) {
     for (BattleSetup* s : {&a, &b}) {
         ASSERT_NE(EnemyOf(*s), nullptr);
         s->Do([&] {
-            EnemyOf(*s)->SetUp(5000, AttributeID::Blue, 0, 0, {deck});
+            EnemyOf(*s)->SetUp(5000, AttributeID::Blue, 0, 0, OvaniTest::KeptAttacks({deck}));
             // Its deck-HP bullet carries attack x the skill's percentage: 100 x 120%.
             EnemyOf(*s)->attackPower = 100;
         });

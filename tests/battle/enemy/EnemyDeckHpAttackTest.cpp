@@ -9,6 +9,7 @@
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/GameManager.h"
 #include "support/MasterFixtureLoader.h"
+#include "support/KeptLists.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ struct DeckHpBattle {
             a.TargetGroupIndexes = std::vector<int32_t>{0};
             a.GroupCount = 1;
             // No attribute: the cards take the bullet's attack as it is.
-            e->SetUp(500, AttributeID::None, 0, 0, {a});
+            e->SetUp(500, AttributeID::None, 0, 0, OvaniTest::KeptAttacks({a}));
             e->attackPower = e->defaultAttackPower = attack;
             e->ReappearTurnAttack();
             return e;

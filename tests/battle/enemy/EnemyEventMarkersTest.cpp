@@ -25,6 +25,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "support/MasterFixtureLoader.h"
+#include "support/KeptLists.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST_F(EnemyEventMarkers, AMovingEnemyIsOffTheTurnAttackList) {
         attack.Param->Interval = 1;
         attack.TargetGroupIndexes = std::vector<int32_t>{0};
         attack.GroupCount = 1;
-        enemy->SetUp(100, Ovani::AttributeID::Red, 0, 0, {attack});
+        enemy->SetUp(100, Ovani::AttributeID::Red, 0, 0, OvaniTest::KeptAttacks({attack}));
         enemy->ReappearTurnAttack();
         enemy->StartEventMove(enemy->position() + Vector3(0, 0, 2), 0.0f);
     });

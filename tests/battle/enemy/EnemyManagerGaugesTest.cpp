@@ -21,6 +21,7 @@
 #include "battle/standin/PresentationStandIns.h"
 #include "net/room/AppNetworkManager.h"
 #include "support/MasterFixtureLoader.h"
+#include "support/KeptLists.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST_F(EnemyManagerGauges, TheTargetGaugesFollowTheBossListOfABossDeadWave) {
             Ovani::Table::WaveItem wave = battle_test::GroupsWave(1);
             wave.WaveClearCondition = c.condition;
             wave.BossObjectID = c.bossKind;
-            enemies().SetupEnemyPosition(wave);
+            enemies().SetupEnemyPosition(OvaniTest::KeptWave(wave));
             auto& positions = *battle.standIns->positions;
             positions.isDispTotalLifeTargetLifeGauge = positions.isDispTargetChargeGauge = false;
             enemies().bossList.clear();

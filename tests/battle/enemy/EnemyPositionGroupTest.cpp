@@ -1,6 +1,7 @@
 // The formation group and its manager on small waves of fake enemies: random appearance and its
 // seeded shuffle, the shuffle mode's one pick per group, going back, top loops, boss carry-over,
 // eliminations, the wave-clear flags, the room's sync and the resume record.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -163,9 +164,9 @@ TEST_F(FormationTest, EachWavesSpawnRecordsAreThoseOfAFreshManagerWhateverCameBe
         for (size_t i = 0; i < fresh.appearSlots.size(); ++i) {
             const EnemyPositionInfo &a = reused.appearSlots[i], &b = fresh.appearSlots[i];
             SCOPED_TRACE(testing::Message() << "wave " << w << " slot " << i);
-            EXPECT_EQ(a.info.EnemyParameterTableID, b.info.EnemyParameterTableID);
-            EXPECT_EQ(a.info.EnemyObstacleTableIDArray, b.info.EnemyObstacleTableIDArray);
-            EXPECT_EQ(a.info.IsBoss, b.info.IsBoss);
+            EXPECT_EQ(a.info->EnemyParameterTableID, b.info->EnemyParameterTableID);
+            EXPECT_EQ(a.info->EnemyObstacleTableIDArray, b.info->EnemyObstacleTableIDArray);
+            EXPECT_EQ(a.info->IsBoss, b.info->IsBoss);
             EXPECT_EQ(a.kind, b.kind);
             EXPECT_EQ(a.position, b.position);
             EXPECT_EQ(a.rotation, b.rotation);
@@ -310,7 +311,7 @@ TEST_F(FormationTest, ClearFlagsOfTheWaveConditions) {
     f.manager.AddDeadGroupIndexes(1);
     f.manager.AddDeadGroupIndexes(1);
     f.manager.RemoveDeadGroupIndexes(5);
-    EXPECT_EQ(f.manager.DeadGroupIndexes(), (std::vector<int32_t>{1}));
+    EXPECT_THAT(f.manager.DeadGroupIndexes(), testing::ElementsAre(1));
     EXPECT_FALSE(f.manager.IsAllDead());
 }
 
@@ -507,7 +508,7 @@ TEST_F(FormationTest, ReadingTheSpawnRecordsNotesNothingTheSpawnsStepNotesEveryE
     const std::string record = Engine::JsonUtility::ToJson(f.manager.SaveInterruptedData());
     const std::string digest = f.manager.DigestText();
     const auto all = f.manager.GetEnemyPositionInfo();
-    std::vector<const EnemyPositionInfo*> current;
+    Ovani::Battle::EnemyPositionInfoList current;
     f.manager.CurrentEnemyPositionInfo(current);
     const auto one = f.manager.GetGroupEnemyPositionInfo(7);
     EXPECT_EQ(all.size(), 4u);
@@ -550,7 +551,7 @@ TEST_F(FormationTest, TheResumeRecordRoundTripsAndARecordOfAnotherGroupCountStar
     EXPECT_EQ(resumed.group(1).DigestText(), f.group(1).DigestText());
     EXPECT_EQ(OrderOf(resumed.group(0)), OrderOf(f.group(0)));
     EXPECT_EQ(resumed.group(0).EntryIndex(), 3);
-    EXPECT_EQ(resumed.manager.DeadGroupIndexes(), (std::vector<int32_t>{1}));
+    EXPECT_THAT(resumed.manager.DeadGroupIndexes(), testing::ElementsAre(1));
     EXPECT_EQ(resumed.manager.BossEnemyTotalLife(), 500);
     EXPECT_EQ(resumed.manager.GetEnemyGroupNum(0), 3);
 

@@ -10,6 +10,7 @@
 #include "battle/enemy/EnemyTurnAttack.h"
 #include "battle/standin/ScreenGaugesRecorder.h"
 #include "engine/core/World.h"
+#include "support/KeptLists.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct Countdown {
     EnemyTurnAttack attacks;
     TurnAttackNumberGroupRecord numbers;
     explicit Countdown(std::vector<EnemyTurnAttackInfo> infos) {
-        attacks.SetInfos(std::move(infos));
+        attacks.SetInfos(OvaniTest::KeptAttacks(std::move(infos)));
         attacks.numbers = &numbers;
         attacks.ReappearTurnAttack();
     }
@@ -102,7 +103,7 @@ TEST_F(EnemyTurnAttackTest, CountAfterDeathWaitsForALossInATargetGroup) {
     bool groupLost = false;
     EnemyTurnAttack attacks;
     TurnAttackNumberGroupRecord numbers;
-    attacks.SetInfos({a});
+    attacks.SetInfos(OvaniTest::KeptAttacks({a}));
     attacks.numbers = &numbers;
     attacks.hasDeadEnemies = [&](int32_t group) { return group == 1 && groupLost; };
     attacks.ReappearTurnAttack();
@@ -124,7 +125,7 @@ TEST_F(EnemyTurnAttackTest, CountAfterDeathWaitsForALossInATargetGroup) {
 
 TEST_F(EnemyTurnAttackTest, WithoutANumberGroupNothingCountsDown) {
     EnemyTurnAttack attacks;
-    attacks.SetInfos({Attack(1)});
+    attacks.SetInfos(OvaniTest::KeptAttacks({Attack(1)}));
     attacks.ReappearTurnAttack();
     EXPECT_FALSE(attacks.UpdateTurnAttackDecCount());
     EXPECT_EQ(attacks.TurnAttackWorks[0].countDownToShot, 1);
@@ -136,7 +137,7 @@ TEST_F(EnemyTurnAttackTest, StandbyMarkOneTurnAheadHiddenWhileAnotherIsDue) {
     std::vector<bool> marks;
     EnemyTurnAttack attacks;
     TurnAttackNumberGroupRecord numbers;
-    attacks.SetInfos({soon, Attack(3)});
+    attacks.SetInfos(OvaniTest::KeptAttacks({soon, Attack(3)}));
     attacks.numbers = &numbers;
     attacks.onStandby = [&](bool show) { marks.push_back(show); };
     attacks.ReappearTurnAttack();
@@ -182,7 +183,7 @@ TEST_F(EnemyTurnAttackTest, RestoredWorksReplaceTheFreshOnesHeldToSoundValues) {
     extra.countDownToShot = 1;
     EnemyTurnAttack attacks;
     TurnAttackNumberGroupRecord numbers;
-    attacks.SetInfos({Attack(3), Attack(3)});
+    attacks.SetInfos(OvaniTest::KeptAttacks({Attack(3), Attack(3)}));
     // Fresh works first, as a resumed enemy has them, then the record's.
     attacks.ReappearTurnAttack();
     ASSERT_TRUE(attacks.Restore({negative, huge, extra}));
@@ -200,11 +201,11 @@ TEST_F(EnemyTurnAttackTest, RestoredWorksReplaceTheFreshOnesHeldToSoundValues) {
     EXPECT_TRUE(numbers.items[1].active);
     // An empty record keeps the fresh works.
     EnemyTurnAttack none;
-    none.SetInfos({Attack(3)});
+    none.SetInfos(OvaniTest::KeptAttacks({Attack(3)}));
     EXPECT_FALSE(none.Restore({}));
     // A record of fewer works: the others start from their info.
     EnemyTurnAttack fewer;
-    fewer.SetInfos({Attack(3), Attack(5)});
+    fewer.SetInfos(OvaniTest::KeptAttacks({Attack(3), Attack(5)}));
     fewer.Restore({negative});
     fewer.ReappearTurnAttack();
     EXPECT_EQ(fewer.TurnAttackWorks[1].countDownToShot, 5);
@@ -229,14 +230,14 @@ TEST_F(EnemyTurnAttackTest, AttacksSetAgainAreTheNewOnesAlone) {
         return out;
     };
     EnemyTurnAttack attacks;
-    attacks.SetInfos({targeting(3, std::vector<int32_t>{1, 2}), targeting(4, std::nullopt)});
+    attacks.SetInfos(OvaniTest::KeptAttacks({targeting(3, std::vector<int32_t>{1, 2}), targeting(4, std::nullopt)}));
     attacks.TurnAttackWorks[0].countDownToShot = 9;
     EXPECT_EQ(text(attacks), "3[12]9 4(]0 ");
-    attacks.SetInfos({targeting(5, std::nullopt)});
+    attacks.SetInfos(OvaniTest::KeptAttacks({targeting(5, std::nullopt)}));
     EXPECT_EQ(text(attacks), "5(]0 ");
-    attacks.SetInfos({targeting(2, std::vector<int32_t>{7}), targeting(6, std::vector<int32_t>{}), targeting(8, std::vector<int32_t>{3, 4, 5})});
+    attacks.SetInfos(OvaniTest::KeptAttacks({targeting(2, std::vector<int32_t>{7}), targeting(6, std::vector<int32_t>{}), targeting(8, std::vector<int32_t>{3, 4, 5})}));
     EXPECT_EQ(text(attacks), "2[7]0 6[]0 8[345]0 ");
-    attacks.SetInfos({targeting(1, std::nullopt), targeting(9, std::vector<int32_t>{0})});
+    attacks.SetInfos(OvaniTest::KeptAttacks({targeting(1, std::nullopt), targeting(9, std::vector<int32_t>{0})}));
     EXPECT_EQ(text(attacks), "1(]0 9[0]0 ");
     attacks.SetInfos({});
     EXPECT_EQ(text(attacks), "");

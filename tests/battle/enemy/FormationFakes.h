@@ -121,15 +121,17 @@ inline Table::WaveItem Wave(std::vector<Table::EnemyPositionTableEntity> groups,
     return w;
 }
 
-// A manager on the turn player whose spawns and syncs are recorded.
+// A manager on the turn player whose spawns and syncs are recorded. It keeps its wave, which its
+// spawn records read in place, as a battle keeps its waves' records.
 struct Formations {
+    Table::WaveItem wave;
     EnemyPositionManager manager;
     bool myTurn = true;
     bool waveClear = false;
     int waveIndexUpdates = 0;
     std::vector<int32_t> spawned;
     std::vector<SyncEnemyPositionGroupParameter> syncs;
-    explicit Formations(const Table::WaveItem& wave) {
+    explicit Formations(const Table::WaveItem& built) : wave(built) {
         manager.host.isMyTurn = [this] { return myTurn; };
         manager.host.isWaveClear = [this] { return waveClear; };
         manager.host.entryEnemyFromGroupIndex = [this](int32_t g) { spawned.push_back(g); };

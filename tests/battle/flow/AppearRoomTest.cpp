@@ -22,6 +22,7 @@
 #include "engine/scene/Transform.h"
 #include "net/room/AppNetworkManager.h"
 #include "net/room/AppNetworkSend.h"
+#include "support/KeptLists.h"
 
 namespace battle_test {
 namespace {
@@ -196,7 +197,7 @@ void CubeAndDarumaWave(BattleSetup& s) {
         auto& enemies = *s.standIns->enemies;
         auto& positions = *s.standIns->positions;
         const auto& wave = s.director->gameWaveController->CurrentWaveItem();
-        ASSERT_TRUE(wave.has_value());
+        ASSERT_NE(wave, nullptr);
         enemies.SetupEnemyPosition(*wave);
         ASSERT_GE(positions.appearSlots.size(), 2u);
         // Each slot's children: one at the root's child offset, the next one unit to the right.
@@ -206,7 +207,7 @@ void CubeAndDarumaWave(BattleSetup& s) {
             children[c].OffsetPosition = Engine::Vector3(static_cast<float>(c), 0.0f, 0.0f);
         }
         for (size_t i = 0; i < 2; ++i) {
-            positions.appearSlots[i].info.ChildObjectArray = children;
+            OvaniTest::OwnSlotEnemy(positions.appearSlots[i]).ChildObjectArray = children;
             positions.appearSlots[i].childOffset = Engine::Vector3(0.0f, 0.0f, 1.0f);
         }
         positions.appearSlots[0].kind = static_cast<Ovani::ObjectID>(30);
@@ -405,7 +406,7 @@ void ObstacleWave(BattleSetup& s) {
         auto& enemies = *s.standIns->enemies;
         auto& positions = *s.standIns->positions;
         const auto& wave = s.director->gameWaveController->CurrentWaveItem();
-        ASSERT_TRUE(wave.has_value());
+        ASSERT_NE(wave, nullptr);
         enemies.SetupEnemyPosition(*wave);
         ASSERT_GE(positions.appearSlots.size(), 3u);
         std::vector<Ovani::Table::EnemyObstacleInfo> infos(2);
@@ -413,10 +414,10 @@ void ObstacleWave(BattleSetup& s) {
         infos[0].TargetGroupIndices = std::vector<int32_t>{0};
         infos[1].EnemyObstacleTableID = 9104;
         infos[1].TargetGroupIndices = std::vector<int32_t>{1};
-        positions.appearSlots[0].info.ObstacleInfoArray = infos;
+        OvaniTest::OwnSlotEnemy(positions.appearSlots[0]).ObstacleInfoArray = infos;
         // Wave entries come before table ids.
-        positions.appearSlots[0].info.EnemyObstacleTableIDArray = std::vector<uint32_t>{9105};
-        positions.appearSlots[1].info.EnemyObstacleTableIDArray = std::vector<uint32_t>{9105, 9104};
+        OvaniTest::OwnSlotEnemy(positions.appearSlots[0]).EnemyObstacleTableIDArray = std::vector<uint32_t>{9105};
+        OvaniTest::OwnSlotEnemy(positions.appearSlots[1]).EnemyObstacleTableIDArray = std::vector<uint32_t>{9105, 9104};
     });
 }
 
@@ -513,7 +514,7 @@ TEST_F(RoomAppear, EnemiesWalkTheirMovesAlikeOnBothWorlds) {
             auto& enemies = *s->standIns->enemies;
             auto& positions = *s->standIns->positions;
             const auto& wave = s->director->gameWaveController->CurrentWaveItem();
-            ASSERT_TRUE(wave.has_value());
+            ASSERT_NE(wave, nullptr);
             enemies.SetupEnemyPosition(*wave);
             spots.clear();
             for (auto& slot : positions.appearSlots) {

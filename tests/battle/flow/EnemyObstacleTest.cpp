@@ -22,6 +22,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "support/KeptLists.h"
 
 namespace battle_test {
 namespace {
@@ -61,11 +62,11 @@ protected:
         const size_t before = enemies.objects().size();
         battle.Do([&] {
             const auto& wave = battle.director->gameWaveController->CurrentWaveItem();
-            ASSERT_TRUE(wave.has_value());
+            ASSERT_NE(wave, nullptr);
             enemies.SetupEnemyPosition(*wave);
             positions.appearSlots.resize(1);
-            positions.appearSlots[0].info.TurnAttackInfoArray = attacks;
-            positions.appearSlots[0].info.EnemyObstacleTableIDArray = obstacles;
+            OvaniTest::OwnSlotEnemy(positions.appearSlots[0]).TurnAttackInfoArray = attacks;
+            OvaniTest::OwnSlotEnemy(positions.appearSlots[0]).EnemyObstacleTableIDArray = obstacles;
             enemies.Request(Ovani::BattlePorts::EnemyAppearCondition::All);
         });
         EXPECT_TRUE(StepUntil(battle.world(), [&] { return enemies.objects().size() == before + 1; }, 60));
@@ -252,7 +253,7 @@ TEST(EnemyObstacleResume, AResumedEnemysHiddenObstacleMarkerAndCountdownsComeBac
         battle.Do([&] {
             OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
             Ovani::Battle::EnemyPositionInfo slot;
-            slot.info.TurnAttackInfoArray = std::vector<Ovani::Table::EnemyTurnAttackInfo>{Attack(3), Attack(3), Attack(5, true)};
+            OvaniTest::OwnSlotEnemy(slot).TurnAttackInfoArray = std::vector<Ovani::Table::EnemyTurnAttackInfo>{Attack(3), Attack(3), Attack(5, true)};
             positions.appearSlots = {slot};
         });
         Ovani::Battle::EnemyInterruptedData saved;

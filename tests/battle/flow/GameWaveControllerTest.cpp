@@ -123,6 +123,23 @@ TEST_F(Waves, AClearAsksOnceAndTheLastWaveFinishesTheQuest) {
     EXPECT_TRUE(Calls().empty());
 }
 
+// A wave's formations and enemies read its record in place, and an enemy may outlive its wave: the
+// next wave is decoded into a record of its own, and the earlier one still holds its wave.
+TEST_F(Waves, AnEarlierWavesRecordStaysWholeWhenTheNextIsDecoded) {
+    ASSERT_TRUE(waves_.Setup(9301));
+    const T::WaveItem* first = waves_.CurrentWaveItem();
+    ASSERT_NE(first, nullptr);
+    const auto before = Ovani::MessagePack::MessagePackSerializer::Serialize(*first);
+    waves_.IncWaveIndex();
+    waves_.UpdateCurrentWave();
+    ASSERT_NE(waves_.CurrentWaveItem(), nullptr);
+    EXPECT_NE(waves_.CurrentWaveItem(), first);
+    EXPECT_EQ(Ovani::MessagePack::MessagePackSerializer::Serialize(*first), before);
+    EXPECT_TRUE(first->EnemyPositionTable.has_value());
+    EXPECT_EQ(Ovani::MessagePack::MessagePackSerializer::Serialize(*waves_.CurrentWaveItem()),
+              Ovani::MessagePack::MessagePackSerializer::Serialize(T::DecodeWaveItem(small_)));
+}
+
 // A battle's wave record goes on to the next battle's controller for its storage: the next
 // battle's first wave holds nothing of the last battle's (the first's wave has tables, the
 // second's none), and until it loads the controller has no record at all.
@@ -136,6 +153,23 @@ TEST_F(Waves, TheNextBattlesFirstWaveHoldsNothingOfTheLastBattle) {
     EXPECT_EQ(Ovani::MessagePack::MessagePackSerializer::Serialize(*next.CurrentWaveItem()),
               Ovani::MessagePack::MessagePackSerializer::Serialize(T::DecodeWaveItem(small_)));
     EXPECT_FALSE(next.CurrentWaveItem()->EnemyPositionTable.has_value());
+}
+
+// Each later wave of the next battle decodes into the record loaded at its place in the last
+// battle: it holds nothing of that one either (there the sample, here the small, and back).
+TEST_F(Waves, EveryWaveOfTheNextBattleHoldsNothingOfTheRecordItTakesOver) {
+    ASSERT_TRUE(waves_.Setup(9301));
+    waves_.IncWaveIndex();
+    waves_.UpdateCurrentWave();
+    ASSERT_FALSE(waves_.CurrentWaveItem()->EnemyPositionTable.has_value());
+    Engine::DestroyImmediate(waves_.sceneObject());
+    GameWaveController& next = Make();
+    ASSERT_TRUE(next.Setup(9302));
+    EXPECT_EQ(Ovani::MessagePack::MessagePackSerializer::Serialize(*next.CurrentWaveItem()),
+              Ovani::MessagePack::MessagePackSerializer::Serialize(T::DecodeWaveItem(small_)));
+    ASSERT_TRUE(next.Resume(9301, 1));
+    EXPECT_EQ(Ovani::MessagePack::MessagePackSerializer::Serialize(*next.CurrentWaveItem()),
+              Ovani::MessagePack::MessagePackSerializer::Serialize(T::DecodeWaveItem(sample_)));
 }
 
 // The client the turn passes to heard the room's advance without having asked for it; an enemy of

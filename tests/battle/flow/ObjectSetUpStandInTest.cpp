@@ -20,6 +20,7 @@
 #include "battle/standin/FieldObjectStandIns.h"
 #include "battle/standin/PlayerStandIns.h"
 #include "support/PlayerFakes.h"
+#include "support/KeptLists.h"
 
 namespace battle_test {
 namespace {
@@ -145,12 +146,12 @@ TEST_F(AppearSetUp, TheWavesBossIsMarkedOnceAndAParentAsksForItsKindsChildren) {
     const size_t before = enemies.objects().size();
     battle.Do([&] {
         const auto& wave = battle.director->gameWaveController->CurrentWaveItem();
-        ASSERT_TRUE(wave.has_value());
+        ASSERT_NE(wave, nullptr);
         enemies.SetupEnemyPosition(*wave);
         ASSERT_GE(positions.appearSlots.size(), 2u);
         for (size_t i = 0; i < 2; ++i) {
             auto& slot = positions.appearSlots[i];
-            slot.info.ChildObjectArray = std::vector<Ovani::Table::EnemyObjectChildIDInfo>(2);
+            OvaniTest::OwnSlotEnemy(slot).ChildObjectArray = std::vector<Ovani::Table::EnemyObjectChildIDInfo>(2);
             slot.childOffset = Engine::Vector3(0.0f, 1.0f, 0.0f);
         }
         positions.appearSlots[0].kind = static_cast<Ovani::ObjectID>(30);
@@ -198,14 +199,14 @@ TEST_F(AppearSetUp, AChildHidesItsGaugeByItsKindAndAppears) {
     battle.Do([&] {
         battle.world().Provide<Ovani::Battle::Ports::ILifeGauges>(gauges);
         const auto& wave = battle.director->gameWaveController->CurrentWaveItem();
-        ASSERT_TRUE(wave.has_value());
+        ASSERT_NE(wave, nullptr);
         enemies.SetupEnemyPosition(*wave);
         // One slot only, a cube: a child of kind 506 (its gauge hidden) and one of kind 501.
         positions.appearSlots.resize(1);
         std::vector<Ovani::Table::EnemyObjectChildIDInfo> children(2);
         children[0].EnemyParameterTableID = 9009;
         children[1].EnemyParameterTableID = 9001;
-        positions.appearSlots[0].info.ChildObjectArray = children;
+        OvaniTest::OwnSlotEnemy(positions.appearSlots[0]).ChildObjectArray = children;
         positions.appearSlots[0].kind = static_cast<Ovani::ObjectID>(30);
         enemies.Request(Ovani::BattlePorts::EnemyAppearCondition::All);
     });

@@ -13,6 +13,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "net/room/AppNetworkManager.h"
+#include "support/KeptLists.h"
 
 namespace battle_test {
 namespace {
@@ -45,11 +46,11 @@ protected:
                 auto& enemies = *s->standIns->enemies;
                 auto& positions = *s->standIns->positions;
                 const auto& wave = s->director->gameWaveController->CurrentWaveItem();
-                ASSERT_TRUE(wave.has_value());
+                ASSERT_NE(wave, nullptr);
                 enemies.SetupEnemyPosition(*wave);
                 positions.appearSlots.resize(1);
                 auto& slot = positions.appearSlots[0];
-                slot.info.EnemyObstacleTableIDArray = obstacles;
+                OvaniTest::OwnSlotEnemy(slot).EnemyObstacleTableIDArray = obstacles;
                 if (walk) slot.moveParamItem = WalkOutAndBack(slot);
             });
         }

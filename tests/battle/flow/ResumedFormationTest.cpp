@@ -17,6 +17,7 @@
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/FieldObjectStandIns.h"
+#include "support/KeptLists.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST(ResumedFormation, AnEnemyComesBackFromItsRecordInItsPlaceAndState) {
         attack.Param = Ovani::Table::EnemyTurnAttackParam{};
         attack.Param->Interval = 3;
         Ovani::Battle::EnemyPositionInfo slot;
-        slot.info.TurnAttackInfoArray = std::vector<Ovani::Table::EnemyTurnAttackInfo>{attack, attack};
+        OvaniTest::OwnSlotEnemy(slot).TurnAttackInfoArray = std::vector<Ovani::Table::EnemyTurnAttackInfo>{attack, attack};
         slot.group = 1;
         slot.root = 2;
         std::string line;
@@ -121,7 +122,7 @@ TEST(ResumedFormation, AnEnemyComesBackFromItsRecordInItsPlaceAndState) {
                                    std::nullopt);
             auto* saved = dynamic_cast<EnemyBaseController*>(enemies.objects().back().get());
             ASSERT_NE(saved, nullptr);
-            saved->SetUp(2000, Ovani::AttributeID::Blue, 1, 2, *slot.info.TurnAttackInfoArray);
+            saved->SetUp(2000, Ovani::AttributeID::Blue, 1, 2, *slot.info->TurnAttackInfoArray);
             saved->ReappearTurnAttack();
             saved->DecTurnAttackCount();
             saved->DecTurnAttackCount();

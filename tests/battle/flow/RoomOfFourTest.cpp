@@ -39,6 +39,7 @@
 #include "engine/core/Guid.h"
 #include "net/room/AppNetworkManager.h"
 #include "support/MasterFixtureLoader.h"
+#include "support/KeptLists.h"
 
 namespace battle_test {
 namespace {
@@ -116,7 +117,7 @@ public:
             attack.TargetGroupIndexes = std::vector<int32_t>{0};
             attack.GroupCount = 1;
             room.battle(i).Do([&] {
-                enemy->SetUp(kEnemyLife, Ovani::AttributeID::Blue, 0, 0, {attack});
+                enemy->SetUp(kEnemyLife, Ovani::AttributeID::Blue, 0, 0, OvaniTest::KeptAttacks({attack}));
                 enemy->attackPower = enemy->defaultAttackPower = 100;
             });
         }

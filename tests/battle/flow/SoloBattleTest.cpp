@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/flow/InGameDataManager.h"
 #include "data/user/UserDataManager.h"
+#include "framework/extensions/OptionalList.h"
 #include "serialization/ExternalTool.h"
 #include "serialization/MsgPackWriter.h"
 
@@ -268,6 +270,68 @@ TEST_F(SoloBattleTest, TheBossWavesHandsReviveAndTheBakusBigAttackStrikesTheDeck
     EXPECT_LE(strikes, bigAttacks);
     // Out of play the deck loses only the saucers' and the weak enemy's lighter attacks.
     for (int32_t d : dropsOutOfPlay) EXPECT_LT(d, taken.front());
+}
+
+// A wave's formation slots and its enemies read the wave's record in place. An enemy of the first
+// wave still standing when the next wave's record is decoded (as one left out of the clear does)
+// reads its own wave's attacks, and its slot its own wave's enemy, not what the next wave holds at
+// that place: the next wave's record is another.
+TEST_F(SoloBattleTest, AnEnemyOfTheLastWaveReadsItsOwnAttacksAfterTheNextWaveIsDecoded) {
+    battle.Start();
+    ASSERT_TRUE(battle_test::StepUntil(battle.world(), [&] { return battle.director->CurrentState() == S::ServiceShot; }, 2000));
+    auto text = [](std::span<const Ovani::Table::EnemyTurnAttackInfo> attacks) {
+        std::string out;
+        for (const auto& a : attacks) {
+            out += std::to_string(a.Param ? a.Param->EnemyTurnSkillTableID : 0u) + "/" + std::to_string(a.LimitCount) + "/";
+            for (int32_t g : a.TargetGroupIndexes.value_or(std::vector<int32_t>{})) out += std::to_string(g) + ",";
+            out += ";";
+        }
+        return out;
+    };
+    const auto attacksAt = [&](const Ovani::Table::WaveItem& wave, int32_t group, int32_t root) -> std::string {
+        for (const auto& g : wave.EnemyPositionTable->List()) {
+            if (g.id != group || !g.PositionRoots || static_cast<size_t>(root) >= g.PositionRoots->size()) continue;
+            const auto& info = (*g.PositionRoots)[static_cast<size_t>(root)].ObjectIDInfo;
+            return info && info->TurnAttackInfoArray ? text(*info->TurnAttackInfoArray) : "";
+        }
+        return "none";
+    };
+    auto* enemies = Ovani::Battle::EnemyManager::Of(battle.world());
+    ASSERT_NE(enemies, nullptr);
+    Ovani::GameWaveController& waves = *battle.director->gameWaveController;
+    const Ovani::Table::WaveItem* first = waves.CurrentWaveItem();
+    ASSERT_NE(first, nullptr);
+    struct Seen {
+        Ovani::Battle::EnemyBaseController* enemy;
+        const Ovani::Battle::EnemyPositionInfo* slot;
+        std::string attacks, slotAttacks;
+    };
+    std::vector<Seen> seen;
+    for (Ovani::Battle::EnemyBaseController* e : enemies->Lists()) {
+        if (e->turnAttack.TurnAttackInfos.empty()) continue;
+        const auto* slot = enemies->positions()->FindEnemyPositionInfo(e->groupIndex, e->rootIndex, e->enemyRootDataIndex);
+        ASSERT_NE(slot, nullptr);
+        seen.push_back({e, slot, text(e->turnAttack.TurnAttackInfos), text(Framework::Items(slot->info->TurnAttackInfoArray))});
+        EXPECT_EQ(seen.back().attacks, seen.back().slotAttacks);
+    }
+    ASSERT_FALSE(seen.empty());
+    // The room's advance and the wave result, as their handlers take them on this client.
+    battle.Do([&] {
+        waves.IncWaveIndex();
+        waves.UpdateCurrentWave();
+    });
+    const Ovani::Table::WaveItem* next = waves.CurrentWaveItem();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, first);
+    bool differs = false;
+    for (const Seen& s : seen) {
+        EXPECT_EQ(text(s.enemy->turnAttack.TurnAttackInfos), s.attacks);
+        EXPECT_EQ(text(Framework::Items(s.slot->info->TurnAttackInfoArray)), s.slotAttacks);
+        EXPECT_EQ(attacksAt(*first, s.enemy->groupIndex, s.enemy->rootIndex), s.attacks);
+        differs = differs || attacksAt(*next, s.enemy->groupIndex, s.enemy->rootIndex) != s.attacks;
+    }
+    // The next wave holds other attacks at those places: a record decoded over would show them.
+    EXPECT_TRUE(differs);
 }
 
 // The battle is deterministic: the same script on a fresh world plays the same battle, frame for

@@ -26,6 +26,7 @@
 #include "net/room/AppNetworkManager.h"
 #include "battle/BattleRoom.h"
 #include "support/MasterFixtureLoader.h"
+#include "support/KeptLists.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void SetUpEnemy(EnemyBaseController& enemy) {
     attack.Param->Interval = 1;
     attack.TargetGroupIndexes = std::vector<int32_t>{0};
     attack.GroupCount = 1;
-    enemy.SetUp(5000, AttributeID::Blue, 0, 0, {attack});
+    enemy.SetUp(5000, AttributeID::Blue, 0, 0, OvaniTest::KeptAttacks({attack}));
     // Its deck-HP bullet carries attack x the skill's percentage: 100 x 120%.
     enemy.attackPower = enemy.defaultAttackPower = 100;
 }
