@@ -11,6 +11,7 @@
 #include "AllocationCount.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/loop/PlayerLoop.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
@@ -107,6 +108,30 @@ TEST(KeptRoom, ANewWorldQueuesItsStartsInTheRoomTheLastWorldGrewAndNoneOfItsEntr
     EXPECT_EQ(allocations, 0) << "the start queue grew anew";
     next.Get<Engine::PlayerLoop>().Step();
     for (Engine::SceneObject* o : objects) EXPECT_EQ(o->GetComponent<Starter>()->starts, 1);
+}
+
+// A kind's template writes the same curve into every instance it builds.
+Engine::AnimationCurve Bounce(float scale) {
+    return Engine::AnimationCurve{{0.0f, 0.0f}, {0.15f, scale}, {0.45f, -0.3f * scale}, {0.75f, 0.1f}, {1.0f, 0.0f}};
+}
+
+TEST(KeptRoom, ABattlesCurvesAreWrittenOnTheBlocksTheLastOnesLeftAndReadOnlyTheirOwnKeys) {
+    constexpr int kCurves = 100;
+    auto curves = std::make_unique<std::array<std::optional<Engine::AnimationCurve>, kCurves>>();
+    for (auto& c : *curves) c.emplace(Bounce(5.0f));
+    for (auto& c : *curves) c.reset();
+    int64_t allocations = 0;
+    {
+        alloc_test::AllocationCount count;
+        for (auto& c : *curves) c.emplace(Bounce(1.0f));
+        allocations = count.count();
+    }
+    EXPECT_EQ(allocations, 0) << "a curve's keys took new room";
+    const Engine::AnimationCurve fresh = Bounce(1.0f);
+    for (auto& c : *curves) {
+        ASSERT_EQ(c->length(), 5);
+        for (float t : {0.0f, 0.1f, 0.15f, 0.3f, 0.6f, 1.0f}) EXPECT_EQ(c->Evaluate(t), fresh.Evaluate(t)) << t;
+    }
 }
 
 }  // namespace
