@@ -50,12 +50,7 @@ public:
             throw std::invalid_argument("An item with the same key has already been added. Key: " +
                                         detail::KeyText(key));
         }
-        if (mBlockUsed == mBlockSize) {
-            mBlockSize = mBlockSize == 0 ? kFirstBlock : mBlockSize * 2;
-            mBlock = std::allocate_shared<State[]>(Engine::RecycledFrames::Allocator<State>{}, mBlockSize);
-            mBlockUsed = 0;
-            mStateTable.reserve(mStateTable.size() + mBlockSize);
-        }
+        if (mBlockUsed == mBlockSize) NewBlock(mBlockSize == 0 ? kFirstBlock : mBlockSize * 2);
         State& state = mBlock[mBlockUsed];
         state.mKey = key;
         state.mEnterAct = enterAct ? std::move(enterAct) : Action([] {});
@@ -64,6 +59,13 @@ public:
         state.mExitAct = exitAct ? std::move(exitAct) : Action([] {});
         mStateTable.push_back(std::shared_ptr<State>(mBlock, &state));
         ++mBlockUsed;
+    }
+
+    // Room for the next `count` states in one block of that size, for an owner that knows its
+    // table: a machine of a few states then takes a block the size of its table instead of one
+    // of room for kFirstBlock.
+    void Reserve(size_t count) {
+        if (mBlockSize - mBlockUsed < count) NewBlock(count);
     }
 
     // The current state becomes the previous one and is exited, then the new one is entered.
@@ -119,6 +121,13 @@ private:
             if (state->mKey == key) return &state;
         }
         return nullptr;
+    }
+
+    void NewBlock(size_t size) {
+        mBlock = std::allocate_shared<State[]>(Engine::RecycledFrames::Allocator<State>{}, size);
+        mBlockSize = size;
+        mBlockUsed = 0;
+        mStateTable.reserve(mStateTable.size() + size);
     }
 
     // The states live in blocks that never move (each handle shares its block), so a state whose

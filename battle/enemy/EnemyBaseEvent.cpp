@@ -28,6 +28,7 @@ constexpr float kEscapeTurnRate = 100.0f;
 }  // namespace
 
 EnemyBaseController::EnemyBaseController() {
+    eventSubStateMachine.Reserve(3);  // the three below, in a block of their size
     eventSubStateMachine.Add(EventSubState::Idle, nullptr, nullptr, nullptr, nullptr);
     eventSubStateMachine.Add(
         EventSubState::Move, [this] { InitEventSub_Move(); }, [this](float dt) { UpdateEventSub_Move(dt); }, nullptr,

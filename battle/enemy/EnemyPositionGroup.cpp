@@ -35,6 +35,7 @@ EnemyPositionGroup::EnemyPositionGroup(EnemyPositionManager& manager, const Tabl
       isRootTopShuffle_(entity.IsRootTopShuffle),
       formationChangeTime_(entity.FormationChangeTime),
       rootTopChangeTime_(entity.RootTopChangeTime) {
+    stateMachine.Reserve(3);  // the three below, in a block of their size
     stateMachine.Add(StateID::Invalid, nullptr, nullptr, nullptr, nullptr);
     stateMachine.Add(StateID::Wait, nullptr, [this](float dt) { UpdateWait(dt); }, nullptr, nullptr);
     stateMachine.Add(StateID::Appear, nullptr, [this](float dt) { UpdateAppear(dt); }, nullptr, nullptr);

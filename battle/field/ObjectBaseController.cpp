@@ -73,6 +73,10 @@ void ObjectBaseController::ExitWait() {}
 void ObjectBaseController::BuildStateTable() {
     // The table enters and leaves the states. Their per-frame steps are called from the current
     // key by UpdateObject and LateUpdateObject, the same handlers without the table's hops.
+    // Every pooled object holds a table: one block of its exact size, not the default one's room.
+#define OVANI_COUNT_STATE(S) +1
+    stateMachine.Reserve(1 OVANI_OBJECT_STATES(OVANI_COUNT_STATE));
+#undef OVANI_COUNT_STATE
     stateMachine.Add(ObjectState::Invalid, nullptr, nullptr, nullptr, nullptr);
 #define OVANI_ADD_STATE(S) stateMachine.Add(ObjectState::S, [this] { Init##S(); }, nullptr, nullptr, [this] { Exit##S(); });
     OVANI_OBJECT_STATES(OVANI_ADD_STATE)

@@ -62,7 +62,8 @@ private:
     };
     World& world_;
     PlayerLoop::HandlerId handler_ = 0;
-    std::vector<Entry> graphs_;
+    // On recycled blocks: each battle's new world lists its graphs anew as its wave pools are made.
+    RecycledFrames::Vector<Entry> graphs_;
 };
 }  // namespace
 

@@ -30,8 +30,14 @@ float Hermite(const Keyframe& k0, const Keyframe& k1, float time) {
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) { set_keys(std::move(keys)); }
 
+AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) : keys_(keys.begin(), keys.end()) { SortKeys(); }
+
 void AnimationCurve::set_keys(std::vector<Keyframe> keys) {
-    keys_ = std::move(keys);
+    keys_.assign(keys.begin(), keys.end());
+    SortKeys();
+}
+
+void AnimationCurve::SortKeys() {
     // Keys come in time order as a rule; the stable sort's buffer is then not taken at all.
     if (!std::is_sorted(keys_.begin(), keys_.end(), ByTime)) std::stable_sort(keys_.begin(), keys_.end(), ByTime);
 }

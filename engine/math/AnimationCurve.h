@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/core/RecycledFrames.h"
+
 namespace Engine {
 
 enum class WeightedMode { None = 0, In = 1, Out = 2, Both = 3 };
@@ -34,7 +36,7 @@ class AnimationCurve {
 public:
     AnimationCurve() = default;
     explicit AnimationCurve(std::vector<Keyframe> keys);
-    AnimationCurve(std::initializer_list<Keyframe> keys) : AnimationCurve(std::vector<Keyframe>(keys)) {}
+    AnimationCurve(std::initializer_list<Keyframe> keys);
 
     float Evaluate(float time) const;
 
@@ -48,7 +50,7 @@ public:
     // Sets the tangents of key index to the slope between its neighbours.
     void SmoothTangents(int index, float weight);
 
-    const std::vector<Keyframe>& keys() const { return keys_; }
+    const RecycledFrames::Vector<Keyframe>& keys() const { return keys_; }
     void set_keys(std::vector<Keyframe> keys);
     int length() const { return static_cast<int>(keys_.size()); }
     const Keyframe& operator[](int index) const { return keys_.at(static_cast<std::size_t>(index)); }
@@ -63,7 +65,11 @@ public:
     static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd);
 
 private:
-    std::vector<Keyframe> keys_;
+    void SortKeys();
+
+    // On recycled blocks: a kind's template writes its curves into every instance it builds, and
+    // each battle builds its instances anew.
+    RecycledFrames::Vector<Keyframe> keys_;
     WrapMode preWrapMode_ = WrapMode::ClampForever;
     WrapMode postWrapMode_ = WrapMode::ClampForever;
 };

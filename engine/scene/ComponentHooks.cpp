@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -207,10 +208,11 @@ private:
 void SceneManager::EndSuspension() {
     // Hooks run below may build again (a template in an Awake); loop until nothing waits.
     while (!deferred_.empty() && suspend_ == 0) {
-        // The list is swapped with a spare one, so that both keep their storage.
+        // Moved into a spare list, not swapped with it: each keeps its own storage (see RunStartPass).
         SpareHandles<SceneObject> taken;
         std::vector<Ref<SceneObject>>& list = taken.list;
-        list.swap(deferred_);
+        list.assign(std::make_move_iterator(deferred_.begin()), std::make_move_iterator(deferred_.end()));
+        deferred_.clear();
         ActivationMarksLease lease;
         ActivationMarks& marks = lease.marks;
         marks.Fill(list);

@@ -2,6 +2,8 @@
 // LateUpdate over the components that declare them, in creation order.
 #include "engine/scene/SceneManager.h"
 
+#include <iterator>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HookGuard.h"
@@ -12,10 +14,12 @@ namespace Engine {
 
 void SceneManager::RunStartPass() {
     if (startQueue_.empty()) return;
-    // The queue is swapped with a spare list, so that both keep their storage from pass to pass.
+    // The queue's handles are moved into a spare list, not swapped with it: each keeps its own
+    // storage, grown to what it has held, and the queue's goes on to the next world's.
     SpareHandles<Component> taken;
     std::vector<Ref<Component>>& queue = taken.list;
-    queue.swap(startQueue_);
+    queue.assign(std::make_move_iterator(startQueue_.begin()), std::make_move_iterator(startQueue_.end()));
+    startQueue_.clear();
     for (auto& r : queue) {
         Component* c = r.get();
         if (!c) continue;

@@ -6,10 +6,16 @@
 #include "engine/scene/Routines.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/SpareHandles.h"
 
 namespace Engine {
 
 SceneManager::SceneManager(World& world) : world_(world), routines_(std::make_unique<RoutineScheduler>(world)) {
+    // The start and activation queues trade storage with the passes' spare lists each frame: they
+    // start on one of those lists and give theirs back at the end, so that a battle's new world
+    // finds the room the last one's grew instead of losing a list's room with each world.
+    startQueue_ = SpareHandles<Component>::Take();
+    deferred_ = SpareHandles<SceneObject>::Take();
     TakeDeclaredLoadHooks();
     PlayerLoop& loop = world.Get<PlayerLoop>();
     auto add = [&](LoopPhase phase, void (SceneManager::*pass)()) {
@@ -36,6 +42,8 @@ SceneManager::~SceneManager() {
     scenes_.clear();
     keptScene_.reset();
     unloadedScenes_.clear();
+    SpareHandles<Component>::GiveBack(startQueue_);
+    SpareHandles<SceneObject>::GiveBack(deferred_);
 }
 
 SceneManager& SceneManager::Current() { return World::Current().Get<SceneManager>(); }

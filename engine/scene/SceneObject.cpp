@@ -343,6 +343,7 @@ void SceneObject::ForEachLoadedComponent(const std::function<bool(Component*)>& 
     auto visitScene = [&](Scene& scene) {
         WalkHandles<SceneObject> handles;
         std::vector<Ref<SceneObject>>& roots = handles.list;
+        roots.reserve(scene.rootCount());
         for (size_t i = 0; i < scene.rootCount(); ++i) roots.emplace_back(scene.GetRoot(i));
         for (const Ref<SceneObject>& ref : roots) {
             if (!go) return;

@@ -12,21 +12,27 @@ namespace Engine {
 template <class T>
 class SpareHandles {
 public:
-    SpareHandles() {
-        auto& spare = Spare();
-        if (!spare.empty()) {
-            list = std::move(spare.back());
-            spare.pop_back();
-        }
-    }
-    ~SpareHandles() {
-        list.clear();
-        Spare().push_back(std::move(list));
-    }
+    SpareHandles() : list(Take()) {}
+    ~SpareHandles() { GiveBack(list); }
     SpareHandles(const SpareHandles&) = delete;
     SpareHandles& operator=(const SpareHandles&) = delete;
 
     std::vector<Ref<T>> list;
+
+    // For a holder that outlives a pass (a world's queue that the passes swap with these lists):
+    // it takes a list when it is made and gives its list back when it goes, so that the storage
+    // it ends with serves the next holder instead of going with it.
+    static std::vector<Ref<T>> Take() {
+        auto& spare = Spare();
+        if (spare.empty()) return {};
+        std::vector<Ref<T>> taken = std::move(spare.back());
+        spare.pop_back();
+        return taken;
+    }
+    static void GiveBack(std::vector<Ref<T>>& list) {
+        list.clear();
+        Spare().push_back(std::move(list));
+    }
 
 private:
     static std::vector<std::vector<Ref<T>>>& Spare() {

@@ -105,7 +105,7 @@ struct Foundation {
 class EnemyFerrisWheelAnimationController final : public Engine::Component {
 public:
     static constexpr float DownRotZ = 90.0f;
-    std::vector<Foundation> foundationList;
+    Engine::RecycledFrames::Vector<Foundation> foundationList;  // each wheel built lists its own
     Engine::Ref<Engine::SceneObject> FerrisRootBornObject;
     float rotationTime = 0.5f, overrunRotationRate = 1.1f, shakeFoundationTime = 1.0f, shakeFoundationMaxRotation = 3.0f,
           shakeFoundationAttenuationRate = 0.8f, rotationFerrisWheelShakeRate = 4.0f;
