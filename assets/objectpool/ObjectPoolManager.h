@@ -179,6 +179,12 @@ public:
                                 std::optional<std::vector<Ovani::ObjectID>> residentEnemyExtraDataIDs,
                                 Engine::SmallFunction<void()> callbackLoaded);
     bool IsLoadedWave(uint32_t waveID) const;
+    // Makes the loaded wave's objects ahead into their pools, once per load. A load ends at
+    // whatever frame its files come, while the battle may still be building its own objects:
+    // made then, the wave's colliders would take creation orders (and so step and contact
+    // order) that vary with the load's timing. The battle calls this where it takes the wave
+    // up, a point its own events set. Returns how many were made; none for a wave not loaded.
+    int32_t WarmLoadedWave(uint32_t waveID);
     void UnloadWaveFIFO();
     void UnloadAllWaves();
     PreloadRecords& preloadRecords();

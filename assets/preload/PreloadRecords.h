@@ -38,6 +38,7 @@ struct LoadedWaveItem {
     std::shared_ptr<Ovani::IWaveItem> _waveItem;
     bool _isEnemyExtraAndSkillTableDataLoaded = false;
     LedgerPtr loads;
+    bool warmed = false;  // its objects made ahead once the battle reached it
 };
 
 struct PreloadRecords {

@@ -129,8 +129,10 @@ std::vector<ObjectID> MissingWaveObjects(const ObjectPoolManager& m, std::span<c
 
 // Each of the wave's kinds made ahead into its pool, so that the wave's start takes ready
 // instances. The order is the lists' (the same on every client).
-void WarmWaveObjects(ObjectPoolManager& m, const Ovani::IWaveItem& item, std::span<const ObjectID> waveIds) {
-    for (ObjectID id : waveIds) WarmObject(m, id, std::max(1, item.InstanceCountOf(id)));
+int32_t WarmWaveObjects(ObjectPoolManager& m, const Ovani::IWaveItem& item, std::span<const ObjectID> waveIds) {
+    int32_t made = 0;
+    for (ObjectID id : waveIds) made += WarmObject(m, id, std::max(1, item.InstanceCountOf(id)));
+    return made;
 }
 
 }  // namespace
@@ -198,7 +200,6 @@ Engine::Task<void> ObjectPoolManager::LoadWave(uint32_t waveId, std::shared_ptr<
             throw std::runtime_error(Format("ObjectPool: LoadWave: wave {0}'s objects did not load: ObjectID {1}", waveId, ids));
         }
         loadedWaveIDs.push_back(waveId);
-        WarmWaveObjects(*this, *waveItem, waveIds);
         preloadRecords().loadedWaveItems[waveId] = LoadedWaveItem{waveItem, doLoadEnemyExtraAndSkillTableData, ledger};
         for (ObjectID id : newResidents) {
             loadedResidentEnemyExtraDataIDs.push_back(id);
@@ -220,6 +221,15 @@ Engine::Task<void> ObjectPoolManager::LoadWave(uint32_t waveId, std::shared_ptr<
     }
     if (callbackLoaded) callbackLoaded();
     StopStopwatchAndLog(watch, "ObjectPool: Stopwatch: Enemies, Obstacles, EnemySkillsのロード時間");
+}
+
+int32_t ObjectPoolManager::WarmLoadedWave(uint32_t waveID) {
+    if (!IsLoadedWave(waveID)) return 0;
+    auto it = preloadRecords().loadedWaveItems.find(waveID);
+    if (it == preloadRecords().loadedWaveItems.end() || it->second.warmed || !it->second._waveItem) return 0;
+    it->second.warmed = true;
+    const Ovani::IWaveItem& item = *it->second._waveItem;
+    return WarmWaveObjects(*this, item, WaveObjectIDs(item));
 }
 
 bool ObjectPoolManager::IsLoadedWave(uint32_t waveID) const {

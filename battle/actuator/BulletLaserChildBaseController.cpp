@@ -109,6 +109,10 @@ void BulletLaserChildBaseController::Release() {
     BulletBaseController::Release();
     LaserVisuals::GiveBack(*this, bodyResource);
     LaserVisuals::GiveBack(*this, landingResource);
+    // A beam handed out again starts with no hit zone, as a new one does: left at its last
+    // length, its first step would meet whatever lay along the beam of its last life, and which
+    // pooled beam a skill gets (so what that was) depends on how earlier plays went.
+    SetLaser(0.0f, 0.0f);
     // A beam handed out again belongs to whichever parent builds it next.
     OnReflectLaser.Clear();
     maxLaserLength = 0.0f;

@@ -353,6 +353,7 @@ Engine::Task<void> GameManager::LoadResources() {
     for (int i = 0; i < kPresentationCount; ++i) loaders.push_back(LoadPresentation(i));
     co_await Engine::WhenAll(loaders);
     for (const auto& loader : loaders) loader.Result();  // a loader's failure fails the load
+    TakeUpWave();
     Battle::WireShotGuide(*this);
     if (OnCompletedLoadResource) OnCompletedLoadResource();
     SetUpEventCamera();

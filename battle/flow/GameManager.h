@@ -410,6 +410,10 @@ public:
     void ResetSS();
     // The pools of the current wave are loaded (the player change waits for them).
     bool IsWaveLoaded() const { return isWaveLoaded_; }
+    // Makes the current wave's loaded objects ahead, once per load: called where the battle takes
+    // the wave up (its start, a resume, a player change that found it loaded), so that they are
+    // built at the same point of the battle however soon their files came.
+    void TakeUpWave();
     // The wave controller's notice of a new current wave: its pools start loading, not awaited;
     // once they are in, the gate opens and the oldest loaded wave is given back.
     void NotifyStartLoadWave(uint32_t waveId, const Table::WaveItem& waveItem);

@@ -185,6 +185,7 @@ void GameStatePlayerChange::OnUpdate(float deltaTime) {
                 }
             }
             if (!FlowRules::CanEndBreakCut(finished, gm.IsWaveLoaded(), gm.isCheckShot)) return;
+            gm.TakeUpWave();
             // The turn player's character comes on as its change scene ends, before the room's
             // barrier, which waits for its entrance: begun after the barrier, each client would
             // start it on a frame of its own and the next barrier would find the character still

@@ -165,12 +165,14 @@ Engine::Task<void> GameManager::ResumeWaveLoad() {
     auto* pools = ObjectPoolManager::Instance();
     if (pools && pools->IsLoadedWave(CurrentWaveId(waves))) {
         isWaveLoaded_ = true;
+        TakeUpWave();
         co_return;
     }
     std::shared_ptr<IWaveItem> wave = PoolRecordOf(CurrentWaveId(waves), CurrentWave(waves));
     Engine::Task<void> load = LoadWavePools(CurrentWaveId(waves), std::move(wave), true, {});
     co_await load;
     isWaveLoaded_ = true;
+    TakeUpWave();
 }
 
 void GameManager::NotifyStartLoadWave(uint32_t waveId, const Table::WaveItem& waveItem) {
@@ -201,6 +203,10 @@ Engine::Task<void> GameManager::LoadNextWavePools(uint32_t waveId, std::shared_p
     } catch (const std::exception& e) {
         if (self.get()) FailWavePools(waveId, e);
     }
+}
+
+void GameManager::TakeUpWave() {
+    if (auto* pools = ObjectPoolManager::Instance()) pools->WarmLoadedWave(CurrentWaveId(gameWaveController.get()));
 }
 
 void GameManager::NotifyCompleteLoadWave() {

@@ -581,6 +581,13 @@ Boss::SharedAttack Boss::SharedView() const {
     SharedAttack v{spiderBossFlags, eventType, activeSkillAnimeType, false};
     SpiderBossFlags& f = v.flags;
     f.Clear(B::ExiseActiveSkillAttackBullet);
+    // An attack that is over is armed again at the end of the frame while a leg that walked away
+    // stands and another holds the boss; the turn player's word that ended it comes to each
+    // client on its own clock, so a barrier may find that frame's end come on one and not yet on
+    // another.
+    if (IsUseActiveSkillAttack() && f.Is(B::CheckStart) && life > 0 && !f.Is(B::ActiveAttack) && v.step == EventType::None) {
+        f.Setting(B::ActiveAttack, ArmsAgain());
+    }
     // A boss watching its legs is called off at the end of the frame in which the last that held
     // it fell, which a barrier may find come on one client and not yet on another.
     if (f.Is(B::ActiveSkillAttackCancelCheck) && NoLegHoldsBoss()) {
@@ -633,9 +640,15 @@ int32_t Boss::BarrierFlags() const {
 
 std::string Boss::DigestState() const {
     const SharedAttack v = SharedView();
-    return EnemyBaseController::DigestState() + fmt::format("|spider:{} e{} a{} legs{}", v.flags.value, static_cast<int32_t>(v.step),
-                                                            static_cast<int32_t>(v.anime),
-                                                            spiderLegList ? static_cast<int32_t>(spiderLegList->size()) : -1);
+    // The legs that stand: a fallen one leaves the list as it leaves the field, in a frame of each
+    // client's own.
+    int32_t legs = -1;
+    if (spiderLegList) {
+        const auto stands = [](const Leg* leg) { return leg && leg->life > 0 && !leg->IsDisAppeared(); };
+        legs = static_cast<int32_t>(std::count_if(spiderLegList->begin(), spiderLegList->end(), stands));
+    }
+    return EnemyBaseController::DigestState() +
+           fmt::format("|spider:{} e{} a{} legs{}", v.flags.value, static_cast<int32_t>(v.step), static_cast<int32_t>(v.anime), legs);
 }
 
 // ============================================================== a leg

@@ -409,4 +409,51 @@ TEST_F(PreloadTest, LoadsOfOneStepRunTogether) {
     EXPECT_EQ(battle.done, 2);
 }
 
+// A kind the pools can make ahead: the fixtures' templates carry no poolable component.
+class PooledPart : public PoolableComponent {
+public:
+    bool DoUsePool() const override { return true; }
+    void NotifyAllocated(bool) override {}
+    void NotifyReleased() override {}
+};
+
+// The next wave loads while the battle goes on building objects of its own. However soon the
+// wave's files come, its instances are made where the battle takes the wave up, after every
+// object the battle built before that point: their creation order (and so their step and contact
+// order) is the same whichever ends first.
+TEST_F(PreloadTest, AWavesObjectsAreMadeWhereTheBattleTakesItUpHoweverSoonItsLoadEnds) {
+    Engine::Templates::Current().Register("fixture/pooled", [](Engine::Scene& scene) {
+        Engine::SceneObject* o = scene.CreateObject("pooled");
+        o->AddComponent<PooledPart>();
+        return o;
+    });
+    const Engine::AssetReference enemyB("obj-enemy-b");
+    for (const bool loadEndsFirst : {true, false}) {
+        SCOPED_TRACE(loadEndsFirst ? "the load ends before the battle's shot is made" : "the shot is made first");
+        FakeBattle battle(*pools_);
+        Run(battle.SceneRoot({PlayerSkillID(4)}, {BallSkillID(2)}, {PlayerID(2)}));
+        Run(battle.FirstWave(101, std::make_shared<FakeWave>(std::vector<int>{10, 11}, std::vector<int>{},
+                                                             std::vector<int>{}, std::vector<int>{})));
+        EXPECT_GT(pools_->WarmLoadedWave(101), 0);
+        EXPECT_EQ(pools_->WarmLoadedWave(102), 0) << "not loaded: nothing to make";
+
+        battle.NextWave(102, std::make_shared<FakeWave>(std::vector<int>{11, 12}, std::vector<int>{},
+                                                        std::vector<int>{14}, std::vector<int>{}));
+        Engine::Component* shot = nullptr;
+        const auto fire = [&] { shot = Engine::SceneObject::Create("shot")->AddComponent<PooledPart>(); };
+        if (!loadEndsFirst) fire();
+        ASSERT_TRUE(StepUntil([&] { return battle.isWaveLoaded; }));
+        if (loadEndsFirst) fire();
+        ASSERT_GT(pools_->WarmLoadedWave(102), 0);
+        auto* enemy = pools_->GetSceneObject<PooledPart>(enemyB, Engine::Vector3(), Engine::Quaternion::identity(), true);
+        ASSERT_NE(enemy, nullptr);
+        EXPECT_GT(enemy->creationOrder(), shot->creationOrder());
+        EXPECT_EQ(pools_->WarmLoadedWave(102), 0) << "made once per load, not again for the one taken";
+
+        pools_->FreeSceneObject(enemy);
+        Engine::Destroy(shot->sceneObject());
+        battle.Teardown();
+    }
+}
+
 }  // namespace

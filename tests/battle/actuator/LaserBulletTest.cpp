@@ -177,6 +177,37 @@ TEST_F(Lasers, AGuardingEnemyStopsABeamAndAnOpenOneDoesNot) {
     EXPECT_NEAR(beams[1]->maxLaserLength, StageStandIn::kSideWallX - 0.5f, 1e-2f);
 }
 
+TEST_F(Lasers, ABeamHandedOutAgainHitsNothingBeyondItsOwnReach) {
+    // A first cross runs its course, each beam as long as the way to its wall (4.5 or more), and
+    // its beams go back to the pool.
+    Fire(5, kCross, {0, 0, 0}, 0);
+    battle.Frames(3 * kFramesPerSecond);
+    ASSERT_TRUE(Live<BulletLaserChildBaseController>().empty());
+    // In play, where a beam's hits are judged.
+    battle.Do([&] { battle.director->set_isPlay(true); });
+    // The next cross's forward beam is stopped short by a guard facing the muzzle: the open
+    // enemy behind it, well inside the last cross's reach, is beyond this one's.
+    Enemy({0, 0, 1.5f}, 180, true);
+    EnemyBaseController* behind = Enemy({0, 0, 3.5f}, 0, false);
+    ASSERT_NE(behind, nullptr);
+    battle.Frames(10);
+    const int32_t life = battle.Do([&] { return behind->life; });
+    Fire(5, kCross, {0, 0, 0}, 0);
+    battle.Frames(8);
+    const auto parents = Live<Ovani::BulletCrossLaserParentController>();
+    ASSERT_EQ(parents.size(), 1u);
+    EXPECT_LT(parents[0]->LaserList().at(0)->maxLaserLength, 1.5f);
+    battle.Frames(3 * kFramesPerSecond);
+    EXPECT_EQ(battle.Do([&] { return behind->life; }), life);
+
+    // Where nothing stops it, the same beam meets the enemy as it grows: the first cross's
+    // beams, handed out once more, hit like new ones.
+    battle.Do([&] { battle.standIns->enemies->objects().front()->transform()->set_position(Vector3(-3, 0, 1.5f)); });
+    Fire(5, kCross, {0, 0, 0}, 0);
+    battle.Frames(3 * kFramesPerSecond);
+    EXPECT_LT(battle.Do([&] { return behind->life; }), life);
+}
+
 TEST_F(Lasers, TheReflectingLaserBouncesItsCountAndPlaysItsSoundAtEachStruckPoint) {
     // Fired at the far wall: it comes straight back, strikes the back line and goes out again.
     Fire(16, kReflect, {0, 0, 0}, 0);

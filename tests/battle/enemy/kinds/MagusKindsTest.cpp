@@ -327,6 +327,52 @@ TEST(SpiderKinds, LegsHangAtTheirBonesAndTheBossArmsOnlyOnceOneHasWalkedAway) {
     EXPECT_TRUE(boss.Is(Ovani::Battle::SpiderBossBits::ActiveAttack));
 }
 
+// The legs the boss's digest counts ("legs<n>").
+std::string LegCount(const std::string& digest) {
+    const size_t at = digest.rfind("legs");
+    return at == std::string::npos ? std::string() : digest.substr(at);
+}
+
+TEST(SpiderKinds, ABarrierFindsTheBossAndItsLegsAsTheirFrameEndsWillLeaveThem) {
+    using Ovani::Battle::SpiderBossBits;
+    GalleryWave w(99002);
+    Spider& boss = *w.Of<Spider>()[0];
+    std::vector<Leg*> legs = w.Of<Leg>();
+    ASSERT_EQ(legs.size(), 4u);
+    Leg* walker = legs[0]->IsSeparateLegSkill() ? legs[0] : legs[2];
+    Leg* holder = legs[0]->IsSeparateLegSkill() ? legs[1] : legs[0];
+    ASSERT_FALSE(holder->IsSeparateLegSkill());
+    w.battle.Do([&] { walker->GotoPosition(Engine::Vector3(-4.0f, 0.0f, 1.0f)); });
+    w.battle.Frames(40);
+    ASSERT_TRUE(boss.Is(SpiderBossBits::ActiveAttack));
+    // The turn player's word ends a fired attack; the boss arms again at that frame's end, as a
+    // leg that walked away stands and others hold it. A barrier in between (the word came with
+    // it in one read on a watcher) sees it armed already, as the turn player's frame left it.
+    std::string ended;
+    w.battle.Do([&] {
+        boss.eventType = Spider::EventType::Attack;
+        ASSERT_TRUE(boss.ApplyStep(Spider::kAttackEndStep, Engine::Vector3()));
+        EXPECT_FALSE(boss.Is(SpiderBossBits::ActiveAttack));
+        ended = boss.DigestState();
+    });
+    w.battle.Frames(1);
+    EXPECT_TRUE(boss.Is(SpiderBossBits::ActiveAttack));
+    EXPECT_EQ(w.battle.Do([&] { return boss.DigestState(); }), ended);
+    // A leg brought down leaves the boss's list as it leaves the field, in a frame of each
+    // client's own: it is counted out as it falls.
+    std::string fallen;
+    w.battle.Do([&] {
+        holder->Damage(holder->life, Engine::Vector3(), true, true);
+        ASSERT_EQ(holder->life, 0);
+        fallen = LegCount(boss.DigestState());
+    });
+    EXPECT_EQ(fallen, "legs3");
+    w.battle.Frames(120);
+    ASSERT_TRUE(boss.spiderLegList.has_value());
+    EXPECT_EQ(boss.spiderLegList->size(), 3u);
+    EXPECT_EQ(LegCount(w.battle.Do([&] { return boss.DigestState(); })), fallen);
+}
+
 TEST(SpiderKinds, BulletDamageIsWideAndALegWithoutASlotStandsWhereItIs) {
     GalleryWave w(99002);
     Spider& boss = *w.Of<Spider>()[0];
