@@ -129,6 +129,7 @@ public:
     void ActivateFormation() override { formationActive = true; }
     void CheckBossListCount() override;
     void SetupEnemyPosition(const Table::WaveItem& waveItem) override;
+    void SetupEnemyPosition(const Table::WaveItem&& waveItem) = delete;
     void Request(BattlePorts::EnemyAppearCondition condition) override;
     bool isRequest() const override { return isRequest_; }
     void SetOnBeginAppear(std::function<void()> onBeginAppear) override { onBeginAppear_ = std::move(onBeginAppear); }

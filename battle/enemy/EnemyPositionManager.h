@@ -60,6 +60,7 @@ public:
     // are read in place (the record is to outlive them); of its formation table each group takes
     // what it needs of its entry. Nothing is spawned.
     void SetupEnemyPosition(const Table::WaveItem& waveItem) override;
+    void SetupEnemyPosition(const Table::WaveItem&& waveItem) = delete;
     void UpdateEnemyPosition(float deltaTime) override;
     void set_IsUpdate(bool isUpdate);
     bool IsUpdate() const { return isUpdate; }

@@ -48,6 +48,8 @@ public:
     // record in place: it is to stay whole and where it is while they live (the wave controller
     // keeps every wave's record for the battle).
     virtual void SetupEnemyPosition(const Table::WaveItem& waveItem) = 0;
+    // A record that ends with the call would leave them reading freed storage.
+    void SetupEnemyPosition(const Table::WaveItem&& waveItem) = delete;
     // The spawn records of every group's current formation, in table order, as the records this
     // source holds: written over what `out` held, so that a caller keeping `out` from call to
     // call reuses its storage. They stay valid until the next SetupEnemyPosition, which alone

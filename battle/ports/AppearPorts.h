@@ -30,6 +30,8 @@ public:
     virtual void CheckBossListCount() = 0;
     // One formation group per entity of the wave's formation table.
     virtual void SetupEnemyPosition(const Table::WaveItem& waveItem) = 0;
+    // The record is read in place by what the appearance makes: a temporary one would not outlive them.
+    void SetupEnemyPosition(const Table::WaveItem&& waveItem) = delete;
     // Starts an appearance (the turn player's client): the enemies are created through the object
     // registry on every client, and the appearance finishes in the manager's own update.
     virtual void Request(EnemyAppearCondition condition) = 0;

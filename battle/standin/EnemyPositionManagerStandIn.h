@@ -39,6 +39,7 @@ public:
 
     // --- the enemy manager's view
     void SetupEnemyPosition(const Table::WaveItem& waveItem) override;
+    void SetupEnemyPosition(const Table::WaveItem&& waveItem) = delete;
     void CurrentEnemyPositionInfo(EnemyPositionInfoList& out) const override {
         out.clear();
         for (const EnemyPositionInfo& slot : appearSlots) out.push_back(&slot);

@@ -51,7 +51,7 @@ struct EnemyBattle {
         enemy = battle.Do([&]() -> EnemyBaseController* {
             OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
             battle.director->deckHp->InitDeckHp(1000);
-            battle.standIns->positions->SetupEnemyPosition(battle_test::GroupsWave(1));
+            battle.standIns->positions->SetupEnemyPosition(OvaniTest::KeptWave(battle_test::GroupsWave(1)));
             battle.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {0, 0, 8}, {0, 180, 0}, 0,
                                    std::nullopt);
             const auto& enemies = battle.standIns->enemies->objects();

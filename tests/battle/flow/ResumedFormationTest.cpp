@@ -48,7 +48,7 @@ TEST(ResumedFormation, EnemiesJoinTheirGroupsAndTheBossListAndGaugesFollow) {
         const std::tuple<int32_t, int32_t, bool, bool> rows[] = {
             {0, 3000, true, false}, {1, 2500, true, false}, {1, 0, true, true}, {1, 1000, false, false}};
         battle.Do([&] {
-            positions.SetupEnemyPosition(battle_test::GroupsWave(2));
+            positions.SetupEnemyPosition(OvaniTest::KeptWave(battle_test::GroupsWave(2)));
             for (auto [group, life, boss, dead] : rows) {
                 battle.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0},
                                        0, std::nullopt);
@@ -116,7 +116,7 @@ TEST(ResumedFormation, AnEnemyComesBackFromItsRecordInItsPlaceAndState) {
         slot.root = 2;
         std::string line;
         battle.Do([&] {
-            positions.SetupEnemyPosition(battle_test::GroupsWave(2));
+            positions.SetupEnemyPosition(OvaniTest::KeptWave(battle_test::GroupsWave(2)));
             positions.appearSlots = {slot};
             battle.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {1, 0, 4}, {0, 180, 0}, 0,
                                    std::nullopt);
