@@ -300,7 +300,7 @@ Engine::Task<void> GameStateFinish::Run() {
         Send send = hooked ? service.finishGame : Send([&world](const Api::Game::GameFinishBody& body) {
             return Battle::BattleGameRequests::Of(world).Finish(body);
         });
-        const Api::Game::GameFinishBody body = data.MakeFinishBody(clearTime, roomUserIds);
+        const Api::Game::GameFinishBody& body = data.MakeFinishBody(clearTime, roomUserIds);
         std::shared_ptr<const Api::Game::GameFinishResponse> reply = co_await send(body);
         if (!director) co_return;
         if (!reply) {

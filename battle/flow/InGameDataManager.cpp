@@ -34,6 +34,12 @@ bool ContainsRecord(const Master::RecordList<T>& list, const Master::Rec<T>& rec
 
 }  // namespace
 
+InGameDataManager::InGameDataManager() {
+    // A solo finish names the own player alone; room for it is made with the manager, before the
+    // battle's frames, rather than in the finish's.
+    finishBody_.ClearPlayerIds.reserve(1);
+}
+
 void InGameDataManager::Initialize() {
     ReleaseBossImages();
     questGroup_.reset();
@@ -522,18 +528,19 @@ std::shared_ptr<Api::Game::GameGameFinishRequest> InGameDataManager::MakeFinishG
     return request;
 }
 
-Api::Game::GameFinishBody InGameDataManager::MakeFinishBody(uint32_t clearTime, const std::vector<std::string>& roomUserIds) {
+const Api::Game::GameFinishBody& InGameDataManager::MakeFinishBody(uint32_t clearTime,
+                                                                  const std::vector<std::string>& roomUserIds) {
     clearTime_ = clearTime;
     auto& user = UserDataManager::Instance();
-    Api::Game::GameFinishBody body;
+    Api::Game::GameFinishBody& body = finishBody_;
     body.GameId = user.GameID();
     // The server decides the drops: one empty list per wave.
     body.EnemyDropIds.assign(static_cast<size_t>(std::max(0, MaxQuestWave())), {});
     body.ClearTime = clearTime;
     if (roomUserIds.empty()) {
-        body.ClearPlayerIds = {user.MyId()};
+        body.ClearPlayerIds.assign(1, user.MyId());
     } else {
-        body.ClearPlayerIds = roomUserIds;
+        body.ClearPlayerIds.assign(roomUserIds.begin(), roomUserIds.end());
     }
     return body;
 }

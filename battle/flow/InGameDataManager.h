@@ -46,6 +46,8 @@ public:
 
     using Framework::Singleton<InGameDataManager>::Dispose;
 
+    InGameDataManager();
+
     // Back to the empty state of a new battle.
     void Initialize();
     // Each returns an empty string on success, else why the battle cannot be set up from what
@@ -87,8 +89,9 @@ public:
     // The same requests made but not sent.
     std::shared_ptr<Api::Game::GameGameFinishRequest> MakeFinishGame(uint32_t clearTime,
                                                                      const std::vector<std::string>& roomUserIds);
-    // That request's body alone, for a sender of its own.
-    Api::Game::GameFinishBody MakeFinishBody(uint32_t clearTime, const std::vector<std::string>& roomUserIds);
+    // That request's body alone, for a sender of its own: the manager's own, which the next
+    // call fills anew, so the finish's frame reuses the lists it made with the manager.
+    const Api::Game::GameFinishBody& MakeFinishBody(uint32_t clearTime, const std::vector<std::string>& roomUserIds);
     std::shared_ptr<Api::Game::GameContinueRequest> MakeContinueGame() const;
     std::shared_ptr<Api::Game::GameContinueForGuestRequest> MakeContinueForGuestGame() const;
 
@@ -196,6 +199,7 @@ private:
     Master::RecordList<Master::SpecialMoveEffect> specialMoveEffectAll_;
     std::map<uint32_t, Master::Rec<Master::SupportItem>> supportItems_;
     uint32_t clearTime_ = 0;
+    Api::Game::GameFinishBody finishBody_;
     std::vector<int32_t> characterIds_{10101, 10201, 10301, 10401};
     int32_t naviCharacterId_ = 10901;
     bool isHideNavigationCharacter_ = false;

@@ -170,6 +170,9 @@ void BattleSetup::Load(const std::function<void()>& step) {
     WatchLoadFailures();
     LoadPools(step);
     Do([&] {
+        // A stand-in battle sets no quest data up, but its finish reads the (empty) data: made
+        // now, with the battle, and not in the finish's frame.
+        InGameDataManager::Instance();
         // The director from its template, as the battle scene makes it: with the templates of its
         // presentation objects.
         RegisterGameSceneTemplates();

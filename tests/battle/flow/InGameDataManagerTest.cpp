@@ -291,6 +291,20 @@ TEST_F(InGameDataTest, FinishAndContinueBodiesCarryTheGameAndTheCounts) {
     EXPECT_EQ(data().MakeContinueForGuestGame()->body.ContinueCount, 0u);
 }
 
+// The body is the manager's own, filled anew on each call: a room's finish then a solo one leaves
+// nothing of the room's list, and a request made earlier keeps its own copy.
+TEST_F(InGameDataTest, AFinishBodyMadeAgainKeepsNothingOfTheLastOne) {
+    ASSERT_EQ(data().SetUserGameInfo(FlowGame()), "");
+    auto room = data().MakeFinishGame(1, {"U-0002", "U-0003", "U-0004"});
+    const Ovani::Api::Game::GameFinishBody& solo = data().MakeFinishBody(83000, {});
+    EXPECT_EQ(Decoded(solo), R"({"1": "G-77", "2": [[], [], []], "3": 83000, "4": ["U-0001"]})");
+    EXPECT_EQ(room->body.ClearPlayerIds, (std::vector<std::string>{"U-0002", "U-0003", "U-0004"}));
+    EXPECT_EQ(room->body.ClearTime, 1u);
+    data().MakeFinishBody(2, {"U-0005", "U-0006"});
+    EXPECT_EQ(solo.ClearPlayerIds, (std::vector<std::string>{"U-0005", "U-0006"}));
+    EXPECT_EQ(data().ClearTime(), 2u);
+}
+
 }  // namespace
 
 namespace {
