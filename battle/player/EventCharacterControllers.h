@@ -11,6 +11,7 @@
 #include "battle/field/ObjectTypeManager.h"
 #include "battle/player/CharacterBaseController.h"
 #include "battle/player/PlayerEventTypes.h"
+#include "engine/core/RecycledFrames.h"
 #include "framework/SingletonComponent.h"
 
 namespace Engine {
@@ -96,7 +97,9 @@ private:
     // Characters destroyed with their scene (a battle begun again) leave without a removal: the
     // list forgets them as it is read.
     void ForgetDestroyed() const;
-    mutable std::vector<Engine::Ref<EventCharacterBaseController>> lists;
+    // On recycled storage: the manager is made anew with each battle, and its first character would
+    // otherwise take a block from the heap there.
+    mutable Engine::RecycledFrames::Vector<Engine::Ref<EventCharacterBaseController>> lists;
     std::vector<Engine::Ref<EventCharacterBaseController>> removeLists;
 };
 
