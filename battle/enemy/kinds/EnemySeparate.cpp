@@ -35,8 +35,9 @@ Engine::SceneObject* EnemySeparateController::BuildTemplate(Engine::Scene& scene
                     {Body::kAppear, Body::kDamage, Body::kDead, Body::kSkill, Body::kWait, Body::kAttack, {"attack_02", 1.0f, false}});
     auto* kind = Body::AddKind<EnemySeparateController>(o);
     kind->normalCollider = o->GetComponent<Engine::BoxCollider>();
-    // The barrier's collider: a sphere round the body, off until an option stands.
-    Engine::SceneObject* guard = scene.CreateObject("InvincibleCollider");
+    // The barrier's collider: a sphere round the body, off until an option stands. Its name is
+    // short enough to be held in place: every instance's build names one.
+    Engine::SceneObject* guard = scene.CreateObject("GuardCollider");
     guard->SetParent(o, false);
     auto* sphere = guard->AddComponent<Engine::SphereCollider>();
     sphere->radius = kBarrierRadius;
