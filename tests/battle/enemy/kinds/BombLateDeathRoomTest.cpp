@@ -6,11 +6,16 @@
 // turn and after its wave. Each death charges the special gauge once, from the client whose turn
 // the killing blow came in: the late client's fall, in its turn, had charged the gauge a third
 // time. And the fall is judged in the wave the bumpo died in: with the final wave next, the late
-// client took its bumpo for the final wave's last enemy and played that death alone.
+// client took its bumpo for the final wave's last enemy and played that death alone. Its last
+// group and its wave's clear are judged there too: a wave's formations (and their dead groups)
+// are set up only as the next wave's enemies appear, after the item move and the player change,
+// which take far longer on the late client's own clock than the blast it heard with the kills.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "battle/BattleRoom.h"
@@ -19,6 +24,7 @@
 #include "battle/enemy/kinds/EnemyBombBumpoController.h"
 #include "battle/enemyskill/GalleryWaveRoom.h"
 #include "engine/math/Vector.h"
+#include "net/ports/EnemyPorts.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace battle_test {
@@ -44,12 +50,44 @@ void Kill(BattleSetup& turnWorld, Bomb& bomb) {
     });
 }
 
+// What a client's fall of the bumpo that blew up judged, read as the frame it fell in ends.
+struct Judged {
+    const Ovani::Table::WaveItem* wave = nullptr;  // the wave record its enemy manager reads
+    int32_t waveIndex = -1;                        // the wave its director counts
+    bool lastEnemy = false;                        // it played the wave's last-enemy effect
+    std::vector<int32_t> deadGroups;               // the enemy manager's dead groups, as a set
+    std::string formations;                        // the formations' digest, their dead groups too
+};
+
+const Ovani::Table::WaveItem* WaveRecordOf(BattleSetup& s) {
+    return s.Do([&] { return Ovani::Battle::EnemyManager::Of(s.world())->wave(); });
+}
+
+Judged JudgedNow(BattleSetup& s, const Bomb& fallen) {
+    return s.Do([&] {
+        const auto* enemies = Ovani::Battle::EnemyManager::Of(s.world());
+        Judged j;
+        j.wave = enemies->wave();
+        j.waveIndex = s.director->gameWaveController->WaveIndex;
+        j.lastEnemy = fallen.IsEnemyFlags(Ovani::Battle::EnemyFlags::DeadAsTheLastEnemy);
+        j.deadGroups.assign(enemies->deadGroups.begin(), enemies->deadGroups.end());
+        std::sort(j.deadGroups.begin(), j.deadGroups.end());
+        if (const auto* f = s.world().Find<Ovani::Network::Ports::IEnemyPositionManager>()) j.formations = f->GroupsDigest();
+        return j;
+    });
+}
+
 // The room on `waves` (the bomb wave first) after the late client's blast has run out and its
 // bumpo has fallen: the gauge the room began with and the two bumpos' charges.
 struct LateBlast {
     BattleRoom room;
     int32_t before = 0, charges = 0;
     Bomb* blasting = nullptr;  // the late client's bumpo that blew up
+    // Each client's record of the bomb wave, what each client's fall judged, and the record the
+    // turn player's formations read as the late client's bumpo falls.
+    const Ovani::Table::WaveItem* bombWave[2] = {};
+    std::optional<Judged> judged[2];
+    const Ovani::Table::WaveItem* turnWaveAtLateFall = nullptr;
 
     void Play(const std::vector<uint32_t>& waves) {
         for (size_t i = 0; i < room.size(); ++i) {
@@ -70,6 +108,10 @@ struct LateBlast {
         ASSERT_GT(charges, 0);
         before = Gauge(alice);
         ASSERT_EQ(Gauge(bob), before);
+        bombWave[0] = WaveRecordOf(alice);
+        bombWave[1] = WaveRecordOf(bob);
+        ASSERT_NE(bombWave[0], nullptr);
+        ASSERT_NE(bombWave[1], nullptr);
 
         bool bobHeld = true;
         room.held = [&bobHeld](size_t client, long long) { return bobHeld && client == 1; };
@@ -80,7 +122,11 @@ struct LateBlast {
         room.Frames(1);
         ASSERT_TRUE(bombs[1]->IsState(ObjectState::Dead));
         // Alice's wave result passes the turn on; her blast had run out before it.
-        ASSERT_TRUE(room.Until([&] { return !IsMyTurn(alice); }, 600));
+        ASSERT_TRUE(room.Until([&] {
+            if (!judged[0] && !bombs[0]->IsState(ObjectState::SkillAfterDead)) judged[0] = JudgedNow(alice, *bombs[0]);
+            return !IsMyTurn(alice);
+        }, 600));
+        ASSERT_TRUE(judged[0].has_value());
         EXPECT_EQ(Gauge(alice), before + charges);
 
         bobHeld = false;
@@ -96,6 +142,8 @@ struct LateBlast {
         // Bob's bumpo falls after his wave result: the turn is his.
         ASSERT_TRUE(IsMyTurn(bob));
         ASSERT_TRUE(room.Until([&] { return !blasting->IsState(ObjectState::SkillAfterDead); }, 60));
+        judged[1] = JudgedNow(bob, *blasting);
+        turnWaveAtLateFall = WaveRecordOf(alice);
         EXPECT_TRUE(IsMyTurn(bob));
     }
 
@@ -134,6 +182,31 @@ TEST(BombLateDeathRoom, ABumpoThatFallsOnALateClientInTheFinalWaveFallsAsAnEnemy
     ASSERT_EQ(bob.director->gameWaveController->WaveIndex, 1);
     EXPECT_TRUE(late.blasting->IsState(ObjectState::Dead));
     EXPECT_FALSE(late.blasting->IsEnemyFlags(Ovani::Battle::EnemyFlags::SetEventDead));
+    late.ExpectTheNextWaveServedAlike();
+}
+
+TEST(BombLateDeathRoom, ABumpoThatFallsOnALateClientAfterItsWaveEndedThereIsJudgedInThatWaveAsOnTheTurnPlayer) {
+    LateBlast late;
+    ASSERT_NO_FATAL_FAILURE(late.Play({kBombWave, kSecondWave, kThirdWave}));
+    const Judged& alice = *late.judged[0];
+    const Judged& bob = *late.judged[1];
+    // Bob heard the wave's end with the kills: his director counts the next wave as his bumpo
+    // falls. His formations, and Alice's as she waits for him at the item move, still hold the
+    // bumpos' wave.
+    EXPECT_EQ(bob.waveIndex, 1);
+    EXPECT_EQ(bob.wave, late.bombWave[1]);
+    EXPECT_EQ(late.turnWaveAtLateFall, late.bombWave[0]);
+    // So both judge the fall in that wave alike: its last group is down (the last-enemy effect
+    // plays on both) and both note the same dead groups, in the manager's list and the
+    // formations'.
+    EXPECT_EQ(alice.wave, late.bombWave[0]);
+    EXPECT_TRUE(alice.lastEnemy);
+    EXPECT_TRUE(bob.lastEnemy);
+    EXPECT_EQ(alice.deadGroups, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(bob.deadGroups, alice.deadGroups);
+    EXPECT_NE(alice.formations.find(" dead 0 1"), std::string::npos) << alice.formations;
+    EXPECT_EQ(bob.formations, alice.formations);
+    // The wave clear Bob's fall reports again, in his turn, asks for no wave past the next.
     late.ExpectTheNextWaveServedAlike();
 }
 
