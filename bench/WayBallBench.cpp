@@ -9,7 +9,8 @@
 // floors' two seconds, so the trail stands at its full length), then times the next kTimedFrames
 // frames. The same frames of the same scene every run, whatever the run's length.
 // Counters: each one's time per frame in microseconds and the ratio (ours over the floor: the
-// goal is at most 2), with the bullets ours had standing.
+// goal is at most 2), with the bullets ours had standing and the pairs of colliders each had
+// touching: the collision world's work goes with those pairs, which the balls' rules make.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -26,6 +27,7 @@
 #include "battle/skill/BallWallHitSpreadBulletController.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "data/master/MasterDataManager.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneObject.h"
 
 namespace {
@@ -97,6 +99,8 @@ struct WayField {
     int frame = 0;
 
     int Bullets() { return battle.Do([&] { return Ovani::BulletManager::Of(battle.world())->BulletCount(); }); }
+    // The pairs of colliders touching after the frame's last step.
+    size_t Pairs() { return battle.Do([&] { return battle.world().Get<Engine::PhysicsWorld>().contactCount(); }); }
 };
 
 // The timed frames of each, out of line and not merged, so that a profile can count each apart
@@ -110,6 +114,7 @@ constexpr int kTimedFrames = 120;
 void BM_WayBallsFrame_SideBySide(benchmark::State& state) {
     bench::SideBySide timing;
     long long bullets = 0;
+    long long oursPairs = 0, floorPairs = 0;
     int firstBulletsAtEnd = -1;
     size_t oursBallsLeft = 0, floorBallsLeft = 0;
     for (auto _ : state) {
@@ -124,6 +129,8 @@ void BM_WayBallsFrame_SideBySide(benchmark::State& state) {
         for (int frame = 0; frame < kTimedFrames; ++frame) {
             timing.Round([&] { OursFrame(*ours); }, [&] { FloorFrame(*floor); });
             bullets += ours->Bullets();
+            oursPairs += static_cast<long long>(ours->Pairs());
+            floorPairs += static_cast<long long>(floor->Pairs());
         }
         state.PauseTiming();
         // The battle is deterministic: every repetition ends its frames with the same field.
@@ -138,6 +145,9 @@ void BM_WayBallsFrame_SideBySide(benchmark::State& state) {
     }
     timing.Report(state, "frame_us", 1.0, 1e6, bench::SideBySide::Ratio::OursOverFloor);
     state.counters["ours_bullets"] = timing.rounds > 0 ? static_cast<double>(bullets) / static_cast<double>(timing.rounds) : 0.0;
+    const auto perRound = [&](long long total) { return timing.rounds > 0 ? static_cast<double>(total) / static_cast<double>(timing.rounds) : 0.0; };
+    state.counters["ours_pairs"] = perRound(oursPairs);
+    state.counters["floor_pairs"] = perRound(floorPairs);
     state.counters["ours_balls_left"] = static_cast<double>(oursBallsLeft);
     state.counters["floor_balls_left"] = static_cast<double>(floorBallsLeft);
 }

@@ -673,6 +673,7 @@ void PhysicsWorld::Merge() {
     nextPairs_.clear();
     KeepEnded();
     const uint64_t watch = world_.Get<SceneManager>().tagsAndComponentsWatch();
+    stepWatch_ = watch;
 
     // The pair's one contact, as each side sees it: the point on the other's outline and the
     // normal from the other toward itself. One point per pair and step, never two: a handler
@@ -934,11 +935,24 @@ void PhysicsWorld::FindHandlers(Side& side, SceneObject& owner) {
     side.checkedAt = 0;
 }
 
+[[gnu::always_inline]] inline bool PhysicsWorld::KnownComponents(Side& side, const SceneObject& owner) {
+    // Most sides are asked at every step of their pair: once a step has found the components
+    // unchanged, the steps after it read one number instead of the owner's component list while
+    // no tag or component was written. The mark also tells the merge that the side's tag is the
+    // other object's (Merge's refresh): it is, for every side a step sends or sets aside, as the
+    // merge has just set it; an ended pair's side, whose tag it did not set, takes its mark
+    // afresh before the mark is read again (its pair starts with its checkedAt cleared).
+    if (stepWatch_ != 0 && side.checkedAt == stepWatch_) return true;
+    if (!SameComponents(side, owner)) return false;
+    side.checkedAt = stepWatch_;
+    return true;
+}
+
 [[gnu::always_inline]] inline bool PhysicsWorld::TakesStays(Side& side) {
     // Asked at every step for every side that stays: what was last asked holds while nothing it
     // depends on changed.
     const SceneObject* owner = side.owner.get();
-    if (owner && side.stays != Side::Stays::Unknown && side.stayEpoch == stayEpoch_ && SameComponents(side, *owner))
+    if (owner && side.stays != Side::Stays::Unknown && side.stayEpoch == stayEpoch_ && KnownComponents(side, *owner))
         return side.stays == Side::Stays::Taken;
     return AskStays(side);
 }
@@ -969,6 +983,9 @@ bool PhysicsWorld::AskStays(Side& side) {
         exits |= exit;
         if (taken && enters && exits) break;
     }
+    // A handler may have written a tag or a component: the marks made before it prove nothing.
+    if (stepWatch_ != 0 && !side.handlers.empty() && world_.Get<SceneManager>().tagsAndComponentsWatch() != stepWatch_)
+        stepWatch_ = 0;
     side.stays = taken ? Side::Stays::Taken : Side::Stays::Left;
     side.takesEnters = enters;
     side.takesExits = exits;
@@ -1154,6 +1171,7 @@ void PhysicsWorld::Combine() {
 }
 
 void PhysicsWorld::Deliver() {
+    stepWatch_ = 0;  // the handlers may write tags and components from here on
     for (const Send& s : sends_) DeliverSide(s.kind, SideOf(s.seq));
 }
 

@@ -407,6 +407,15 @@ private:
     std::vector<Sides*> freeSides_;  // let go, for new pairs
     std::vector<Event> events_;
     bool edges_ = false;  // an event of the step is an enter or an exit
+    // The scene's tagsAndComponentsWatch as this step's merge read it, while it still reads so
+    // (0 once a handler asked may have moved it, and from the deliveries on): a side whose
+    // checkedAt is this one has its owner's components those its handlers were found among, and
+    // the asks of the step pass that comparison. A side found so is marked with it: the pairs
+    // that start or end at a step do not stop the next step from trusting it.
+    uint64_t stepWatch_ = 0;
+    // Whether the side's owner has the components its handlers were found among (the owner as
+    // the side names it, alive).
+    bool KnownComponents(Side& side, const SceneObject& owner);
     // On a step of stays alone, the sides (seq × 2) whose stays are taken as last asked, and
     // those to ask again (seq × 2 + 1), in the step's order: the first stayListed_ entries.
     std::vector<uint32_t> stayList_;

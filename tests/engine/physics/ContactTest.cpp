@@ -589,6 +589,37 @@ TEST_F(ContactTest, AnAnswerThatChangesTheOthersAnswersIsHeardAtOnce) {
     }
 }
 
+// An answer asked in the middle of a step may give another owner a handler: a later side of
+// that owner, whose components were last found unchanged with no tag or component written since,
+// is looked at again in the same step, and the new handler's stays come at once.
+TEST_F(ContactTest, AHandlerGivenInTheMiddleOfAStepIsHeardInThatStep) {
+    SceneObject* x = Object("X", {0, 0, 0});
+    SceneObject* z = Object("Z", {5, 0, 0});
+    SceneObject* w = Object("W", {10, 0, 0});
+    SceneObject* y = Object("Y", {11.5f, 0, 0});
+    bool given = false;
+    // X is first asked when its pair with Z starts, which comes before W's and Y's in the step.
+    Log(x)->takesStays = [&](const std::string&, bool) {
+        if (!given) {
+            given = true;
+            y->AddComponent<physics_test::ContactLog>(&journal_);
+        }
+        return true;
+    };
+    Log(z);
+    Log(w);
+    Log(y)->takesStays = [](const std::string&, bool) { return false; };
+    for (SceneObject* o : {x, z, w, y}) Sphere(o, 1.0f);
+    Step(3);
+    EXPECT_EQ(Lines(Take()), (std::vector<std::string>{"W:CollisionEnter(Y)", "Y:CollisionEnter(W)", "W:CollisionStay(Y)",
+                                                       "W:CollisionStay(Y)"}));
+    z->transform()->set_position({1.5f, 0, 0});
+    Step();
+    EXPECT_TRUE(given);
+    EXPECT_EQ(Lines(Take()), (std::vector<std::string>{"X:CollisionEnter(Z)", "Z:CollisionEnter(X)", "W:CollisionStay(Y)",
+                                                       "Y:CollisionStay(W)", "Y:CollisionStay(W)"}));
+}
+
 // Over seeded random fields where most colliders stand still for many steps and a few move, the
 // contacts sent at every step are those the geometry's own test of every pair of shapes gives:
 // an enter for a pair that starts to touch, a stay while it does, an exit when it stops.
