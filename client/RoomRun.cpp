@@ -765,6 +765,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     // the battle scene and the pools. The defeat's first wave comes by the same road.
     const uint32_t firstWave = options.defeat ? kDefeatWaveAsset : 0;
     for (auto& c : clients) {
+        if (options.onBattleLoading) c->Do([&] { options.onBattleLoading(c->index, c->client.world); });
         try {
             c->client.LoadScenes(round, gameInfo, firstWave);
         } catch (const std::exception& e) {

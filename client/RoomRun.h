@@ -65,6 +65,9 @@ struct RoomRunOptions {
     // Runs in each seat's world once its battle has loaded (a test's fault in that client's
     // content, for one).
     std::function<void(int seat, Engine::World&)> onBattleLoaded;
+    // Runs in each seat's world just before its battle's scenes load it (a test's delay of that
+    // client's loads, for one).
+    std::function<void(int seat, Engine::World&)> onBattleLoading;
     // A test's order of events: a round in which this answers true for a seat (`leaving`: its
     // battle cannot go on, and its player has yet to answer the error dialog) passes that seat
     // by, as a client fallen behind plays no frame; what the room sends it waits in its socket.

@@ -59,6 +59,7 @@
 #include "engine/loop/FrameClock.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Templates.h"
 #include "engine/scene/Transform.h"
 #include "net/ports/AppPorts.h"
 #include "net/ports/BattleUiPorts.h"
@@ -264,6 +265,7 @@ Engine::Task<void> GameManager::Create() {
         statics().IsExit = false;
         statics().IsOk = false;
         isResourcesLoaded = false;
+        isStartTakenUp_ = false;
         isDestroyed = false;
         turnEndHandler_ = Engine::Delegate<void()>([this] {
             if (auto* ui = Port<Ports::IBattleUI>(*this)) ui->HideSpecialShotCardGauge();
@@ -312,17 +314,32 @@ Engine::Task<void> GameManager::LoadPresentation(int index) {
     if (!address.empty()) {
         auto* assets = AssetSystem::AssetManager::Instance();
         if (!assets) throw std::runtime_error("no asset manager to load " + address);
-        AssetSystem::HandlePtr handle = assets->InstantiateAsync(address);
+        // Only the template here: the objects are made together once every load is in
+        // (MakePresentations), so which file comes first never orders their making.
+        AssetSystem::HandlePtr handle = assets->LoadAsync<std::shared_ptr<Engine::PrefabAsset>>(address);
         co_await handle;
-        Engine::SceneObject* made = handle->GetResult<Engine::SceneObject*>();
-        if (handle->Error() != AssetSystem::ErrorCode::None || !made) {
-            throw std::runtime_error("the template " + address + " did not load (" + AssetSystem::ToString(handle->Error()) + ")");
-        }
-        presentationObjects[static_cast<size_t>(index)] = made;
-        sceneObject()->world().Get<Engine::Coverage>().Note(Engine::Coverage::Family::Object,
-                                                            PresentationName(static_cast<Presentation>(index)));
+        auto prefab = handle->Error() == AssetSystem::ErrorCode::None ? handle->GetResult<std::shared_ptr<Engine::PrefabAsset>>()
+                                                                       : nullptr;
+        const std::string error = AssetSystem::ToString(handle->Error());
+        handle->Dispose();
+        if (!prefab) throw std::runtime_error("the template " + address + " did not load (" + error + ")");
+        presentationTemplates_[static_cast<size_t>(index)] = std::move(prefab);
     }
     AddLoadedSegment();
+}
+
+void GameManager::MakePresentations() {
+    // In the order of the list, after every template has come: the same creation order (and so
+    // instance numbers, step and contact order) on every client however the loads ended.
+    for (int i = 0; i < kPresentationCount; ++i) {
+        std::shared_ptr<Engine::PrefabAsset> prefab = std::move(presentationTemplates_[static_cast<size_t>(i)]);
+        if (!prefab) continue;
+        Engine::SceneObject* made = Engine::Instantiate(prefab->templateAddress());
+        if (!made) throw std::runtime_error("the template " + presentationAssetPaths[static_cast<size_t>(i)] + " did not build");
+        presentationObjects[static_cast<size_t>(i)] = made;
+        sceneObject()->world().Get<Engine::Coverage>().Note(Engine::Coverage::Family::Object,
+                                                            PresentationName(static_cast<Presentation>(i)));
+    }
 }
 
 Engine::Task<void> GameManager::LoadComboAttackRate() {
@@ -353,7 +370,9 @@ Engine::Task<void> GameManager::LoadResources() {
     for (int i = 0; i < kPresentationCount; ++i) loaders.push_back(LoadPresentation(i));
     co_await Engine::WhenAll(loaders);
     for (const auto& loader : loaders) loader.Result();  // a loader's failure fails the load
+    MakePresentations();
     TakeUpWave();
+    isStartTakenUp_ = true;
     Battle::WireShotGuide(*this);
     if (OnCompletedLoadResource) OnCompletedLoadResource();
     SetUpEventCamera();

@@ -47,6 +47,10 @@
 #include "framework/TimeController.h"
 #include "net/ports/BattlePorts.h"
 
+namespace Engine {
+class PrefabAsset;
+}
+
 namespace Ovani {
 
 class GameWaveController;
@@ -490,6 +494,9 @@ public:
     void PreDestroy();
     // The creation and loading; ended (successfully or not) once loading is over.
     const Engine::Task<void>& creation() const { return creation_; }
+    // The objects of the battle's start loads are made: the presentation objects and the first
+    // wave's instances. What the battle scene makes after them waits for this.
+    bool IsStartTakenUp() const { return isStartTakenUp_; }
 
     // --- the frame
     void Update() override;
@@ -642,6 +649,7 @@ private:
     Engine::Task<void> Create();
     Engine::Task<void> LoadResources();
     Engine::Task<void> LoadPresentation(int index);
+    void MakePresentations();
     Engine::Task<void> LoadComboAttackRate();
     Engine::Task<void> LoadFirstWavePools();
     Engine::Task<void> LoadNextWavePools(uint32_t waveId, std::shared_ptr<IWaveItem> wave);
@@ -693,6 +701,9 @@ private:
     std::unique_ptr<Battle::GamePlayerFlow> playerFlow_;
     std::unique_ptr<Battle::BattleCards> cards_;
     Engine::Task<void> creation_;
+    // The presentation templates loaded and not yet made, by presentation.
+    std::array<std::shared_ptr<Engine::PrefabAsset>, kPresentationCount> presentationTemplates_;
+    bool isStartTakenUp_ = false;
     int loadedSegments_ = 0;
     int loadSegments_ = kLoadSegments;
     bool isWaveLoaded_ = false;

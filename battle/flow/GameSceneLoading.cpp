@@ -11,6 +11,7 @@
 #include "assets/assetsystem/AssetManager.h"
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/flow/BattleGameRequests.h"
+#include "battle/flow/GameManager.h"
 #include "battle/flow/InGameDataManager.h"
 #include "battle/player/CardIllustManager.h"
 #include "battle/player/CardManager.h"
@@ -223,6 +224,7 @@ Engine::Task<std::string> GameSceneRoot::Load(bool tutorial) {
     RootStep();
 
     std::vector<Engine::Task<std::string>> tasks;
+    isStartObjectsMade_ = false;
     tasks.push_back(LoadBackGroundAndScene());
     std::vector<Engine::Task<void>> poolTasks;
     auto* pools = ObjectPoolManager::IS_ENABLED ? ObjectPoolManager::Instance() : nullptr;
@@ -252,7 +254,14 @@ Engine::Task<std::string> GameSceneRoot::Load(bool tutorial) {
         poolTasks.push_back(pools->LoadPlayers(players, [this, self] {
             if (self) PoolStep();
         }));
+        // The start-up objects and the players are made as their loads end: the scenes' objects
+        // wait for them, so that the two never interleave by the loads' timing. (The skills'
+        // loads make nothing.)
+        Engine::Task<void>& playersLoad = poolTasks.back();
+        co_await playersLoad;
+        if (!self) co_return std::string();
     }
+    isStartObjectsMade_ = true;
     for (auto& task : tasks) {
         std::string why = co_await task;
         if (!self) co_return std::string();
@@ -269,6 +278,10 @@ Engine::Task<std::string> GameSceneRoot::Load(bool tutorial) {
 
 Engine::Task<std::string> GameSceneRoot::LoadBackGroundAndScene() {
     const Engine::Ref<GameSceneRoot> self(this);
+    std::function<bool()> poolObjectsMade = [self] { return !self || self->isStartObjectsMade_; };
+    auto poolWait = Engine::WaitUntil(std::move(poolObjectsMade));
+    co_await poolWait;
+    if (!self) co_return std::string();
     if (std::string why = co_await Instantiate(kGameBackGroundAddress, &ManagerObjects().background); !why.empty()) co_return why;
     if (!self) co_return std::string();
     RootStep();
@@ -358,6 +371,18 @@ Engine::Task<std::string> GameScene::Load() {
     if (std::string why = co_await Instantiate(kGameManagerAddress, &gameManager_); !why.empty()) co_return why;
     if (!self) co_return std::string();
     Step();
+    // The formation's manager comes after the objects the director makes from its own loads
+    // (their order would otherwise follow which load ends first); a director whose load failed
+    // leaves the battle by itself.
+    const Engine::Ref<Engine::SceneObject> directorObject = gameManager_;
+    std::function<bool()> directorMade = [directorObject] {
+        Engine::SceneObject* o = directorObject.get();
+        GameManager* d = o ? o->GetComponent<GameManager>() : nullptr;
+        return !d || d->IsStartTakenUp() || d->creation().IsCompleted();
+    };
+    auto directorWait = Engine::WaitUntil(std::move(directorMade));
+    co_await directorWait;
+    if (!self) co_return std::string();
     if (std::string why = co_await Instantiate(kEnemyPositionManagerAddress, &enemyPositionManager_); !why.empty()) {
         co_return why;
     }

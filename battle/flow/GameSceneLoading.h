@@ -77,6 +77,9 @@ private:
     void PoolStep();
 
     bool isInit_ = false;
+    // The pools' start-up objects and players are made: the background and the battle scene
+    // are made after them.
+    bool isStartObjectsMade_ = false;
     float loadSegmentCount_ = 9.0f;
     float loadedSeg_ = 0.0f;
     float loadPoolSegmentCount_ = 2.0f;

@@ -18,7 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "BattleCreationOrder.h"
 #include "RoomRun.h"
+#include "SessionSupport.h"
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "engine/assets/AssetPackage.h"
 #include "data/master/MasterDataManager.h"
@@ -63,6 +65,32 @@ void DropTemplate(const char* key) {
         // Each load of it holds a count: released until the asset goes.
         for (int i = 0; i < 16 && pools->IsSceneObjectLoaded(ref); ++i) pools->UnloadSceneObject(ref, type, false);
     }
+}
+
+// The same battle on two clients whose start loads end in different orders (the second's held
+// back past the ones they usually end before): both make its objects in the same order, and
+// they agree at every barrier to its end.
+TEST(RoomRun, ClientsWhoseBattleStartLoadsEndInDifferentOrdersMakeTheSameBattle) {
+    OvaniClient::RoomRunOptions options;
+    options.clients = 2;
+    options.maxFrames = 54000;
+    options.questId = 9000;
+    options.onBattleLoading = [](int seat, Engine::World& world) {
+        if (seat != 1) return;
+        for (const auto& [key, frames] : e2e_test::HeldBackStartLoads()) {
+            world.Get<Engine::AssetPackage>().SetFault(key, Engine::AssetFault::Delay, frames);
+        }
+    };
+    std::vector<std::vector<std::string>> orders(2);
+    options.onBattleLoaded = [&orders](int seat, Engine::World&) { orders[static_cast<size_t>(seat)] = e2e_test::BattleCreationOrder(); };
+    const OvaniClient::RoomRunResult r = OvaniClient::RunRoom(options, {});
+    ASSERT_TRUE(r.started) << r.reason;
+    ASSERT_FALSE(orders[0].empty());
+    EXPECT_TRUE(orders[1] == orders[0]) << "the held-back client made its battle's objects in another order, "
+                                        << e2e_test::FirstDifference(orders[1], orders[0]);
+    EXPECT_TRUE(r.finished) << r.reason;
+    EXPECT_TRUE(r.agreed) << r.reason;
+    EXPECT_GT(r.barriers, 100u);
 }
 
 // A room made for a gallery quest plays that quest's waves with equal digests to the result.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ClientSession.h"
 #include "EmbeddedStandIns.h"
@@ -18,6 +20,16 @@ inline OvaniClient::SessionOptions FixtureOptions() {
     o.fixtures = OVANI_FIXTURES_DIR;
     o.seed = 1;
     return o;
+}
+
+// The battle-start loads a test holds back (frames by asset key) past the ones they usually end
+// before: the start-up objects' mascot past the background, the director's object registry past
+// its other presentation objects and the formation's manager, its event camera past the first
+// wave's pools.
+inline std::vector<std::pair<std::string, int>> HeldBackStartLoads() {
+    return {{"guid-standin-mascot", 12},
+            {"ingame/objectmanager/objectmanager.prefab", 9},
+            {"ingame/presentation/gameeventcamera.prefab", 20}};
 }
 
 inline std::string ErrorLines(const Engine::LogCapture& log) {
