@@ -18,8 +18,10 @@ namespace {
 // The last ended battle's wave records, by load order, kept so that each wave of the next battle
 // decodes into the storage of the record loaded at its place before (the same quest's same wave,
 // as often as not) instead of growing new lists. A decode writes over every field, so nothing of
-// the old battle is read; a record that failed to decode is dropped, never kept. At most as many
-// as the longest battle on this thread loaded.
+// the old battle is read; a record that failed to decode is dropped, never kept. The first battle
+// on a thread has its later waves decoded here at its load (FillSpareRecords), so that it too
+// decodes each wave into lists already made. At most as many as the longest battle on this
+// thread loaded, or as the longest quest it set up has waves.
 thread_local std::vector<std::unique_ptr<Table::WaveItem>> spareWaveRecords;
 }  // namespace
 
@@ -113,7 +115,38 @@ bool GameWaveController::Load(uint32_t questWaveId, int32_t index) {
     return isWaveItemLoaded;
 }
 
-bool GameWaveController::Setup(uint32_t questWaveId) { return Load(questWaveId, 0); }
+bool GameWaveController::Setup(uint32_t questWaveId) {
+    if (!Load(questWaveId, 0)) return false;
+    FillSpareRecords(questWaveId);
+    return true;
+}
+
+void GameWaveController::FillSpareRecords(uint32_t currentWaveId) const {
+    const auto* master = Master::MasterDataManager::Instance();
+    if (!host_ || !master || records.loaded.empty()) return;
+    // Only storage is made here: the battle reads none of it, and each wave is decoded again,
+    // with its errors reported, when the battle reaches it. So a wave whose route, bytes or
+    // record is missing or broken is passed over without a word.
+    const size_t current = records.loaded.size() - 1;
+    uint32_t id = currentWaveId;
+    for (int32_t later = 1; later < host_->MaxQuestWave(); ++later) {
+        const auto route = master->GetQuestWaveRoutes(id);
+        if (!route || route->NextQuestWaveId == 0) return;
+        id = route->NextQuestWaveId;
+        const size_t place = current + static_cast<size_t>(later);
+        if (spareWaveRecords.size() <= place) spareWaveRecords.resize(place + 1);
+        if (spareWaveRecords[place]) continue;
+        const std::vector<uint8_t>* bytes = host_->GetWaveItemBytes(id);
+        if (!bytes) continue;
+        auto record = std::make_unique<Table::WaveItem>();
+        try {
+            Table::DecodeWaveItem(*bytes, *record);
+        } catch (const std::exception&) {
+            continue;
+        }
+        spareWaveRecords[place] = std::move(record);
+    }
+}
 
 bool GameWaveController::Resume(uint32_t questWaveId, int32_t index) {
     IsWaitLoadInterruptedData = true;

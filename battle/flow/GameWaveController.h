@@ -88,6 +88,9 @@ private:
     // The wave's record into a record of its own, made the current one; none when it cannot be
     // loaded.
     bool LoadCurrentWaveItem(uint32_t questWaveId);
+    // Decodes the quest's later waves, along their routes from `currentWaveId`, into spare records
+    // for the places they will be loaded at, where a place has none yet.
+    void FillSpareRecords(uint32_t currentWaveId) const;
     void Fail(const std::string& reason);
     bool IsMyTurn() const;
 

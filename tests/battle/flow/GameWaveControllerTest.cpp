@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "battle/flow/GameWaveController.h"
 #include "engine/scene/SceneObject.h"
@@ -170,6 +173,30 @@ TEST_F(Waves, EveryWaveOfTheNextBattleHoldsNothingOfTheRecordItTakesOver) {
     ASSERT_TRUE(next.Resume(9301, 1));
     EXPECT_EQ(Ovani::MessagePack::MessagePackSerializer::Serialize(*next.CurrentWaveItem()),
               Ovani::MessagePack::MessagePackSerializer::Serialize(T::DecodeWaveItem(sample_)));
+}
+
+// The load decodes the quest's later waves ahead for their storage: a later wave whose bytes are
+// missing or broken is passed over there without a word, and fails the battle when the battle
+// reaches it, as it did before.
+TEST_F(Waves, ALaterWaveThatCannotLoadFailsTheBattleOnlyWhenReached) {
+    const std::vector<std::pair<const char*, std::optional<std::vector<uint8_t>>>> cases = {
+        {"missing", std::nullopt}, {"broken", std::vector<uint8_t>{0xc1, 0x00, 0x07}}};
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        if (bytes) host_.waves[9302] = *bytes;
+        else host_.waves.erase(9302);
+        GameWaveController& waves = Make();
+        ASSERT_TRUE(waves.Setup(9301));
+        EXPECT_TRUE(Calls().empty());
+        EXPECT_FALSE(waves.IsFailed());
+        // Reaching the wave loads it (the room's wave result, and the update after it).
+        waves.IncWaveIndex();
+        waves.UpdateCurrentWave();
+        EXPECT_THAT(Calls(), ::testing::Contains("FailBattle()").Times(1));
+        EXPECT_TRUE(waves.IsFailed());
+        EXPECT_EQ(waves.CurrentWaveItem(), nullptr);
+        Engine::DestroyImmediate(waves.sceneObject());
+    }
 }
 
 // The client the turn passes to heard the room's advance without having asked for it; an enemy of

@@ -46,6 +46,22 @@ TEST(KeptNames, ThreadsAskingAtOnceGetTheSameString) {
     EXPECT_EQ(*seen[0], "Thread7(Clone)");
 }
 
+TEST(KeptNames, NamesKeepTheirTextAndAddressesAsTheTableGrowsPastManyBlocks) {
+    // Enough names, short and long, to fill the blocks their nodes are carved from several times.
+    constexpr int kNames = 3000;
+    std::vector<const std::string*> kept;
+    kept.reserve(kNames);
+    for (int i = 0; i < kNames; ++i) {
+        const std::string n = std::to_string(i);
+        kept.push_back(&Kept::Joined({i % 2 ? "Grown" : "GrownPastTheShortNameRoom_", n}));
+    }
+    for (int i = 0; i < kNames; ++i) {
+        const std::string expected = (i % 2 ? "Grown" : "GrownPastTheShortNameRoom_") + std::to_string(i);
+        ASSERT_EQ(*kept[static_cast<size_t>(i)], expected);
+        ASSERT_EQ(&Kept::Get(expected), kept[static_cast<size_t>(i)]);
+    }
+}
+
 class KeptNamedObject : public Engine::Object {
 public:
     using Object::Object;
