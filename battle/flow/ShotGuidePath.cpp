@@ -42,7 +42,7 @@ const std::vector<Vector3>* ShotGuidePath::Simulated(const Aim& aim) {
     }
 
     Vector3 position = aim.ballPosition;
-    positionLists_.reserve(static_cast<size_t>(count) + 2);
+    positionLists_.reserve(MaxPathPoints(settings, artillery));
     positionLists_.push_back(position);
     artilleryPositionList_.push_back(position);
     bool addArtillery = true;
@@ -93,14 +93,17 @@ const std::vector<Vector3>* ShotGuidePath::Simulated(const Aim& aim) {
     return &positionLists_;
 }
 
-void ShotGuidePath::ReserveForSettings() {
-    // A normal path holds its start and a point a step; an artillery path two points a step once
-    // below the ground, and its arc the start, a point a step in the air and the landing point.
+size_t ShotGuidePath::MaxPathPoints(const ShotGuideSettings& settings, bool artillery) {
     const auto steps = [](int count) { return static_cast<size_t>(std::max(count, 0)); };
-    const size_t points = std::max(steps(settings.normalCount) + 1, 2 * steps(settings.artilleryCount) + 1);
+    return artillery ? 2 * steps(settings.artilleryCount) + 1 : steps(settings.normalCount) + 1;
+}
+
+void ShotGuidePath::ReserveForSettings() {
+    // The arc holds the start, a point a step in the air and the landing point.
+    const size_t points = std::max(MaxPathPoints(settings, false), MaxPathPoints(settings, true));
     const size_t segments = points - 1;
     positionLists_.reserve(points);
-    artilleryPositionList_.reserve(steps(settings.artilleryCount) + 2);
+    artilleryPositionList_.reserve(static_cast<size_t>(std::max(settings.artilleryCount, 0)) + 2);
     nodes_.reserve(points);
     sweepHits_.reserve(kSweepHitRoom);
     mesh_.vertices.reserve(segments * 4);

@@ -80,6 +80,9 @@ public:
     // Room for the longest path and strip the settings allow, and for a sweep's hits, taken as
     // the battle is set up: aiming then takes nothing from the heap in the frames it runs.
     void ReserveForSettings();
+    // The most points a path of the mode holds: its start and a point a step, and for an
+    // artillery path a second point for each step below the ground.
+    static size_t MaxPathPoints(const ShotGuideSettings& settings, bool artillery);
 
     // The strip over the points (fewer than two: no geometry).
     void UpdateMesh(const std::vector<Engine::Vector3>& points, bool isSpecialShot, BallSkillShotType mode);

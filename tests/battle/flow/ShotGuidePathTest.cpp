@@ -144,6 +144,21 @@ TEST_F(ShotGuidePathTest, TheRoomTakenAtSetUpHoldsTheLongestPathsAndStripsTheSet
     EXPECT_GT(guide.positionLists().size(), 20u + 2u);
 }
 
+// Without the set-up's room, the path takes its own once, at its bound: the longest artillery arc
+// (no lift, every step after the first below the ground) fills it without growing past it.
+TEST_F(ShotGuidePathTest, TheLongestArtilleryPathFitsTheRoomItTakesWithoutGrowing) {
+    guide.settings.artilleryCount = 20;
+    auto arc = Aim(20, BallSkillShotType::Artillery);
+    arc.pullLengthRate = 0;
+    const auto path = guide.Simulated(arc);
+    ASSERT_TRUE(path);
+    // The start, one point for the first step, two for each of the other nineteen.
+    EXPECT_EQ(path->size(), 40u);
+    // The start and two points a step: the room taken, never grown (a vector that grew would hold
+    // twice what it held before).
+    EXPECT_EQ(path->capacity(), 41u);
+}
+
 TEST(ShotGuideStrip, VerticesBothUvChannelsAndTrianglesByHand) {
     ShotGuidePath guide;
     guide.UpdateMesh({{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}, false, BallSkillShotType::Normal);
