@@ -26,8 +26,8 @@ namespace {
 using Ovani::Battle::EnemyWoodController;
 using Ovani::Battle::EnemyWoodNutsController;
 
-constexpr uint32_t kWoodQuest = 9006;
-const std::vector<uint32_t> kWoodWaves{100001, 100002};
+constexpr uint32_t kNutsQuest = 9006;
+const std::vector<uint32_t> kNutsWaves{100001, 100002};
 // The throw's blast: the wood's attack (100) x 1000 / 1000.
 constexpr int32_t kBlastPower = 100;
 // How long the watcher sits out once the turn player's wood has begun its throw.
@@ -91,7 +91,7 @@ struct NutsRoom {
         enum class Hold { NotYet, Held, Over } hold = Hold::NotYet;
         int heldFor = 0;
         run = battle_test::PlayGalleryRoom(
-            2, kWoodQuest, kWoodWaves, 20000, battle_test::GalleryScript(), [&](battle_test::BattleRoom& room, long long frame) {
+            2, kNutsQuest, kNutsWaves, 20000, battle_test::GalleryScript(), [&](battle_test::BattleRoom& room, long long frame) {
                 for (size_t i = 0; i < 2; ++i) {
                     strikes[i].Look(room.battle(i), frame);
                     decks[i] = room.battle(i).director->deckHp->DeckHp;
