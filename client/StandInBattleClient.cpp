@@ -227,9 +227,10 @@ std::string JoinContentCatalogue(const std::string& address, const std::function
     if (!assets || !stepUntil([&] { return assets->IsInitialized(); })) return "the battle's asset service did not start";
     Engine::AssetOperationPtr catalogue = package.LoadContentCatalogAsync(address);
     if (!stepUntil([&] { return catalogue->IsDone(); })) return "the content catalogue did not arrive";
-    auto map = catalogue->Status() == Engine::AsyncOperationStatus::Succeeded
-                   ? std::any_cast<std::shared_ptr<Engine::ResourceLocationMap>>(catalogue->Result())
-                   : nullptr;
+    const auto* read = catalogue->Status() == Engine::AsyncOperationStatus::Succeeded
+                           ? catalogue->Result().get<std::shared_ptr<Engine::ResourceLocationMap>>()
+                           : nullptr;
+    auto map = read ? *read : nullptr;
     package.Release(catalogue);
     if (!map) return "the content catalogue could not be read";
     for (auto it = map->Locations().begin(); it != map->Locations().end();) {

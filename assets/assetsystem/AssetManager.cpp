@@ -141,11 +141,11 @@ void OperationHandle::Initialize(Engine::AssetOperationPtr op, AssetKey key) {
 }
 
 std::any OperationHandle::Result() const {
-    const std::any* stored = StoredResult();
-    return stored ? *stored : std::any{};
+    const Engine::AssetResult* stored = StoredResult();
+    return stored ? stored->ToAny() : std::any{};
 }
 
-const std::any* OperationHandle::StoredResult() const {
+const Engine::AssetResult* OperationHandle::StoredResult() const {
     if (isDisposed_ || !op_ || !op_->IsValid()) return nullptr;
     return &op_->Result();
 }
@@ -180,7 +180,7 @@ void InstanceHandle::OnPreCompleted() {
 void InstanceHandle::OnPostCompleted() {
     // Disposed inside its own callback: no operation is left to watch.
     if (isDisposed_ || !op_ || !op_->IsValid()) return;
-    const auto* instance = std::any_cast<Engine::Ref<Engine::SceneObject>>(&op_->Result());
+    const auto* instance = op_->Result().get<Engine::Ref<Engine::SceneObject>>();
     if (!instance || !instance->get()) return;
     auto* dispatcher = instance->get()->AddComponent<DestroyDispatcher>();
     std::weak_ptr<HandleImpl> weak = weak_from_this();
@@ -217,7 +217,7 @@ void AssetManager::Awake() {
     initializeOp_->OnCompleted([self](Engine::AssetOperation& op) {
         AssetManager* m = self.get();
         if (!m) return;
-        const auto* map = std::any_cast<std::shared_ptr<Engine::ResourceLocationMap>>(&op.Result());
+        const auto* map = op.Result().get<std::shared_ptr<Engine::ResourceLocationMap>>();
         m->defaultLocator_ = map ? *map : nullptr;
         if (op.Status() == Engine::AsyncOperationStatus::Failed) LogException(op.OperationException());
         m->UpdateLocatorCache();

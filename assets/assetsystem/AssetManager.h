@@ -134,7 +134,7 @@ private:
 class OperationHandle : public HandleImpl {
 public:
     std::any Result() const override;
-    const std::any* StoredResult() const override;
+    const Engine::AssetResult* StoredResult() const override;
     float Progress() const override;
     const Engine::AssetOperationPtr& Op() const { return op_; }
     const AssetKey& Key() const { return key_; }

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/assets/AssetResult.h"
 #include "engine/core/Object.h"
 #include "engine/scene/SceneObject.h"
 
@@ -56,7 +57,7 @@ public:
     // operation's result, a union's member list (std::vector<std::shared_ptr<Handle>>) or none.
     virtual std::any Result() const = 0;
     // The result Result() would copy, where the handle keeps one; null when it has none to lend.
-    virtual const std::any* StoredResult() const { return nullptr; }
+    virtual const Engine::AssetResult* StoredResult() const { return nullptr; }
     virtual float Progress() const = 0;
     virtual ErrorCode Error() const = 0;
     virtual void Dispose() = 0;
@@ -68,28 +69,28 @@ public:
     // class, instances to Ref<...> or a raw pointer of a component-free object type.
     template <class T>
     T GetResult() const {
-        // Read in place where the handle keeps the result: a copy of the std::any would copy
-        // the shared pointer it holds onto the heap.
-        if (const std::any* stored = StoredResult()) return Convert<T>(*stored);
+        // Read in place where the handle keeps the result: Result() copies it into a std::any,
+        // which takes a heap block for a shared pointer.
+        if (const Engine::AssetResult* stored = StoredResult()) return Convert<T>(*stored);
         return Convert<T>(Result());
     }
-    template <class T>
-    static T Convert(const std::any& value) {
-        if (const T* direct = std::any_cast<T>(&value)) return *direct;
+    // The same from a result as Result() gives it or as an operation keeps it.
+    template <class T, class Held>
+        requires(std::is_same_v<Held, std::any> || std::is_same_v<Held, Engine::AssetResult>)
+    static T Convert(const Held& value) {
+        if (const T* direct = Find<T>(value)) return *direct;
         if constexpr (detail::IsSharedPtr<T>::value) {
             using U = typename detail::IsSharedPtr<T>::element;
             if constexpr (std::is_base_of_v<Engine::Object, U>) {
-                if (const auto* o = std::any_cast<std::shared_ptr<Engine::Object>>(&value))
-                    return std::dynamic_pointer_cast<U>(*o);
+                if (const auto* o = Find<std::shared_ptr<Engine::Object>>(value)) return std::dynamic_pointer_cast<U>(*o);
             }
             return nullptr;
         } else if constexpr (detail::IsRef<T>::value) {
             using U = typename detail::IsRef<T>::element;
-            if (const auto* r = std::any_cast<Engine::Ref<Engine::SceneObject>>(&value))
-                return Engine::RefCast<U>(*r);
+            if (const auto* r = Find<Engine::Ref<Engine::SceneObject>>(value)) return Engine::RefCast<U>(*r);
             return {};
         } else if constexpr (std::is_same_v<T, Engine::SceneObject*>) {
-            if (const auto* r = std::any_cast<Engine::Ref<Engine::SceneObject>>(&value)) return r->get();
+            if (const auto* r = Find<Engine::Ref<Engine::SceneObject>>(value)) return r->get();
             return nullptr;
         } else {
             return T{};
@@ -107,6 +108,16 @@ public:
 
 protected:
     virtual void AddContinuation(std::coroutine_handle<> continuation) = 0;
+
+private:
+    template <class U>
+    static const U* Find(const std::any& value) {
+        return std::any_cast<U>(&value);
+    }
+    template <class U>
+    static const U* Find(const Engine::AssetResult& value) {
+        return value.get<U>();
+    }
 };
 
 using HandlePtr = std::shared_ptr<Handle>;

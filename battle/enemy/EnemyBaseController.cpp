@@ -53,8 +53,8 @@ void EnemyBaseController::Initialize() {
     enemyFlags = 0;
     attackPower = lastBuffTurnCount = defaultAttackPower = 0;
     buffEffect = nullptr;
-    obstacleTableIDs.reset();
-    obstacleInfos.reset();
+    ClearSlotList(obstacleTableIDs);
+    ClearSlotList(obstacleInfos);
     Parameter.reset();
     AppearLife = 0;
     IsUseReviveSE = false;

@@ -132,8 +132,8 @@ public:
     bool isMovePaused = false;
     int32_t objectRandSeed = 0;
     std::optional<Table::MoveParamItem> moveParamItem;
-    Table::UIntList obstacleTableIDs, reserveObstacleIDs;
-    Table::List<Table::EnemyObstacleInfo> obstacleInfos;
+    SlotList<uint32_t> obstacleTableIDs, reserveObstacleIDs;
+    SlotList<Table::EnemyObstacleInfo> obstacleInfos;
     SlotList<Table::EnemyActiveAttackInfo> activeAttackInfos;
     SlotList<Table::EnemyObjectChildIDInfo> childIdInfos;
     // The parent's child entry this child was made from (its create record's `ChildEntryIndex`).

@@ -66,7 +66,7 @@ EnemyInterruptedData EnemyBaseController::MakeInterruptedData() const {
     record.appearRotation = appearRotation;
     record.isChild = parentObject.get() != nullptr;
     record.defaultChildObjectNum = defaultChildObjectNum;
-    if (obstacleTableIDs) record.obstacleTableIDs = *obstacleTableIDs;
+    if (obstacleTableIDs) record.obstacleTableIDs.assign(obstacleTableIDs->begin(), obstacleTableIDs->end());
     if (obstacleInfos) {
         for (const Table::EnemyObstacleInfo& info : *obstacleInfos)
             record.obstacleInfos.push_back({info.EnemyObstacleTableID, info.TargetGroupIndices.value_or(std::vector<int32_t>{})});
@@ -123,7 +123,7 @@ void EnemyBaseController::SetInterruptedData() {
         if (slot->info->TurnAttackInfoArray) attacks = *slot->info->TurnAttackInfoArray;
         isBoss = slot->isBoss;
         moveParamItem = slot->moveParamItem;
-        reserveObstacleIDs = slot->info->ReserveEnemyObstacleIDs;
+        CopySlotList(reserveObstacleIDs, slot->info->ReserveEnemyObstacleIDs);
         CopySlotList(activeAttackInfos, slot->info->ActiveAttackInfoArray);
         // Its own slot of the root, which its group reads its formation's attacks at.
         enemyRootDataIndex = slot->slot;
@@ -156,8 +156,11 @@ void EnemyBaseController::SetInterruptedData() {
     childOffsetPosition = Vector(r.childOffsetPosition);
     if (!r.isChild) defaultChildObjectNum = r.defaultChildObjectNum;
     // The obstacles it owns, as recorded (an empty list is none).
-    obstacleTableIDs.reset();
-    if (!r.obstacleTableIDs.empty()) obstacleTableIDs = r.obstacleTableIDs;
+    if (r.obstacleTableIDs.empty()) {
+        obstacleTableIDs.reset();
+    } else {
+        CopySlotList(obstacleTableIDs, r.obstacleTableIDs);
+    }
     obstacleInfos.reset();
     if (!r.obstacleInfos.empty()) {
         obstacleInfos.emplace();

@@ -157,9 +157,9 @@ void EnemyManager::SetUpObject(ObjectBaseController& object, const std::any& par
     enemy->set_IsMovePaused(r.IsMovePaused);
     if (slot.moveParamItem) enemy->SetMoveParamItem(*slot.moveParamItem);
     // One with steps sets off once its appearance is over and it waits.
-    enemy->obstacleTableIDs = slot.info->EnemyObstacleTableIDArray;
-    enemy->obstacleInfos = slot.info->ObstacleInfoArray;
-    enemy->reserveObstacleIDs = slot.info->ReserveEnemyObstacleIDs;
+    CopySlotList(enemy->obstacleTableIDs, slot.info->EnemyObstacleTableIDArray);
+    CopySlotList(enemy->obstacleInfos, slot.info->ObstacleInfoArray);
+    CopySlotList(enemy->reserveObstacleIDs, slot.info->ReserveEnemyObstacleIDs);
     CopySlotList(enemy->activeAttackInfos, slot.info->ActiveAttackInfoArray);
     enemy->totalLife = enemy->life;
     SetUpMarkingAndChildren(*enemy, slot);

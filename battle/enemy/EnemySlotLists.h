@@ -1,7 +1,8 @@
 #pragma once
-// An enemy's own copies of its formation slot's lists, on recycled storage: the enemies a pool
-// makes for a later battle copy their slots' lists as the last battle's did, and take the blocks
-// those gave back instead of new ones from the heap.
+// An enemy's own copies of its formation slot's lists (attacks, children, obstacles), on recycled
+// storage: the enemies a pool makes for a later battle copy their slots' lists as the last
+// battle's did, and take the blocks those gave back instead of new ones from the heap; a pooled
+// enemy keeps its lists' storage from one life to the next.
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,12 @@ void CopySlotList(SlotList<T>& list, const std::optional<std::vector<T>>& from) 
         return;
     }
     CopySlotList(list, *from);
+}
+
+// `list` holds nothing of its last life, on the storage it held.
+template <class T>
+void ClearSlotList(SlotList<T>& list) {
+    if (list) list->clear();
 }
 
 }  // namespace Ovani::Battle

@@ -250,7 +250,8 @@ void CardManager::CreateRandomCards(int current) {
     auto* items = Port<Ports::ICardItems>();
     if (battle && items && items->IsAppearItem()) {
         const int count = static_cast<int>(battle->InGameCards().size());
-        std::vector<int> positions;
+        auto& positions = freePositions_;
+        positions.clear();
         for (int i = 0; i < items->SkillItemPositionCount(); ++i) positions.push_back(i);
         int k = WalkStart(current, count, battle->IsFastShot());
         int unplaced = 0;

@@ -17,6 +17,7 @@
 #include "assets/assetsystem/Handle.h"
 #include "assets/tables/TableBase.h"
 #include "engine/assets/AssetReference.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/loop/Task.h"
 #include "engine/render/Texture2D.h"
 #include "framework/SingletonComponent.h"
@@ -115,6 +116,9 @@ private:
     HandlePtr hCardAttributeTable;
     Family families_[static_cast<int>(Slot::Count)];
     uint64_t generation_[static_cast<int>(Slot::Count)] = {};
+    // The item positions a deal has not used yet, filled anew at each deal: kept, so that a deal
+    // takes no room of its own (and a later battle's manager takes the last one's).
+    Engine::RecycledFrames::Vector<int> freePositions_;
 };
 
 }  // namespace Ovani::Battle

@@ -260,7 +260,7 @@ void AssetPackage::Release(const AssetOperationPtr& op) {
 
 void AssetPackage::ReleaseInstance(const AssetOperationPtr& op) {
     if (!op || !op->valid_) return;
-    if (const auto* instance = std::any_cast<Ref<SceneObject>>(&op->result_)) {
+    if (const auto* instance = op->result_.get<Ref<SceneObject>>()) {
         if (SceneObject* o = instance->get(); o && !o->isDestroying()) Destroy(o);
     }
     Release(op);
@@ -628,7 +628,7 @@ AssetOperationPtr AssetPackage::InstantiateAsync(const std::string& key, const I
         if (!load->IsDone()) return false;
         AssetOperationPtr inner = load;
         std::shared_ptr<PrefabAsset> prefab;
-        if (const auto* asset = std::any_cast<std::shared_ptr<Object>>(&inner->Result()))
+        if (const auto* asset = inner->Result().get<std::shared_ptr<Object>>())
             prefab = std::dynamic_pointer_cast<PrefabAsset>(*asset);
         const bool failed = inner->Status() == AsyncOperationStatus::Failed;
         o.exception_ = inner->OperationException();

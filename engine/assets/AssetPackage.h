@@ -7,7 +7,6 @@
 // Bundles of a packaged catalogue are read where they lie; bundles of a remote catalogue come
 // through the content transport, are checked against the catalogue's size and SHA-256 and only
 // then written to the cache, so a bundle that does not match never enters it.
-#include <any>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/AssetResult.h"
 #include "engine/assets/Catalogue.h"
 #include "engine/core/Object.h"
 #include "engine/core/RecycledFrames.h"
@@ -42,9 +42,8 @@ public:
     bool IsValid() const { return valid_; }
     AsyncOperationStatus Status() const { return status_; }
     bool IsDone() const { return status_ != AsyncOperationStatus::None; }
-    // An asset (std::shared_ptr<Object>), an instance (Ref<SceneObject>), a catalogue
-    // (std::shared_ptr<ResourceLocationMap>), a size (int64_t) or nothing.
-    const std::any& Result() const { return result_; }
+    // An asset, an instance, a catalogue, a size or nothing.
+    const AssetResult& Result() const { return result_; }
     float PercentComplete() const;
     std::exception_ptr OperationException() const { return exception_; }
     const std::string& DebugName() const { return keptDebugName_ ? *keptDebugName_ : debugName_; }
@@ -67,7 +66,7 @@ private:
     const std::string* keptDebugName_ = nullptr;
     const std::string* keptKey_ = nullptr;
     AsyncOperationStatus status_ = AsyncOperationStatus::None;
-    std::any result_;
+    AssetResult result_;
     std::exception_ptr exception_;
     RecycledFrames::Vector<Callback> completed_;
     RecycledFrames::Vector<Callback> destroyed_;

@@ -5,9 +5,9 @@
 
 namespace Framework {
 
-template <class T>
-const std::vector<T>& Items(const std::optional<std::vector<T>>& list) {
-    static const std::vector<T> kNone;
+template <class T, class Allocator>
+const std::vector<T, Allocator>& Items(const std::optional<std::vector<T, Allocator>>& list) {
+    static const std::vector<T, Allocator> kNone;
     return list ? *list : kNone;
 }
 

@@ -531,8 +531,9 @@ TEST_F(AssetManagerTest, AnOperationNamesItsKeyWhetherACatalogueHoldsItOrNot) {
 
     Engine::AssetOperationPtr op = package().LoadAssetAsync("ui/system/dialog.prefab", "template");
     ASSERT_TRUE(StepUntil([&] { return op->IsDone(); }));
-    const auto object = std::any_cast<std::shared_ptr<Engine::Object>>(op->Result());
-    const auto prefab = std::dynamic_pointer_cast<Engine::PrefabAsset>(object);
+    const auto* object = op->Result().get<std::shared_ptr<Engine::Object>>();
+    ASSERT_NE(object, nullptr);
+    const auto prefab = std::dynamic_pointer_cast<Engine::PrefabAsset>(*object);
     ASSERT_NE(prefab, nullptr);
     EXPECT_EQ(prefab->name(), "dialog");
     EXPECT_EQ(prefab->templateAddress(), "fixture/dialog_local");
@@ -565,8 +566,8 @@ TEST_F(AssetManagerTest, ABundleRewrittenBetweenReadsOfOthersIsReadAsItIsNow) {
         EXPECT_TRUE(StepUntil([&] { return op->IsDone(); }));
         std::string text = "<failed>";
         if (op->Status() == Engine::AsyncOperationStatus::Succeeded) {
-            const auto object = std::any_cast<std::shared_ptr<Engine::Object>>(op->Result());
-            if (const auto asset = std::dynamic_pointer_cast<Engine::TextAsset>(object)) text = asset->text();
+            const auto* object = op->Result().get<std::shared_ptr<Engine::Object>>();
+            if (const auto asset = object ? std::dynamic_pointer_cast<Engine::TextAsset>(*object) : nullptr) text = asset->text();
         }
         package().Release(op);
         return text;

@@ -144,19 +144,6 @@ IdList<EnemySkillID> WaveItem::GetEnemySkillIDList(const MasterDataManager& mast
     return ids;
 }
 
-// A field added to the wave is either a table or has to be taken here as well.
-static_assert(WaveItem::OvaniMapFields([](auto... fields) { return sizeof...(fields); }) == 10,
-              "AssignHead takes every field of the wave but its four tables");
-
-void WaveItem::AssignHead(const WaveItem& other) {
-    BossWaveAddGroupIndexes = other.BossWaveAddGroupIndexes;
-    IsHpGuageHideBoss = other.IsHpGuageHideBoss;
-    WaveClearCondition = other.WaveClearCondition;
-    BossObjectID = other.BossObjectID;
-    BossObjectIDArray = other.BossObjectIDArray;
-    GroupIndexes = other.GroupIndexes;
-}
-
 bool WaveItem::IsExistBossObjectIDParam() const {
     const auto& bosses = Items(BossObjectIDArray);
     if (!bosses.empty()) return std::any_of(bosses.begin(), bosses.end(), [](ObjectID id) { return static_cast<int32_t>(id) != 0; });

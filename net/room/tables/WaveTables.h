@@ -192,10 +192,6 @@ struct WaveItem {
     // form when it has entries, else the single form.
     bool IsExistBossObjectIDParam() const;
     bool IsExistBossObjectID(ObjectID chechObjectID) const;
-    // Takes every field of `other` but its four tables, which are left as they are: for a holder
-    // that reads a wave's clear rule, groups and bosses, and keeps (or needs) none of the tables.
-    // The lists already held keep their storage.
-    void AssignHead(const WaveItem& other);
 };
 
 struct WaveData {

@@ -22,6 +22,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "framework/extensions/OptionalList.h"
 #include "support/KeptLists.h"
 
 namespace battle_test {
@@ -126,6 +127,28 @@ TEST_F(EnemyObstacle, AFormationEnemyBringsItsCountdownsAndObstaclesAtItsSetUp) 
     EXPECT_TRUE(enemy->ChildObjectArray().empty());
     EXPECT_TRUE(magnet->IsState(ObjectState::DisAppear));
     battle.Frames(3);
+    EXPECT_EQ(Obstacles(battle).size(), before);
+}
+
+// A pooled enemy given out again holds no obstacle of its last life: placing its obstacles before
+// a set-up names any places none.
+TEST_F(EnemyObstacle, AnEnemyTakenAgainFromItsPoolHoldsNoObstaclesOfItsLastLife) {
+    EnemyBaseController* enemy = Place({}, {9104, 9106});
+    ASSERT_NE(enemy, nullptr);
+    Ovani::Table::EnemyObstacleInfo given;
+    given.EnemyObstacleTableID = 9104;
+    given.TargetGroupIndices = std::vector<int32_t>{0};
+    battle.Do([&] { Ovani::Battle::CopySlotList(enemy->obstacleInfos, std::vector<Ovani::Table::EnemyObstacleInfo>{given}); });
+    ASSERT_EQ(Framework::Items(enemy->obstacleTableIDs).size(), 2u);
+    battle.Do([&] {
+        enemy->NotifyReleased();
+        enemy->NotifyAllocated(true);
+    });
+    EXPECT_TRUE(Framework::Items(enemy->obstacleTableIDs).empty());
+    EXPECT_TRUE(Framework::Items(enemy->obstacleInfos).empty());
+    const size_t before = Obstacles(battle).size();
+    battle.Do([&] { enemy->EntryObstacles(); });
+    battle.Frames(2);
     EXPECT_EQ(Obstacles(battle).size(), before);
 }
 

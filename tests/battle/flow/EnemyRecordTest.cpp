@@ -81,11 +81,11 @@ TEST(EnemyRecord, AResumedEnemyHasItsPoseChildrenObstaclesAndBuffBack) {
             saved->enemyParameterTableID = 9001;
             saved->appearRotation = turned;
             saved->defaultChildObjectNum = 3;
-            saved->obstacleTableIDs = std::vector<uint32_t>{9101, 9102};
+            Ovani::Battle::CopySlotList(saved->obstacleTableIDs, std::vector<uint32_t>{9101, 9102});
             Ovani::Table::EnemyObstacleInfo given;
             given.EnemyObstacleTableID = 9103;
             given.TargetGroupIndices = std::vector<int32_t>{0, 1};
-            saved->obstacleInfos = std::vector<Ovani::Table::EnemyObstacleInfo>{given};
+            Ovani::Battle::CopySlotList(saved->obstacleInfos, std::vector<Ovani::Table::EnemyObstacleInfo>{given});
             saved->skillAddObstacleTableID = 9102;
             saved->lastBuffTurnCount = c.buffTurns;
             saved->attackPower = 1500;
@@ -109,7 +109,9 @@ TEST(EnemyRecord, AResumedEnemyHasItsPoseChildrenObstaclesAndBuffBack) {
         EXPECT_NEAR(back->appearRotation.y, turned.y, 1e-6f);
         EXPECT_NEAR(back->appearRotation.w, turned.w, 1e-6f);
         EXPECT_EQ(back->defaultChildObjectNum, 3);
-        EXPECT_EQ(back->obstacleTableIDs, (std::vector<uint32_t>{9101, 9102}));
+        ASSERT_TRUE(back->obstacleTableIDs.has_value());
+        EXPECT_EQ(std::vector<uint32_t>(back->obstacleTableIDs->begin(), back->obstacleTableIDs->end()),
+                  (std::vector<uint32_t>{9101, 9102}));
         ASSERT_TRUE(back->obstacleInfos.has_value());
         ASSERT_EQ(back->obstacleInfos->size(), 1u);
         EXPECT_EQ((*back->obstacleInfos)[0].EnemyObstacleTableID, 9103u);

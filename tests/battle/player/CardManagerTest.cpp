@@ -158,12 +158,18 @@ TEST_F(CardPlacementTest, RandomPlacementPutsEveryOtherCardOnItsOwnPosition) {
     manager_->CreateRandomCards(0);
     EXPECT_EQ(CardsPlaced(), (std::vector<int>{3, 1, 2}));
 
-    // Fewer positions than cards: as many as there are, and a line that says so.
+    // More positions than cards leaves some unused; the next deal, with fewer positions than
+    // cards, places as many as there are, each on one of its own, and a line says so.
+    cards_->placed.clear();
+    cards_->positions = 6;
+    manager_->CreateRandomCards(0);
+    EXPECT_EQ(cards_->placed.size(), 3u);
     cards_->placed.clear();
     cards_->positions = 2;
     Engine::LogCapture log;
     manager_->CreateRandomCards(0);
-    EXPECT_EQ(cards_->placed.size(), 2u);
+    const std::vector<int> fewer = PositionsPlaced();
+    EXPECT_EQ(std::set<int>(fewer.begin(), fewer.end()), (std::set<int>{0, 1}));
     EXPECT_TRUE(log.Contains(Engine::LogType::Log, "1 card items left out"));
 }
 
