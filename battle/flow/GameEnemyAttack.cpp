@@ -113,9 +113,7 @@ namespace {
 // More than a battle's enemies, attacks and priority groups in one enemy turn: the room the turn
 // makes with itself, so that its first turns make no list either.
 constexpr size_t kTurnRoom = 32;
-}  // namespace
 
-namespace {
 // Set as this thread's spares end with its other thread-locals: an enemy turn that outlives them
 // lets its groups go with it.
 thread_local bool t_turnSparesGone = false;

@@ -11,9 +11,9 @@
 namespace Engine {
 
 SceneManager::SceneManager(World& world) : world_(world), routines_(std::make_unique<RoutineScheduler>(world)) {
-    // The start and activation queues trade storage with the passes' spare lists each frame: they
-    // start on one of those lists and give theirs back at the end, so that a battle's new world
-    // finds the room the last one's grew instead of losing a list's room with each world.
+    // The start and activation queues start on one of the passes' spare lists and give theirs
+    // back at the end, so that a battle's new world finds the room the last one's grew instead of
+    // losing a list's room with each world.
     startQueue_ = SpareHandles<Component>::Take();
     deferred_ = SpareHandles<SceneObject>::Take();
     TakeDeclaredLoadHooks();

@@ -19,9 +19,9 @@ public:
 
     std::vector<Ref<T>> list;
 
-    // For a holder that outlives a pass (a world's queue that the passes swap with these lists):
-    // it takes a list when it is made and gives its list back when it goes, so that the storage
-    // it ends with serves the next holder instead of going with it.
+    // For a holder that outlives a pass (a world's queue, which the passes move their handles
+    // out of): it takes a list when it is made and gives its list back when it goes, so that the
+    // storage it ends with serves the next holder instead of going with it.
     static std::vector<Ref<T>> Take() {
         auto& spare = Spare();
         if (spare.empty()) return {};
