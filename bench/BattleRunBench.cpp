@@ -8,6 +8,13 @@
 // p50_frame_us and p99_frame_us (a played frame's wall time at the median and the 99th percentile,
 // over every repetition's frames; the goal for p99 is at most 60 µs), allocating_frames (the share
 // of played frames that make any heap allocation) and won.
+// The allocations are also split by battle: later_allocs_per_frame counts the battles after the
+// process's first, whose goal is none at all; first_battle_allocs the process's first battle's
+// played frames (reported by the repetition that plays it, 0 by the others). That battle makes
+// for the first time the objects its later waves bring, which the wave loads while the battle runs
+// and the pools build at the wave change, and the engine's kept blocks are still empty: the heap
+// gives that memory once, and every later battle takes it again from the kept blocks. Its goal is
+// that it stays within 2,200 for this quest, so that nothing else starts allocating there.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -120,6 +127,9 @@ void BM_HeadlessBattle_SideBySide(benchmark::State& state) {
     Engine::Debug::SetFilterLevel(Engine::LogType::Exception);
     double battleSeconds = 0.0, floorSeconds = 0.0;
     long long frames = 0, allocations = 0, floorAllocations = 0, allocatingFrames = 0;
+    long long laterFrames = 0, laterAllocations = 0, firstBattleAllocations = 0;
+    // Across repetitions: only the process's first battle meets the kept blocks empty.
+    static int processBattles = 0;
     int won = 0, runs = 0;
     std::vector<double> frameMicros;
     std::vector<double> runMicros;
@@ -147,9 +157,16 @@ void BM_HeadlessBattle_SideBySide(benchmark::State& state) {
         const auto start = Clock::now();
         const long long played = solo->Play(driver, kMaxFrames, runMicros, runAllocations, allocatingFrames, runs);
         battleSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-        allocations += BenchHeapAllocations() - allocationsBefore;
+        const long long made = BenchHeapAllocations() - allocationsBefore;
+        allocations += made;
         state.PauseTiming();
         frames += played;
+        if (processBattles++ == 0) {
+            firstBattleAllocations = made;
+        } else {
+            laterFrames += played;
+            laterAllocations += made;
+        }
         frameMicros.insert(frameMicros.end(), runMicros.begin(), runMicros.end());
         if (slowCount > 0) {
             std::vector<size_t> order(runMicros.size());
@@ -177,6 +194,9 @@ void BM_HeadlessBattle_SideBySide(benchmark::State& state) {
     state.counters["allocs_per_frame"] = perFrame(allocations);
     state.counters["floor_allocs_per_frame"] = perFrame(floorAllocations);
     state.counters["allocating_frames"] = perFrame(allocatingFrames);
+    state.counters["later_allocs_per_frame"] =
+        laterFrames > 0 ? static_cast<double>(laterAllocations) / static_cast<double>(laterFrames) : 0.0;
+    state.counters["first_battle_allocs"] = static_cast<double>(firstBattleAllocations);
     state.counters["won"] = static_cast<double>(won) / runs;
     const auto percentile = [&frameMicros](double p) {
         if (frameMicros.empty()) return 0.0;
