@@ -1,14 +1,22 @@
 // The big bumpo's charged attack with a fake boss: the charge follows the boss's rate; once full
 // the shot flies, holds the enemies' active-skill countdowns and lowers the deck once; a charge
-// the boss calls off shrinks away, lowering nothing and holding nothing.
+// the boss calls off shrinks away, lowering nothing and holding nothing. Made by its enemy skill,
+// the big bumpo's and the spider boss's attack show their charge at the boss's rate, their shot
+// and their hit (the spider's muzzle where the shot left), and give them back as they leave.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "battle/BattleWorld.h"
 #include "battle/actuator/BulletEnemyChargeAttackController.h"
 #include "battle/actuator/BulletManager.h"
+#include "battle/actuator/EnemyAttackVisualsProbe.h"
+#include "battle/actuator/SkillIds.h"
 #include "battle/enemy/EnemyChargeShooter.h"
 #include "battle/enemy/EnemyManager.h"
+#include "battle/field/ObjectManager.h"
 #include "battle/flow/GameManager.h"
+#include "battle/ports/EnemyBulletPorts.h"
 #include "battle/standin/BattleStandIns.h"
 
 namespace {
@@ -75,6 +83,90 @@ TEST(BulletEnemyChargeAttack, AFullChargeHitsOnceAndACalledOffOneLeavesNothing) 
         ASSERT_TRUE(battle_test::StepUntil(battle.world(), [&] { return battle.standIns->bullets->objects().empty(); }, 120));
         EXPECT_EQ(battle.director->deckHp->DeckHp, 960);
         EXPECT_EQ(pause.pauseCountActiveSkill, 0);
+    }
+}
+
+// A charged attack made by its enemy skill, and the indices of its visuals (-1: none).
+struct ChargeVisuals {
+    const char* kind;
+    int32_t enemySkill;
+    size_t count;
+    int charge, flight, hit, muzzle;
+};
+
+template <class Kind>
+void ShowsItsChargeShotAndHit(const ChargeVisuals& c, bool cancelled) {
+    using battle_test::Hidden;
+    using battle_test::Shows;
+    SCOPED_TRACE(std::string(c.kind) + (cancelled ? ", called off" : ""));
+    BattleWorld battle;
+    battle.Start();
+    battle.Frames(3);
+    FakeBoss boss;
+    battle.Do([&] {
+        battle.director->deckHp->InitDeckHp(1000);
+        Ovani::BulletCreateParam param;
+        param.IsEnemy = true;
+        param.AttackPower = 40;
+        param.LeftTime = 10.0f;
+        battle.world().Find<Ovani::BattlePorts::IEnemyBullets>()->CreateBulletBySkill(c.enemySkill, 0, {0, 1, 8}, {}, param);
+    });
+    battle.Frames(1);
+    Kind* bullet = battle.Do([&]() -> Kind* {
+        for (const auto& b : Ovani::BulletManager::Of(battle.world())->Lists()) {
+            if (auto* k = dynamic_cast<Kind*>(b.get())) return k;
+        }
+        return nullptr;
+    });
+    ASSERT_NE(bullet, nullptr);
+    battle_test::AttackVisuals visuals = battle_test::VisualsUnder(*bullet->sceneObject());
+    if (c.muzzle >= 0) {
+        // The muzzle stands on the field's bullet root, not under the bullet that flies on.
+        Engine::Ref<Ovani::BulletResourceBaseController> muzzle;
+        battle.Do([&] {
+            for (const auto& v : battle_test::VisualsUnder(*Ovani::ObjectManager::Instance()->bulletRootTransform.get())) {
+                if (!v->GetComponentInParent<Ovani::BulletBaseController>(true)) muzzle = v;
+            }
+        });
+        ASSERT_NE(muzzle.get(), nullptr);
+        visuals.insert(visuals.begin() + c.muzzle, muzzle);
+    }
+    ASSERT_EQ(visuals.size(), c.count);
+    battle.Do([&] { bullet->SetEnemy(&boss); });
+    boss.rate = 0.5f;
+    battle.Frames(2);
+    EXPECT_TRUE(Shows(visuals[c.charge]));
+    EXPECT_FLOAT_EQ(visuals[c.charge]->transform()->localScale().x, 0.5f);
+    EXPECT_TRUE(Hidden(visuals[c.flight]));
+    if (cancelled) {
+        boss.cancel = true;
+        battle.Frames(2);
+        EXPECT_LT(visuals[c.charge]->transform()->localScale().x, 0.5f);
+        ASSERT_TRUE(battle_test::StepUntil(battle.world(), [&] { return battle.standIns->bullets->objects().empty(); }, 120));
+        battle_test::ExpectGivenBack(visuals);
+        return;
+    }
+    boss.rate = 1.0f;
+    battle.Frames(2);
+    EXPECT_TRUE(Shows(visuals[c.flight]));
+    if (c.muzzle >= 0) {
+        EXPECT_TRUE(Shows(visuals[c.muzzle]));
+        EXPECT_LT(Engine::Vector3::Distance(visuals[c.muzzle]->transform()->position(), boss.AttackLocatorPosition()), 1e-4f);
+    }
+    ASSERT_TRUE(battle_test::StepUntil(battle.world(), [&] { return battle.director->deckHp->DeckHp < 1000; }, 60));
+    EXPECT_TRUE(Hidden(visuals[c.charge]));
+    EXPECT_FALSE(Shows(visuals[c.flight]));
+    EXPECT_TRUE(Shows(visuals[c.hit]));
+    ASSERT_TRUE(battle_test::StepUntil(battle.world(), [&] { return battle.standIns->bullets->objects().empty(); }, 120));
+    battle_test::ExpectGivenBack(visuals);
+}
+
+TEST(BulletEnemyChargeAttack, EachBossesAttackShowsItsChargeShotAndHitAndGivesThemBack) {
+    for (bool cancelled : {false, true}) {
+        ShowsItsChargeShotAndHit<BulletBigBumpoAttackController>(
+            {"big bumpo", Ovani::EnemySkillIDs::BigBumpoAttack, 3, 1, 0, 2, -1}, cancelled);
+        ShowsItsChargeShotAndHit<Ovani::BulletSpiderBossAttackController>(
+            {"spider boss", Ovani::EnemySkillIDs::SpiderBossAttack, 4, 0, 2, 3, 1}, cancelled);
     }
 }
 
