@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "net/ports/BattlePorts.h"
 #include "net/ports/CharacterPorts.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -20,6 +21,7 @@ namespace Ovani {
 
 namespace {
 constexpr float kMoveTime = 0.3f;
+constexpr GameStateID kUnionVorchPerformance = static_cast<GameStateID>(10);
 constexpr float kShrink = 0.9f, kShrunk = 0.01f;
 
 }  // namespace
@@ -92,7 +94,19 @@ void BulletEnemyChargeAttackController::InitAppear() {
     if (settings().chargeLoop == SoundID{}) return;
     if (auto* music = sceneObject()->world().FindOptional<Battle::Ports::IBattleMusic>()) {
         chargeLoopSE_ = music->PlaySELoop(settings().chargeLoop);
+        backupChargeLoopSEVolume_ = music->GetSELoopVolume(chargeLoopSE_);
     }
+    FollowUnionVorchWithLoop();
+}
+
+void BulletEnemyChargeAttackController::FollowUnionVorchWithLoop() {
+    if (chargeLoopSE_ == 0) return;
+    auto* music = sceneObject()->world().FindOptional<Battle::Ports::IBattleMusic>();
+    const Network::Ports::IBattleDirector* director = DirectorIfAlive();
+    const bool silent = director && director->CurrentGameState() == kUnionVorchPerformance;
+    if (!music || silent == isZeroChargeLoopSEVolume_) return;
+    music->SetSELoopVolume(chargeLoopSE_, silent ? 0.0f : backupChargeLoopSEVolume_);
+    isZeroChargeLoopSEVolume_ = silent;
 }
 
 void BulletEnemyChargeAttackController::UpdateAppear(float /*deltaTime*/) {
@@ -204,6 +218,7 @@ void BulletEnemyChargeAttackController::Hit() {
 }
 
 void BulletEnemyChargeAttackController::UpdateObject(float deltaTime) {
+    FollowUnionVorchWithLoop();
     BulletBaseController::UpdateObject(deltaTime);
     if (Battle::RunDown(chaegeTimer, deltaTime)) visuals.Stop(settings().visualIndex.charge, true);
 }
@@ -212,6 +227,7 @@ void BulletEnemyChargeAttackController::StopChargeLoop() {
     if (chargeLoopSE_ == 0) return;
     if (auto* music = sceneObject()->world().FindOptional<Battle::Ports::IBattleMusic>()) music->StopSELoop(chargeLoopSE_);
     chargeLoopSE_ = 0;
+    isZeroChargeLoopSEVolume_ = false;
 }
 
 void BulletEnemyChargeAttackController::StopPause() {

@@ -91,9 +91,14 @@ private:
     // The flight visual turned, in the horizontal plane, from the shot's start to the player.
     void FacePlayer();
     void StopChargeLoop();
+    // The charge loop is silent while the union vorch performs, and plays on after at the volume
+    // it started with.
+    void FollowUnionVorchWithLoop();
     void StopPause();
     std::function<Battle::IEnemyChargeShooter*()> shooter_;
     uint64_t chargeLoopSE_ = 0;
+    float backupChargeLoopSEVolume_ = 1.0f;
+    bool isZeroChargeLoopSEVolume_ = false;
 };
 
 class BulletBigBumpoAttackController final : public BulletEnemyChargeAttackController {

@@ -2,12 +2,16 @@
 // the shot flies, holds the enemies' active-skill countdowns and lowers the deck once; a charge
 // the boss calls off shrinks away, lowering nothing and holding nothing. Made by its enemy skill,
 // the big bumpo's and the spider boss's attack show their charge at the boss's rate, their shot
-// and their hit (the spider's muzzle where the shot left), and give them back as they leave.
+// and their hit (the spider's muzzle where the shot left), and give them back as they leave. In
+// the fixture quest's battle the big bumpo's charge loop goes silent while the union vorch
+// performs and plays on after.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "BattleDriver.h"
 #include "battle/BattleWorld.h"
+#include "battle/FixtureQuest.h"
 #include "battle/actuator/BulletEnemyChargeAttackController.h"
 #include "battle/actuator/BulletManager.h"
 #include "battle/actuator/EnemyAttackVisualsProbe.h"
@@ -17,6 +21,7 @@
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/GameManager.h"
 #include "battle/ports/EnemyBulletPorts.h"
+#include "battle/standin/BattleSoundRecorder.h"
 #include "battle/standin/BattleStandIns.h"
 
 namespace {
@@ -168,6 +173,58 @@ TEST(BulletEnemyChargeAttack, EachBossesAttackShowsItsChargeShotAndHitAndGivesTh
         ShowsItsChargeShotAndHit<Ovani::BulletSpiderBossAttackController>(
             {"spider boss", Ovani::EnemySkillIDs::SpiderBossAttack, 4, 0, 2, 3, 1}, cancelled);
     }
+}
+
+TEST(BulletEnemyChargeAttack, TheBigBumposChargeLoopIsSilentWhileTheUnionVorchPerformsAndPlaysOnAfter) {
+    using Ovani::GameStateID;
+    BattleWorld battle;
+    auto waves = battle_test::UseFixtureQuest(battle);
+    battle.Start();
+    std::shared_ptr<Ovani::Battle::BattleSoundRecorder> sound;
+    battle.Do([&] { sound = Ovani::Battle::BattleSoundRecorder::ProvideTo(battle.world()); });
+    OvaniClient::BattleScript script;
+    OvaniClient::BattleDriver driver(battle.world(), script);
+    // A charge that never fills, made as the first play begins: the quest's first serve fills the
+    // union gauge and the union vorch follows in that play.
+    FakeBoss boss;
+    boss.rate = 0.5f;
+    bool made = false, bound = false, performed = false;
+    int silencedInThePerformance = -1, restoredAfter = -1;
+    battle_test::PlayBattle(battle, driver, 30 * 30, [&] {
+        const GameStateID state = battle.director->CurrentState();
+        if (!made && state == GameStateID::Play) {
+            made = true;
+            battle.Do([&] {
+                Ovani::BulletCreateParam param;
+                param.IsEnemy = true;
+                param.AttackPower = 40;
+                Ovani::BulletManager::Of(battle.world())->Create(BulletBigBumpoAttackController::kObjectID, {0, 1, 8}, {}, param);
+            });
+            return;
+        }
+        if (made && !bound) {
+            battle.Do([&] {
+                for (const auto& b : Ovani::BulletManager::Of(battle.world())->Lists()) {
+                    if (auto* c = dynamic_cast<BulletBigBumpoAttackController*>(b.get())) {
+                        c->SetEnemy(&boss);
+                        bound = true;
+                    }
+                }
+            });
+        }
+        if (state == GameStateID::UnionVorchPerformance) {
+            performed = true;
+            silencedInThePerformance = sound->Count("SELoopVolume(50046,0)");
+        } else if (performed && restoredAfter < 0) {
+            battle.Frames(1);
+            restoredAfter = sound->Count("SELoopVolume(50046,1)");
+        }
+    });
+    ASSERT_TRUE(bound);
+    ASSERT_TRUE(performed);
+    EXPECT_EQ(sound->Count("SELoop(50046)"), 1);
+    EXPECT_EQ(silencedInThePerformance, 1);
+    EXPECT_EQ(restoredAfter, 1);
 }
 
 }  // namespace
