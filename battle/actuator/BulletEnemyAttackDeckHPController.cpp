@@ -75,6 +75,11 @@ void BulletEnemyAttackDeckHPController::EntryDeckAttack(Battle::EnemyBaseControl
     StrongAttackShotStartTime = times.strongShotStartTime;
 }
 
+void BulletEnemyAttackDeckHPController::InitResource() {
+    BulletBaseController::InitResource();
+    visuals.Take(*this, 3);
+}
+
 void BulletEnemyAttackDeckHPController::Appear() {
     BulletBaseController::Appear();
     flight.targetPlayerPos = Battle::EnemyAttackTarget(sceneObject()->world());
@@ -91,6 +96,7 @@ void BulletEnemyAttackDeckHPController::InitAppear() {
                                                         StrongAttackChargeDispTime, StrongAttackShotStartTime);
     appearTimer = timings.shotStartTime;
     chaegeTimer = timings.chargeDispTime;
+    visuals.Show(kChargeVisual);
     if (!IsStrongAttack) {
         PlayOneShotPan(kShotNormal, 1.0f);
     } else if (auto* music = sceneObject()->world().FindOptional<Battle::Ports::IBattleMusic>()) {
@@ -107,6 +113,7 @@ void BulletEnemyAttackDeckHPController::UpdateAppear(float /*deltaTime*/) {
     } else {
         PlayOneShotPan(kShot, 1.0f);
     }
+    visuals.Show(kFlightVisual);
     Move(nullptr);
 }
 
@@ -134,6 +141,7 @@ void BulletEnemyAttackDeckHPController::UpdateMove(float deltaTime) {
             if (*disappearTimer <= kHitTime * (1.0f - kExitShare)) isExitState = true;
             if (*disappearTimer <= 0.0f) {
                 disappearTimer.reset();
+                visuals.Stop(kHitVisual, false);
                 DisAppear();
             }
             break;
@@ -145,6 +153,8 @@ void BulletEnemyAttackDeckHPController::UpdateMove(float deltaTime) {
 void BulletEnemyAttackDeckHPController::Hit() {
     effectMoveType = EffectMoveType::Hit;
     disappearTimer = kHitTime;
+    visuals.Stop(kFlightVisual, false);
+    visuals.Show(kHitVisual);
     PlayOneShotPan(IsStrongAttack ? kStrongHit : kHit, 1.0f);
     // Every client shows the hit; the turn player's alone lowers the deck HP, once, for the room.
     AppNetworkManager& room = AppNetworkManager::Of(sceneObject()->world());
@@ -156,7 +166,7 @@ void BulletEnemyAttackDeckHPController::Hit() {
 
 void BulletEnemyAttackDeckHPController::UpdateObject(float deltaTime) {
     BulletBaseController::UpdateObject(deltaTime);
-    Battle::RunDown(chaegeTimer, deltaTime);
+    if (Battle::RunDown(chaegeTimer, deltaTime)) visuals.Stop(kChargeVisual, true);
 }
 
 void BulletEnemyAttackDeckHPController::StopChargeLoop() {
@@ -166,11 +176,14 @@ void BulletEnemyAttackDeckHPController::StopChargeLoop() {
 }
 
 void BulletEnemyAttackDeckHPController::InitDisAppear() {
+    visuals.GiveBack(*this);
     StopChargeLoop();
     BulletBaseController::InitDisAppear();
 }
 
 void BulletEnemyAttackDeckHPController::Release() {
+    // Removed without its disappearance (a wave's end), it still gives its visuals back.
+    visuals.GiveBack(*this);
     StopChargeLoop();
     appearTimer.reset();
     chaegeTimer.reset();

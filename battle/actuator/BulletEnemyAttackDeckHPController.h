@@ -10,6 +10,7 @@
 
 #include "battle/actuator/BulletBaseController.h"
 #include "battle/actuator/EnemyAttackFlight.h"
+#include "battle/actuator/EnemyAttackVisuals.h"
 
 namespace Engine {
 class Scene;
@@ -38,6 +39,9 @@ public:
     bool IsStrongAttack = false;
     EffectMoveType effectMoveType = EffectMoveType::None;
     Battle::EnemyAttackFlight flight;
+    // The turn skill's resource at indices 0 (the flight), 1 (the charge) and 2 (the hit).
+    enum Visual : int32_t { kFlightVisual = 0, kChargeVisual = 1, kHitVisual = 2 };
+    Battle::EnemyAttackVisuals visuals;
     std::optional<float> appearTimer, chaegeTimer, shakeTimer, disappearTimer;
     // The loop of the strong charge while it plays (0: none).
     uint64_t chargeLoopSE = 0;
@@ -54,6 +58,7 @@ public:
     void Initialize() override;
     void Release() override;
     void Awake() override;
+    void InitResource() override;
 
 protected:
     void InitAppear() override;

@@ -1,7 +1,10 @@
 #include "battle/actuator/BulletEnemyChargeAttackController.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
+#include "battle/actuator/BulletResourceBaseController.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/field/ObjectManager.h"
@@ -10,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "net/ports/BattlePorts.h"
 #include "net/ports/CharacterPorts.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -17,6 +21,7 @@ namespace Ovani {
 
 namespace {
 constexpr float kMoveTime = 0.3f;
+constexpr GameStateID kUnionVorchPerformance = static_cast<GameStateID>(10);
 constexpr float kShrink = 0.9f, kShrunk = 0.01f;
 
 }  // namespace
@@ -67,6 +72,12 @@ void BulletEnemyChargeAttackController::SetEnemy(Battle::IEnemyChargeShooter* sh
     shooter_ = [shooter] { return shooter; };
 }
 
+void BulletEnemyChargeAttackController::InitResource() {
+    BulletBaseController::InitResource();
+    const Settings s = settings();
+    visuals.Take(*this, s.visualIndex.count, s.visualIndex.muzzle >= 0 ? std::optional<int32_t>(s.visualIndex.muzzle) : std::nullopt);
+}
+
 void BulletEnemyChargeAttackController::Appear() {
     flight.targetPlayerPos = Battle::EnemyAttackTarget(sceneObject()->world());
     flight.startPos = position();
@@ -78,10 +89,24 @@ void BulletEnemyChargeAttackController::Appear() {
 void BulletEnemyChargeAttackController::InitAppear() {
     BulletBaseController::InitAppear();
     chargeScale = 0.0f;
+    visuals.SetLocalScale(settings().visualIndex.charge, chargeScale);
+    visuals.Show(settings().visualIndex.charge);
     if (settings().chargeLoop == SoundID{}) return;
     if (auto* music = sceneObject()->world().FindOptional<Battle::Ports::IBattleMusic>()) {
         chargeLoopSE_ = music->PlaySELoop(settings().chargeLoop);
+        backupChargeLoopSEVolume_ = music->GetSELoopVolume(chargeLoopSE_);
     }
+    FollowUnionVorchWithLoop();
+}
+
+void BulletEnemyChargeAttackController::FollowUnionVorchWithLoop() {
+    if (chargeLoopSE_ == 0) return;
+    auto* music = sceneObject()->world().FindOptional<Battle::Ports::IBattleMusic>();
+    const Network::Ports::IBattleDirector* director = DirectorIfAlive();
+    const bool silent = director && director->CurrentGameState() == kUnionVorchPerformance;
+    if (!music || silent == isZeroChargeLoopSEVolume_) return;
+    music->SetSELoopVolume(chargeLoopSE_, silent ? 0.0f : backupChargeLoopSEVolume_);
+    isZeroChargeLoopSEVolume_ = silent;
 }
 
 void BulletEnemyChargeAttackController::UpdateAppear(float /*deltaTime*/) {
@@ -99,10 +124,12 @@ void BulletEnemyChargeAttackController::UpdateAppear(float /*deltaTime*/) {
     if (boss->IsChargeCancel() || isChargeCancelled) {
         isChargeCancelled = true;
         chargeScale *= kShrink;
+        visuals.SetLocalScale(settings().visualIndex.charge, chargeScale);
         if (chargeScale <= kShrunk) leave();
         return;
     }
     chargeScale = boss->ChargeRate();
+    visuals.SetLocalScale(settings().visualIndex.charge, chargeScale);
     sceneObject()->transform()->set_position(boss->AttackLocatorPosition());
     if (boss->ChargeRate() >= 1.0f) Shot(*boss);
 }
@@ -121,7 +148,22 @@ void BulletEnemyChargeAttackController::Shot(Battle::IEnemyChargeShooter& boss) 
     if (settings().shotSound != SoundID{}) PlayOneShotPan(settings().shotSound, 1.0f);
     flight.startPos = boss.AttackLocatorPosition();
     flight.targetPlayerPos = Battle::EnemyAttackTarget(sceneObject()->world());
+    const Settings s = settings();
+    if (s.visualIndex.muzzle >= 0) {
+        visuals.SetPose(s.visualIndex.muzzle, flight.startPos, boss.ShooterEulerAngles());
+        visuals.Show(s.visualIndex.muzzle);
+    }
+    if (s.flightFacesPlayer) FacePlayer();
+    visuals.Show(s.visualIndex.flight);
     Move(nullptr);
+}
+
+void BulletEnemyChargeAttackController::FacePlayer() {
+    const Engine::Vector3 to = flight.targetPlayerPos - flight.startPos;
+    if (to.x == 0.0f && to.z == 0.0f) return;
+    const float yaw = std::atan2(to.x, to.z) * (180.0f / 3.14159265358979f);
+    BulletResourceBaseController* visual = visuals.At(settings().visualIndex.flight);
+    if (visual) visual->transform()->set_eulerAngles(Engine::Vector3(0.0f, yaw, 0.0f));
 }
 
 void BulletEnemyChargeAttackController::Move(Engine::Transform* /*target*/) { stateMachine.SetState(ObjectState::Move); }
@@ -143,6 +185,7 @@ void BulletEnemyChargeAttackController::UpdateMove(float deltaTime) {
         case EffectMoveType::Attack:
             // The arc follows a player who moves.
             if (settings().followPlayer) flight.targetPlayerPos = Battle::EnemyAttackTarget(sceneObject()->world());
+            if (settings().flightFacesPlayer) FacePlayer();
             sceneObject()->transform()->set_position(flight.Step(deltaTime));
             if (Battle::RunDown(shakeTimer, deltaTime)) Battle::ShakeForTurnSkill(*this);
             if (flight.Arrived() && moveTimer >= moveTime) Hit();
@@ -163,6 +206,10 @@ void BulletEnemyChargeAttackController::UpdateMove(float deltaTime) {
 void BulletEnemyChargeAttackController::Hit() {
     effectMoveType = EffectMoveType::Hit;
     pauseTimer = settings().pauseTime;
+    const Settings s = settings();
+    visuals.Stop(s.visualIndex.flight, false);
+    visuals.Stop(s.visualIndex.muzzle, false);
+    visuals.Show(s.visualIndex.hit);
     if (settings().hitSound != SoundID{}) PlayOneShotPan(settings().hitSound, 1.0f);
     if (sentDeckDamage == 0 && sendsDeckHit) {
         sentDeckDamage = std::max(attackPower, 1);
@@ -171,14 +218,16 @@ void BulletEnemyChargeAttackController::Hit() {
 }
 
 void BulletEnemyChargeAttackController::UpdateObject(float deltaTime) {
+    FollowUnionVorchWithLoop();
     BulletBaseController::UpdateObject(deltaTime);
-    Battle::RunDown(chaegeTimer, deltaTime);
+    if (Battle::RunDown(chaegeTimer, deltaTime)) visuals.Stop(settings().visualIndex.charge, true);
 }
 
 void BulletEnemyChargeAttackController::StopChargeLoop() {
     if (chargeLoopSE_ == 0) return;
     if (auto* music = sceneObject()->world().FindOptional<Battle::Ports::IBattleMusic>()) music->StopSELoop(chargeLoopSE_);
     chargeLoopSE_ = 0;
+    isZeroChargeLoopSEVolume_ = false;
 }
 
 void BulletEnemyChargeAttackController::StopPause() {
@@ -188,6 +237,7 @@ void BulletEnemyChargeAttackController::StopPause() {
 }
 
 void BulletEnemyChargeAttackController::InitDisAppear() {
+    visuals.GiveBack(*this);
     StopChargeLoop();
     BulletBaseController::InitDisAppear();
 }
@@ -200,6 +250,7 @@ void BulletEnemyChargeAttackController::Release() {
         if (auto* enemies = Battle::EnemyManager::Of(sceneObject()->world())) enemies->ExitActiveSkillPause();
     }
     StopChargeLoop();
+    visuals.GiveBack(*this);
     effectMoveType = EffectMoveType::None;
     chaegeTimer.reset();
     shakeTimer.reset();
@@ -244,6 +295,9 @@ BulletEnemyChargeAttackController::Settings BulletSpiderBossAttackController::se
     s.shakeShare = 1.0f;
     s.followPlayer = false;
     s.notifiesBulletGone = true;
+    // The mouth's charge, the muzzle, the first shot that flies, the capture.
+    s.visualIndex = {.count = 4, .charge = 0, .flight = 2, .hit = 3, .muzzle = 1};
+    s.flightFacesPlayer = true;
     return s;
 }
 

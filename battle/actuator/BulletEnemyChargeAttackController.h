@@ -4,13 +4,15 @@
 // the shot flies the arc to the player (the enemies' active-skill countdowns held from then until
 // a while after the hit) and lowers the deck HP on the client that held the turn as it left, which
 // meets the barrier after the ball only once the shot has landed. A boss that falls or leaves
-// takes the bullet with it; a cancelled charge shrinks away without a shot.
+// takes the bullet with it; a cancelled charge shrinks away without a shot. Its visuals (the
+// charge, the flight, the hit, and the spider's muzzle) come from the turn skill's resources.
 #include <cstdint>
 #include <functional>
 #include <optional>
 
 #include "battle/actuator/BulletBaseController.h"
 #include "battle/actuator/EnemyAttackFlight.h"
+#include "battle/actuator/EnemyAttackVisuals.h"
 #include "battle/enemy/EnemyChargeShooter.h"
 
 namespace Engine {
@@ -35,6 +37,7 @@ public:
 
     EffectMoveType effectMoveType = EffectMoveType::None;
     Battle::EnemyAttackFlight flight;
+    Battle::EnemyAttackVisuals visuals;
     std::optional<float> chaegeTimer, shakeTimer, pauseTimer, disappearTimer;
     // The charge visual's scale (it follows the charge rate, and shrinks when called off).
     float chargeScale = 0.0f;
@@ -58,6 +61,7 @@ public:
     void Initialize() override;
     void Release() override;
     void Awake() override;
+    void InitResource() override;
 
 protected:
     // What the two kinds do differently.
@@ -66,6 +70,12 @@ protected:
         bool followPlayer = true;
         SoundID appearSound{}, shotSound{}, hitSound{}, chargeLoop{};
         bool notifiesBulletGone = false;
+        // The turn skill's resource indices of its visuals; the muzzle (below 0: none) stands
+        // where the shot left, and a flight that faces the player turns to it every frame.
+        struct VisualIndex {
+            int32_t count = 3, charge = 1, flight = 0, hit = 2, muzzle = -1;
+        } visualIndex;
+        bool flightFacesPlayer = false;
     };
     virtual Settings settings() const = 0;
 
@@ -78,10 +88,17 @@ protected:
 private:
     void Shot(Battle::IEnemyChargeShooter& boss);
     void Hit();
+    // The flight visual turned, in the horizontal plane, from the shot's start to the player.
+    void FacePlayer();
     void StopChargeLoop();
+    // The charge loop is silent while the union vorch performs, and plays on after at the volume
+    // it started with.
+    void FollowUnionVorchWithLoop();
     void StopPause();
     std::function<Battle::IEnemyChargeShooter*()> shooter_;
     uint64_t chargeLoopSE_ = 0;
+    float backupChargeLoopSEVolume_ = 1.0f;
+    bool isZeroChargeLoopSEVolume_ = false;
 };
 
 class BulletBigBumpoAttackController final : public BulletEnemyChargeAttackController {

@@ -141,6 +141,15 @@ void AppBattleSound::StopSELoop(uint64_t loop) {
     held_.erase(it);
 }
 
+float AppBattleSound::GetSELoopVolume(uint64_t loop) const {
+    const SoundObjectPtr sound = Voice(loop);
+    return sound ? sound->Volume : 0.0f;
+}
+
+void AppBattleSound::SetSELoopVolume(uint64_t loop, float volume) {
+    if (const SoundObjectPtr sound = Voice(loop)) sound->Volume = volume;
+}
+
 void AppBattleSound::SetSEControl(const std::string& controlName, float value) {
     if (auto* sound = Manager()) sound->SetSEControl(controlName, value);
 }

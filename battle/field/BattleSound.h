@@ -54,6 +54,8 @@ public:
     void StopBGM(const std::string& cueName, float fadeTime) override;
     uint64_t PlaySELoop(SoundID soundId) override;
     void StopSELoop(uint64_t loop) override;
+    float GetSELoopVolume(uint64_t loop) const override;
+    void SetSELoopVolume(uint64_t loop, float volume) override;
     void SetSEControl(const std::string& controlName, float value) override;
 
     // The voice's sound object behind a handle this returned.

@@ -44,6 +44,10 @@ public:
     // A handle for StopSELoop; 0 when nothing plays.
     virtual uint64_t PlaySELoop(SoundID soundId) = 0;
     virtual void StopSELoop(uint64_t loop) = 0;
+    // A playing loop's own volume (1 as it starts; 0 for a handle that plays nothing), and a
+    // change of it that lands at once.
+    virtual float GetSELoopVolume(uint64_t loop) const = 0;
+    virtual void SetSELoopVolume(uint64_t loop, float volume) = 0;
     // A named control of the sound effects, which the sound project's cues follow (a loop's
     // timbre, say): those playing take it at once, those started later from their start.
     virtual void SetSEControl(const std::string& controlName, float value) = 0;

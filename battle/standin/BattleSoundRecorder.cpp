@@ -76,6 +76,20 @@ void BattleSoundRecorder::StopSELoop(uint64_t loop) {
     if (it == loops_.end()) return;
     calls.Append("StopSELoop({})", N(it->second));
     loops_.erase(it);
+    loopVolumes_.erase(loop);
+}
+
+float BattleSoundRecorder::GetSELoopVolume(uint64_t loop) const {
+    if (!loops_.contains(loop)) return 0.0f;
+    const auto it = loopVolumes_.find(loop);
+    return it == loopVolumes_.end() ? 1.0f : it->second;
+}
+
+void BattleSoundRecorder::SetSELoopVolume(uint64_t loop, float volume) {
+    const auto it = loops_.find(loop);
+    if (it == loops_.end()) return;
+    calls.Append("SELoopVolume({},{:g})", N(it->second), volume);
+    loopVolumes_[loop] = volume;
 }
 
 }  // namespace Ovani::Battle

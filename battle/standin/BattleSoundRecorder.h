@@ -2,8 +2,8 @@
 // The battle's sounds, recorded instead of played, for a world without the application's sound
 // manager: every request as a line "Name(args)" in the order asked ("SE(20004)",
 // "Voice(vch_00101_shot_sp_start_01)", "Bgs(500008)", "BGM(bgm_stg_x)", "BGMVolume(0.3,0.4)",
-// "SELoop(30000)", "StopSELoop(30000)", "StopBGM(0.5)"). Music cues play when `musicCues` lists
-// them (all do while it is empty); a volume change lands at once.
+// "SELoop(30000)", "SELoopVolume(30000,0)", "StopSELoop(30000)", "StopBGM(0.5)"). Music cues
+// play when `musicCues` lists them (all do while it is empty); a volume change lands at once.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -45,6 +45,8 @@ public:
     void StopBGM(const std::string& cueName, float fadeTime) override;
     uint64_t PlaySELoop(SoundID soundId) override;
     void StopSELoop(uint64_t loop) override;
+    float GetSELoopVolume(uint64_t loop) const override;
+    void SetSELoopVolume(uint64_t loop, float volume) override;
     // Kept as the latest value of each control, not as lines: a control may move every frame.
     void SetSEControl(const std::string& controlName, float value) override { controls_[controlName] = value; }
 
@@ -61,6 +63,7 @@ private:
     float volume_ = 1.0f;
     uint64_t next_ = 0;
     std::map<uint64_t, SoundID> loops_;
+    std::map<uint64_t, float> loopVolumes_;
     std::map<std::string, float> controls_;
 };
 

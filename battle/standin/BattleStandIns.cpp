@@ -175,14 +175,17 @@ Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::Obj
         }
     });
     pools.cachedBallSkillTable = balls;
+    // The enemies' attack bullets show their charge, flight and hit through the packaged bullet
+    // resource table, at every size.
+    const Engine::AssetReference attackVisuals("guid-bulletresourcetable");
     // The enemies' bullets: Enemy_Base's deck-HP attack, unless the battle's start-up tables bring
     // theirs.
     if (!pools.cachedEnemyExtraDataTable) {
         auto extras = std::make_shared<EnemyExtraDataTable>("standin/enemyextra");
-        extras->list.Edit([](auto& items) {
+        extras->list.Edit([&](auto& items) {
             items.resize(1);
             items[0].id = static_cast<ObjectID>(BattlePorts::kEnemyBaseBulletObjectID);
-            items[0].ExtraObjects = {{kBulletEnemyAttackDeckHP, {}, {}, {}}};
+            items[0].ExtraObjects = {{kBulletEnemyAttackDeckHP, attackVisuals, attackVisuals, attackVisuals}};
             // The lit lamp's light area holds the light zone.
             EnemyExtraDataTableEntity lightArea;
             lightArea.id = BulletGhostLightZoneController::kLightAreaObjectID;
@@ -194,16 +197,22 @@ Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::Obj
     // The enemy skills' bullets, unless the start-up tables bring theirs: each skill's first bullet.
     if (!pools.cachedEnemySkillDataTable) {
         auto skills = std::make_shared<EnemySkillDataTable>("standin/enemyskill");
-        skills->list.Edit([](auto& items) {
-            const std::pair<int32_t, ObjectID> rows[] = {
-                {EnemySkillIDs::BigBumpoAttack, BulletBigBumpoAttackController::kObjectID},
-                {EnemySkillIDs::SpiderBossAttack, BulletSpiderBossAttackController::kObjectID},
-                {EnemySkillIDs::SelfExplosion, BulletEnemyBombSelfExplosionCollisionController::kObjectID},
+        skills->list.Edit([&](auto& items) {
+            struct Row {
+                int32_t skill;
+                ObjectID bullet;
+                bool shows;
             };
-            for (const auto& [skill, bullet] : rows) {
+            const Row rows[] = {
+                {EnemySkillIDs::BigBumpoAttack, BulletBigBumpoAttackController::kObjectID, true},
+                {EnemySkillIDs::SpiderBossAttack, BulletSpiderBossAttackController::kObjectID, true},
+                {EnemySkillIDs::SelfExplosion, BulletEnemyBombSelfExplosionCollisionController::kObjectID, false},
+            };
+            for (const auto& [skill, bullet, shows] : rows) {
                 EnemySkillDataTableEntity entity;
                 entity.id = static_cast<EnemySkillID>(skill);
-                entity.SkillObjects = {{bullet, {}, {}, {}}};
+                const Engine::AssetReference visuals = shows ? attackVisuals : Engine::AssetReference();
+                entity.SkillObjects = {{bullet, visuals, visuals, visuals}};
                 items.push_back(entity);
             }
         });
