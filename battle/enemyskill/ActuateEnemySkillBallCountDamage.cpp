@@ -14,6 +14,7 @@
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemyskill/EnemySkillActuation.h"
+#include "battle/enemyskill/EnemySkillRoutine.h"
 #include "battle/field/BattleSound.h"
 #include "battle/ports/TurnPresentationPorts.h"
 #include "battle/ports/WaveTurnPorts.h"
@@ -132,7 +133,7 @@ void Self::Exec(Engine::World& world, const ActuateSkillParam& content) {
         shot.cycleSpeed = values.cycleSpeed;
         shot.stiffness = values.stiffness;
         Engine::Task<void> routine = ShootFunnelMissile(&world, guid, shot, enemy->TurnAttackCancellationTokenSource->Token());
-        routine.Forget("ボールカウントダメージ: ");
+        EnemySkill::Forget(routine, "ボールカウントダメージ: ");
         enemies->AddToEnemyTurnAttackAwaiters(std::move(routine));
     }
 }

@@ -450,9 +450,12 @@ using RoutineStart = Engine::Task<void> (*)(Engine::World*, Engine::Guid, Cancel
 struct RoutineLine {
     const char* name;
     RoutineStart start;
+    // What a failure of the routine is reported under.
+    const char* failure;
 };
 // The closed table of routines a message may name.
-const RoutineLine kRoutines[] = {{Self::NameOfSupplyAndThunder, &SupplyAndThunder}, {Self::NameOfThunderOnly, &ThunderOnly}};
+const RoutineLine kRoutines[] = {{Self::NameOfSupplyAndThunder, &SupplyAndThunder, "雷神：SupplyAndThunder: "},
+                                 {Self::NameOfThunderOnly, &ThunderOnly, "雷神：ThunderOnly: "}};
 
 std::vector<std::string_view> SplitAtComma(std::string_view text) {
     std::vector<std::string_view> parts;
@@ -493,7 +496,7 @@ void ActuateEnemySkillElectricSupplyAndThunder::Exec(Engine::World& world, const
     const uint32_t group = routine->start == &SupplyAndThunder ? content.skillTableID : 0;
     boss->StartOrHoldRoutine(group, [world = &world, bossGuid, routine, skillTableID = content.skillTableID, obstacleGuid](const CancellationToken& token) {
         const Engine::Task<void> task = routine->start(world, bossGuid, token, skillTableID, obstacleGuid);
-        task.Forget(fmt::format("雷神：{}: ", routine->name));
+        EnemySkill::Forget(task, routine->failure);
     });
 }
 

@@ -533,9 +533,15 @@ Engine::Task<void> HurricaneOnly(Engine::World* world, Engine::Guid bossGuid, Ca
 using Routine = Engine::Task<void> (*)(Engine::World*, Engine::Guid, CancellationToken, uint32_t, Engine::Guid);
 
 // The only ways in: the boss's two names.
-const std::array<std::pair<const char*, Routine>, 2> kRoutines{{
-    {Actuator::NameOfSendAndHurricane, &SendAndHurricane},
-    {Actuator::NameOfHurricaneOnly, &HurricaneOnly},
+struct RoutineLine {
+    const char* name;
+    Routine start;
+    // What a failure of the routine is reported under.
+    const char* failure;
+};
+const std::array<RoutineLine, 2> kRoutines{{
+    {Actuator::NameOfSendAndHurricane, &SendAndHurricane, "Enemy_Fuujin:SendAndHurricane: "},
+    {Actuator::NameOfHurricaneOnly, &HurricaneOnly, "Enemy_Fuujin:HurricaneOnly: "},
 }};
 
 // A message that reaches this client before its own play has begun: the turn player sends it in
@@ -568,11 +574,11 @@ void ActuateEnemySkillWindSendAndHurricane::Exec(Engine::World& world, const Act
         Engine::Debug::LogError("パラメーターの数が合っていません。処理をキャンセルします。");
         return;
     }
-    Routine routine = nullptr;
-    for (const auto& [name, fn] : kRoutines) {
-        if (parts[0] == name) routine = fn;
+    const RoutineLine* line = nullptr;
+    for (const RoutineLine& candidate : kRoutines) {
+        if (parts[0] == candidate.name) line = &candidate;
     }
-    if (!routine) {
+    if (!line) {
         Engine::Debug::LogError("風神：ハリケーン：指定名の関数が存在しません。処理を中止します。");
         return;
     }
@@ -585,13 +591,13 @@ void ActuateEnemySkillWindSendAndHurricane::Exec(Engine::World& world, const Act
     if (!Engine::Guid::TryParse(parts[2], obstacleGuid)) obstacleGuid = Engine::Guid::Empty();
     if (!boss->ActiveAttackCancellationTokenSource) {
         boss->AwaitPlay();
-        Engine::Task<void> later = StartInPlay(&world, bossGuid, routine, content.skillTableID, obstacleGuid);
-        later.Forget(fmt::format("Enemy_Fuujin:{}: ", parts[0]));
+        const Engine::Task<void> later = StartInPlay(&world, bossGuid, line->start, content.skillTableID, obstacleGuid);
+        EnemySkill::Forget(later, line->failure);
         return;
     }
     const CancellationToken token = boss->ActiveAttackCancellationTokenSource->Token();
-    Engine::Task<void> task = routine(&world, bossGuid, token, content.skillTableID, obstacleGuid);
-    task.Forget(fmt::format("Enemy_Fuujin:{}: ", parts[0]));
+    const Engine::Task<void> task = line->start(&world, bossGuid, token, content.skillTableID, obstacleGuid);
+    EnemySkill::Forget(task, line->failure);
 }
 
 }  // namespace Ovani::Battle

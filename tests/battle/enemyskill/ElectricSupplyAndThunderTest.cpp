@@ -254,6 +254,40 @@ TEST(ElectricSupplyAndThunder, ASecondThunderIsTurnedAwayByTheLockAndStrikesNoMo
     r.ExpectAlike();
 }
 
+TEST(ElectricSupplyAndThunder, AThunderWhoseBossCannotAttackInTimeIsStockedAndStrikesNothing) {
+    // The boss stands where it cannot attack from the supply on, longer than the thunder waits for
+    // it (5 s of real time, which the fixed frame clock drives): the wait times out, the turn
+    // player stocks the thunder and its finish command stocks it on both worlds; nothing strikes.
+    Engine::LogCapture logs;
+    SupplyRoom r;
+    r.Begin(2, 50, 0.5f);
+    BattleSetup &a = *r.w.a, &b = *r.w.b;
+    r.OnBoth([](BattleSetup&, ThundererSupplyBoss& boss) { boss.ThunderStockFireTime = 100.0f; });
+    ASSERT_TRUE(r.w.room.Until([&] { return r.followers(a)[0]->flags.IsElectricSupplying() && r.followers(b)[0]->flags.IsElectricSupplying(); }, 200));
+    for (int frame = 0; frame < 240; ++frame) {
+        r.OnBoth([](BattleSetup&, ThundererSupplyBoss& boss) {
+            if (!boss.IsState(Ovani::ObjectState::Stop)) boss.StateChange(Ovani::ObjectState::Stop);
+        });
+        r.w.room.Frames(1);
+    }
+    r.OnBoth([](BattleSetup&, ThundererSupplyBoss& boss) { boss.StateChange(Ovani::ObjectState::Wait); });
+    ASSERT_TRUE(r.Settle());
+    r.w.room.Frames(10);
+    EXPECT_TRUE(logs.Contains("雷神：Enemy_Raijin:Thunder Cancelled"));
+    for (BattleSetup* s : {&a, &b}) {
+        EXPECT_EQ(r.Deck(*s), kDeck);
+        EXPECT_TRUE(r.Obstacles(*s).empty());
+    }
+    r.OnBoth([](BattleSetup&, ThundererSupplyBoss& boss) {
+        EXPECT_EQ(boss.GetUpdateState(), ThundererSupplyBoss::UpdateState::ThunderStocked);
+        EXPECT_TRUE(boss.IsFullElectricity());
+        EXPECT_FALSE(boss.IsThunderLocked());
+        EXPECT_FALSE(boss.flags.IsPerformingThunder());
+    });
+    // The finish carries the stocked state and the cancelled thunder.
+    EXPECT_EQ(r.Commands(), (std::vector<std::string>{"1 110012 100 0 0.0000 0 True", "2 110012 100 1 100.0000 1 True"}));
+}
+
 TEST(ElectricSupplyAndThunder, ABossKilledMidThunderReleasesThePausesAndStocksIt) {
     SupplyRoom r;
     r.Begin(1, 50, 100.0f);

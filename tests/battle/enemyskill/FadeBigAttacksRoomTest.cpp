@@ -1,8 +1,9 @@
-// The big attacks of the magus hand and the tail-weakness body on the whole road, in a
-// room of two built the shipping way: the turn player sends the caster's active skill as the
-// room's enemy-turn action (1050), the registry finds the kind's actuator on both clients, the
-// field pauses and darkens and comes back, both show the attack's effects, the deck HP falls
-// once by attack x rate / 1000, and both worlds hold the same objects.
+// The big attacks of the magus hand, the tail-weakness body and the crystal on the whole road,
+// in a room of two built the shipping way: the turn player sends the caster's active skill as
+// the room's enemy-turn action (1050), the registry finds the kind's actuator on both clients,
+// the field pauses and darkens and comes back, both show the attack's effects, the deck HP falls
+// once by attack x rate / 1000, as the shot lands or, for the crystal, 1.2 s after its burst,
+// and both worlds hold the same objects.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "battle/GalleryQuest.h"
 #include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/kinds/EnemyCrystalController.h"
 #include "battle/enemy/kinds/EnemyMagus.h"
 #include "battle/enemy/kinds/EnemyTailWeaknessBodyController.h"
 #include "battle/enemyskill/ActuateEnemyFadeActiveSkillBase.h"
@@ -27,16 +29,19 @@ using Ovani::GameStateID;
 using Ovani::Battle::EnemyBaseController;
 using Ovani::Battle::EnemyManager;
 
-constexpr uint32_t kFadeQuest = 9012;
+constexpr uint32_t kFadeQuest = 9012, kCrystalQuest = 9019;
 // The deck takes this attribute's hits at face value (tests/fixtures/master/battle).
 constexpr auto kNeutral = static_cast<Ovani::AttributeID>(5);
 
 struct Row {
     const char* name;
-    uint32_t wave;
-    uint32_t skill;  // tests/fixtures/master/gallery/fade
+    uint32_t quest, wave;
+    uint32_t skill;  // tests/fixtures/master/gallery/fade and crystal
+    int32_t rate;    // the row's damage rate
     std::function<bool(const EnemyBaseController&)> isCaster;
     std::vector<int32_t> effects;  // made on both clients and destroyed by the end
+    int32_t burst;                 // the effect the shot lands in
+    double strikeAfterBurst;       // seconds from that effect to the deck's fall
 };
 
 template <class Kind>
@@ -53,14 +58,15 @@ EnemyBaseController* Caster(BattleSetup& s, const Row& row) {
 
 TEST(FadeBigAttacksRoom, EachKindsBigAttackRunsAlikeOnBothClientsAndStrikesTheDeckOnce) {
     const std::vector<Row> rows = {
-        {"magus hand beam", 106001, 106011, Of<Ovani::Battle::EnemyMagusHandController>(), {192, 193}},
-        {"tail-weakness shot", 106002, 106012, Of<Ovani::Battle::EnemyTailWeaknessBodyController>(), {160}},
+        {"magus hand beam", kFadeQuest, 106001, 106011, 500, Of<Ovani::Battle::EnemyMagusHandController>(), {192, 193}, 193, 0.0},
+        {"tail-weakness shot", kFadeQuest, 106002, 106012, 500, Of<Ovani::Battle::EnemyTailWeaknessBodyController>(), {160}, 160, 0.0},
+        {"crystal meteor", kCrystalQuest, 113001, 113012, 1500, Of<Ovani::Battle::EnemyCrystalController>(), {174}, 174, 1.2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         BattleRoom room;
         for (size_t i = 0; i < 2; ++i) {
-            UseGalleryQuest(room.battle(i), kFadeQuest, {row.wave});
+            UseGalleryQuest(room.battle(i), row.quest, {row.wave});
             room.client(i).world.Get<Engine::GuidSource>().Seed(i + 1);
         }
         room.Start();
@@ -96,11 +102,23 @@ TEST(FadeBigAttacksRoom, EachKindsBigAttackRunsAlikeOnBothClientsAndStrikesTheDe
             for (const auto& e : log.Entries()) n += e.message == "Skill finally";
             return n;
         };
-        ASSERT_TRUE(room.Until([&] { return finished() == 2; }, 600));
+        // The moment the turn player's deck falls, on its own clock.
+        double fellAt = -1.0;
+        ASSERT_TRUE(room.Until([&] {
+            if (fellAt < 0.0 && alice.director->deckHp->DeckHp < 100000) fellAt = alice.standIns->effects->Now();
+            return finished() == 2;
+        }, 600));
         room.Frames(10);
-        // Both rows strike at a rate of 500.
-        const int32_t fall = Ovani::Battle::ActuateEnemyFadeActiveSkillBase::DeckDamage(attack, 500);
+        const int32_t fall = Ovani::Battle::ActuateEnemyFadeActiveSkillBase::DeckDamage(attack, row.rate);
         EXPECT_GT(fall, 0);
+        alice.Do([&] {
+            const auto bursts = alice.standIns->effects->Of(EffectID(row.burst));
+            ASSERT_EQ(bursts.size(), 1u);
+            // The room event comes back to its sender within a few frames.
+            const double after = fellAt - bursts[0]->startTime;
+            EXPECT_GE(after, row.strikeAfterBurst - 1e-6);
+            EXPECT_LT(after, row.strikeAfterBurst + 0.1);
+        });
         for (BattleSetup* s : {&alice, &bob}) {
             EXPECT_EQ(s->director->deckHp->DeckHp, 100000 - fall);
             s->Do([&] {

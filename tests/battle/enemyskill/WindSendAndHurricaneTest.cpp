@@ -2,9 +2,10 @@
 // director and the scripted players: the follower groups' sends fill each world's own gauge, the
 // full gauge blows one hurricane that kills the ball on both worlds and leaves the obstacle at
 // the ball's paused place under one Guid; two groups filling the gauge at once give one
-// hurricane; a boss gone during the flight leaves the field as it was; held-back relays leave
-// the gauges alike; a world that has not grouped the sending followers groups them again; a
-// turn action with a routine name or a part count of its own does nothing.
+// hurricane; a boss gone during the flight leaves the field as it was; a hurricane that cannot
+// start in time is stocked; held-back relays leave the gauges alike; a world that has not grouped
+// the sending followers groups them again; a turn action with a routine name or a part count of
+// its own does nothing.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -223,6 +224,52 @@ TEST(WindRoomFlight, ABossGoneDuringTheFlightLeavesTheFieldAsItWas) {
     ASSERT_TRUE(removed);
     const std::string restored = "balls paused false players paused false event camera false obstacles 0";
     EXPECT_EQ(after, (std::vector<std::string>{restored, restored}));
+}
+
+TEST(WindRoomTimeOut, AHurricaneThatCannotStartInTimeIsStockedAndItsRoutineLeavesOneErrorLineOnEachWorld) {
+    // From the moment the followers set off, both bosses stand where they cannot attack for longer
+    // than the hurricane waits for them (5 s of real time, which the fixed frame clock drives):
+    // the wait times out, the full gauge is stocked on both worlds, no hurricane plays, and each
+    // world's routine, which nobody awaits, reports the time-out once at error level.
+    Engine::LogCapture logs;
+    long long heldAt = -1;
+    bool released = false;
+    std::vector<std::string> atRelease;
+    Play(kOneGroupWave, 0, 1500, [&](BattleRoom& room, long long frame, std::vector<WorldLog>& worlds) {
+        if (released) return;
+        if (heldAt < 0) {
+            bool sending = false;
+            for (const Follower* f : EnemiesOf<Follower>(room.battle(0))) sending = sending || f->IsState(Ovani::ObjectState::Attack);
+            if (!sending || !BossOf(room.battle(1))) return;
+            heldAt = frame;
+        }
+        const bool release = frame >= heldAt + 240;
+        for (size_t i = 0; i < 2; ++i) {
+            BattleSetup& s = room.battle(i);
+            s.Do([&] {
+                AeolusSendBoss* boss = BossOf(s);
+                if (!boss) return;
+                if (release) {
+                    atRelease.push_back(fmt::format("stocked {} full {} hurricanes {}",
+                                                    boss->GetUpdateState() == AeolusSendBoss::UpdateState::HurricaneStocked,
+                                                    boss->IsFullWindPower(), worlds[i].hurricanes));
+                    boss->StateChange(Ovani::ObjectState::Wait);
+                } else if (!boss->IsState(Ovani::ObjectState::Stop)) {
+                    boss->StateChange(Ovani::ObjectState::Stop);
+                }
+            });
+        }
+        released = release;
+    });
+    ASSERT_TRUE(released);
+    EXPECT_EQ(atRelease, (std::vector<std::string>(2, "stocked true full true hurricanes 0")));
+    size_t cancelled = 0, failed = 0;
+    for (const auto& e : logs.Entries()) {
+        cancelled += e.message == "Enemy_Fuujin:Hurricane Cancelled";
+        if (e.message.rfind("Enemy_Fuujin:SendAndHurricane: ", 0) == 0) failed += e.type == Engine::LogType::Error ? 1 : 100;
+    }
+    EXPECT_EQ(cancelled, 2u);
+    EXPECT_EQ(failed, 2u);
 }
 
 TEST(WindRoomRegroup, AClientThatHasNotGroupedTheSendingFollowersGroupsThemAgain) {
