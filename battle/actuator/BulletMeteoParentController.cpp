@@ -85,7 +85,11 @@ void BulletMeteoParentController::InitAppear() {
     isTimeout = false;
     IsUseSpecialShotParam = true;
     targetIndex = 0;
-    receiving_ = fired_ = false;
+    // It takes the room's touches from its appearance on, though it aims none before its launch:
+    // on a client a frame or two behind the turn player's, a tap can come round while its shower
+    // still rises, and that tap must aim the same meteor there as on the turn player's client.
+    receiving_ = true;
+    fired_ = false;
     touches_.clear();
     for (TimeUtility::Routine* slot : {&appearTimer_, &touchReceptionTimer_, &disappearTimer_}) ReplaceTimer(*slot, nullptr);
     const BulletCreateParam param = ChildParam();
@@ -129,7 +133,6 @@ void BulletMeteoParentController::LaunchMeteo() {
         [this, start, launch](float t) { transform()->set_position(Vector3::Lerp(start, launch, t)); },
         [this, launch] {
             SetTouchEnabled(true);
-            receiving_ = true;
             transform()->set_position(launch);
             const float width = rangeSideEndPosition - rangeSideStartPosition;
             const float depth = rangeDepthEndPosition - rangeDepthStartPosition;

@@ -2,8 +2,8 @@
 // (hittable enemies, else appearing ones, else the bumper wall), announces them as touches that
 // come back into its own list, drops one meteor on each a quarter second apart, each landing a
 // second after its start, and leaves with its meteors; two at once
-// each keep their own meteors and touches; the targets it announces do not depend on how many
-// idle motions switched on this client before it.
+// each keep their own meteors and touches, and so do it and a meteor shower waiting for taps; the
+// targets it announces do not depend on how many idle motions switched on this client before it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 
 #include "battle/actuator/BulletLockOnMeteoController.h"
 #include "battle/actuator/BulletMeteoChildController.h"
+#include "battle/actuator/BulletMeteoParentController.h"
 #include "battle/actuator/SkillBulletRig.h"
 #include "battle/actuator/SkillIds.h"
 #include "battle/enemy/EnemyTargetChoice.h"
@@ -183,6 +184,53 @@ TEST(LockOnMeteoTargets, TheAnnouncedTargetsAreTheSameWhateverNumberOfIdleSwitch
         ASSERT_EQ(then.size(), first.size());
         for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(then[i], first[i]) << i;
     }
+}
+
+// A lock-on meteor fired while a meteor shower waits for taps: the touches it announces come back
+// into its own list and aim none of the shower's meteors; the player's taps go to the shower; each
+// drops only its own meteors, and both end with the fade flag cleared.
+TEST_F(LockOnMeteo, FiredWhileAMeteorShowerWaitsForTapsEachAimsOnlyItsOwnMeteors) {
+    battle.Do([] { OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/meteor"); });
+    const std::vector<Vector3> at = {{-4, 0, 4}, {0, 0, 4}, {4, 0, 4}};
+    Enemies(at);
+    battle.Frames(10);
+    battle_test::CallMeteorShower(battle);
+    battle.Frames(battle_test::kShowerLaunchFrames);  // risen and launched: it takes taps
+    const auto showers = LiveBullets<Ovani::BulletMeteoParentController>(battle);
+    ASSERT_EQ(showers.size(), 1u);
+    Ovani::BulletMeteoParentController* shower = showers[0];
+    ASSERT_TRUE(manager->IsTouchEnabled);
+
+    Fire();
+    battle.Frames(2);
+    const auto lockOns = LiveBullets<BulletLockOnMeteoController>(battle);
+    ASSERT_EQ(lockOns.size(), 1u);
+    BulletLockOnMeteoController* lockOn = lockOns[0];
+    EXPECT_EQ(lockOn->TouchPositions().size(), 3u);
+    EXPECT_EQ(shower->targetIndex, 0);
+    EXPECT_TRUE(shower->TouchPositions().empty());
+    ASSERT_EQ(shower->MeteoList().size(), 3u);
+    ASSERT_EQ(lockOn->MeteoList().size(), 3u);
+    for (auto* meteor : shower->MeteoList()) EXPECT_EQ(meteor->parentObject.get(), shower);
+    for (auto* meteor : lockOn->MeteoList()) EXPECT_EQ(meteor->parentObject.get(), lockOn);
+
+    const std::vector<Vector3> taps = {{-3, 0, 8}, {0, 0, 12}, {3, 0, 8}};
+    for (const Vector3& tap : taps) {
+        battle_test::Touch(battle, tap);
+        battle.Frames(6);
+    }
+    EXPECT_EQ(shower->targetIndex, 3);
+    const auto showerMeteors = shower->MeteoList();
+    for (size_t i = 0; i < showerMeteors.size(); ++i) {
+        EXPECT_TRUE(showerMeteors[i]->IsStartFall) << i;
+        EXPECT_LT((showerMeteors[i]->TargetPosition - taps[i]).magnitude(), 1e-4f) << i;
+    }
+    for (auto* meteor : lockOn->MeteoList()) {
+        EXPECT_TRUE(std::any_of(at.begin(), at.end(), [&](const Vector3& p) { return (p - meteor->TargetPosition).magnitude() < 1e-3f; }));
+    }
+    RunToTheEnd(8.0f);
+    EXPECT_TRUE(LiveBullets<Ovani::BulletBaseController>(battle).empty());
+    EXPECT_FALSE(manager->IsAnyOneFadeFlag());
 }
 
 }  // namespace

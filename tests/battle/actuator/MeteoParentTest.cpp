@@ -2,7 +2,8 @@
 // takes taps as its meteors' points (a point outside the area is dropped and uses no meteor,
 // taps beyond its meteors never pick one), shows the solo player the assist after ten seconds
 // without a tap, lets its meteors fall a quarter second apart once all have points, and leaves a
-// second after they are gone, every flag cleared.
+// second after they are gone, every flag cleared. Meteors on their way vanish with the last
+// enemy of a wave, but land in the final wave.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,6 +11,7 @@
 #include "battle/actuator/BulletMeteoChildController.h"
 #include "battle/actuator/BulletMeteoParentController.h"
 #include "battle/actuator/SkillBulletRig.h"
+#include "battle/enemy/EnemyBaseController.h"
 #include "battle/actuator/SkillIds.h"
 #include "battle/standin/MeteorScreenRecorder.h"
 
@@ -34,12 +36,7 @@ TEST(MeteoParent, TapsInTheAreaAimItsMeteorsWhichFallInTurnAndItLeavesAfterThem)
     // enemy).
     battle_test::AddEnemy(battle, {-5, 0, 14});
     battle.Frames(10);
-    battle.Do([&] {
-        Ovani::BulletCreateParam p;
-        p.EntryBallSkillID = 9801;
-        p.AttackPower = 1000;
-        manager->CreateBullet(Ovani::PlayerSkillID(Ovani::PlayerSkillIDs::Meteo), 0, {0, 0, -4}, {}, &p);
-    });
+    battle_test::CallMeteorShower(battle);
     battle.Frames(2);
     const auto parents = LiveBullets<BulletMeteoParentController>(battle);
     ASSERT_EQ(parents.size(), 1u);
@@ -65,11 +62,7 @@ TEST(MeteoParent, TapsInTheAreaAimItsMeteorsWhichFallInTurnAndItLeavesAfterThem)
 
     // Two taps outside the area are dropped; one inside is the first meteor's.
     auto tap = [&](const Vector3& at) {
-        battle.Do([&] {
-            Ovani::TouchInfomationParameter t;
-            t.TouchPosition = at;
-            manager->SetTouchInfomation(t);
-        });
+        battle_test::Touch(battle, at);
         battle.Frames(6);
     };
     tap({7, 0, 3});
@@ -103,6 +96,49 @@ TEST(MeteoParent, TapsInTheAreaAimItsMeteorsWhichFallInTurnAndItLeavesAfterThem)
     battle.Frames(kBulletFramesPerSecond + 4);
     EXPECT_TRUE(LiveBullets<Ovani::BulletBaseController>(battle).empty());
     EXPECT_FALSE(manager->IsAnyOneFadeFlag());
+}
+
+// The wave's last enemy goes while the meteors are on their way: in a wave before the quest's last
+// they vanish without landing; in the final wave they land.
+TEST(MeteoParent, FallingMeteorsVanishWithTheLastEnemyOfAWaveButLandInTheFinalWave) {
+    struct Case {
+        int32_t waves;
+        bool land;
+    };
+    for (const Case& c : {Case{3, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.waves);
+        BattleWorld battle;
+        battle.Start();
+        battle.Frames(3);
+        battle_test::LoadSkillBullets(battle, [&] { battle.Frames(1); });
+        battle.Do([&] {
+            OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/meteor");
+            battle.standIns->quest->waves = c.waves;
+        });
+        Ovani::Battle::EnemyBaseController* last = battle_test::AddEnemy(battle, {-5, 0, 14});
+        ASSERT_NE(last, nullptr);
+        battle.Frames(10);
+        battle_test::CallMeteorShower(battle);
+        battle.Frames(battle_test::kShowerLaunchFrames);
+        for (const Vector3& at : {Vector3(-3, 0, 4), Vector3(0, 0, 6), Vector3(3, 0, 4)}) {
+            battle_test::Touch(battle, at);
+            battle.Frames(6);
+        }
+        const auto meteors = LiveBullets<BulletMeteoChildController>(battle);
+        ASSERT_EQ(meteors.size(), 3u);
+        for (auto* m : meteors) ASSERT_TRUE(m->IsStartFall);
+
+        battle.Do([&] { last->Dead(0, Vector3()); });
+        std::vector<bool> landed(meteors.size(), false);
+        for (int f = 0; f < 3 * kBulletFramesPerSecond; ++f) {
+            battle.Frames(1);
+            for (size_t i = 0; i < meteors.size(); ++i) {
+                if (meteors[i]->IsListed() && (meteors[i]->position() - meteors[i]->TargetPosition).magnitude() < 1e-3f) landed[i] = true;
+            }
+        }
+        EXPECT_EQ(landed, std::vector<bool>(meteors.size(), c.land));
+        EXPECT_TRUE(LiveBullets<BulletMeteoChildController>(battle).empty());
+    }
 }
 
 }  // namespace

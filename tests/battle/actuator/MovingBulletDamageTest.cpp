@@ -21,21 +21,11 @@ using Engine::Vector3;
 
 // The meteor shower: its three meteors tapped onto the enemies' spots once it takes taps.
 void ShowerOnto(BattleWorld& battle, const std::vector<Vector3>& spots) {
-    Ovani::BulletManager* manager = Ovani::BulletManager::Of(battle.world());
     battle.Do([&] { OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/meteor"); });
-    battle.Do([&] {
-        Ovani::BulletCreateParam p;
-        p.EntryBallSkillID = 9801;
-        p.AttackPower = 1000;
-        manager->CreateBullet(Ovani::PlayerSkillID(Ovani::PlayerSkillIDs::Meteo), 0, {0, 0, -4}, {}, &p);
-    });
-    battle.Frames(kBulletFramesPerSecond * 3 / 2 + 5);
+    battle_test::CallMeteorShower(battle);
+    battle.Frames(battle_test::kShowerLaunchFrames);
     for (const Vector3& at : spots) {
-        battle.Do([&] {
-            Ovani::TouchInfomationParameter t;
-            t.TouchPosition = at;
-            manager->SetTouchInfomation(t);
-        });
+        battle_test::Touch(battle, at);
         battle.Frames(6);
     }
 }

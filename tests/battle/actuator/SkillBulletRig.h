@@ -8,6 +8,7 @@
 
 #include "battle/BattleWorld.h"
 #include "battle/actuator/BulletManager.h"
+#include "battle/actuator/SkillIds.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/field/ObjectManager.h"
 #include "support/MasterFixtureLoader.h"
@@ -42,6 +43,28 @@ inline void FireSkill(BattleSetup& s, int32_t skill, uint32_t effect, const Engi
         p.AttackPower = power;
         p.IsSkillItem = true;
         Ovani::BulletManager::Of(s.world())->CreateBullet(static_cast<Ovani::PlayerSkillID>(skill), 0, at, {}, &p);
+    });
+}
+
+// What the meteor ball does once its special shot waits: the meteor shower of its move at `at`
+// (tests/fixtures/master/meteor's move 9801: three meteors). It takes taps once it has risen and
+// launched, `kShowerLaunchFrames` on.
+inline constexpr int kShowerLaunchFrames = kBulletFramesPerSecond * 3 / 2 + 5;
+inline void CallMeteorShower(BattleSetup& s, const Engine::Vector3& at = {0, 0, -4}) {
+    s.Do([&] {
+        Ovani::BulletCreateParam p;
+        p.EntryBallSkillID = 9801;
+        p.AttackPower = 1000;
+        Ovani::BulletManager::Of(s.world())->CreateBullet(Ovani::PlayerSkillID(Ovani::PlayerSkillIDs::Meteo), 0, at, {}, &p);
+    });
+}
+
+// A touch as the room hands it to the bullets.
+inline void Touch(BattleSetup& s, const Engine::Vector3& at) {
+    s.Do([&] {
+        Ovani::TouchInfomationParameter t;
+        t.TouchPosition = at;
+        Ovani::BulletManager::Of(s.world())->SetTouchInfomation(t);
     });
 }
 

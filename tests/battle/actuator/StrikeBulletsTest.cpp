@@ -2,7 +2,7 @@
 // (one per hittable enemy, 0.05 s apart, each hidden and harmless until it strikes, a bolt from
 // the pool included, each striking with its own power), the flare's burst (a second of hits, its
 // collider back to nothing in the pool) and the lightning strike (its enemies struck 0.15 s
-// apart; with none its one strike goes at once).
+// apart; with none its one strike goes at once; two at once each with and ending its own).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -165,6 +165,29 @@ TEST_F(StrikeBullets, TheLightningStrikesItsEnemiesApartAndWithNoneItsOneStrikeG
         EXPECT_LT(a->life, a->maxlife);
         EXPECT_LT(b->life, b->maxlife);
     });
+}
+
+// Two lightnings at once over the same two enemies: each counts, strikes with and ends only its
+// own strikes, so both clouds match their counts, both strike twice and both leave.
+TEST_F(StrikeBullets, TwoLightningsAtOnceEachStrikeWithAndEndOnlyTheirOwnStrikes) {
+    AddEnemy(battle, {-3, 0, 6}, 100000);
+    AddEnemy(battle, {3, 0, 6}, 100000);
+    battle.Frames(10);
+    battle_test::FireSkill(battle, Ovani::PlayerSkillIDs::LightningStrike, kLightning, {0, 0, 0});
+    battle_test::FireSkill(battle, Ovani::PlayerSkillIDs::LightningStrike, kLightning, {0, 0, 0});
+    battle.Frames(2);
+    const auto clouds = LiveBullets<Ovani::BulletLightningStrikeParentController>(battle);
+    ASSERT_EQ(clouds.size(), 2u);
+    std::map<const Ovani::ObjectBaseController*, int> strikesOf;
+    for (auto* strike : LiveBullets<Ovani::BulletLightningStrikeChildController>(battle)) ++strikesOf[strike->parentObject.get()];
+    for (auto* cloud : clouds) {
+        EXPECT_EQ(cloud->TargetCount(), 2);
+        EXPECT_EQ(cloud->AliveCount(), 2);
+        EXPECT_EQ(strikesOf[static_cast<const Ovani::ObjectBaseController*>(cloud)], 2);
+    }
+    EXPECT_EQ(AttackFrames<Ovani::BulletLightningStrikeChildController>(3.0f).size(), 4u);
+    EXPECT_TRUE(LiveBullets<BulletBaseController>(battle).empty());
+    EXPECT_FALSE(manager->IsAnyOneFadeFlag());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // counted only in flight, ending with its beam.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -11,6 +12,9 @@
 #include "battle/actuator/SkillBulletWorld.h"
 #include "battle/actuator/SkillIds.h"
 #include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
+#include "battle/standin/FieldManagerStandIns.h"
+#include "net/ports/CharacterPorts.h"
 #include "engine/scene/Transform.h"
 
 namespace {
@@ -50,16 +54,21 @@ protected:
     void Hold() {
         battle.Do([&] { ball->set_position(Vector3(0, 0, -5.4f)); });
     }
+    // The four-second plasma fired at (0, 0, 2) and its one beam, two frames into the held
+    // ball's flight (none when it has not exactly one).
+    BulletTargetPlasmaChildController* FireWithBeam() {
+        Fire(Ovani::PlayerSkillIDs::TargetPlasma, kFourSeconds, {0, 0, 2});
+        Hold();
+        battle.Frames(2);
+        const auto beams = Live<BulletTargetPlasmaChildController>();
+        return beams.size() == 1 ? beams[0] : nullptr;
+    }
     Ovani::BallBaseController* ball = nullptr;
 };
 
 TEST_F(TargetPlasmas, TheBeamStretchesFromTheMarkerToTheFlyingBall) {
-    Fire(Ovani::PlayerSkillIDs::TargetPlasma, kFourSeconds, {0, 0, 2});
-    Hold();
-    battle.Frames(2);
-    const auto beams = Live<BulletTargetPlasmaChildController>();
-    ASSERT_EQ(beams.size(), 1u);
-    auto* beam = beams[0];
+    auto* beam = FireWithBeam();
+    ASSERT_NE(beam, nullptr);
     Hold();
     battle.Frames(1);
     EXPECT_TRUE(beam->IsState(ObjectState::Attack));
@@ -105,6 +114,46 @@ TEST_F(TargetPlasmas, EachFlightGetsItsOwnBeamAndTheMarkerEndsWithItsTime) {
     battle.Frames(2);
     EXPECT_TRUE(manager->Lists().empty());
     EXPECT_FALSE(manager->IsAnyOneFadeFlag());
+}
+
+// At the just point, so a ball heading for the player slows to the ball manager's rate.
+struct AtTheJustPoint final : Ovani::Network::Ports::IJudgeGuide {
+    float GetJustDistance(const Ovani::Network::Ports::IBall&) const override { return 0.0f; }
+    bool IsCheckCollisionOutSideRange(const Ovani::Network::Ports::IBall&) const override { return false; }
+};
+
+// A ball slowed in flight slows the beam on it: at rate 0.5 its hits come 1.5 times the template's
+// interval apart and its own time runs at half speed.
+TEST_F(TargetPlasmas, ABallSlowedToHalfSpacesTheBeamsHitsAndRunsItsTimeAtHalfSpeed) {
+    AtTheJustPoint guide;
+    battle.Do([&] {
+        battle.standIns->players->guide = &guide;
+        ball->SetYaw(180.0f);
+    });
+    auto* beam = FireWithBeam();
+    ASSERT_NE(beam, nullptr);
+    Hold();
+    battle.Frames(1);
+    ASSERT_TRUE(beam->IsState(ObjectState::Attack));
+    ASSERT_GT(beam->baseMultistageHitInterval, 0.0f);
+    struct Case {
+        float rate, interval;
+    };
+    for (const Case& c : {Case{1.0f, 1.0f}, Case{0.5f, 1.5f}}) {
+        SCOPED_TRACE(c.rate);
+        battle.Do([&] { battle.balls->decelerationSpeedRate = c.rate; });
+        Hold();
+        battle.Frames(1);
+        const float before = beam->attackTimeController.Timer();
+        for (int f = 0; f < 10; ++f) {
+            Hold();
+            battle.Frames(1);
+        }
+        EXPECT_FLOAT_EQ(battle.Do([&] { return battle.balls->AnySlowRate(); }), c.rate);
+        EXPECT_FLOAT_EQ(beam->multistageHitInterval, beam->baseMultistageHitInterval * c.interval);
+        EXPECT_NEAR(std::fabs(beam->attackTimeController.Timer() - before), 10.0f * c.rate / kFramesPerSecond, 1e-4f);
+    }
+    battle.Do([&] { battle.standIns->players->guide = nullptr; });
 }
 
 }  // namespace
