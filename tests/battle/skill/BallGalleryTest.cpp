@@ -45,7 +45,8 @@ TEST(BallGallery, EveryBallOfTheDeckPlaysItsSpecialShotAndChangesBack) {
     }
     battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
     EXPECT_TRUE(driver.IsWon());
-    for (Ovani::ObjectID kind : {Kinds::Ball_AliceBall, Kinds::Ball_Multi_Parent, Kinds::Ball_Multi_Child}) {
+    for (Ovani::ObjectID kind :
+         {Kinds::Ball_AliceBall, Kinds::Ball_Multi_Parent, Kinds::Ball_Multi_Child, Kinds::Ball_SuperBall}) {
         EXPECT_TRUE(kinds.count(static_cast<int32_t>(kind))) << static_cast<int32_t>(kind);
     }
     EXPECT_TRUE(normalAfterSpecial);
