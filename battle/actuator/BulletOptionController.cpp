@@ -112,6 +112,8 @@ void BulletOptionParentController::Volley() {
 
 void BulletOptionParentController::Fire() {
     BulletResourceBaseController* body = bodyResource.get();
+    // Kept as the game has it: with its visual gone the volley stays pending for good, so the
+    // turret fires no more until it appears again.
     if (!body) return;
     volleyPending_ = false;
     BulletCreateTimer = nullptr;

@@ -13,6 +13,7 @@
 #include "battle/field/BallManager.h"
 #include "battle/flow/InGameDataManager.h"
 #include "battle/skill/BallKinds.h"
+#include "battle/skill/SpecialShotWatch.h"
 
 namespace {
 
@@ -45,10 +46,20 @@ TEST(BallGallery, EveryBallOfTheDeckPlaysItsSpecialShotAndChangesBack) {
     }
     battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
     EXPECT_TRUE(driver.IsWon());
-    for (Ovani::ObjectID kind : {Kinds::Ball_AliceBall, Kinds::Ball_Multi_Parent, Kinds::Ball_Multi_Child}) {
+    for (Ovani::ObjectID kind :
+         {Kinds::Ball_AliceBall, Kinds::Ball_Multi_Parent, Kinds::Ball_Multi_Child, Kinds::Ball_SuperBall}) {
         EXPECT_TRUE(kinds.count(static_cast<int32_t>(kind))) << static_cast<int32_t>(kind);
     }
     EXPECT_TRUE(normalAfterSpecial);
+}
+
+// In a room of two through the gallery as it ships: every ball of the deck comes on alike on both
+// worlds, only the turn's world sends damage, each changes back to a normal ball, the darkened
+// moments end balanced with the player's easy mode as it was, and the digests agree.
+TEST(BallGallery, InARoomOfTwoEveryBallPlaysAlikeAndChangesBack) {
+    const std::set<Ovani::ObjectID> balls = {Kinds::Ball_AliceBall, Kinds::Ball_Multi_Parent, Kinds::Ball_Multi_Child,
+                                             Kinds::Ball_SuperBall};
+    battle_test::PlayGalleryRoomWatched(9003, balls, {}, 36000);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "battle/flow/InGameDataManager.h"
 #include "battle/ports/PlayerFlowPorts.h"
 #include "battle/skill/BallWeaverWallController.h"
+#include "battle/skill/SpecialShotWatch.h"
 #include "engine/core/Coverage.h"
 #include "net/room/AppNetworkEvents.h"
 
@@ -35,60 +36,20 @@ const std::set<Ovani::ObjectID> kWallBalls = {Ovani::ObjectIDs::Ball_NapalmBall,
 const std::set<Ovani::ObjectID> kWallBullets = {Ovani::BulletCuttingIronSwordController::kObjectID,
                                                 Ovani::BulletWeaverWallController::kObjectID};
 
-// What one world showed over the play.
-struct Seen {
-    std::set<Ovani::ObjectID> balls;
-    std::set<std::string> bullets;  // "guid:kind" of the wall balls' bullets
-    std::set<Ovani::ObjectID> bulletKinds;
-    uint64_t wallBounces = 0;  // the weaver ball meeting its own wall (its activate sound)
-    bool normalAfterSpecial = false;
-    bool special = false;
-    bool damageOutOfTurn = false;
-    uint64_t damageSent = 0;
-    bool easyChanged = false;
-    // At the serves after a special ball: the scene at brightness 1 and no enemy held.
-    int balanceChecks = 0;
-    bool unbalanced = false;
+// What one world showed over the play, and how often the weaver ball met its own wall (its
+// activate sound).
+struct Seen : SpecialShotWatch {
+    Seen() : SpecialShotWatch{kWallBalls, kWallBullets} {}
+    uint64_t wallBounces = 0;
 };
 
 void Observe(BattleSetup& s, Seen& w) {
+    w.Observe(s);
     s.Do([&] {
-        bool specialNow = false;
-        for (const auto* ball : s.balls->Balls()) {
-            if (kWallBalls.count(ball->objectID)) {
-                w.balls.insert(ball->objectID);
-                specialNow = true;
-            }
-        }
-        if (w.special && !specialNow && !s.balls->Balls().empty()) w.normalAfterSpecial = true;
-        w.special = w.special || specialNow;
-        for (const auto& ref : Ovani::BulletManager::Of(s.world())->Lists()) {
-            if (ref && kWallBullets.count(ref->objectID)) {
-                w.bullets.insert(ref->guid().ToString() + ":" + std::to_string(static_cast<int32_t>(ref->objectID)));
-                w.bulletKinds.insert(ref->objectID);
-            }
-        }
         const Engine::Coverage::Counts counts = s.world().Get<Engine::Coverage>().Snapshot();
         const auto& sounds = counts.Names(Engine::Coverage::Family::Sound);
         const auto bounce = sounds.find(std::to_string(static_cast<int32_t>(Ovani::BallWeaverWallController::kActivate)));
         w.wallBounces = bounce == sounds.end() ? 0 : bounce->second;
-        const auto& sent = counts.Codes(Engine::Coverage::Family::EventSent);
-        const auto found = sent.find(static_cast<int>(Ovani::AppNetworkEventCode::EnemyDamage));
-        const uint64_t now = found == sent.end() ? 0 : found->second;
-        if (now > w.damageSent && !s.director->IsMyTurn()) w.damageOutOfTurn = true;
-        w.damageSent = now;
-        // Outside a ball's darkened moment the player's easy mode is the one it began with.
-        const auto balls = s.balls->Balls();
-        const bool guarded = std::any_of(balls.begin(), balls.end(), [](const auto* b) { return b->IsScreenGuradedFlag; });
-        const auto* flags = s.world().Find<Ovani::Battle::Ports::IPlayerControlFlags>();
-        if (!guarded && flags && !flags->isEasyPlayerMode()) w.easyChanged = true;
-        if (w.special && s.director->CurrentState() == Ovani::GameStateID::ServiceShot) {
-            ++w.balanceChecks;
-            const auto* enemies = Ovani::Battle::EnemyManager::Of(s.world());
-            if (s.director->scenePresentation.tone.filterColor().r != 1.0f || (enemies && enemies->IsMovePaused())) {
-                w.unbalanced = true;
-            }
-        }
     });
 }
 
@@ -119,14 +80,7 @@ TEST(WallBallGallery, InARoomOfTwoBothWorldsShowTheSameBallsAndBullets) {
     };
     const GalleryRun run = PlayGalleryRoom(2, kQuest, {}, 36000, SpecialShotScript(), watch);
     ASSERT_NO_FATAL_FAILURE(ExpectAllWonAlike(run));
-    for (size_t i = 0; i < 2; ++i) {
-        EXPECT_FALSE(seen[i].damageOutOfTurn) << "seat " << i;
-        EXPECT_GT(seen[i].damageSent, 0u) << "seat " << i;
-        EXPECT_TRUE(seen[i].normalAfterSpecial) << "seat " << i;
-        EXPECT_FALSE(seen[i].easyChanged) << "seat " << i;
-        EXPECT_GT(seen[i].balanceChecks, 0) << "seat " << i;
-        EXPECT_FALSE(seen[i].unbalanced) << "seat " << i;
-    }
+    for (size_t i = 0; i < 2; ++i) seen[i].ExpectPlayedAlikeAndBalanced(i);
     EXPECT_FALSE(seen[0].balls.empty());
     EXPECT_EQ(seen[0].balls, seen[1].balls);
     EXPECT_EQ(seen[0].bulletKinds, kWallBullets);

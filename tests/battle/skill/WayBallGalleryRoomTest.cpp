@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "battle/field/BallBaseController.h"
 #include "battle/field/FieldIds.h"
 #include "battle/skill/BallKinds.h"
+#include "battle/skill/SpecialShotWatch.h"
 #include "battle/skill/WayBallWorld.h"
 #include "engine/scene/Transform.h"
 
@@ -113,6 +115,22 @@ TEST(WayBallRoom, EachBallPlaysAlikeOnBothWorldsAndChangesBack) {
         EXPECT_EQ(CountBalls(a, Ovani::ObjectIDs::Ball_Normal), CountBalls(b, Ovani::ObjectIDs::Ball_Normal));
         EXPECT_EQ(battle_test::ObjectTable(a), battle_test::ObjectTable(b));
     }
+}
+
+// The way balls' gallery (9022) in a room of two, as it ships: each ball of its deck comes on
+// alike on both worlds, the bullets they leave stand on both under the same Guids (the scripted
+// player's serves lay floors; they hold no swing and meet no side wall in the move's time: the
+// fan off a wall is the test above's, the swing's wave WayBalls'), only the turn's world sends damage, each ball changes back, the
+// darkened moments end balanced with the player's easy mode as it was, and the digests agree.
+TEST(WayBallRoom, TheGalleryPlaysEveryBallAlikeOnBothWorlds) {
+    const std::set<ObjectID> balls = {Kinds::Ball_PoisonFloor, Kinds::Ball_SwingPower, Kinds::Ball_WallHitSpreadBullet,
+                                      Kinds::Ball_ExpandingBall};
+    const std::set<ObjectID> bullets = {Ovani::BulletPoisonFloorController::kObjectID, Ovani::BulletSwingPowerController::kObjectID,
+                                        Ovani::BulletWallHitSpreadBulletController::kObjectID};
+    const auto seen = battle_test::PlayGalleryRoomWatched(9022, balls, bullets, 54000);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].bulletKinds.count(Ovani::BulletPoisonFloorController::kObjectID));
+    EXPECT_EQ(seen[0].bullets, seen[1].bullets);
 }
 
 }  // namespace

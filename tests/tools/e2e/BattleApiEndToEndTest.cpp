@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <string>
@@ -24,8 +25,15 @@
 #include "battle/FixtureQuest.h"
 #include "engine/assets/AssetPackage.h"
 #include "battle/flow/FlowFixtures.h"
+#include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
 #include "battle/flow/ClappingHandsController.h"
+#include "battle/flow/GameDeckHp.h"
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameStatesPerformance.h"
+#include "battle/player/PlayerBaseController.h"
+#include "battle/player/PlayerManager.h"
+#include "battle/skill/BallKinds.h"
 #include "battle/standin/PresentationObjectStandIn.h"
 #include "engine/scene/SceneObject.h"
 #include "data/user/UserDataManager.h"
@@ -78,6 +86,20 @@ protected:
         ASSERT_TRUE(client_.RunUntil([&] { return client_.InBattleScene(); }, 1200))
             << "in " << client_.activeScene() << ": " << client_.questStartFailure();
         EXPECT_EQ(client_.activeScene(), "GameSceneRoot");
+    }
+
+    // The battle of the game the out-game started, `eachFrame` told after each of its frames
+    // (the battle's world current) once the director is there.
+    OvaniClient::SoloRunResult PlayWatching(const std::function<void(Ovani::GameManager&)>& eachFrame) {
+        EnterBattle();
+        OvaniClient::SoloRunOptions options;
+        options.session = &client_.world();
+        options.stepSession = [&] {
+            client_.Step();
+            Engine::World::Scope scope(client_.world());
+            if (auto* gm = Ovani::GameManager::Instance()) eachFrame(*gm);
+        };
+        return OvaniClient::RunSolo(options, {});
     }
 
     // The battle of the game the out-game started.
@@ -202,6 +224,92 @@ struct PresentationSeen {
         return events;
     }
 };
+
+// The main job's special shot as its player makes it, in the battle the out-game started: the
+// move of the turn's card (9504, and 9501 when its turn comes round) names the MultiBall, whose
+// parent sets its three children beside it; the hits made while only those balls fly count in the
+// wave's damage; within the same turn the parent changes back to a normal ball with its children
+// gone, unless the shot clears the wave first (the last one takes the bosses down).
+TEST_F(BattleApiEndToEnd, TheSpecialShotIsAMultiBallWhoseHitsCountAndWhichChangesBackInItsTurn) {
+    ReachOutGame();
+    using Ovani::GameStateID;
+    struct Shot {
+        uint32_t turn = 0;
+        int children = 0;
+        uint32_t damage = 0;
+        std::string end;  // how its balls left: "normal ball" or the state that cleared the wave
+    };
+    std::vector<Shot> shots;
+    uint32_t lastDamage = 0;
+    bool flying = false;
+    const OvaniClient::SoloRunResult r = PlayWatching([&](Ovani::GameManager& gm) {
+        auto* balls = Ovani::BallManager::Instance();
+        if (!balls || !gm.deckHp) return;
+        int parents = 0, children = 0, normals = 0;
+        for (const auto* ball : balls->Balls()) {
+            parents += ball->objectID == Ovani::BallObjectIDs::Ball_Multi_Parent;
+            children += ball->objectID == Ovani::BallObjectIDs::Ball_Multi_Child;
+            normals += ball->objectID == Ovani::ObjectIDs::Ball_Normal;
+        }
+        if (parents > 0 && (shots.empty() || shots.back().turn != gm.turnIndex)) {
+            shots.push_back(Shot{gm.turnIndex, 0, 0, {}});
+        }
+        const uint32_t damage = gm.deckHp->TotalHitDamage();
+        if (!shots.empty() && shots.back().turn == gm.turnIndex) {
+            Shot& shot = shots.back();
+            shot.children = std::max(shot.children, children);
+            if (parents + children > 0 && normals == 0 && damage > lastDamage) shot.damage += damage - lastDamage;
+            if (flying && parents + children == 0 && shot.end.empty()) {
+                const GameStateID state = gm.CurrentState();
+                const bool cleared = state == GameStateID::WaitWaveResult || state == GameStateID::WaitBossDead;
+                shot.end = normals > 0 ? "normal ball" : cleared ? std::string(Ovani::GameStateName(state)) : "nothing";
+            }
+        }
+        flying = parents + children > 0;
+        lastDamage = damage;
+    });
+    ASSERT_TRUE(r.finished && r.won) << r.reason;
+    ASSERT_EQ(shots.size(), 2u);
+    for (const Shot& shot : shots) {
+        EXPECT_EQ(shot.children, 3) << "turn " << shot.turn;
+        EXPECT_GT(shot.damage, 0u) << "turn " << shot.turn;
+    }
+    EXPECT_EQ(shots[0].end, "normal ball");
+    EXPECT_EQ(shots[1].end, "WaitBossDead");
+}
+
+// The main job's union vorch films the turn's character in its high model for the cut-in only:
+// the gauge complete, the cut-in takes the high model; once the cut-in is over, the character
+// swings the attack ball in its low one, and plays on in it.
+TEST_F(BattleApiEndToEnd, TheUnionVorchFilmsTheCharacterInItsHighModelForItsCutinOnly) {
+    ReachOutGame();
+    using Sub = Ovani::Battle::UnionVorchPerformance::SubState;
+    // As the performance begins, each change in it ("<model>@<sub-state>"), and as it ends.
+    std::vector<std::string> changes;
+    std::string model;
+    bool wasInShow = false;
+    const OvaniClient::SoloRunResult r = PlayWatching([&](Ovani::GameManager& gm) {
+        auto* players = Ovani::PlayerManager::Instance();
+        const auto* character = players ? players->MyPlayerController() : nullptr;
+        if (!character) return;
+        const bool inShow = gm.CurrentState() == Ovani::GameStateID::UnionVorchPerformance;
+        const std::string now = character->dispMode == Ovani::Battle::ModelMode::High ? "High" : "Low";
+        if (inShow && !wasInShow) {
+            changes.push_back("enter " + now);
+        } else if (inShow && now != model) {
+            const auto& show = static_cast<Ovani::GameStateUnionVorchPerformance&>(
+                gm.gameStateController->GetGameState(Ovani::GameStateID::UnionVorchPerformance));
+            changes.push_back(now + "@" + std::to_string(static_cast<int>(show.performance.subState())));
+        } else if (!inShow && wasInShow) {
+            changes.push_back("leave " + now);
+        }
+        model = now;
+        wasInShow = inShow;
+    });
+    ASSERT_TRUE(r.finished && r.won) << r.reason;
+    EXPECT_EQ(changes, (std::vector<std::string>{"enter Low", "High@" + std::to_string(static_cast<int>(Sub::Cutin)),
+                                                 "Low@" + std::to_string(static_cast<int>(Sub::AttackCutin)), "leave Low"}));
+}
 
 TEST_F(BattleApiEndToEnd, TheDirectorMakesItsPresentationObjectsAndAWinUsesThem) {
     ReachOutGame();

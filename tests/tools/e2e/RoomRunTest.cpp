@@ -93,21 +93,38 @@ TEST(RoomRun, ClientsWhoseBattleStartLoadsEndInDifferentOrdersMakeTheSameBattle)
     EXPECT_GT(r.barriers, 100u);
 }
 
-// A room made for a gallery quest plays that quest's waves with equal digests to the result.
+// A room made for a gallery quest plays that quest's waves with equal digests to the result. In
+// the balls' gallery (9003) each turn's player makes every serve the gauge pays for a special
+// shot, as solo, so the AliceBall, the MultiBall and the SuperBall play in the room too: their
+// performance is entered, and its event sent and handled.
 TEST(RoomRun, TwoClientsPlayAGalleryQuestWithEqualDigests) {
-    // The bound leaves room for the waves the gallery's families add, and, as the gallery's own
-    // runs do, for the frames the clients spend waiting at the barriers: those come on the wall
-    // clock, so the faster the rounds, the more of them a wait takes.
-    const ClientRun r = RunClient("--room 2 --frames 54000 --quest 9000");
-    std::string all;
-    for (const auto& l : r.lines) all += l + "\n";
-    ASSERT_EQ(r.exitCode, 0) << all;
-    ASSERT_FALSE(r.lines.empty());
-    EXPECT_NE(r.lines.front().find("quest 9000 of the kind gallery"), std::string::npos) << r.lines.front();
-    EXPECT_NE(r.lines.back().find("the 2 clients' digests agree"), std::string::npos) << r.lines.back();
-    int finished = 0;
-    for (const auto& line : r.lines) finished += line.find("ends in Finish") != std::string::npos;
-    EXPECT_EQ(finished, 2) << all;
+    struct Case {
+        std::string quest;
+        std::vector<std::string> reached;  // states and room events the run must reach
+    };
+    for (const Case& c : {Case{"9000", {}}, Case{"9003", {"SpecialShotPerformance"}}}) {
+        SCOPED_TRACE(c.quest);
+        // The bound leaves room for the waves the gallery's families add, and, as the gallery's
+        // own runs do, for the frames the clients spend waiting at the barriers: those come on
+        // the wall clock, so the faster the rounds, the more of them a wait takes.
+        const ClientRun r = RunClient("--room 2 --frames 54000 --quest " + c.quest);
+        std::string all;
+        for (const auto& l : r.lines) all += l + "\n";
+        ASSERT_EQ(r.exitCode, 0) << all;
+        ASSERT_FALSE(r.lines.empty());
+        EXPECT_NE(r.lines.front().find("quest " + c.quest + " of the kind gallery"), std::string::npos) << r.lines.front();
+        EXPECT_NE(r.lines.back().find("the 2 clients' digests agree"), std::string::npos) << r.lines.back();
+        int finished = 0;
+        for (const auto& line : r.lines) finished += line.find("ends in Finish") != std::string::npos;
+        EXPECT_EQ(finished, 2) << all;
+        // The coverage block names a state or an event only where the run did not reach it.
+        for (const char* figure : {"battle states entered", "room event codes sent", "room event codes handled"}) {
+            const auto has = [&](const std::string& l) { return l.find(figure) != std::string::npos; };
+            const auto line = std::find_if(r.lines.begin(), r.lines.end(), has);
+            ASSERT_NE(line, r.lines.end()) << figure << "\n" << all;
+            for (const std::string& name : c.reached) EXPECT_EQ(line->find(name), std::string::npos) << *line;
+        }
+    }
 }
 
 TEST(RoomRun, FourClientsPlayTheFixtureQuestToItsResultWithEqualDigests) {
