@@ -238,7 +238,7 @@ TEST_F(Charging, KillingTheChargingBossStopsItsLoopCancelsItsRoutineAndRemovesTh
     EXPECT_TRUE(tail->IsState(ObjectState::DisAppear) || tail->IsEnemyFlags(Ovani::Battle::EnemyFlags::DisAppeared));
 }
 
-TEST_F(Charging, TheShotEffectShowsOnceInTheLastSecond) {
+TEST_F(Charging, TheShotEffectShowsOnceInTheLastSecondAndFliesToWhereItLands) {
     const auto shots = [&] {
         const auto& all = battle.standIns->effects->effects;
         return std::count_if(all.begin(), all.end(), [](const auto& e) { return e->id == static_cast<Ovani::EffectID>(159); });
@@ -256,6 +256,15 @@ TEST_F(Charging, TheShotEffectShowsOnceInTheLastSecond) {
     });
     EXPECT_EQ(shots(), 1);
     EXPECT_TRUE(boss->createActiveSkillEffect);
+    // The skill's routine flies the shown effect from the muzzle to where it lands.
+    const auto* shot = *std::find_if(battle.standIns->effects->effects.begin(), battle.standIns->effects->effects.end(),
+                                     [](const auto& e) { return e->id == static_cast<Ovani::EffectID>(159); });
+    const Engine::Vector3 muzzle = boss->GetActiveSkillMuzzlePosition(), landing = boss->ActiveSkillRandingPosition();
+    battle.Do([&] { boss->MoveActiveSkillBulletEffect(0.5f); });
+    EXPECT_EQ(shot->position, muzzle + (landing - muzzle) * 0.5f);
+    battle.Do([&] { boss->MoveActiveSkillBulletEffect(1.0f); });
+    EXPECT_EQ(shot->position, landing);
+    EXPECT_EQ(shot->moves, 2);
 }
 
 }  // namespace
