@@ -13,6 +13,9 @@
 #include "battle/standin/BattleSoundRecorder.h"
 #include "battle/standin/PresentationStandIns.h"
 #include "engine/core/Cancellation.h"
+#include "engine/math/Quaternion.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "support/MasterFixtureLoader.h"
 
 namespace {
@@ -196,6 +199,21 @@ TEST_F(Charging, TheTailIsHittableOnlyWhileTheBossCharges) {
     EXPECT_FALSE(boss->isEnableActiveSkill);
     battle.Frames(1);
     EXPECT_FALSE(tail->isHit);
+}
+
+// The tail keeps to the body's tail bone as the model moves it: its place, its turn and its scale.
+TEST_F(Charging, TheTailTakesItsBonesPoseEveryFrame) {
+    ASSERT_TRUE(boss->tailBoneObject);
+    Engine::Transform* bone = boss->tailBoneObject->transform();
+    battle.Do([&] {
+        bone->set_localPosition({0.5f, 1.0f, 2.0f});
+        bone->set_localRotation(Engine::Quaternion::Euler(0.0f, 30.0f, 0.0f));
+        bone->set_localScale({1.0f, 1.0f, 2.0f});
+    });
+    battle.Frames(1);
+    EXPECT_EQ(tail->transform()->position(), bone->position());
+    EXPECT_EQ(tail->transform()->rotation(), bone->rotation());
+    EXPECT_EQ(tail->transform()->localScale(), Engine::Vector3(1.0f, 1.0f, 2.0f));
 }
 
 TEST_F(Charging, WeakHitsCountScaledTowardTheLimitAndCancelTheCharge) {
