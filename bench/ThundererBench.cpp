@@ -2,24 +2,19 @@
 // the late frame of each), beside the floor: thirteen base enemies making the same three
 // updates in the same world. The followers charge (the battle is in play) without finishing a
 // countdown, so every frame walks the groups, the queue and the timers. Both run in every
-// iteration; the counters give each one's time per frame, the ratio (ours over the floor, goal
-// at most 1.5) and the heap allocations per frame of ours once warmed up.
-//
-// The timing pair is written out here until the shared side-by-side helper lands; it is the
-// same pair of clocks and the same counters.
+// round; the counters give each one's time per frame, the ratio (ours over the floor, goal at
+// most 1.5) and the heap allocations per frame of ours once warmed up.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
 #include "EnemyFrameStep.h"
+#include "SideBySide.h"
 #include "battle/BattleWorld.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyTheThunderer.h"
 #include "engine/core/World.h"
-
-long long BenchHeapAllocations();
 
 namespace {
 
@@ -63,27 +58,10 @@ void BM_ThundererWithFollowers_SideBySide(benchmark::State& state) {
     battle.ForcePlay();
     battle.Frames(1);
     for (int i = 0; i < 3; ++i) StepEnemies(ours);
-    using Clock = std::chrono::steady_clock;
-    Clock::duration oursTime{}, floorTime{};
-    long long allocations = 0;
-    for (auto _ : state) {
-        const long long before = BenchHeapAllocations();
-        const auto t0 = Clock::now();
-        StepEnemies(ours);
-        const auto t1 = Clock::now();
-        allocations += BenchHeapAllocations() - before;
-        StepEnemies(floor);
-        const auto t2 = Clock::now();
-        oursTime += t1 - t0;
-        floorTime += t2 - t1;
-    }
-    const double frames = static_cast<double>(state.iterations());
-    const double o = std::chrono::duration<double, std::nano>(oursTime).count();
-    const double f = std::chrono::duration<double, std::nano>(floorTime).count();
-    state.counters["ours_ns_per_frame"] = benchmark::Counter(frames > 0 ? o / frames : 0);
-    state.counters["floor_ns_per_frame"] = benchmark::Counter(frames > 0 ? f / frames : 0);
-    state.counters["ratio_ours_to_floor"] = benchmark::Counter(f > 0 ? o / f : 0);
-    state.counters["allocations_per_frame"] = benchmark::Counter(frames > 0 ? static_cast<double>(allocations) / frames : 0);
+    bench::SideBySide timing;
+    for (auto _ : state) timing.Round([&] { StepEnemies(ours); }, [&] { StepEnemies(floor); });
+    timing.Report(state, "ns_per_frame", 1, 1e9, bench::SideBySide::Ratio::OursOverFloor);
+    state.counters["allocations_per_frame"] = benchmark::Counter(timing.OursAllocationsPer(1));
     state.counters["groups"] = static_cast<double>(boss->dicSkillTableIdToFollowers.groups().size());
 }
 BENCHMARK(BM_ThundererWithFollowers_SideBySide);

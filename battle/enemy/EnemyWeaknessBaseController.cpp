@@ -210,6 +210,7 @@ void EnemyWeaknessBaseController::UpdateObject(float deltaTime) {
 void EnemyWeaknessBaseController::MoveActiveSkillBulletEffect(float moveRate) {
     const Engine::Vector3 from = GetActiveSkillMuzzlePosition();
     activeSkillBulletPosition = from + (activeSkillRandingPosition - from) * moveRate;
+    if (activeSkillBulletEffect) activeSkillBulletEffect->SetPosition(activeSkillBulletPosition);
 }
 
 void EnemyWeaknessBaseController::EndActiveSkillMuzzleEffect() {

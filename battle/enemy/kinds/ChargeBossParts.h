@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -116,7 +118,17 @@ public:
     template <class Follower, class Fn>
     static void ForEachLive(const EnemyBaseController& owner, const Group& group, Fn&& fn) {
         for (const Member& member : group.second) {
-            if (auto* f = dynamic_cast<Follower*>(Resolve(owner, member))) fn(*f);
+            if (auto* f = OfKind<Follower>(Resolve(owner, member))) fn(*f);
+        }
+    }
+    // The object as the follower kind, or null. A final kind is told by its exact type, without a
+    // walk of the class tree for each member every frame.
+    template <class Follower>
+    static Follower* OfKind(ObjectBaseController* o) {
+        if constexpr (std::is_final_v<Follower>) {
+            return o && typeid(*o) == typeid(Follower) ? static_cast<Follower*>(o) : nullptr;
+        } else {
+            return dynamic_cast<Follower*>(o);
         }
     }
     const std::vector<Group>& groups() const { return groups_; }

@@ -2,6 +2,7 @@
 
 #include "battle/enemy/kinds/EnemyClipTemplate.h"
 #include "engine/anim/SimpleAnimator.h"
+#include "engine/core/Debug.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -37,13 +38,18 @@ const int32_t Body::Anim_active_cancel = Hash("anm_enm001002601_active04");
 
 Engine::SceneObject* Body::BuildTemplate(Engine::Scene& scene) {
     const std::string m = "anm_enm001002601_";
-    return EnemyKindTemplates::Build<Body>(
+    Engine::SceneObject* o = EnemyKindTemplates::Build<Body>(
         scene, "EnemyTailWeaknessBody",
         {{m + "appear", 1.0f}, {m + "damage", 0.5f}, {m + "dead", 0.6f}, {m + "dead_finish", 0.5f}, {m + "move", 1.0f, true},
          {m + "wait", 1.0f, true}, {m + "attack", 1.0f}, {m + "attack_02", 1.2f}, {m + "turning", 1.0f, true},
          {m + "back_bigdamage", 0.8f}, {m + "active01", 0.6f}, {m + "active02", 1.0f, true}, {m + "active03", 1.0f},
          {m + "active04", 0.8f}},
         Engine::Vector3(3.0f, 2.0f, 3.0f));
+    Engine::SceneObject* bone = scene.CreateObject("Bone_Tail");
+    bone->SetParent(o, false);
+    bone->transform()->set_localPosition(Engine::Vector3(0.0f, 0.5f, 1.5f));
+    o->GetComponent<Body>()->tailBoneObject = bone;
+    return o;
 }
 
 Engine::SceneObject* Tail::BuildTemplate(Engine::Scene& scene) {
@@ -59,18 +65,20 @@ void Body::InitializeChildObjects() {
     tailController = tail;
     weakEnemyObject = tail;
     tail->parent = this;
+    if (!tailBoneObject) Engine::Debug::LogWarning("EnemyTailWeaknessBody: the tail bone is missing; the tail stays where it is");
 }
 
 void Body::UpdateObject(float deltaTime) {
     EnemyWeaknessBaseController::UpdateObject(deltaTime);
     if (!tailController && !IsDown()) InitializeChildObjects();
     if (!tailController) return;
-    Engine::Transform* bodyTransform = transformCache();
     Engine::Transform* tailTransform = tailController->transformCache();
-    if (!bodyTransform || !tailTransform) return;
-    const Engine::Quaternion rotation = bodyTransform->rotation();
-    tailTransform->set_position(bodyTransform->position() + rotation * tailBoneOffset);
-    tailTransform->set_rotation(rotation);
+    if (tailBoneObject && tailTransform) {
+        const Engine::Transform* bone = tailBoneObject->transform();
+        tailTransform->set_position(bone->position());
+        tailTransform->set_rotation(bone->rotation());
+        tailTransform->set_localScale(bone->localScale());
+    }
     // Its tail takes the balls only while it charges.
     tailController->isHit = IsState(ObjectState::Event) && isEnableActiveSkill && !isActiveSkillCancel;
 }

@@ -23,8 +23,8 @@ public:
     static const int32_t Anim_appear, Anim_damage, Anim_dead, Anim_deadFinish, Anim_move, Anim_wait, Anim_hpAttack, Anim_hpAttack2,
         Anim_turning, Anim_weaknessDamage, Anim_active_start, Anim_active_wait, Anim_active, Anim_active_cancel;
 
-    // Where the tail bone sits in the body's space (the model's bone).
-    Engine::Vector3 tailBoneOffset{0.0f, 0.5f, 1.5f};
+    // The model's tail bone, a child of the body: the tail takes its pose every frame.
+    Engine::Ref<Engine::SceneObject> tailBoneObject;
     EnemyTailWeaknessTailController* tailController = nullptr;
 
     int32_t GetWaitAnimeNameHash(int32_t) const override { return Anim_wait; }

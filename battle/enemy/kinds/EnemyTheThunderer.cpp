@@ -108,6 +108,14 @@ void Boss::CancelSource(const char* log) {
     ChargeBoss::Cancel(ActiveAttackCancellationTokenSource);
 }
 
+void Boss::OnApplicationPause(bool paused) {
+    if (paused) {
+        CancelSource(nullptr);
+    } else {
+        MakeSource();
+    }
+}
+
 void Boss::Start() {
     Subscribe();
     ChargeKindBase::Start();
@@ -656,6 +664,14 @@ void Follower::CancelSource(CancelDesc why, const char* log) {
     if (log) Engine::Debug::Log(log);
     ActiveAttackCancelDescription = why;
     ChargeBoss::Cancel(ActiveAttackCancellationTokenSource);
+}
+
+void Follower::OnApplicationPause(bool paused) {
+    if (paused) {
+        CancelSource(CancelDesc::ApplicationPaused, nullptr);
+    } else {
+        MakeSource();
+    }
 }
 
 void Follower::NotifyGameStateInitPlay() {

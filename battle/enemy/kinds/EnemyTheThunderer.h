@@ -201,6 +201,9 @@ protected:
 
 public:
     void OnDestroy() override;
+    // A device put in the background ends the routines it runs; it starts new ones under a new
+    // source once it comes back.
+    void OnApplicationPause(bool paused) override;
 
 private:
     UpdateState updateState = UpdateState::Normal;
@@ -279,6 +282,8 @@ protected:
 
 public:
     void OnDestroy() override;
+    // As the boss's: a device put in the background ends its supply.
+    void OnApplicationPause(bool paused) override;
 
 private:
     void MakeSource();

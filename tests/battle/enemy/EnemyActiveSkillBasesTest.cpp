@@ -13,6 +13,9 @@
 #include "battle/standin/BattleSoundRecorder.h"
 #include "battle/standin/PresentationStandIns.h"
 #include "engine/core/Cancellation.h"
+#include "engine/math/Quaternion.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "support/MasterFixtureLoader.h"
 
 namespace {
@@ -198,6 +201,21 @@ TEST_F(Charging, TheTailIsHittableOnlyWhileTheBossCharges) {
     EXPECT_FALSE(tail->isHit);
 }
 
+// The tail keeps to the body's tail bone as the model moves it: its place, its turn and its scale.
+TEST_F(Charging, TheTailTakesItsBonesPoseEveryFrame) {
+    ASSERT_TRUE(boss->tailBoneObject);
+    Engine::Transform* bone = boss->tailBoneObject->transform();
+    battle.Do([&] {
+        bone->set_localPosition({0.5f, 1.0f, 2.0f});
+        bone->set_localRotation(Engine::Quaternion::Euler(0.0f, 30.0f, 0.0f));
+        bone->set_localScale({1.0f, 1.0f, 2.0f});
+    });
+    battle.Frames(1);
+    EXPECT_EQ(tail->transform()->position(), bone->position());
+    EXPECT_EQ(tail->transform()->rotation(), bone->rotation());
+    EXPECT_EQ(tail->transform()->localScale(), Engine::Vector3(1.0f, 1.0f, 2.0f));
+}
+
 TEST_F(Charging, WeakHitsCountScaledTowardTheLimitAndCancelTheCharge) {
     const int32_t before = boss->life;
     // 100 on the tail is 200 on the boss, with a weak rate of 2.
@@ -238,7 +256,7 @@ TEST_F(Charging, KillingTheChargingBossStopsItsLoopCancelsItsRoutineAndRemovesTh
     EXPECT_TRUE(tail->IsState(ObjectState::DisAppear) || tail->IsEnemyFlags(Ovani::Battle::EnemyFlags::DisAppeared));
 }
 
-TEST_F(Charging, TheShotEffectShowsOnceInTheLastSecond) {
+TEST_F(Charging, TheShotEffectShowsOnceInTheLastSecondAndFliesToWhereItLands) {
     const auto shots = [&] {
         const auto& all = battle.standIns->effects->effects;
         return std::count_if(all.begin(), all.end(), [](const auto& e) { return e->id == static_cast<Ovani::EffectID>(159); });
@@ -256,6 +274,15 @@ TEST_F(Charging, TheShotEffectShowsOnceInTheLastSecond) {
     });
     EXPECT_EQ(shots(), 1);
     EXPECT_TRUE(boss->createActiveSkillEffect);
+    // The skill's routine flies the shown effect from the muzzle to where it lands.
+    const auto* shot = *std::find_if(battle.standIns->effects->effects.begin(), battle.standIns->effects->effects.end(),
+                                     [](const auto& e) { return e->id == static_cast<Ovani::EffectID>(159); });
+    const Engine::Vector3 muzzle = boss->GetActiveSkillMuzzlePosition(), landing = boss->ActiveSkillRandingPosition();
+    battle.Do([&] { boss->MoveActiveSkillBulletEffect(0.5f); });
+    EXPECT_EQ(shot->position, muzzle + (landing - muzzle) * 0.5f);
+    battle.Do([&] { boss->MoveActiveSkillBulletEffect(1.0f); });
+    EXPECT_EQ(shot->position, landing);
+    EXPECT_EQ(shot->moves, 2);
 }
 
 }  // namespace

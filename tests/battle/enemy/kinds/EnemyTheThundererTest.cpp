@@ -1,17 +1,20 @@
 // The thunder boss in two worlds of one room: the turn player's commands (room event 1077) move
 // the gauge, the update state and the follower countdowns alike on both; the commands wait in
 // the boss's queue and apply in arrival order, die with the boss, and a command's bad values are
-// skipped one at a time. Its resume records are read and written by python3's json, and 1077
-// by python3-msgpack.
+// skipped one at a time; a device's application pause cuts its routines. Its resume records are
+// read and written by python3's json, and 1077 by python3-msgpack.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/field/InterruptedRecordsJson.h"
 #include "battle/standin/BattleStandIns.h"
 #include "battle/standin/PresentationStandIns.h"
+#include "engine/scene/SceneManager.h"
 #include "net/room/AppNetworkManager.h"
 #include "serialization/ExternalTool.h"
 #include "serialization/PythonMsgpack.h"
@@ -166,6 +169,42 @@ TEST(TheThundererRoom, TheStockTimeCountsLivePlayFromEachTurnOnTheTurnPlayerOnly
     EXPECT_EQ(r.boss(a).routineRequests, 1);
     EXPECT_EQ(r.boss(b).routineRequests, 0);
     EXPECT_FALSE(r.boss(a).thunderStockTimer.has_value());
+}
+
+// A device put in the background cuts the routines its boss and followers run, each follower
+// noting why; coming back gives each a new source for the next ones. The other device plays on.
+TEST(TheThundererRoom, AnApplicationPauseCutsTheRoutinesAndItsReturnGivesNewSources) {
+    ThunderRoom r;
+    r.Start({kGroupA}, 2, 100.0f);
+    BattleSetup &a = *r.w.a, &b = *r.w.b;
+    r.w.room.Frames(2);
+    std::vector<Engine::CancellationToken> tokens;
+    const auto take = [&](const std::unique_ptr<Engine::CancellationTokenSource>& source) {
+        ASSERT_NE(source, nullptr);
+        tokens.push_back(source->Token());
+    };
+    take(r.boss(a).ActiveAttackCancellationTokenSource);
+    for (Follower* f : r.followers(a)) take(f->ActiveAttackCancellationTokenSource);
+    const auto pause = [&](bool paused) { a.Do([&] { a.world().Get<Engine::SceneManager>().SendApplicationPause(paused); }); };
+
+    pause(true);
+    for (const Engine::CancellationToken& t : tokens) EXPECT_TRUE(t.IsCancellationRequested());
+    EXPECT_EQ(r.boss(a).ActiveAttackCancellationTokenSource, nullptr);
+    for (Follower* f : r.followers(a)) {
+        EXPECT_EQ(f->ActiveAttackCancellationTokenSource, nullptr);
+        EXPECT_EQ(f->ActiveAttackCancelDescription, Follower::CancelDesc::ApplicationPaused);
+        EXPECT_FALSE(f->IsAbleToAttack());
+    }
+    EXPECT_NE(r.boss(b).ActiveAttackCancellationTokenSource, nullptr);
+
+    pause(false);
+    ASSERT_NE(r.boss(a).ActiveAttackCancellationTokenSource, nullptr);
+    EXPECT_FALSE(r.boss(a).ActiveAttackCancellationTokenSource->IsCancellationRequested());
+    for (Follower* f : r.followers(a)) {
+        ASSERT_NE(f->ActiveAttackCancellationTokenSource, nullptr);
+        EXPECT_EQ(f->ActiveAttackCancelDescription, Follower::CancelDesc::Invalid);
+        EXPECT_TRUE(f->IsAbleToAttack());
+    }
 }
 
 TEST(TheThundererRoom, QueuedCommandsApplyInOrderAndBadValuesAreSkippedOneByOne) {
