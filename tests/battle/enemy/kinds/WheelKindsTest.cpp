@@ -2,18 +2,20 @@
 // through the object registry under its own id: the wheel's seats and its death with its last
 // rider, its resume (the rider list rebuilt from the restored gondolas, a riderless record), the
 // barrier's rules, the holder's choice of item and its held item's suspend record; the wheel's
-// record read and written by python3's json.
+// record read and written by python3's json; the spike wall's hit.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "battle/BattleWorld.h"
+#include "battle/EventTap.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyFerrisWheel.h"
 #include "battle/enemy/kinds/EnemyFieldGimmicks.h"
@@ -27,6 +29,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "net/room/AppNetworkManager.h"
+#include "net/room/events/EventRecords.h"
 #include "serialization/ExternalTool.h"
 #include "support/MasterFixtureLoader.h"
 
@@ -433,6 +437,51 @@ TEST(SpikeWall, TakesItsDamageAndAShareOfTheBallsLife) {
     EXPECT_EQ(wall.DamageTo(3000), 400);
     wall.damageRate = 0.0f;
     EXPECT_EQ(wall.DamageTo(3000), 100);
+}
+
+// The wall's hit as a ball's contact runs it: the ball loses the wall's damage and its share of
+// the ball's maximum life, and the room hears of the hit; a ball whose card carries the ability
+// that breaks damage walls loses nothing, and the room hears of the hit with the resist flag.
+TEST_F(WheelKinds, ASpikeWallHurtsABallUnlessItsCardBreaksDamageWallsAndTellsTheRoomEitherWay) {
+    std::shared_ptr<battle_test::EventTap<Ovani::ObstacleTriggerParameter>> triggers;
+    battle.Do([&] {
+        triggers = battle_test::EventTap<Ovani::ObstacleTriggerParameter>::On(Ovani::AppNetworkEventCode::ObstacleTrigger);
+    });
+    auto* wall = Make<EnemySpikeWallController>(0);
+    ASSERT_NE(wall, nullptr);
+    wall->damageRate = 0.1f;
+    struct Row {
+        const char* what;
+        std::vector<uint32_t> abilities;
+        int32_t lost;
+        bool resist;
+    };
+    const uint32_t breaks = EnemySpikeWallController::ShotBreakDamageWall;
+    for (const Row& r : {Row{"a plain ball", {}, 400, false}, Row{"a ball of other abilities", {breaks - 1, breaks + 1}, 400, false},
+                         Row{"a ball that breaks damage walls", {breaks + 1, breaks}, 0, true}}) {
+        SCOPED_TRACE(r.what);
+        Ovani::BallBaseController* ball = battle.EnterBall({0, 0, -3}, 0.0f, 3000, 0.0f, ObjectState::Wait);
+        ASSERT_NE(ball, nullptr);
+        ASSERT_EQ(ball->maxlife, 3000);
+        triggers->seen.clear();
+        const int32_t lost = battle.Do([&] {
+            for (uint32_t a : r.abilities) ball->inGameAbilityEffectList.push_back({.effectType = a});
+            const int32_t before = ball->life();
+            wall->HitAffect(*ball);
+            return before - ball->life();
+        });
+        EXPECT_EQ(lost, r.lost);
+        ASSERT_EQ(triggers->seen.size(), 1u);
+        const Ovani::ObstacleTriggerParameter& sent = triggers->seen[0];
+        EXPECT_EQ(sent.ObstacleId, EnemySpikeWallController::kObstacleDamageWall);
+        EXPECT_EQ(sent.IsResist, r.resist);
+        EXPECT_EQ(sent.BallGuid, ball->guid());
+        EXPECT_EQ(sent.ObstacleGuid, wall->guid());
+        EXPECT_EQ(sent.TriggerType, -1);
+        EXPECT_FALSE(sent.Param.has_value());
+        battle.Do([&] { battle.balls->DestroyAll(); });
+        battle.Frames(1);
+    }
 }
 
 TEST_F(WheelKinds, AHeldItemHangsOnItsHolderAndWritesNoRecord) {
