@@ -2,7 +2,8 @@
 // through the object registry under its own id with the gallery's rows: the big bumpo's arming
 // threshold, its cancelled charge and its clamped bullet power; the shield's guard cone, break
 // and count-down; the split sound and the hatch of the eggs with the grandchild entry rule; the
-// stamp kept through a hit and the reactive stamper's radius.
+// stamp kept through a hit and held down by a screen-guarded ball, and the reactive stamper's
+// radius.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -356,6 +357,32 @@ TEST_F(BumpoKinds, AStamperHitOnTheGroundGoesBackToItsStampAndLiftsToItsHover) {
     EXPECT_TRUE(stamper->IsState(ObjectState::Wait));
     // The digests see it at its hover whatever its stamp.
     EXPECT_EQ(stamper->BarrierPosition().y, hover);
+}
+
+TEST_F(BumpoKinds, AScreenGuardedBallHoldsAStamperOnTheGroundButNotInItsFall) {
+    auto* stamper = Make<EnemyStamperController>(116, 102006, {0, 1.5f, 4});
+    ASSERT_NE(stamper, nullptr);
+    ASSERT_TRUE(Until(stamper, ObjectState::Wait));
+    Ovani::BallBaseController* ball = battle.Do([&] {
+        if (!battle.balls->CurrentBallController()) {
+            battle.balls->Create(Ovani::ObjectID(28), 0, {0.0f, 0.0f, -3.0f}, {}, 3000, ObjectState::Wait, 0, 0.0f, 3000, 0.0f, 0, 0.0f);
+        }
+        return battle.balls->CurrentBallController();
+    });
+    ASSERT_NE(ball, nullptr);
+    battle.Do([&] {
+        ball->IsScreenGuradedFlag = true;
+        stamper->Attack();
+    });
+    // Its fall (0.2 s) goes on under the guard...
+    for (int i = 0; i < 30 && stamper->stampState != EnemyStamperBase::StampState::Stop; ++i) battle.Frames(1);
+    ASSERT_EQ(stamper->stampState, EnemyStamperBase::StampState::Stop);
+    // ...and it stays down past its second on the ground while the guard lasts.
+    battle.Frames(60);
+    EXPECT_EQ(stamper->stampState, EnemyStamperBase::StampState::Stop);
+    battle.Do([&] { ball->IsScreenGuradedFlag = false; });
+    for (int i = 0; i < 45 && stamper->stampState == EnemyStamperBase::StampState::Stop; ++i) battle.Frames(1);
+    EXPECT_EQ(stamper->stampState, EnemyStamperBase::StampState::LiftUp);
 }
 
 TEST_F(BumpoKinds, AReactiveStamperStampsForABallInsideItsRadiusNotOneExactlyOnIt) {
