@@ -1,15 +1,18 @@
 // The sand family's kinds on single gallery waves of a solo battle built the shipping way: the
 // underground boss's sink as python writes room event 1062 (and ours as python reads it), the
 // invincibility windows the turn player decides, the pillars' shared lifetimes, the sand boss's
-// hand-revive records and the face cycle of the ice-flame boss.
+// hand-revive records, the hand-revive marker and the face cycle of the ice-flame boss.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "battle/EventTap.h"
 #include "battle/GalleryQuest.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyIceFlameBossController.h"
 #include "battle/enemy/kinds/EnemySandBossController.h"
+#include "battle/enemy/kinds/EnemySandHandReviveController.h"
 #include "battle/enemy/kinds/EnemyStagePillars.h"
 #include "battle/enemy/kinds/EnemyUnderGroundBossAController.h"
 #include "battle/flow/InGameDataManager.h"
@@ -160,6 +163,48 @@ TEST(SandKinds, TheSandBossWatchesItsHandGroupsFromTheCurrentPlayerTurn) {
     EXPECT_EQ(r.execType, HandReviveController::ExecType::Revive)
         << "a new turn index with the group dead counts (alive " << alive << ", killed " << killed << ")";
     EXPECT_EQ(r.playerTurnSkillRest, 0);
+}
+
+// The hand-revive marker stands unseen and out of the ball's reach. Coming on, it has the room
+// bring back the group before its own once that group has fallen; while one of that group stands
+// it asks nothing.
+TEST(SandKinds, TheHandReviveMarkerBringsBackTheGroupBeforeItsOwnOnceThatGroupHasFallen) {
+    SandWave w(104001);
+    ASSERT_NE(w.Find<EnemySandBossController>(), nullptr);
+    std::shared_ptr<battle_test::EventTap<Ovani::EnemyReviveParam>> revives;
+    w.battle.Do([&] {
+        revives = battle_test::EventTap<Ovani::EnemyReviveParam>::On(Ovani::AppNetworkEventCode::ReviveEnemyGroup);
+    });
+    const auto marker = [&](int32_t group) {
+        return w.battle.Do([&]() -> EnemySandHandReviveController* {
+            w.battle.registry->Entry(Ovani::ObjectID(EnemySandHandReviveController::kObjectId), Ovani::ObjectTypeID::Enemy,
+                                     {0, 0, 4}, {0, 180, 0}, 0, std::nullopt);
+            auto* e = dynamic_cast<EnemySandHandReviveController*>(w.battle.standIns->enemies->objects().back().get());
+            if (!e) return nullptr;
+            e->SetUp(100, Ovani::AttributeID::Red, group, 0, {});
+            e->Appear();
+            return e;
+        });
+    };
+    // Group 1, the left hand, stands.
+    const EnemySandHandReviveController* first = marker(2);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->isHit);
+    EXPECT_EQ(first->circleShadowScale, 0.0f);
+    EXPECT_TRUE(revives->seen.empty());
+    w.battle.Do([&] {
+        for (EnemyBaseController* e : EnemyManager::Of(w.battle.world())->Lists()) {
+            if (e->groupIndex == 1) e->Damage(1000000, Engine::Vector3(), true, true);
+        }
+    });
+    w.battle.Frames(1);
+    ASSERT_NE(marker(2), nullptr);
+    ASSERT_EQ(revives->seen.size(), 1u);
+    EXPECT_EQ(revives->seen[0]._enemyGroupIndex, 1);
+    EXPECT_FALSE(revives->seen[0]._isOnlyLoopGroups);
+    // A marker of the first group has no group before it.
+    ASSERT_NE(marker(0), nullptr);
+    EXPECT_EQ(revives->seen.size(), 1u);
 }
 
 TEST(SandKinds, TheIceFlameBossSignalsHopsAndTurnsItsFace) {
