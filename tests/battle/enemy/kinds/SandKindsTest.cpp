@@ -90,6 +90,32 @@ TEST(SandKinds, TheSinkPythonWritesAppliesAndOpensTheTurnPlayersWindow) {
     EXPECT_TRUE(boss->isSink);
 }
 
+// The sink comes with more damage than its share since the boss came up, not with exactly its
+// share: Param1 3000 of 100000 on a life of 3000 is 90.
+TEST(SandKinds, TheUndergroundBossSinksPastItsShareOfDamageNotAtIt) {
+    SandWave w(104005);
+    auto* boss = w.Find<EnemyUnderGroundBossAController>();
+    ASSERT_NE(boss, nullptr);
+    ASSERT_EQ(boss->diffDamageMax, 90);
+    std::shared_ptr<battle_test::EventTap<Ovani::EnemyUndergroundBossSinkParam>> sinks;
+    w.battle.Do([&] {
+        sinks = battle_test::EventTap<Ovani::EnemyUndergroundBossSinkParam>::On(Ovani::AppNetworkEventCode::UndergroundBossSink);
+    });
+    const auto hitAndWait = [&](int32_t damage) {
+        const int32_t before = boss->life;
+        w.battle.Do([&] { boss->Damage(damage, Engine::Vector3(), true, false); });
+        EXPECT_EQ(boss->life, before - damage);
+        battle_test::StepUntil(w.battle.world(), [&] { return boss->IsState(Ovani::ObjectState::Wait); }, 300);
+    };
+    hitAndWait(90);
+    EXPECT_TRUE(boss->IsState(Ovani::ObjectState::Wait));
+    EXPECT_TRUE(sinks->seen.empty()) << "exactly its share";
+    hitAndWait(1);
+    ASSERT_EQ(sinks->seen.size(), 1u) << "one point more";
+    EXPECT_EQ(sinks->seen[0].guid, boss->guid());
+    EXPECT_EQ(sinks->seen[0].Life, boss->life);
+}
+
 TEST(SandKinds, OurSinkRecordIsTheTwoKeyMapPythonReads) {
     Ovani::RegisterBattleEventFormatters();
     Ovani::MessagePackResolverSetup::RegisterResolver();
