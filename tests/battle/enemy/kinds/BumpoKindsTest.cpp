@@ -167,6 +167,42 @@ TEST_F(BumpoKinds, ABigBumpoChargeCutOffByTheEnemyAttackIsCancelledAndStartsOver
     EXPECT_FALSE(plain->IsChargeCancel());
 }
 
+// The charge runs on live ball play: a skill item being taken holds it, and it goes on once the
+// pickup is over.
+TEST_F(BumpoKinds, ABigBumposChargeHoldsWhileASkillItemIsTaken) {
+    auto* bumpo = Make<EnemyBigbumpoController>(110, 102001, {0, 0, 4}, [](EnemyBigbumpoController& e) {
+        Ovani::Battle::CopySlotList(e.activeAttackInfos, std::vector<Ovani::Table::EnemyActiveAttackInfo>{BigBumpoAttack()});
+    });
+    ASSERT_NE(bumpo, nullptr);
+    ASSERT_TRUE(Until(bumpo, ObjectState::Wait));
+    battle.Do([&] { bumpo->life -= 300; });
+    battle.Frames(1);
+    ASSERT_TRUE(bumpo->bigbumpoFlags.IsActiveAttack());
+    battle.Do([&] { bumpo->NotifyGameStateExitPlay(); });
+    battle.Frames(3);
+    ASSERT_TRUE(bumpo->IsState(ObjectState::Event));
+    battle.ForcePlay();
+    battle.Do([&] {
+        bumpo->eventType = EnemyBigbumpoController::EventType::Charge;
+        bumpo->activeSkillTimer.emplace();
+        bumpo->activeSkillTimer->Reset(2.0f);
+    });
+    battle.Frames(3);
+    const float charged = bumpo->ChargeRate();
+    ASSERT_GT(charged, 0.0f);
+    battle.Do([&] { battle.director->BeginGetSkillItem(nullptr); });
+    ASSERT_TRUE(battle.director->isGetSkillItem());
+    int heldFrames = 0;
+    for (; heldFrames < 300 && battle.director->isGetSkillItem(); ++heldFrames) {
+        battle.Frames(1);
+        ASSERT_EQ(bumpo->ChargeRate(), charged) << "frame " << heldFrames << " of the pickup";
+    }
+    ASSERT_FALSE(battle.director->isGetSkillItem());
+    EXPECT_GT(heldFrames, 1);
+    battle.Frames(3);
+    EXPECT_GT(bumpo->ChargeRate(), charged);
+}
+
 TEST_F(BumpoKinds, ABigBumposBulletPowerIsWideAndClamped) {
     auto* bumpo = Make<EnemyBigbumpoController>(110, 102001);
     ASSERT_NE(bumpo, nullptr);
