@@ -191,6 +191,40 @@ TEST(SandKinds, TheSandBossWatchesItsHandGroupsFromTheCurrentPlayerTurn) {
     EXPECT_EQ(r.playerTurnSkillRest, 0);
 }
 
+// A dead hand group comes back on the counted turn after its revival count: `Param2` 0 on the
+// first, 4 on the fifth; a turn index already counted counts nothing.
+TEST(SandKinds, ADeadHandGroupComesBackOnTheTurnAfterItsCount) {
+    SandWave w(104001);
+    auto* boss = w.Find<EnemySandBossController>();
+    ASSERT_NE(boss, nullptr);
+    w.battle.Do([&] {
+        for (EnemyBaseController* e : EnemyManager::Of(w.battle.world())->Lists()) {
+            if (e->groupIndex == 1) e->Damage(1000000, Engine::Vector3(), true, true);
+        }
+    });
+    w.battle.Frames(1);
+    const int32_t turn = boss->PlayerTurnIndex();
+    for (const auto& [countOfCase, revivesOn] : std::vector<std::pair<int32_t, int>>{{0, 1}, {4, 5}}) {
+        const int32_t count = countOfCase;  // a lambda captures variables, not bindings
+        SCOPED_TRACE(count);
+        HandReviveController r;
+        r.Init(1, count, turn);
+        r.execType = HandReviveController::ExecType::Wait;
+        r.isReviveStart = true;
+        w.battle.Do([&] { r.Step(*boss); });
+        EXPECT_EQ(r.execType, HandReviveController::ExecType::Wait) << "the turn it was set up in";
+        int counted = 0;
+        while (counted < 8 && r.execType == HandReviveController::ExecType::Wait) {
+            r.playerTurn = turn - 1 - counted;  // the turn index moved on since the last count
+            w.battle.Do([&] { r.Step(*boss); });
+            ++counted;
+        }
+        EXPECT_EQ(r.execType, HandReviveController::ExecType::Revive);
+        EXPECT_EQ(counted, revivesOn);
+        EXPECT_EQ(r.playerTurnSkillRest, count);
+    }
+}
+
 // The hand-revive marker stands unseen and out of the ball's reach. Coming on, it has the room
 // bring back the group before its own once that group has fallen; while one of that group stands
 // it asks nothing.
