@@ -216,6 +216,12 @@ void BallBaseController::Release() {
     sendPositionTimer = 0.0f;
 }
 
+bool BallBaseController::IsResistObstacle(const std::vector<int32_t>& abilityEffectIDs) const {
+    return std::any_of(inGameAbilityEffectList.begin(), inGameAbilityEffectList.end(), [&](const BattlePorts::AbilityEffectValues& e) {
+        return std::find(abilityEffectIDs.begin(), abilityEffectIDs.end(), static_cast<int32_t>(e.effectType)) != abilityEffectIDs.end();
+    });
+}
+
 void BallBaseController::StartScreenGuard() {
     StartScreenGuardWithParam(GameEffectLayer::SpecialShot, 0.1f, DarkLevel::Middle);
 }

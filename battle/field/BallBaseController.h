@@ -268,7 +268,8 @@ public:
     virtual void StayObstacle(ObjectBaseController* obstacle);
     virtual void ExitObstacle(ObjectBaseController* obstacle);
     bool ContainsCollisionObstacleList(const ObjectBaseController* obstacle) const;
-    bool IsResistObstacle(const std::vector<int32_t>& /*abilityEffectIDs*/) const { return false; }
+    // Whether an ability effect the ball carries is one of `abilityEffectIDs` (never for none).
+    bool IsResistObstacle(const std::vector<int32_t>& abilityEffectIDs) const;
     virtual void Curve(const Engine::Vector3& position, float vortexPower);
     void WindRadial(const Engine::Vector3& position, float windPower);
     void UpdateWindVelocity();

@@ -3,6 +3,8 @@
 #include "battle/enemy/EnemyKindRecords.h"
 #include "battle/enemy/kinds/SimpleKindBody.h"
 #include "battle/enemy/kinds/FlowStates.h"
+#include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
 #include "data/master/EnemyRecords.h"
 #include "engine/math/Random.h"
 
@@ -25,8 +27,13 @@ void EnemyStamperController::InitAppear() {
 bool EnemyStamperController::HoldsStep() const {
     const IBattleDirector* director = GameManager();
     if (director && director->CurrentGameState() == FlowStates::SpecialShotPerformance) return true;
-    // A skill item being taken holds it on the ground, not in its fall or lift.
-    return stampState == StampState::Stop && director && director->isGetSkillItem();
+    // On the ground, a skill item being taken or a screen-guarded ball holds it; its fall and its
+    // lift go on.
+    if (stampState != StampState::Stop) return false;
+    if (director && director->isGetSkillItem()) return true;
+    const BallManager* balls = BallManager::Instance();
+    const BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr;
+    return ball && ball->IsScreenGuradedFlag;
 }
 
 void EnemyStamperController::UpdateStampIntervalTimer(float deltaTime) {

@@ -43,6 +43,7 @@ void EnemyUnderGroundBossBController::InitWait() {
 }
 
 int32_t EnemyUnderGroundBossBController::GetDeadFinishAnimeNameHash(int32_t) const {
+    // Kept: the second mesh is shown by this getter, when the death asks for its last clip.
     if (Engine::Renderer* r = meshRenderer01.get()) r->sceneObject()->SetActive(true);
     return clips().deadFinish;
 }

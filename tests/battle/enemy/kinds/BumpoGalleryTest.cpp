@@ -1,7 +1,7 @@
-// The bumpo family's gallery waves (the big bumpo armed by damage beside the big shield bumpo and a
-// big egg; the boss egg; two stampers and two reactive stampers) through the real director and the
-// scripted player: every kind comes on and dies, and a room of two passes the same barriers with
-// the same digests.
+// The bumpo family's gallery waves (the big bumpo armed by damage and charging its attack, beside
+// the big shield bumpo and a big egg; the boss egg; two stampers and two reactive stampers)
+// through the real director and the scripted player: every kind comes on and dies, and a room of
+// two passes the same barriers with the same digests.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -45,7 +45,8 @@ TEST(BumpoGallery, EveryKindComesOnAndDiesSolo) {
     EXPECT_EQ(created, kinds);
     EXPECT_EQ(killed, kinds);
     EXPECT_TRUE(armed);
-    (void)bulletRequests;
+    // Armed by the first play's hits, it charges its attack in a later play.
+    EXPECT_GT(bulletRequests, 0);
     battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
 }
 

@@ -2,7 +2,8 @@
 // through the object registry under its own id with the gallery's rows: the big bumpo's arming
 // threshold, its cancelled charge and its clamped bullet power; the shield's guard cone, break
 // and count-down; the split sound and the hatch of the eggs with the grandchild entry rule; the
-// stamp kept through a hit and the reactive stamper's radius.
+// stamp kept through a hit and held down by a screen-guarded ball, and the reactive stamper's
+// radius.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -164,6 +165,42 @@ TEST_F(BumpoKinds, ABigBumpoChargeCutOffByTheEnemyAttackIsCancelledAndStartsOver
     battle.Frames(1);
     EXPECT_FALSE(bumpo->IsState(ObjectState::Damage));
     EXPECT_FALSE(plain->IsChargeCancel());
+}
+
+// The charge runs on live ball play: a skill item being taken holds it, and it goes on once the
+// pickup is over.
+TEST_F(BumpoKinds, ABigBumposChargeHoldsWhileASkillItemIsTaken) {
+    auto* bumpo = Make<EnemyBigbumpoController>(110, 102001, {0, 0, 4}, [](EnemyBigbumpoController& e) {
+        Ovani::Battle::CopySlotList(e.activeAttackInfos, std::vector<Ovani::Table::EnemyActiveAttackInfo>{BigBumpoAttack()});
+    });
+    ASSERT_NE(bumpo, nullptr);
+    ASSERT_TRUE(Until(bumpo, ObjectState::Wait));
+    battle.Do([&] { bumpo->life -= 300; });
+    battle.Frames(1);
+    ASSERT_TRUE(bumpo->bigbumpoFlags.IsActiveAttack());
+    battle.Do([&] { bumpo->NotifyGameStateExitPlay(); });
+    battle.Frames(3);
+    ASSERT_TRUE(bumpo->IsState(ObjectState::Event));
+    battle.ForcePlay();
+    battle.Do([&] {
+        bumpo->eventType = EnemyBigbumpoController::EventType::Charge;
+        bumpo->activeSkillTimer.emplace();
+        bumpo->activeSkillTimer->Reset(2.0f);
+    });
+    battle.Frames(3);
+    const float charged = bumpo->ChargeRate();
+    ASSERT_GT(charged, 0.0f);
+    battle.Do([&] { battle.director->BeginGetSkillItem(nullptr); });
+    ASSERT_TRUE(battle.director->isGetSkillItem());
+    int heldFrames = 0;
+    for (; heldFrames < 300 && battle.director->isGetSkillItem(); ++heldFrames) {
+        battle.Frames(1);
+        ASSERT_EQ(bumpo->ChargeRate(), charged) << "frame " << heldFrames << " of the pickup";
+    }
+    ASSERT_FALSE(battle.director->isGetSkillItem());
+    EXPECT_GT(heldFrames, 1);
+    battle.Frames(3);
+    EXPECT_GT(bumpo->ChargeRate(), charged);
 }
 
 TEST_F(BumpoKinds, ABigBumposBulletPowerIsWideAndClamped) {
@@ -356,6 +393,32 @@ TEST_F(BumpoKinds, AStamperHitOnTheGroundGoesBackToItsStampAndLiftsToItsHover) {
     EXPECT_TRUE(stamper->IsState(ObjectState::Wait));
     // The digests see it at its hover whatever its stamp.
     EXPECT_EQ(stamper->BarrierPosition().y, hover);
+}
+
+TEST_F(BumpoKinds, AScreenGuardedBallHoldsAStamperOnTheGroundButNotInItsFall) {
+    auto* stamper = Make<EnemyStamperController>(116, 102006, {0, 1.5f, 4});
+    ASSERT_NE(stamper, nullptr);
+    ASSERT_TRUE(Until(stamper, ObjectState::Wait));
+    Ovani::BallBaseController* ball = battle.Do([&] {
+        if (!battle.balls->CurrentBallController()) {
+            battle.balls->Create(Ovani::ObjectID(28), 0, {0.0f, 0.0f, -3.0f}, {}, 3000, ObjectState::Wait, 0, 0.0f, 3000, 0.0f, 0, 0.0f);
+        }
+        return battle.balls->CurrentBallController();
+    });
+    ASSERT_NE(ball, nullptr);
+    battle.Do([&] {
+        ball->IsScreenGuradedFlag = true;
+        stamper->Attack();
+    });
+    // Its fall (0.2 s) goes on under the guard...
+    for (int i = 0; i < 30 && stamper->stampState != EnemyStamperBase::StampState::Stop; ++i) battle.Frames(1);
+    ASSERT_EQ(stamper->stampState, EnemyStamperBase::StampState::Stop);
+    // ...and it stays down past its second on the ground while the guard lasts.
+    battle.Frames(60);
+    EXPECT_EQ(stamper->stampState, EnemyStamperBase::StampState::Stop);
+    battle.Do([&] { ball->IsScreenGuradedFlag = false; });
+    for (int i = 0; i < 45 && stamper->stampState == EnemyStamperBase::StampState::Stop; ++i) battle.Frames(1);
+    EXPECT_EQ(stamper->stampState, EnemyStamperBase::StampState::LiftUp);
 }
 
 TEST_F(BumpoKinds, AReactiveStamperStampsForABallInsideItsRadiusNotOneExactlyOnIt) {

@@ -1,15 +1,18 @@
 // The sand family's kinds on single gallery waves of a solo battle built the shipping way: the
 // underground boss's sink as python writes room event 1062 (and ours as python reads it), the
 // invincibility windows the turn player decides, the pillars' shared lifetimes, the sand boss's
-// hand-revive records and the face cycle of the ice-flame boss.
+// hand-revive records, the hand-revive marker and the face cycle of the ice-flame boss.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "battle/EventTap.h"
 #include "battle/GalleryQuest.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyIceFlameBossController.h"
 #include "battle/enemy/kinds/EnemySandBossController.h"
+#include "battle/enemy/kinds/EnemySandHandReviveController.h"
 #include "battle/enemy/kinds/EnemyStagePillars.h"
 #include "battle/enemy/kinds/EnemyUnderGroundBossAController.h"
 #include "battle/flow/InGameDataManager.h"
@@ -87,6 +90,32 @@ TEST(SandKinds, TheSinkPythonWritesAppliesAndOpensTheTurnPlayersWindow) {
     EXPECT_TRUE(boss->isSink);
 }
 
+// The sink comes with more damage than its share since the boss came up, not with exactly its
+// share: Param1 3000 of 100000 on a life of 3000 is 90.
+TEST(SandKinds, TheUndergroundBossSinksPastItsShareOfDamageNotAtIt) {
+    SandWave w(104005);
+    auto* boss = w.Find<EnemyUnderGroundBossAController>();
+    ASSERT_NE(boss, nullptr);
+    ASSERT_EQ(boss->diffDamageMax, 90);
+    std::shared_ptr<battle_test::EventTap<Ovani::EnemyUndergroundBossSinkParam>> sinks;
+    w.battle.Do([&] {
+        sinks = battle_test::EventTap<Ovani::EnemyUndergroundBossSinkParam>::On(Ovani::AppNetworkEventCode::UndergroundBossSink);
+    });
+    const auto hitAndWait = [&](int32_t damage) {
+        const int32_t before = boss->life;
+        w.battle.Do([&] { boss->Damage(damage, Engine::Vector3(), true, false); });
+        EXPECT_EQ(boss->life, before - damage);
+        battle_test::StepUntil(w.battle.world(), [&] { return boss->IsState(Ovani::ObjectState::Wait); }, 300);
+    };
+    hitAndWait(90);
+    EXPECT_TRUE(boss->IsState(Ovani::ObjectState::Wait));
+    EXPECT_TRUE(sinks->seen.empty()) << "exactly its share";
+    hitAndWait(1);
+    ASSERT_EQ(sinks->seen.size(), 1u) << "one point more";
+    EXPECT_EQ(sinks->seen[0].guid, boss->guid());
+    EXPECT_EQ(sinks->seen[0].Life, boss->life);
+}
+
 TEST(SandKinds, OurSinkRecordIsTheTwoKeyMapPythonReads) {
     Ovani::RegisterBattleEventFormatters();
     Ovani::MessagePackResolverSetup::RegisterResolver();
@@ -160,6 +189,82 @@ TEST(SandKinds, TheSandBossWatchesItsHandGroupsFromTheCurrentPlayerTurn) {
     EXPECT_EQ(r.execType, HandReviveController::ExecType::Revive)
         << "a new turn index with the group dead counts (alive " << alive << ", killed " << killed << ")";
     EXPECT_EQ(r.playerTurnSkillRest, 0);
+}
+
+// A dead hand group comes back on the counted turn after its revival count: `Param2` 0 on the
+// first, 4 on the fifth; a turn index already counted counts nothing.
+TEST(SandKinds, ADeadHandGroupComesBackOnTheTurnAfterItsCount) {
+    SandWave w(104001);
+    auto* boss = w.Find<EnemySandBossController>();
+    ASSERT_NE(boss, nullptr);
+    w.battle.Do([&] {
+        for (EnemyBaseController* e : EnemyManager::Of(w.battle.world())->Lists()) {
+            if (e->groupIndex == 1) e->Damage(1000000, Engine::Vector3(), true, true);
+        }
+    });
+    w.battle.Frames(1);
+    const int32_t turn = boss->PlayerTurnIndex();
+    for (const auto& [countOfCase, revivesOn] : std::vector<std::pair<int32_t, int>>{{0, 1}, {4, 5}}) {
+        const int32_t count = countOfCase;  // a lambda captures variables, not bindings
+        SCOPED_TRACE(count);
+        HandReviveController r;
+        r.Init(1, count, turn);
+        r.execType = HandReviveController::ExecType::Wait;
+        r.isReviveStart = true;
+        w.battle.Do([&] { r.Step(*boss); });
+        EXPECT_EQ(r.execType, HandReviveController::ExecType::Wait) << "the turn it was set up in";
+        int counted = 0;
+        while (counted < 8 && r.execType == HandReviveController::ExecType::Wait) {
+            r.playerTurn = turn - 1 - counted;  // the turn index moved on since the last count
+            w.battle.Do([&] { r.Step(*boss); });
+            ++counted;
+        }
+        EXPECT_EQ(r.execType, HandReviveController::ExecType::Revive);
+        EXPECT_EQ(counted, revivesOn);
+        EXPECT_EQ(r.playerTurnSkillRest, count);
+    }
+}
+
+// The hand-revive marker stands unseen and out of the ball's reach. Coming on, it has the room
+// bring back the group before its own once that group has fallen; while one of that group stands
+// it asks nothing.
+TEST(SandKinds, TheHandReviveMarkerBringsBackTheGroupBeforeItsOwnOnceThatGroupHasFallen) {
+    SandWave w(104001);
+    ASSERT_NE(w.Find<EnemySandBossController>(), nullptr);
+    std::shared_ptr<battle_test::EventTap<Ovani::EnemyReviveParam>> revives;
+    w.battle.Do([&] {
+        revives = battle_test::EventTap<Ovani::EnemyReviveParam>::On(Ovani::AppNetworkEventCode::ReviveEnemyGroup);
+    });
+    const auto marker = [&](int32_t group) {
+        return w.battle.Do([&]() -> EnemySandHandReviveController* {
+            w.battle.registry->Entry(Ovani::ObjectID(EnemySandHandReviveController::kObjectId), Ovani::ObjectTypeID::Enemy,
+                                     {0, 0, 4}, {0, 180, 0}, 0, std::nullopt);
+            auto* e = dynamic_cast<EnemySandHandReviveController*>(w.battle.standIns->enemies->objects().back().get());
+            if (!e) return nullptr;
+            e->SetUp(100, Ovani::AttributeID::Red, group, 0, {});
+            e->Appear();
+            return e;
+        });
+    };
+    // Group 1, the left hand, stands.
+    const EnemySandHandReviveController* first = marker(2);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->isHit);
+    EXPECT_EQ(first->circleShadowScale, 0.0f);
+    EXPECT_TRUE(revives->seen.empty());
+    w.battle.Do([&] {
+        for (EnemyBaseController* e : EnemyManager::Of(w.battle.world())->Lists()) {
+            if (e->groupIndex == 1) e->Damage(1000000, Engine::Vector3(), true, true);
+        }
+    });
+    w.battle.Frames(1);
+    ASSERT_NE(marker(2), nullptr);
+    ASSERT_EQ(revives->seen.size(), 1u);
+    EXPECT_EQ(revives->seen[0]._enemyGroupIndex, 1);
+    EXPECT_FALSE(revives->seen[0]._isOnlyLoopGroups);
+    // A marker of the first group has no group before it.
+    ASSERT_NE(marker(0), nullptr);
+    EXPECT_EQ(revives->seen.size(), 1u);
 }
 
 TEST(SandKinds, TheIceFlameBossSignalsHopsAndTurnsItsFace) {

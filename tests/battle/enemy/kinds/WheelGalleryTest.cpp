@@ -1,24 +1,28 @@
 // The wheel family's gallery waves through the real director and the scripted player: the ferris
 // wheel seats the bumpos of the next three groups and dies with its last rider, the separate body
 // stands behind its barrier until both options have gone, the item holders give their items
-// (1037 sent and handled) and the small gimmicks come on and die; a room of two passes the same
-// barriers with the same digests, also when the other client hears the options fall late, in one
-// burst.
+// (1037 sent and handled), a ball meets the spike wall (1025) and the small gimmicks come on and
+// die; a room of two passes the same barriers with the same digests, also when the other client
+// hears the options fall late, in one burst.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "battle/EventTap.h"
 #include "battle/GalleryQuest.h"
 #include "battle/LateClientRoom.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyFerrisWheel.h"
+#include "battle/enemy/kinds/EnemyFieldGimmicks.h"
 #include "battle/enemy/kinds/EnemySeparate.h"
 #include "battle/flow/InGameDataManager.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "net/room/AppNetworkManager.h"
+#include "net/room/events/EventRecords.h"
 
 namespace {
 
@@ -37,7 +41,9 @@ TEST(WheelGallery, EveryKindComesOnAndDiesSolo) {
     size_t seated = 0;
     int barrierUps = 0, barrierDowns = 0;
     bool ridersMarked = false;
+    std::shared_ptr<battle_test::EventTap<Ovani::ObstacleTriggerParameter>> wallHits;
     battle.Do([&] {
+        wallHits = battle_test::EventTap<Ovani::ObstacleTriggerParameter>::On(Ovani::AppNetworkEventCode::ObstacleTrigger);
         auto* enemies = Ovani::Battle::EnemyManager::Of(battle.world());
         enemies->OnEnemyCreated += [&](const EnemyBaseController& e) { ++created[static_cast<int32_t>(e.objectID)]; };
         enemies->OnEnemyKilled += [&](const EnemyBaseController& e) {
@@ -67,6 +73,10 @@ TEST(WheelGallery, EveryKindComesOnAndDiesSolo) {
     // The barrier rose with the options and fell once they had gone.
     EXPECT_GE(barrierUps, 1);
     EXPECT_EQ(barrierDowns, barrierUps);
+    // A ball met the spike wall, and the room heard of it.
+    ASSERT_FALSE(wallHits->seen.empty());
+    EXPECT_EQ(wallHits->seen.front().ObstacleId, Ovani::Battle::EnemySpikeWallController::kObstacleDamageWall);
+    EXPECT_FALSE(wallHits->seen.front().IsResist);
     battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
 }
 

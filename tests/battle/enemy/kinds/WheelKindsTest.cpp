@@ -2,18 +2,21 @@
 // through the object registry under its own id: the wheel's seats and its death with its last
 // rider, its resume (the rider list rebuilt from the restored gondolas, a riderless record), the
 // barrier's rules, the holder's choice of item and its held item's suspend record; the wheel's
-// record read and written by python3's json.
+// record read and written by python3's json; the spike wall's hit, and the wall's and an item's
+// room events as python3's msgpack writes them.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "battle/BattleWorld.h"
+#include "battle/EventTap.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyFerrisWheel.h"
 #include "battle/enemy/kinds/EnemyFieldGimmicks.h"
@@ -21,13 +24,17 @@
 #include "battle/enemy/kinds/EnemySeparate.h"
 #include "battle/enemy/kinds/EnemySeparateShield.h"
 #include "battle/field/ObjectManager.h"
+#include "battle/standin/BattleSoundRecorder.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "net/room/AppNetworkManager.h"
+#include "net/room/events/EventRecords.h"
 #include "serialization/ExternalTool.h"
+#include "serialization/PythonMsgpack.h"
 #include "support/MasterFixtureLoader.h"
 
 namespace {
@@ -433,6 +440,89 @@ TEST(SpikeWall, TakesItsDamageAndAShareOfTheBallsLife) {
     EXPECT_EQ(wall.DamageTo(3000), 400);
     wall.damageRate = 0.0f;
     EXPECT_EQ(wall.DamageTo(3000), 100);
+}
+
+// The wall's hit as a ball's contact runs it: the ball loses the wall's damage and its share of
+// the ball's maximum life, and the room hears of the hit; a ball whose card carries the ability
+// that breaks damage walls loses nothing, and the room hears of the hit with the resist flag.
+TEST_F(WheelKinds, ASpikeWallHurtsABallUnlessItsCardBreaksDamageWallsAndTellsTheRoomEitherWay) {
+    std::shared_ptr<battle_test::EventTap<Ovani::ObstacleTriggerParameter>> triggers;
+    battle.Do([&] {
+        triggers = battle_test::EventTap<Ovani::ObstacleTriggerParameter>::On(Ovani::AppNetworkEventCode::ObstacleTrigger);
+    });
+    auto* wall = Make<EnemySpikeWallController>(0);
+    ASSERT_NE(wall, nullptr);
+    wall->damageRate = 0.1f;
+    struct Row {
+        const char* what;
+        std::vector<uint32_t> abilities;
+        int32_t lost;
+        bool resist;
+    };
+    const uint32_t breaks = EnemySpikeWallController::ShotBreakDamageWall;
+    for (const Row& r : {Row{"a plain ball", {}, 400, false}, Row{"a ball of other abilities", {breaks - 1, breaks + 1}, 400, false},
+                         Row{"a ball that breaks damage walls", {breaks + 1, breaks}, 0, true}}) {
+        SCOPED_TRACE(r.what);
+        Ovani::BallBaseController* ball = battle.EnterBall({0, 0, -3}, 0.0f, 3000, 0.0f, ObjectState::Wait);
+        ASSERT_NE(ball, nullptr);
+        ASSERT_EQ(ball->maxlife, 3000);
+        triggers->seen.clear();
+        const int32_t lost = battle.Do([&] {
+            for (uint32_t a : r.abilities) ball->inGameAbilityEffectList.push_back({.effectType = a});
+            const int32_t before = ball->life();
+            wall->HitAffect(*ball);
+            return before - ball->life();
+        });
+        EXPECT_EQ(lost, r.lost);
+        ASSERT_EQ(triggers->seen.size(), 1u);
+        const Ovani::ObstacleTriggerParameter& sent = triggers->seen[0];
+        EXPECT_EQ(sent.ObstacleId, EnemySpikeWallController::kObstacleDamageWall);
+        EXPECT_EQ(sent.IsResist, r.resist);
+        EXPECT_EQ(sent.BallGuid, ball->guid());
+        EXPECT_EQ(sent.ObstacleGuid, wall->guid());
+        EXPECT_EQ(sent.TriggerType, -1);
+        EXPECT_FALSE(sent.Param.has_value());
+        battle.Do([&] { battle.balls->DestroyAll(); });
+        battle.Frames(1);
+    }
+}
+
+// What python writes reaches this client's handlers through the room's bytes. The wall's hit
+// names no placement of this client's (the wall is an enemy): it plays the frame wall's hit sound
+// and nothing else. An item's taking gives the held item to the ball it names, once.
+TEST_F(WheelKinds, AWallsHitAndAnItemsTakingWrittenByPythonApply) {
+    auto* wall = Make<EnemySpikeWallController>(0);
+    ASSERT_NE(wall, nullptr);
+    EnemyItemHolderController* holder = nullptr;
+    ItemStandIn* item = nullptr;
+    ASSERT_NO_FATAL_FAILURE(HolderWithItem(103010, holder, item));
+    Ovani::BallBaseController* ball = battle.EnterBall({0, 0, -3}, 0.0f, 3000, 0.0f, ObjectState::Wait);
+    ASSERT_NE(ball, nullptr);
+    const std::string ballGuid = ball->guid().ToString();
+    const auto bytes = OvaniTest::PythonEncode(
+        "[({'BallGuid': '" + ballGuid + "', 'ObstacleGuid': '" + wall->guid().ToString() +
+        "', 'ObstacleId': 7, 'Position': [0.0, 0.0, 5.0], 'IsResist': False, 'TriggerType': -1, 'Param': None}, True),"
+        " ({'ItemGuid': '" + item->guid().ToString() + "', 'BallGuid': '" + ballGuid + "'}, True)]");
+    ASSERT_EQ(bytes.size(), 2u);
+    const auto run = [&](Ovani::AppNetworkEventCode code, const OvaniTest::Bytes& b) {
+        auto& room = Ovani::AppNetworkManager::Current();
+        room.EventExecutor().ExecuteBytes(code, b, room.selfPlayer().UserId);
+    };
+    const auto sound = battle.Do([&] { return BattleSoundRecorder::ProvideTo(battle.world()); });
+    const int32_t lost = battle.Do([&] {
+        const int32_t before = ball->life();
+        run(Ovani::AppNetworkEventCode::ObstacleTrigger, bytes[0]);
+        return before - ball->life();
+    });
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(wall->life, 300);
+    EXPECT_EQ(sound->With("SE("), std::vector<std::string>{"SE(60010)"});
+    battle.Do([&] { run(Ovani::AppNetworkEventCode::ItemGet, bytes[1]); });
+    ASSERT_EQ(item->takers.size(), 1u);
+    EXPECT_EQ(item->takers[0], ball);
+    EXPECT_FALSE(item->isHit);
+    battle.Do([&] { run(Ovani::AppNetworkEventCode::ItemGet, bytes[1]); });
+    EXPECT_EQ(item->takers.size(), 1u);
 }
 
 TEST_F(WheelKinds, AHeldItemHangsOnItsHolderAndWritesNoRecord) {
