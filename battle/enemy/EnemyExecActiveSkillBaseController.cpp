@@ -63,7 +63,7 @@ bool EnemyExecActiveSkillBaseController::IsUpdateActiveSkillExecTimer() const {
     if (!director || !director->isPlay() || director->isGetSkillItem()) return false;
     const BallManager* balls = BallManager::Instance();
     const BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr;
-    return ball && !ball->isPaused && !ball->IsBuzzerBeater();
+    return ball && !ball->isPaused && !ball->IsScreenGuradedFlag && !ball->IsBuzzerBeater();
 }
 
 bool EnemyExecActiveSkillBaseController::IsUniqueBossGauge() const {

@@ -15,6 +15,7 @@
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyMagus.h"
 #include "battle/enemy/kinds/EnemySpiderBoss.h"
+#include "battle/field/BallManager.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/InGameDataManager.h"
 #include "engine/anim/SimpleAnimator.h"
@@ -184,6 +185,56 @@ TEST(MagusKinds, TheBodysResumeRecordRoundTripsThroughPythonsJson) {
     EXPECT_EQ(body.quotientCount, 3);
 }
 
+// The gallery magus's right hand, summoned and come on (null when it did not come).
+Hand* SummonedRightHand(GalleryWave& w) {
+    Body& body = *w.Of<Body>()[0];
+    w.battle.Do([&] {
+        body.maxSummonHandCount = 2;
+        body.turnSkillMarks.Set(Ovani::Battle::TurnSkillMark::MagusSummonHand);
+        body.SummonHand(3, {1, 2});
+    });
+    w.battle.Frames(150);
+    return body.rightHand;
+}
+
+// Live play, a ball of the turn player's shot on its way far from every enemy, and the hand
+// charging its beam on its countdown; false when the charge did not start.
+bool StartBeamCharge(GalleryWave& w, Hand& hand) {
+    w.battle.ForcePlay();
+    if (!w.battle.EnterBall({0, 0, -6}, 180.0f, 20000, 0.05f)) return false;
+    w.battle.Do([&] {
+        hand.isReservationOneTimeActiveSkill = true;
+        hand.ReservationActiveSkill(hand.activeSkillTimer);
+        hand.NotifyGameStateInitPlay();
+    });
+    return hand.IsState(ObjectState::Event);
+}
+
+// A countdown runs only while the shot is live: a ball the screen guard holds stops it, as a
+// paused one does, and it goes on from where it stood once the guard lets the ball go.
+TEST(MagusKinds, TheHandsCountdownHoldsWhileTheBallIsScreenGuarded) {
+    GalleryWave w(99001);
+    Hand* summoned = SummonedRightHand(w);
+    ASSERT_NE(summoned, nullptr);
+    Hand& hand = *summoned;
+    ASSERT_TRUE(StartBeamCharge(w, hand));
+    w.battle.Frames(45);
+    EXPECT_EQ(hand.quotientCount, 0);
+    Ovani::BallBaseController* current = w.battle.Do([] { return Ovani::BallManager::Instance()->CurrentBallController(); });
+    ASSERT_NE(current, nullptr);
+    w.battle.Do([&] { current->IsScreenGuradedFlag = true; });
+    EXPECT_FALSE(w.battle.Do([&] { return hand.IsUpdateActiveSkillExecTimer(); }));
+    w.battle.Frames(90);
+    EXPECT_EQ(hand.quotientCount, 0) << "the guarded ball's 3 s must not count";
+    w.battle.Do([&] { current->IsScreenGuradedFlag = false; });
+    EXPECT_TRUE(w.battle.Do([&] { return hand.IsUpdateActiveSkillExecTimer(); }));
+    // 1.5 s ran before the guard: the first fifth (2 s) ends 0.5 s after it lets go.
+    w.battle.Frames(12);
+    EXPECT_EQ(hand.quotientCount, 0);
+    w.battle.Frames(6);
+    EXPECT_EQ(hand.quotientCount, 1);
+}
+
 // The hands' beam on the gallery's 10 s countdown: its muzzle shows stage 0 as the charge starts
 // and one more each further fifth of the countdown (2, 4, 6 and 8 s of live play); a suspend
 // in the charge keeps the seconds run in the hand's countdown record, which python3's json reads
@@ -195,30 +246,17 @@ TEST(MagusKinds, TheHandsMuzzleStagesFollowItsCountdownAndResumeFromItsRecord) {
         GalleryWave w(wave);
         ASSERT_EQ(w.Of<Body>().size(), 1u);
         Body& body = *w.Of<Body>()[0];
-        w.battle.Do([&] {
-            body.maxSummonHandCount = 2;
-            body.turnSkillMarks.Set(Ovani::Battle::TurnSkillMark::MagusSummonHand);
-            body.SummonHand(3, {1, 2});
-        });
-        w.battle.Frames(150);
-        ASSERT_NE(body.rightHand, nullptr);
-        Hand& hand = *body.rightHand;
+        Hand* summoned = SummonedRightHand(w);
+        ASSERT_NE(summoned, nullptr);
+        Hand& hand = *summoned;
         EXPECT_EQ(hand.objectID, Ovani::ObjectID(wave == 99001u ? 274 : 278));
         EXPECT_FLOAT_EQ(hand.activeSkillTimer, 10.0f);
-        // Live play: a ball of the turn player's shot on its way, far from every enemy.
-        w.battle.ForcePlay();
-        ASSERT_NE(w.battle.EnterBall({0, 0, -6}, 180.0f, 20000, 0.05f), nullptr);
         auto shown = [&] {
             int n = 0;
             for (float s : hand.appearEffectScales) n += s == 1.0f ? 1 : 0;
             return n;
         };
-        w.battle.Do([&] {
-            hand.isReservationOneTimeActiveSkill = true;
-            hand.ReservationActiveSkill(hand.activeSkillTimer);
-            hand.NotifyGameStateInitPlay();
-        });
-        ASSERT_TRUE(hand.IsState(ObjectState::Event));
+        ASSERT_TRUE(StartBeamCharge(w, hand));
         ASSERT_TRUE(w.battle.Do([&] { return hand.IsUpdateActiveSkillExecTimer(); }));
         EXPECT_EQ(shown(), 1);
         // The frame (of 1/30 s) on which each further stage came.
