@@ -106,13 +106,18 @@ void EnemyDarumaHeadBaseController::HitReaction(EnemyBaseController* /*enemy*/) 
 std::vector<EnemyBaseController*> EnemyDarumaHeadBaseController::LiftBodiesForRestack() {
     std::vector<EnemyBaseController*> lifted;
     AppNetworkManager* room = sceneObject() ? &AppNetworkManager::Of(sceneObject()->world()) : nullptr;
+    // Every client runs the restack from the room's turn action, but a body is lifted by its
+    // reappear event alone, which the turn player's client raises once for all (the new bodies
+    // are its creations too). A host that is not the turn player raising it as well would lift
+    // each body twice, the second time at its own moment in the room's order.
+    const bool raises = room && room->IsMyTurn();
     for (ObjectBaseController* child : ChildObjectArray()) {
         auto* body = dynamic_cast<EnemyBaseController*>(child);
         if (!body) {
             Engine::Debug::LogWarning("child null");
             continue;
         }
-        if (room) room->ReappearChild(body->guid(), body->position().y + childOffsetPosition.y * static_cast<float>(reappearCount));
+        if (raises) room->ReappearChild(body->guid(), body->position().y + childOffsetPosition.y * static_cast<float>(reappearCount));
         entryChildNextPosition = body->position();
         lifted.push_back(body);
     }

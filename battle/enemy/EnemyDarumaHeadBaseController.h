@@ -59,7 +59,8 @@ public:
     // The bodies the stack stands on now, as the rows a restack makes them again from (once).
     void RecordStack();
     // A restack's lift: every body rises by the restack's steps on every client (the room's
-    // reappear event), and the new bodies come under the last one. The bodies lifted, in order;
+    // reappear event, raised by the turn player's client), and the new bodies come under the
+    // last one. The bodies lifted, in order;
     // a child that is not an enemy is skipped with a warning.
     std::vector<EnemyBaseController*> LiftBodiesForRestack();
 

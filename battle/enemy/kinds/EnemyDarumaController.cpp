@@ -141,9 +141,12 @@ void EnemyDarumaController::InitReappear() {
 void EnemyDarumaController::UpdateReappear(float deltaTime) {
     EnemyDarumaHeadBaseController::UpdateReappear(deltaTime);
     if (IsEntryReappear() || !IsState(ObjectState::Reappear) || reappearTimer.Progress() < 0.45f) return;
+    // Every client marks the restack's bodies as asked for at this point of its rise, so that the
+    // heads agree once the restack is over; the turn player's client alone makes them, and the
+    // others take them as its creations.
+    SetDarumaFlags(DarumaFlags::EntryReappear);
     const IBattleDirector* director = GameManager();
     if (!director || !director->IsMyTurn()) return;
-    SetDarumaFlags(DarumaFlags::EntryReappear);
     size_t alive = 0;
     for (ObjectBaseController* child : ChildObjectArray()) {
         if (dynamic_cast<EnemyDarumaBodyController*>(child)) ++alive;

@@ -18,6 +18,7 @@
 #include "battle/BattleRoom.h"
 #include "battle/GalleryQuest.h"
 #include "battle/LateClientRoom.h"
+#include "battle/TurnCodeWatch.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/flow/GameManager.h"
@@ -41,31 +42,17 @@ EnemyBaseController* Walker(battle_test::BattleSetup& s) {
     return nullptr;
 }
 
-uint64_t Count(Engine::World& world, Engine::Coverage::Family family, int code) {
-    const auto codes = world.Get<Engine::Coverage>().Snapshot().Codes(family);
-    const auto it = codes.find(code);
-    return it == codes.end() ? 0 : it->second;
-}
-
 TEST(MagusWalkerRoom, TheWalkersNextStepsGoFromTheTurnPlayerAndRunOnBoth) {
-    std::array<uint64_t, 2> sent{}, handled{}, sentOffTurn{};
-    const auto watch = [&](battle_test::BattleRoom& room, long long) {
-        for (size_t i = 0; i < 2; ++i) {
-            Engine::World& world = room.battle(i).world();
-            room.battle(i).Do([&] {
-                const bool myTurn = Ovani::AppNetworkManager::Of(world).IsMyTurn();
-                const uint64_t now = Count(world, Engine::Coverage::Family::EventSent, kSetMoveParam);
-                if (now > sent[i] && !myTurn) sentOffTurn[i] += now - sent[i];
-                sent[i] = now;
-                handled[i] = Count(world, Engine::Coverage::Family::EventHandled, kSetMoveParam);
-            });
-        }
-    };
+    battle_test::TurnCodeWatch steps{kSetMoveParam};
+    const auto watch = [&](battle_test::BattleRoom& room, long long) { steps.Watch(room); };
     const battle_test::GalleryRun run =
         battle_test::PlayGalleryRoom(2, kMagusGalleryQuestId, {kWalkerWave}, 40000, battle_test::GalleryScript(), watch);
     ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run, {.waves = 1}));
     EXPECT_EQ(battle_test::FirstParting(run), "");
-    const uint64_t total = sent[0] + sent[1];
+    const auto& sent = steps.sent;
+    const auto& sentOffTurn = steps.sentOffTurn;
+    const auto& handled = steps.handled;
+    const uint64_t total = steps.Total();
     // Both clients take turns, so both send some: each from its own turns only.
     EXPECT_GT(sent[0], 0u);
     EXPECT_GT(sent[1], 0u);

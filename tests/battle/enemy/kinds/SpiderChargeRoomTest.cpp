@@ -21,6 +21,7 @@
 #include "battle/FixtureQuest.h"
 #include "battle/GalleryQuest.h"
 #include "battle/LateClientRoom.h"
+#include "battle/TurnCodeWatch.h"
 #include "battle/enemy/kinds/EnemySpiderBoss.h"
 #include "engine/core/Coverage.h"
 #include "net/room/AppNetworkManager.h"
@@ -38,12 +39,6 @@ constexpr uint32_t kFullChargeWave = 99006;
 // The same with the one leg that holds the boss falling to the balls after some turns.
 constexpr uint32_t kFallingLegsWave = 99007;
 constexpr int kSpiderBossAttack = 1061;
-
-uint64_t Count(Engine::World& world, Engine::Coverage::Family family, int code) {
-    const auto codes = world.Get<Engine::Coverage>().Snapshot().Codes(family);
-    const auto it = codes.find(code);
-    return it == codes.end() ? 0 : it->second;
-}
 
 // The boss's steps on one world: the attacks begun (its steps into waiting for the next turn),
 // the charges that came full and those cut as the enemies' attack began (asked for again), the
@@ -69,18 +64,14 @@ struct BossSteps {
 
 // Per client: the asks sent (and those sent off its turn), the asks run and the boss's steps.
 struct SpiderWatch {
-    std::array<uint64_t, 2> sent{}, sentOffTurn{}, handled{};
+    battle_test::TurnCodeWatch asks{kSpiderBossAttack};
     std::array<BossSteps, 2> steps;
 
     void Watch(battle_test::BattleRoom& room) {
         for (size_t i = 0; i < 2; ++i) {
             Engine::World& world = room.battle(i).world();
             room.battle(i).Do([&] {
-                const bool myTurn = Ovani::AppNetworkManager::Of(world).IsMyTurn();
-                const uint64_t now = Count(world, Engine::Coverage::Family::EventSent, kSpiderBossAttack);
-                if (now > sent[i] && !myTurn) sentOffTurn[i] += now - sent[i];
-                sent[i] = now;
-                handled[i] = Count(world, Engine::Coverage::Family::EventHandled, kSpiderBossAttack);
+                asks.Watch(i, world);
                 steps[i].Watch(world);
             });
         }
@@ -88,12 +79,12 @@ struct SpiderWatch {
 };
 
 void ExpectEachAskSentOnceAndRunOnBoth(const SpiderWatch& w) {
-    const uint64_t total = w.sent[0] + w.sent[1];
+    const uint64_t total = w.asks.Total();
     EXPECT_GT(total, 1u) << "the boss never asked for its attack twice";
     for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE("client " + std::to_string(i));
-        EXPECT_EQ(w.sentOffTurn[i], 0u);
-        EXPECT_EQ(w.handled[i], total) << "it runs every ask, its own and the other's";
+        EXPECT_EQ(w.asks.sentOffTurn[i], 0u);
+        EXPECT_EQ(w.asks.handled[i], total) << "it runs every ask, its own and the other's";
         EXPECT_EQ(static_cast<uint64_t>(w.steps[i].asked), total) << "one ask per attack begun";
     }
     // The wave's charges are longer than its plays: each is cut as the enemies' attack begins
@@ -212,7 +203,7 @@ TEST(SpiderChargeRoom, TheLastLegHoldingTheBossFallingCallsTheAttackOffOnEveryCl
         }
         EXPECT_GT(watch.steps[0].cut, 0) << "the leg fell in a charge asked for again";
         EXPECT_EQ(watch.steps[1].asked, watch.steps[0].asked);
-        EXPECT_EQ(watch.sent[0] + watch.sent[1], static_cast<uint64_t>(watch.steps[0].asked));
+        EXPECT_EQ(watch.asks.Total(), static_cast<uint64_t>(watch.steps[0].asked));
     }
 }
 
