@@ -282,14 +282,17 @@ void Self::ExecActiveSkillResetParam() {
 }
 
 void Self::NotifyGameStateInitUnionVorchPerformance() {
-    if (chargeLoopSound == 0) return;
+    if (chargeLoopSound == 0 || isChargeLoopMuted) return;
     // The loop plays on silent under the performance; its volume comes back after it.
-    backupVolume = 1.0f;
+    backupVolume = GetSELoopVolume(chargeLoopSound);
+    SetSELoopVolume(chargeLoopSound, 0.0f);
     isChargeLoopMuted = true;
 }
 
 void Self::NotifyGameStateExitUnionVorchPerformance() {
-    if (chargeLoopSound != 0) isChargeLoopMuted = false;
+    if (chargeLoopSound == 0 || !isChargeLoopMuted) return;
+    SetSELoopVolume(chargeLoopSound, backupVolume);
+    isChargeLoopMuted = false;
 }
 
 void Self::CreateActiveAttackCancellationTokenSource() {

@@ -77,6 +77,10 @@ uint64_t PlaySELoop(SoundID soundId) { return Seam<Ports::IBattleMusic>().PlaySE
 void StopSELoop(uint64_t loop) {
     if (loop != 0) Seam<Ports::IBattleMusic>().StopSELoop(loop);
 }
+float GetSELoopVolume(uint64_t loop) { return loop != 0 ? Seam<Ports::IBattleMusic>().GetSELoopVolume(loop) : 0.0f; }
+void SetSELoopVolume(uint64_t loop, float volume) {
+    if (loop != 0) Seam<Ports::IBattleMusic>().SetSELoopVolume(loop, volume);
+}
 void SetSEControl(const std::string& controlName, float value) { Seam<Ports::IBattleMusic>().SetSEControl(controlName, value); }
 
 // --- the application's sound manager -----------------------------------------------------------

@@ -36,6 +36,9 @@ void StopBGM(const std::string& cueName, float fadeTime);
 // A sound that loops until it is stopped (0: nothing plays); stopping 0 does nothing.
 uint64_t PlaySELoop(SoundID soundId);
 void StopSELoop(uint64_t loop);
+// A playing loop's own volume (0 for 0 or a loop that has ended), and a change of it.
+float GetSELoopVolume(uint64_t loop);
+void SetSELoopVolume(uint64_t loop, float volume);
 void SetSEControl(const std::string& controlName, float value);
 
 // The application's sound manager behind the battle's seams: used when the world provides none.

@@ -16,6 +16,7 @@
 #include "battle/enemy/kinds/EnemyMagus.h"
 #include "battle/enemy/kinds/EnemySpiderBoss.h"
 #include "battle/field/BallManager.h"
+#include "battle/standin/BattleSoundRecorder.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/InGameDataManager.h"
 #include "engine/anim/SimpleAnimator.h"
@@ -233,6 +234,32 @@ TEST(MagusKinds, TheHandsCountdownHoldsWhileTheBallIsScreenGuarded) {
     EXPECT_EQ(hand.quotientCount, 0);
     w.battle.Frames(6);
     EXPECT_EQ(hand.quotientCount, 1);
+}
+
+// A charge's loop goes silent while the union vorch performs and plays on after at the volume it
+// had; one the charge stopped meanwhile is not brought back.
+TEST(MagusKinds, TheHandsChargeLoopIsSilentThroughTheUnionVorchAndComesBackAfter) {
+    GalleryWave w(99001);
+    std::shared_ptr<Ovani::Battle::BattleSoundRecorder> sound;
+    w.battle.Do([&] { sound = Ovani::Battle::BattleSoundRecorder::ProvideTo(w.battle.world()); });
+    Hand* summoned = SummonedRightHand(w);
+    ASSERT_NE(summoned, nullptr);
+    Hand& hand = *summoned;
+    ASSERT_TRUE(StartBeamCharge(w, hand));
+    ASSERT_EQ(sound->Count("SELoop(50086)"), 1);
+    w.battle.Do([&] { hand.NotifyGameStateInitUnionVorchPerformance(); });
+    EXPECT_EQ(sound->Count("SELoopVolume(50086,0)"), 1);
+    w.battle.Do([&] { hand.NotifyGameStateExitUnionVorchPerformance(); });
+    EXPECT_EQ(sound->Count("SELoopVolume(50086,1)"), 1);
+    // Silenced again, then stopped by the charge's end before the performance is over.
+    w.battle.Do([&] {
+        hand.NotifyGameStateInitUnionVorchPerformance();
+        hand.HideActiveSkillAnyEffect();
+        hand.NotifyGameStateExitUnionVorchPerformance();
+    });
+    EXPECT_EQ(sound->Count("SELoopVolume(50086,0)"), 2);
+    EXPECT_EQ(sound->Count("SELoopVolume(50086,1)"), 1);
+    EXPECT_EQ(sound->Count("StopSELoop(50086)"), 1);
 }
 
 // The hands' beam on the gallery's 10 s countdown: its muzzle shows stage 0 as the charge starts
