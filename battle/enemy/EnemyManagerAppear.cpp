@@ -10,6 +10,7 @@
 #include "battle/enemy/EnemyManager.h"
 #include "battle/field/ObjectManager.h"
 #include "data/master/MasterDataManager.h"
+#include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/json/JsonWriteInto.h"
@@ -70,7 +71,10 @@ void EnemyManager::UpdateObject(float deltaTime) {
     AppNetworkManager& room = AppNetworkManager::Of(world_);
     if (isRequest_) {
         isRequest_ = false;
-        if (room.IsMyTurn()) {
+        // One appearance at a time: a second would make the wave's enemies again beside the first's.
+        if (room.IsMyTurn() && appearLeft_ >= 0) {
+            Engine::Debug::LogWarning("EnemyManager: an appearance was asked for while one runs; refused");
+        } else if (room.IsMyTurn()) {
             if (onBeginAppear_) onBeginAppear_();
             ObjectManager* registry = ObjectManager::Instance();
             IEnemyPositionSource* source = positions();

@@ -21,6 +21,7 @@
 #include "battle/ports/UnionVorchPorts.h"
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/FieldObjectStandIns.h"
+#include "battle/standin/WaveListItems.h"
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "engine/core/Debug.h"
@@ -38,16 +39,6 @@
 
 namespace Ovani::Battle {
 
-namespace {
-
-template <class T>
-const std::vector<T>& Items(const std::optional<std::vector<T>>& list) {
-    static const std::vector<T> kNone;
-    return list ? *list : kNone;
-}
-
-}  // namespace
-
 // ----- the items -------------------------------------------------------------------------------
 
 void ItemManagerStandIn::SetupSupplyItemPosition(const Table::WaveItem& waveItem) {
@@ -55,9 +46,9 @@ void ItemManagerStandIn::SetupSupplyItemPosition(const Table::WaveItem& waveItem
     if (!waveItem.SupplyItemPositionTable) return;
     const auto& entities = waveItem.SupplyItemPositionTable->List();
     if (entities.empty()) return;
-    const auto& roots = Items(entities.front().SupplyItemRoots);
-    supplyItemPositions = roots.empty() ? std::vector<Engine::Vector3>{} : Items(roots.front().Positions);
-    skillItemPositions = waveItem.SkillItemRoot ? Items(waveItem.SkillItemRoot->Positions) : std::vector<Engine::Vector3>{};
+    const auto& roots = ListedItems(entities.front().SupplyItemRoots);
+    supplyItemPositions = roots.empty() ? std::vector<Engine::Vector3>{} : ListedItems(roots.front().Positions);
+    skillItemPositions = waveItem.SkillItemRoot ? ListedItems(waveItem.SkillItemRoot->Positions) : std::vector<Engine::Vector3>{};
 }
 
 void ItemManagerStandIn::CreateRandomSupplyItem() {

@@ -31,12 +31,6 @@ namespace Ovani::Battle {
 
 namespace {
 
-template <class T>
-const std::vector<T>& Items(const std::optional<std::vector<T>>& list) {
-    static const std::vector<T> kNone;
-    return list ? *list : kNone;
-}
-
 // A kind's record when the text holds one; no text is no record.
 template <class T>
 bool ReadRecordParam(const std::optional<std::string>& text, std::any& param, std::string& why) {

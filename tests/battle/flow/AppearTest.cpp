@@ -186,6 +186,20 @@ TEST_F(SoloAppear, AfterTheBossWarningTheRestAppearsWithoutASecondBoss) {
     EXPECT_NE(battle.director->currentBGMCueName.find("_boss"), std::string::npos);
 }
 
+// An appearance asked for again while the first still runs is refused with a line: the wave's
+// enemies are made once, and the battle goes on to the shot as after one appearance.
+TEST_F(SoloAppear, AnAppearanceAskedForWhileOneRunsIsRefusedAndTheWaveComesOnce) {
+    auto& enemies = *battle.standIns->enemies;
+    ASSERT_TRUE(RunTo(GameStateID::EnemyAppear));
+    ASSERT_TRUE(Run([&] { return !enemies.isRequest(); }));
+    ASSERT_FALSE(enemies.isFinishAppear());
+    Engine::LogCapture log;
+    battle.Do([&] { enemies.Request(Ovani::BattlePorts::EnemyAppearCondition::All); });
+    ASSERT_TRUE(RunTo(GameStateID::ServiceShot));
+    EXPECT_EQ(enemies.objects().size(), 5u);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "while one runs; refused"));
+}
+
 TEST_F(SoloAppearOnePanel, TwoSealersAndOnePanelMakeOnePairTheSecondStaysUnpaired) {
     ASSERT_TRUE(RunTo(GameStateID::ServiceShot));
     ASSERT_EQ(battle.standIns->items->skillItemLists().size(), 1u);
@@ -328,7 +342,9 @@ TEST_F(SoloAppearSilkHat, TheSilkHatsWarningBringsItsGroupAloneAndTheAppearanceA
     for (const Case& c : cases) {
         before = enemies.objects().size();
         battle.Do([&] { enemies.Request(c.condition); });
-        battle.Frames(3);
+        // An appearance lasts four updates; the next is asked for once it is over (one asked for
+        // while another runs is refused).
+        battle.Frames(5);
         EXPECT_EQ(GroupsSince(before), c.groups) << static_cast<int>(c.condition);
     }
 }

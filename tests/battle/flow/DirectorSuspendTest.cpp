@@ -16,7 +16,7 @@
 #include "engine/core/Debug.h"
 #include "engine/loop/LoopFixture.h"
 #include "battle/field/ObjectBaseController.h"  // before the stand-ins, whose index templates need it whole
-#include "battle/standin/EnemyPositionManagerStandIn.h"
+#include "battle/flow/FormationRecordFake.h"
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/PresentationStandIns.h"
 #include "battle/standin/TurnPresentationStandIn.h"
@@ -271,7 +271,7 @@ protected:
     OvaniTest::SuspendStore files;
     std::shared_ptr<BattleSuspendService> service = std::make_shared<BattleSuspendService>(files.MakeOptions(nullptr));
     std::shared_ptr<QuestDataStandIn> quest = std::make_shared<QuestDataStandIn>();
-    std::shared_ptr<EnemyPositionManagerStandIn> enemies = std::make_shared<EnemyPositionManagerStandIn>(world_);
+    std::shared_ptr<FormationRecordFake> enemies = std::make_shared<FormationRecordFake>(world_);
     std::shared_ptr<GameCameraManagerStandIn> cameras = std::make_shared<GameCameraManagerStandIn>();
 };
 

@@ -1,26 +1,19 @@
-#include "battle/standin/EnemyPositionManagerStandIn.h"
+#include "battle/flow/FormationRecordFake.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
+#include "battle/standin/WaveListItems.h"
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "engine/core/World.h"
 
 namespace Ovani::Battle {
 
-namespace {
-template <class T>
-const std::vector<T>& Items(const std::optional<std::vector<T>>& list) {
-    static const std::vector<T> kNone;
-    return list ? *list : kNone;
-}
-}  // namespace
-
-void EnemyPositionManagerStandIn::SetupEnemyPosition(const Table::WaveItem& waveItem) {
-    // The slots read the enemies of the stand-in's own copy, which lives as long as they do.
+void FormationRecordFake::SetupEnemyPosition(const Table::WaveItem& waveItem) {
+    // The slots read the enemies of the fake's own copy, which lives as long as they do.
     wave_ = waveItem;
     appearSlots.clear();
     int32_t groups = 0;
@@ -29,11 +22,11 @@ void EnemyPositionManagerStandIn::SetupEnemyPosition(const Table::WaveItem& wave
             // Group ids index the formation: a table of wild ids is not a formation.
             if (group.id < 0 || group.id >= 64) continue;
             groups = std::max(groups, group.id + 1);
-            const auto& roots = Items(group.PositionRoots);
+            const auto& roots = ListedItems(group.PositionRoots);
             for (size_t r = 0; r < roots.size(); ++r) {
                 if (!roots[r].ObjectIDInfo) continue;
                 const auto& info = *roots[r].ObjectIDInfo;
-                const auto& params = Items(roots[r].EnemyObjectParams);
+                const auto& params = ListedItems(roots[r].EnemyObjectParams);
                 for (size_t k = 0; k < params.size(); ++k) {
                     EnemyPositionInfo slot;
                     slot.info = &info;
@@ -54,34 +47,34 @@ void EnemyPositionManagerStandIn::SetupEnemyPosition(const Table::WaveItem& wave
             }
         }
     }
-    formation.assign(static_cast<size_t>(std::max(groups, 1)), EnemyPositionGroupStandIn{});
+    formation.assign(static_cast<size_t>(std::max(groups, 1)), FormationGroupFake{});
 }
 
-const EnemyPositionInfo* EnemyPositionManagerStandIn::FindEnemyPositionInfo(int32_t group, int32_t root, int32_t slot) const {
+const EnemyPositionInfo* FormationRecordFake::FindEnemyPositionInfo(int32_t group, int32_t root, int32_t slot) const {
     const auto it = std::find_if(appearSlots.begin(), appearSlots.end(), [&](const EnemyPositionInfo& s) {
         return s.group == group && s.root == root && (slot < 0 || s.slot == slot);
     });
     return it == appearSlots.end() ? nullptr : &*it;
 }
 
-bool EnemyPositionManagerStandIn::AddEnemyGroup(int32_t groupIndex, EnemyBaseController& enemy) {
+bool FormationRecordFake::AddEnemyGroup(int32_t groupIndex, EnemyBaseController& enemy) {
     if (!HasGroup(groupIndex)) return false;
     auto& enemies = formation[static_cast<size_t>(groupIndex)].enemies;
     if (std::find(enemies.begin(), enemies.end(), enemy.guid()) == enemies.end()) enemies.push_back(enemy.guid());
     return true;
 }
 
-void EnemyPositionManagerStandIn::RemoveEnemyGroup(int32_t groupIndex, EnemyBaseController& enemy) {
+void FormationRecordFake::RemoveEnemyGroup(int32_t groupIndex, EnemyBaseController& enemy) {
     if (HasGroup(groupIndex)) std::erase(formation[static_cast<size_t>(groupIndex)].enemies, enemy.guid());
 }
 
-void EnemyPositionManagerStandIn::AddBossEnemyTotalLife(int32_t life) {
+void FormationRecordFake::AddBossEnemyTotalLife(int32_t life) {
     bossEnemyTotalLife = static_cast<int32_t>(std::clamp<int64_t>(int64_t{bossEnemyTotalLife} + life,
                                                                   std::numeric_limits<int32_t>::min(),
                                                                   std::numeric_limits<int32_t>::max()));
 }
 
-BattlePorts::EnemyPositionManagerInterruptedData EnemyPositionManagerStandIn::SaveInterruptedData() const {
+BattlePorts::EnemyPositionManagerInterruptedData FormationRecordFake::SaveInterruptedData() const {
     BattlePorts::EnemyPositionManagerInterruptedData record;
     record.IsDispTotalLifeTargetLifeGauge = IsDispTotalLifeTargetLifeGaugeFlag;
     record.IsDispTargetChargeGauge = IsDispTargetChargeGaugeFlag;
@@ -96,7 +89,7 @@ BattlePorts::EnemyPositionManagerInterruptedData EnemyPositionManagerStandIn::Sa
     return record;
 }
 
-bool EnemyPositionManagerStandIn::LoadInterruptedData(const BattlePorts::EnemyPositionManagerInterruptedData& record) {
+bool FormationRecordFake::LoadInterruptedData(const BattlePorts::EnemyPositionManagerInterruptedData& record) {
     // The groups come from the wave's table: a record of another shape belongs to other data.
     if (record.GroupInterruptedDataArray.size() != formation.size()) return false;
     IsDispTotalLifeTargetLifeGaugeFlag = record.IsDispTotalLifeTargetLifeGauge;
@@ -118,7 +111,7 @@ bool EnemyPositionManagerStandIn::LoadInterruptedData(const BattlePorts::EnemyPo
     return true;
 }
 
-void EnemyPositionManagerStandIn::FillGroupBackups(int32_t groupIndex, BattlePorts::EnemyPositionGroupInterruptedData& group) const {
+void FormationRecordFake::FillGroupBackups(int32_t groupIndex, BattlePorts::EnemyPositionGroupInterruptedData& group) const {
     const Table::WaveItem* w = wave_ ? &*wave_ : nullptr;
     if (!w) return;
     if (w->BossObjectID != ObjectID{}) {
@@ -134,9 +127,9 @@ void EnemyPositionManagerStandIn::FillGroupBackups(int32_t groupIndex, BattlePor
     if (!w->EnemyPositionTable) return;
     for (const Table::EnemyPositionTableEntity& entity : w->EnemyPositionTable->List()) {
         if (entity.id != groupIndex) continue;
-        const auto& roots = Items(entity.PositionRoots);
+        const auto& roots = ListedItems(entity.PositionRoots);
         if (group.RootIndex < 0 || static_cast<size_t>(group.RootIndex) >= roots.size()) return;
-        const auto& order = Items(roots[static_cast<size_t>(group.RootIndex)].RandomIndexArray);
+        const auto& order = ListedItems(roots[static_cast<size_t>(group.RootIndex)].RandomIndexArray);
         group.IsExistRandomIndexParam = !order.empty();
         group.RandomIndexParamArray.clear();
         for (const auto& entry : order) group.RandomIndexParamArray.push_back({entry.index, entry.tmp});

@@ -1,8 +1,9 @@
 #pragma once
-// The wave's formations until the position manager comes: one group per entity of the wave's
-// formation table, each root's positions as spawn records (the first formation only; the groups
-// do not move, go back, loop or shuffle), and the formations' suspend record with the bosses'
-// summed life and the gauge flags.
+// The formations as the director's suspend tests need them, without the position manager's
+// groups: one group per entity of the wave's formation table, each root's positions as spawn
+// records (the first formation only; the groups do not move, go back, loop or shuffle), and the
+// formations' suspend record with the bosses' summed life and the gauge flags, which the tests
+// set and read directly.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -21,21 +22,21 @@ namespace Ovani::Battle {
 
 // One formation group: holds its resume record's progress and the live enemies of the group
 // (after a resume, and a cube's children).
-class EnemyPositionGroupStandIn final : public Network::Ports::IEnemyPositionGroup {
+class FormationGroupFake final : public Network::Ports::IEnemyPositionGroup {
 public:
     BattlePorts::EnemyPositionGroupInterruptedData progress;
     std::vector<Engine::Guid> enemies;
     void OnSyncEnemyPositionGroup(const SyncEnemyPositionGroupParameter&) override {}
 };
 
-class EnemyPositionManagerStandIn final : public IEnemyPositionSource,
-                                          public Network::Ports::IEnemyPositionManager,
-                                          public BattlePorts::IEnemyFormationRecord {
+class FormationRecordFake final : public IEnemyPositionSource,
+                                  public Network::Ports::IEnemyPositionManager,
+                                  public BattlePorts::IEnemyFormationRecord {
 public:
-    explicit EnemyPositionManagerStandIn(Engine::World& world) : world_(world) {}
+    explicit FormationRecordFake(Engine::World& world) : world_(world) {}
     // Every position of every root of the wave, in table order.
     std::vector<EnemyPositionInfo> appearSlots;
-    std::vector<EnemyPositionGroupStandIn> formation = std::vector<EnemyPositionGroupStandIn>(1);
+    std::vector<FormationGroupFake> formation = std::vector<FormationGroupFake>(1);
 
     // --- the enemy manager's view
     void SetupEnemyPosition(const Table::WaveItem& waveItem) override;
