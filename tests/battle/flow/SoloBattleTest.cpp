@@ -288,13 +288,21 @@ TEST_F(SoloBattleTest, AnEnemyOfTheLastWaveReadsItsOwnAttacksAfterTheNextWaveIsD
         }
         return out;
     };
-    const auto attacksAt = [&](const Ovani::Table::WaveItem& wave, int32_t group, int32_t root) -> std::string {
+    const auto infoAt = [&](const Ovani::Table::WaveItem& wave, int32_t group, int32_t root) -> const Ovani::Table::EnemyObjectIDInfo* {
         for (const auto& g : wave.EnemyPositionTable->List()) {
             if (g.id != group || !g.PositionRoots || static_cast<size_t>(root) >= g.PositionRoots->size()) continue;
             const auto& info = (*g.PositionRoots)[static_cast<size_t>(root)].ObjectIDInfo;
-            return info && info->TurnAttackInfoArray ? text(*info->TurnAttackInfoArray) : "";
+            return info ? &*info : nullptr;
         }
-        return "none";
+        return nullptr;
+    };
+    const auto attacksAt = [&](const Ovani::Table::WaveItem& wave, int32_t group, int32_t root) -> std::string {
+        const auto* info = infoAt(wave, group, root);
+        return info && info->TurnAttackInfoArray ? text(*info->TurnAttackInfoArray) : "";
+    };
+    const auto enemyAt = [&](const Ovani::Table::WaveItem& wave, int32_t group, int32_t root) -> uint32_t {
+        const auto* info = infoAt(wave, group, root);
+        return info ? info->EnemyParameterTableID : 0u;
     };
     auto* enemies = Ovani::Battle::EnemyManager::Of(battle.world());
     ASSERT_NE(enemies, nullptr);
@@ -305,13 +313,15 @@ TEST_F(SoloBattleTest, AnEnemyOfTheLastWaveReadsItsOwnAttacksAfterTheNextWaveIsD
         Ovani::Battle::EnemyBaseController* enemy;
         const Ovani::Battle::EnemyPositionInfo* slot;
         std::string attacks, slotAttacks;
+        uint32_t slotEnemy;
     };
     std::vector<Seen> seen;
     for (Ovani::Battle::EnemyBaseController* e : enemies->Lists()) {
         if (e->turnAttack.TurnAttackInfos.empty()) continue;
         const auto* slot = enemies->positions()->FindEnemyPositionInfo(e->groupIndex, e->rootIndex, e->enemyRootDataIndex);
         ASSERT_NE(slot, nullptr);
-        seen.push_back({e, slot, text(e->turnAttack.TurnAttackInfos), text(Framework::Items(slot->info->TurnAttackInfoArray))});
+        seen.push_back({e, slot, text(e->turnAttack.TurnAttackInfos), text(Framework::Items(slot->info->TurnAttackInfoArray)),
+                        slot->info->EnemyParameterTableID});
         EXPECT_EQ(seen.back().attacks, seen.back().slotAttacks);
     }
     ASSERT_FALSE(seen.empty());
@@ -327,10 +337,14 @@ TEST_F(SoloBattleTest, AnEnemyOfTheLastWaveReadsItsOwnAttacksAfterTheNextWaveIsD
     for (const Seen& s : seen) {
         EXPECT_EQ(text(s.enemy->turnAttack.TurnAttackInfos), s.attacks);
         EXPECT_EQ(text(Framework::Items(s.slot->info->TurnAttackInfoArray)), s.slotAttacks);
+        EXPECT_EQ(s.slot->info->EnemyParameterTableID, s.slotEnemy);
         EXPECT_EQ(attacksAt(*first, s.enemy->groupIndex, s.enemy->rootIndex), s.attacks);
-        differs = differs || attacksAt(*next, s.enemy->groupIndex, s.enemy->rootIndex) != s.attacks;
+        EXPECT_EQ(enemyAt(*first, s.enemy->groupIndex, s.enemy->rootIndex), s.slotEnemy);
+        differs = differs || attacksAt(*next, s.enemy->groupIndex, s.enemy->rootIndex) != s.attacks ||
+                  enemyAt(*next, s.enemy->groupIndex, s.enemy->rootIndex) != s.slotEnemy;
     }
-    // The next wave holds other attacks at those places: a record decoded over would show them.
+    // The next wave holds other enemies or attacks at those places: a record decoded over would
+    // show them.
     EXPECT_TRUE(differs);
 }
 

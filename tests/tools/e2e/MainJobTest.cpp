@@ -461,6 +461,9 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     const std::regex skillLine(R"(  battle frame +(\d+)  skill  (card (\d+) skill (\d+): (\d+) bullets|enemy (\d+)))");
     int enemiesCreated = 0;
     long long skillBullets = 0;
+    // The enemy skills cast in each wave (from 1), and the turns each wave's end line says were taken.
+    std::vector<std::vector<int>> enemySkills(1);
+    std::vector<int> turnsTaken;
     std::vector<std::string> requests, scenes;
     // The player's out-game taps into the battle and back, in the session's own trace lines.
     const std::regex roadLine(R"(  frame +(\d+)  (\w+) +(screen|tap|scene) +(\w+).*)");
@@ -495,6 +498,7 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
             continue;
         } else if (std::regex_match(*it, m, skillLine)) {
             skillBullets += m[5].matched ? std::stoll(m[5]) : 0;
+            if (m[6].matched) enemySkills.back().push_back(std::stoi(m[6]));
             EXPECT_GE(std::stoll(m[1]), lastFrame) << *it;
             continue;
         } else if (std::regex_match(*it, m, enemyLine)) {
@@ -505,6 +509,8 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
             states.push_back(m[2]);
         } else if (std::regex_match(*it, m, waveLine)) {
             waves.push_back(std::stoi(m[2]));
+            turnsTaken.push_back(std::stoi(m[6]));
+            enemySkills.emplace_back();
             EXPECT_GT(std::stoll(m[3]), 0) << *it;
             EXPECT_GT(std::stoll(m[4]), 0) << *it;
         } else {
@@ -533,6 +539,17 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     EXPECT_GE(enemiesCreated, 3);
     // A serve a wave takes a skill panel, whose lasers fly.
     EXPECT_GT(skillBullets, 0);
+    // The second wave's enemy turn comes with its caster still standing: it takes a group's first
+    // formation off the field (17), brings that group back (1) and sends its funnels (3), which
+    // take turns off the wave.
+    ASSERT_GE(enemySkills.size(), 2u);
+    std::string cast;
+    for (int skill : enemySkills[1]) cast += " " + std::to_string(skill);
+    for (int skill : {17, 1, 3})
+        EXPECT_TRUE(std::find(enemySkills[1].begin(), enemySkills[1].end(), skill) != enemySkills[1].end())
+            << "enemy skill " << skill << " in wave 2, which cast:" << cast;
+    ASSERT_GE(turnsTaken.size(), 2u);
+    EXPECT_GT(turnsTaken[1], 0) << "turns taken off wave 2";
     EXPECT_EQ(requests, (std::vector<std::string>{"/game/game_start", "/game/game_info", "/game/game_finish"}));
     EXPECT_EQ(scenes, (std::vector<std::string>{"GameSceneRoot", "OutGameUIScene"}));
     EXPECT_EQ(road, (std::vector<std::string>{"LoginBonus", "ProductionCloseButton", "EventLoginBonus",

@@ -159,6 +159,18 @@ TEST(RoomRun, FourClientsPlayTheFixtureQuestToItsResultWithEqualDigests) {
         EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3})) << all;
         EXPECT_EQ(digests[index].size(), 1u) << all;
     }
+    // The first enemy turn, the second wave's, finds its caster standing on every client: it
+    // attacks before it ends (an enemy turn with nothing to cast goes straight to its end).
+    std::vector<std::string> firstEnemyTurn;
+    for (const auto& [index, name] : names) {
+        if (name.find("EnemyAttackSubState.") == std::string::npos) continue;
+        firstEnemyTurn.push_back(name.substr(name.find("EnemyAttackSubState.")));
+        if (name.ends_with(".ExitWait")) break;
+    }
+    ASSERT_FALSE(firstEnemyTurn.empty()) << all;
+    EXPECT_EQ(firstEnemyTurn.front(), "EnemyAttackSubState.AttackWait") << all;
+    EXPECT_TRUE(std::find(firstEnemyTurn.begin(), firstEnemyTurn.end(), "EnemyAttackSubState.Attack") != firstEnemyTurn.end())
+        << all;
     // Every client won, and its finish request lists the four players.
     int finished = 0;
     for (const auto& line : r.lines) {
