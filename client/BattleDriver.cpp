@@ -82,6 +82,7 @@ void BattleDriver::BeforeFrame() {
     Serve(*director);
     if (script_.unionVorchWhenCharged) UnionVorch(*director);
     if (script_.returnShotWhenCharged) ReturnShot(*director);
+    if (!script_.swingAtSpecialBalls.empty()) SwingAtSpecialShot(*director);
     if (script_.swingJust) SwingJust(*director);
     if (script_.tapMeteorTargets) TapMeteorTargets(*director);
 }
@@ -107,6 +108,35 @@ void BattleDriver::ReturnShot(Ovani::GameManager& director) {
     if (director.GetBulletTimeRate() < 1.0f) return;
     returnShotTapped_ = director.RequestReturnShot();
     if (returnShotTapped_) ++returnShots_;
+}
+
+void BattleDriver::SwingAtSpecialShot(Ovani::GameManager& director) {
+    if (director.CurrentState() != GameStateID::Play || !director.IsMyTurn()) {
+        specialPlayFrames_ = 0;
+        specialSwung_ = false;
+        return;
+    }
+    auto* players = world_.Find<Ovani::Network::Ports::IPlayerManager>();
+    auto* balls = Ovani::BallManager::Instance();
+    auto* player = players ? Engine::ComponentCast<Ovani::PlayerBaseController>(players->myPlayerController()) : nullptr;
+    if (specialSwung_ || !player || !balls) return;
+    const auto controlled = balls->ControlBallsNow();
+    const auto& skills = script_.swingAtSpecialBalls;
+    const bool special = std::any_of(controlled.begin(), controlled.end(), [&skills](const Ovani::BallBaseController* ball) {
+        return std::find(skills.begin(), skills.end(), ball->ballSkillID) != skills.end();
+    });
+    if (!special || ++specialPlayFrames_ < script_.specialSwingFrames) return;
+    // A racket still locked by the serve would play the swing and return nothing: it waits.
+    if (!player->IsShotReturnOK()) return;
+    Swing(*player);
+    specialSwung_ = true;
+    ++specialSwings_;
+}
+
+void BattleDriver::Swing(Ovani::PlayerBaseController& player) {
+    // A tap where the pull starts: the racket judges the balls in reach, or swings at nothing.
+    player.OnTouchEvent(Touch(TouchGesture::Began, kPullX, kPullY));
+    player.OnTouchEvent(Touch(TouchGesture::Tap, kPullX, kPullY));
 }
 
 void BattleDriver::TapMeteorTargets(Ovani::GameManager& director) {
@@ -255,9 +285,7 @@ void BattleDriver::SwingJust(Ovani::GameManager& director) {
         // Just after the serve the racket is still locked: a swing then returns nothing, so the
         // player waits for it while the ball is in the zone.
         if (!player->IsShotReturnOK()) continue;
-        const Engine::Vector2 at(kPullX, kPullY);
-        player->OnTouchEvent(Touch(TouchGesture::Began, at.x, at.y));
-        player->OnTouchEvent(Touch(TouchGesture::Tap, at.x, at.y));
+        Swing(*player);
         swungAt_.push_back(ball);
         ++swings_;
         if (player->attackJudgeID == Ovani::JudgeID::Just) ++justSwings_;

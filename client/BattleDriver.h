@@ -30,6 +30,7 @@ namespace Ovani {
 class GameManager;
 class BallBaseController;
 class GameShotController;
+class PlayerBaseController;
 }  // namespace Ovani
 
 namespace OvaniClient {
@@ -69,6 +70,11 @@ struct BattleScript {
     // the return shot itself gave, so the gauge is never spent twice on one ball).
     bool returnShotWhenCharged = false;
     int returnShotPlayFrames = 45;
+    // The ball skills whose special shots it swings at once on its turn, `specialSwingFrames`
+    // frames into their play, as a player plays a ball that acts on its swings or its speed: one
+    // still in reach goes back at the swing's speed, and out of reach the swing is a miss.
+    std::vector<int32_t> swingAtSpecialBalls{};
+    int specialSwingFrames = 10;
     // The quest's battle waits at each turn's end until no bullet is left on the field: the
     // director's setting, which the driver hands over once the battle has loaded.
     bool waveClearBulletCount = false;
@@ -107,6 +113,8 @@ public:
     // The taps given to the meteor bullets.
     int meteorTaps() const { return meteorTaps_; }
     int returnShots() const { return returnShots_; }
+    // The swings taken at its special shots' balls.
+    int specialSwings() const { return specialSwings_; }
     // Hears each state change as it is recorded.
     std::function<void(const BattleStateChange&)> onStateChange;
 
@@ -124,6 +132,8 @@ private:
     void TapMeteorTargets(Ovani::GameManager& director);
     void UnionVorch(Ovani::GameManager& director);
     void ReturnShot(Ovani::GameManager& director);
+    void SwingAtSpecialShot(Ovani::GameManager& director);
+    void Swing(Ovani::PlayerBaseController& player);
     void Listen(Ovani::GameManager& director);
     void Record(Ovani::GameStateID state);
 
@@ -155,6 +165,10 @@ private:
     int meteorTaps_ = 0;
     int meteorTapWait_ = 0;
     int returnShots_ = 0;
+    // Frames of the current serve's play with a special ball, and whether it was swung at.
+    int specialPlayFrames_ = 0;
+    bool specialSwung_ = false;
+    int specialSwings_ = 0;
     // The balls already swung at on their way in (cleared when they move away), in recycled
     // storage: a driver plays one battle.
     Engine::RecycledFrames::Vector<const Ovani::BallBaseController*> swungAt_;

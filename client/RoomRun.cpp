@@ -17,6 +17,7 @@
 #include "FixtureQuestData.h"
 #include "GalleryQuestData.h"
 #include "GalleryQuests.h"
+#include "GalleryScript.h"
 #include "PortReport.h"
 #include "RoomGames.h"
 #include "StandInBattleClient.h"
@@ -781,13 +782,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     BattleScript script{{0.0f, 10.0f, -10.0f}, continueAnswers, 2, true, {}, false, {0, 19, 19}};
     // A gallery quest's players aim their other serves at the panels still on the field, and a
     // special-ball gallery's make their special shots, as they do alone.
-    for (const OvaniTest::GalleryQuest& quest : OvaniTest::LoadGalleryQuests()) {
-        if (quest.id != options.questId) continue;
-        script.aimAtRemainingPanels = true;
-        if (quest.specialShots) script.specialShotWhenCharged = true;
-        if (quest.waveClearBulletCount) script.waveClearBulletCount = true;
-        if (quest.returnShots) script.returnShotWhenCharged = true;
-    }
+    UseGalleryPlay(script, options.questId, OvaniTest::LoadGalleryQuests());
     for (auto& c : clients) c->client.StartDriver(script);
     // A client whose room was lost and whose player answered the dialog enters the battle's root
     // scene again through the room's scene change: its battle is set up afresh in it, its root

@@ -27,6 +27,7 @@
 #include "CoverageReport.h"
 #include "EmbeddedStandIns.h"
 #include "GalleryQuestData.h"
+#include "GalleryScript.h"
 #include "PortReport.h"
 #include "RoomRun.h"
 #include "RunTrace.h"
@@ -816,13 +817,8 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
         solo.script.continueAnswers = {true, false};  // one paid continue, then the game over
     }
     // A gallery quest's waves show every card's panels at once: the player aims its other serves
-    // at those still on the field, so that each card's skills are taken.
-    for (const OvaniTest::GalleryQuest& quest : OvaniTest::LoadGalleryQuests()) {
-        if (quest.id != options.quest) continue;
-        solo.script.aimAtRemainingPanels = true;
-        if (quest.waveClearBulletCount) solo.script.waveClearBulletCount = true;
-        if (quest.returnShots) solo.script.returnShotWhenCharged = true;
-    }
+    // at those still on the field, so that each card's skills are taken, and plays as the quest asks.
+    OvaniClient::UseGalleryPlay(solo.script, options.quest, OvaniTest::LoadGalleryQuests());
     solo.session = &session.world();
     // Each failed request is named with the battle's state it came in.
     RequestFailureWatch failures(session.world());

@@ -35,6 +35,7 @@ struct SpecialShotWatch {
 
     std::set<Ovani::ObjectID> balls;        // the special balls seen
     std::set<std::string> bullets;          // "guid:kind" of the bullets seen
+    std::set<std::string> bulletsAfterPlay;  // those first seen while the battle was not in Play
     std::set<Ovani::ObjectID> bulletKinds;  // their kinds
     bool special = false, normalAfterSpecial = false;
     // The damage events this world sent, and whether one went out while it did not hold the turn.
@@ -57,7 +58,10 @@ struct SpecialShotWatch {
             special = special || specialNow;
             for (const auto& ref : Ovani::BulletManager::Of(s.world())->Lists()) {
                 if (ref && watchBullets.count(ref->objectID)) {
-                    bullets.insert(ref->guid().ToString() + ":" + std::to_string(static_cast<int32_t>(ref->objectID)));
+                    std::string name = ref->guid().ToString() + ":" + std::to_string(static_cast<int32_t>(ref->objectID));
+                    if (bullets.insert(name).second && s.director->CurrentState() != Ovani::GameStateID::Play) {
+                        bulletsAfterPlay.insert(std::move(name));
+                    }
                     bulletKinds.insert(ref->objectID);
                 }
             }
@@ -97,12 +101,13 @@ struct SpecialShotWatch {
 // for `balls` and `bullets`: every client wins alike, each seat sees every watched ball and passes
 // the checks above. The two seats' watches, for what a family checks besides.
 inline std::vector<SpecialShotWatch> PlayGalleryRoomWatched(uint32_t quest, const std::set<Ovani::ObjectID>& balls,
-                                                            const std::set<Ovani::ObjectID>& bullets, long long maxFrames) {
+                                                            const std::set<Ovani::ObjectID>& bullets, long long maxFrames,
+                                                            const OvaniClient::BattleScript& script = SpecialShotScript()) {
     std::vector<SpecialShotWatch> seen(2, SpecialShotWatch{balls, bullets});
     const auto watch = [&seen](BattleRoom& room, long long) {
         for (size_t i = 0; i < seen.size(); ++i) seen[i].Observe(room.battle(i));
     };
-    const GalleryRun run = PlayGalleryRoom(2, quest, {}, maxFrames, SpecialShotScript(), watch);
+    const GalleryRun run = PlayGalleryRoom(2, quest, {}, maxFrames, script, watch);
     ExpectAllWonAlike(run);
     for (size_t i = 0; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i].balls, balls) << "seat " << i;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GalleryScript.h"
 #include "battle/BattleRoom.h"
 #include "battle/BattleWorld.h"
 #include "battle/actuator/BulletManager.h"
@@ -117,20 +118,36 @@ TEST(WayBallRoom, EachBallPlaysAlikeOnBothWorldsAndChangesBack) {
     }
 }
 
-// The way balls' gallery (9022) in a room of two, as it ships: each ball of its deck comes on
-// alike on both worlds, the bullets they leave stand on both under the same Guids (the scripted
-// player's serves lay floors; they hold no swing and meet no side wall in the move's time: the
-// fan off a wall is the test above's, the swing's wave WayBalls'), only the turn's world sends damage, each ball changes back, the
-// darkened moments end balanced with the player's easy mode as it was, and the digests agree.
+// The way balls' gallery (9022) in a room of two, played as the gallery asks: each ball of its
+// deck comes on alike on both worlds, and the bullets they leave stand on both under the same
+// Guids: the floors of the serves, the swing-power ball's wave at the swing the player takes just
+// after serving it, and the fans of the spread ball that swing sends into the side walls. Only the
+// turn's world sends damage, each ball changes back, the darkened moments end balanced with the
+// player's easy mode as it was, and the digests agree.
 TEST(WayBallRoom, TheGalleryPlaysEveryBallAlikeOnBothWorlds) {
     const std::set<ObjectID> balls = {Kinds::Ball_PoisonFloor, Kinds::Ball_SwingPower, Kinds::Ball_WallHitSpreadBullet,
                                       Kinds::Ball_ExpandingBall};
     const std::set<ObjectID> bullets = {Ovani::BulletPoisonFloorController::kObjectID, Ovani::BulletSwingPowerController::kObjectID,
                                         Ovani::BulletWallHitSpreadBulletController::kObjectID};
-    const auto seen = battle_test::PlayGalleryRoomWatched(9022, balls, bullets, 54000);
+    OvaniClient::BattleScript script = battle_test::SpecialShotScript();
+    OvaniClient::UseGalleryPlay(script, 9022, OvaniTest::LoadGalleryQuests());
+    const auto seen = battle_test::PlayGalleryRoomWatched(9022, balls, bullets, 54000, script);
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_TRUE(seen[0].bulletKinds.count(Ovani::BulletPoisonFloorController::kObjectID));
-    EXPECT_EQ(seen[0].bullets, seen[1].bullets);
+    for (size_t seat = 0; seat < seen.size(); ++seat) EXPECT_EQ(seen[seat].bulletKinds, bullets) << "seat " << seat;
+    // A spread volley the director's timer fires once the play has ended shows on the turn's world
+    // until its first update removes it, and may never stand at a frame's end on the other (the
+    // digests agree all the same): those are left out of the comparison, and only they.
+    std::set<std::string> late;
+    for (const auto& s : seen) late.insert(s.bulletsAfterPlay.begin(), s.bulletsAfterPlay.end());
+    const std::string spread = ":" + std::to_string(static_cast<int32_t>(Ovani::BulletWallHitSpreadBulletController::kObjectID));
+    std::set<std::string> inPlay[2];
+    for (size_t seat = 0; seat < seen.size(); ++seat) {
+        for (const auto& b : seen[seat].bullets) {
+            if (!late.count(b)) inPlay[seat].insert(b);
+        }
+    }
+    for (const auto& b : late) EXPECT_TRUE(b.ends_with(spread)) << b;
+    EXPECT_EQ(inPlay[0], inPlay[1]);
 }
 
 }  // namespace
