@@ -5,8 +5,8 @@
 #include "battle/actuator/BulletKindSupport.h"
 #include "battle/actuator/BulletManager.h"
 #include "battle/actuator/BulletResourceBaseController.h"
+#include "battle/field/BattleSound.h"
 #include "battle/field/TimeUtility.h"
-#include "battle/ports/BattleSoundPorts.h"
 #include "data/master/SkillRecords.h"
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
@@ -26,9 +26,6 @@ constexpr SoundID kBombSound = static_cast<SoundID>(40011);  // se_circle_laser_
 constexpr int32_t kBurstIndex = 1;
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
 
-Battle::Ports::IBattleMusic* Music(const BulletBaseController& bullet) {
-    return bullet.sceneObject() ? bullet.sceneObject()->world().FindOptional<Battle::Ports::IBattleMusic>() : nullptr;
-}
 }  // namespace
 
 // --- the sweep ---------------------------------------------------------------------------------
@@ -81,7 +78,7 @@ void BulletCircleLaserParentController::InitAppear() {
             BulletBaseController::ResourcePlacement beam;
             beam.localScale = Vector3();
             bodyResource = InstantiateResource(ResourceID, 1, false, LaserVisuals::TransformOf(muzzleResource), beam);
-            if (Battle::Ports::IBattleMusic* music = Music(*this)) laserLoopSE_ = music->PlaySELoop(kLoopSound);
+            laserLoopSE_ = Battle::PlaySELoop(kLoopSound);
         },
         [this, reach](float t) {
             beamLength_ = reach * t;
@@ -148,7 +145,7 @@ void BulletCircleLaserParentController::InitAttack() {
 
 void BulletCircleLaserParentController::StopLoop() {
     if (laserLoopSE_ == 0) return;
-    if (Battle::Ports::IBattleMusic* music = Music(*this)) music->StopSELoop(laserLoopSE_);
+    Battle::StopSELoop(laserLoopSE_);
     laserLoopSE_ = 0;
 }
 

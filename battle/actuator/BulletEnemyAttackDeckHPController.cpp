@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "battle/enemy/EnemyBaseController.h"
-#include "battle/ports/BattleSoundPorts.h"
+#include "battle/field/BattleSound.h"
 #include "data/master/EnemyRecords.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
@@ -99,8 +99,8 @@ void BulletEnemyAttackDeckHPController::InitAppear() {
     visuals.Show(kChargeVisual);
     if (!IsStrongAttack) {
         PlayOneShotPan(kShotNormal, 1.0f);
-    } else if (auto* music = sceneObject()->world().FindOptional<Battle::Ports::IBattleMusic>()) {
-        chargeLoopSE = music->PlaySELoop(kStrongLoop);
+    } else {
+        chargeLoopSE = Battle::PlaySELoop(kStrongLoop);
     }
 }
 
@@ -171,7 +171,7 @@ void BulletEnemyAttackDeckHPController::UpdateObject(float deltaTime) {
 
 void BulletEnemyAttackDeckHPController::StopChargeLoop() {
     if (chargeLoopSE == 0) return;
-    if (auto* music = sceneObject()->world().FindOptional<Battle::Ports::IBattleMusic>()) music->StopSELoop(chargeLoopSE);
+    Battle::StopSELoop(chargeLoopSE);
     chargeLoopSE = 0;
 }
 

@@ -7,8 +7,8 @@
 #include "battle/actuator/BulletResourceBaseController.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
+#include "battle/field/BattleSound.h"
 #include "battle/field/ObjectManager.h"
-#include "battle/ports/BattleSoundPorts.h"
 #include "engine/core/World.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -92,20 +92,17 @@ void BulletEnemyChargeAttackController::InitAppear() {
     visuals.SetLocalScale(settings().visualIndex.charge, chargeScale);
     visuals.Show(settings().visualIndex.charge);
     if (settings().chargeLoop == SoundID{}) return;
-    if (auto* music = sceneObject()->world().FindOptional<Battle::Ports::IBattleMusic>()) {
-        chargeLoopSE_ = music->PlaySELoop(settings().chargeLoop);
-        backupChargeLoopSEVolume_ = music->GetSELoopVolume(chargeLoopSE_);
-    }
+    chargeLoopSE_ = Battle::PlaySELoop(settings().chargeLoop);
     FollowUnionVorchWithLoop();
 }
 
 void BulletEnemyChargeAttackController::FollowUnionVorchWithLoop() {
     if (chargeLoopSE_ == 0) return;
-    auto* music = sceneObject()->world().FindOptional<Battle::Ports::IBattleMusic>();
     const Network::Ports::IBattleDirector* director = DirectorIfAlive();
     const bool silent = director && director->CurrentGameState() == kUnionVorchPerformance;
-    if (!music || silent == isZeroChargeLoopSEVolume_) return;
-    music->SetSELoopVolume(chargeLoopSE_, silent ? 0.0f : backupChargeLoopSEVolume_);
+    if (silent == isZeroChargeLoopSEVolume_) return;
+    if (silent) backupChargeLoopSEVolume_ = Battle::GetSELoopVolume(chargeLoopSE_);
+    Battle::SetSELoopVolume(chargeLoopSE_, silent ? 0.0f : backupChargeLoopSEVolume_);
     isZeroChargeLoopSEVolume_ = silent;
 }
 
@@ -225,7 +222,7 @@ void BulletEnemyChargeAttackController::UpdateObject(float deltaTime) {
 
 void BulletEnemyChargeAttackController::StopChargeLoop() {
     if (chargeLoopSE_ == 0) return;
-    if (auto* music = sceneObject()->world().FindOptional<Battle::Ports::IBattleMusic>()) music->StopSELoop(chargeLoopSE_);
+    Battle::StopSELoop(chargeLoopSE_);
     chargeLoopSE_ = 0;
     isZeroChargeLoopSEVolume_ = false;
 }

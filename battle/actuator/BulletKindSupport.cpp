@@ -4,8 +4,8 @@
 #include "battle/actuator/BulletManager.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
+#include "battle/field/BattleSound.h"
 #include "battle/field/TimeUtility.h"
-#include "battle/ports/BattleSoundPorts.h"
 #include "data/master/SkillRecords.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -50,14 +50,12 @@ void RequestRemoval(BulletBaseController& bullet) {
 void StartLoop(const ObjectBaseController& object, uint64_t& handle, SoundID sound) {
     StopLoop(object, handle);
     if (!object.sceneObject()) return;
-    if (auto* music = object.sceneObject()->world().FindOptional<Battle::Ports::IBattleMusic>()) handle = music->PlaySELoop(sound);
+    handle = Battle::PlaySELoop(sound);
 }
 
 void StopLoop(const ObjectBaseController& object, uint64_t& handle) {
     if (handle == 0) return;
-    if (object.sceneObject()) {
-        if (auto* music = object.sceneObject()->world().FindOptional<Battle::Ports::IBattleMusic>()) music->StopSELoop(handle);
-    }
+    if (object.sceneObject()) Battle::StopSELoop(handle);
     handle = 0;
 }
 

@@ -7,7 +7,7 @@
 #include "app/settings/GameSettings.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/Templates.h"
-#include "sound/SoundFixture.h"
+#include "sound/AppSoundFixture.h"
 
 namespace {
 
@@ -16,19 +16,7 @@ using Ovani::BGMID;
 using Ovani::SoundID;
 using Framework::Sound::CallBackTiming;
 
-class AppSoundManagerTest : public sound_test::SoundTest {
-protected:
-    void SetUp() override {
-        sound_ = controller_->sceneObject()->AddComponent<AppSoundManager>();
-        sound_->soundController = Engine::Ref<Framework::Sound::CueSoundController>(controller_);
-        controller_->DecrypterKey = "1234567890123456";
-        AppSoundManager::Initialize();
-        ASSERT_TRUE(AppSoundManager::IsInit());
-        assets_->Initialize(false);
-        ASSERT_TRUE(StepUntil([&] { return assets_->GetCueInfo("bgm_title") != nullptr; }));
-    }
-    AppSoundManager* sound_ = nullptr;
-};
+using AppSoundManagerTest = sound_test::AppSoundTest;
 
 TEST_F(AppSoundManagerTest, CueNamesComeFromMemberNamesAndUnknownValuesPlayNothing) {
     EXPECT_EQ(Ovani::CueNameOf(BGMID::bgm_title), "bgm_title");
