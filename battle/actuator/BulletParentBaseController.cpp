@@ -15,27 +15,35 @@ void BulletParentBaseController::AddChild(ObjectBaseController* child) {
     BulletBaseController::AddChild(child);
     auto* bullet = dynamic_cast<BulletBaseController*>(child);
     if (!bullet) return;
-    std::erase_if(ownChildren_, [this, bullet](BulletBaseController* c) {
-        if (!c) return true;
+    const auto gone = std::remove_if(ownChildren_.begin(), ownChildren_.end(), [this, bullet](BulletBaseController* c) {
+        if (c == EmptiedSlot()) return true;
         if (c != bullet && c->parentObject.get() == this) return false;
         if (c->listedBy_ == this) c->listedBy_ = nullptr;
         return true;
     });
+    ownChildren_.erase(gone, ownChildren_.end());
     // A bullet is in one parent's list at a time.
     if (bullet->listedBy_ && bullet->listedBy_ != this) bullet->listedBy_->DropChild(*bullet);
     bullet->listedBy_ = this;
     ownChildren_.push_back(bullet);
 }
 
+BulletBaseController* BulletParentBaseController::EmptiedSlot() {
+    // Made once and kept to the process's end: a list may still point at it as the last world
+    // goes, and it belongs to no world, so nothing about it is ever written after its making.
+    static BulletBaseController* const slot = new BulletBaseController();
+    return slot;
+}
+
 void BulletParentBaseController::DropChild(const BulletBaseController& child) {
     for (BulletBaseController*& c : ownChildren_) {
-        if (c == &child) c = nullptr;
+        if (c == &child) c = EmptiedSlot();
     }
 }
 
 void BulletParentBaseController::ForgetChildren() {
     for (BulletBaseController* c : ownChildren_) {
-        if (c && c->listedBy_ == this) c->listedBy_ = nullptr;
+        if (c != EmptiedSlot() && c->listedBy_ == this) c->listedBy_ = nullptr;
     }
     ownChildren_.clear();
 }

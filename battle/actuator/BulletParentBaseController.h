@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 #include "battle/actuator/BulletBaseController.h"
 
 namespace Ovani {
@@ -25,11 +27,13 @@ public:
     // Calls `f(child)` for each live child, in the order they became this parent's; no allocation.
     // The list holds only this parent's children: a child leaves it when it is destroyed or
     // becomes another's (or no one's), so a listed entry is a child while it is in the manager's list.
+    // A slot a child left points at a bullet that is never listed (never at nothing), so the
+    // listed test alone passes over it.
     template <class F>
     void ForEachChild(F&& f) const {
         for (size_t i = 0; i < ownChildren_.size(); ++i) {
             BulletBaseController* child = ownChildren_[i];
-            if (child && child->IsListed()) f(*child);
+            if (child->IsListed()) f(*child);
         }
     }
     // The live children of one class, in the order they became this parent's.
@@ -72,13 +76,18 @@ private:
     // A child being destroyed leaves the list (its slot is emptied, so a walk over the list in
     // progress stays valid).
     void DropChild(const BulletBaseController& child);
+    // What an emptied slot holds: one bullet of no world, never listed and never freed.
+    static BulletBaseController* EmptiedSlot();
     // Empties the list and tells each child it is in no parent's list.
     void ForgetChildren();
 
     // Every bullet that became this parent's child and is not destroyed: plain pointers, kept
     // true by the children themselves (see DropChild); entries that left this parent are
     // dropped as new ones come, so the list stays as long as the children alive at once.
-    std::vector<BulletBaseController*> ownChildren_;
+    // Held in the parent itself up to a volley's size: a parent walks its children every frame,
+    // and a list beside its own fields costs no further cache lines to reach.
+    static constexpr size_t kInlineChildren = 32;
+    boost::container::small_vector<BulletBaseController*, kInlineChildren> ownChildren_;
 };
 
 }  // namespace Ovani
