@@ -122,6 +122,14 @@ void ObjectBaseController::Initialize() {
     ParentObjectChanged();
     invincibleTimer = 0.0f;
     hitStopTimer = 0.0f;
+    // Nor does it go on moving as its last life left it: an enemy given back to the pool in the
+    // middle of its death's flight (in a room its destroy can come before the flight's first step)
+    // would carry that flight into the next enemy made from it, which then drifts off its place on
+    // that client alone. It rests, and does not fall, as every kind is made.
+    speed = Engine::Vector3();
+    deceleration = Engine::Vector3();
+    isGravity = false;
+    groundHeight = 0.0f;
     timerList.clear();  // stopped at its release
     interruptedData.reset();
     beforePosition = position();

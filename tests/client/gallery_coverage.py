@@ -5,8 +5,10 @@
 # camera framing a ball made in play and the special move's lines (9020's special shots), and the
 # card's picture in the special move's cut-in (9020 solo: a room's seats start their battles
 # without the title's card illustration service), and the return shot that calls the ball back
-# (9029's player taps the bullet-time button whenever the gauge pays). Every port is provided in
-# each run. A piece or a state that falls fails with the quest and the run.
+# (9029's player taps the bullet-time button whenever the gauge pays), and the daruma's restack,
+# whose lift of the standing bodies is the room's reappear event (9030, sent by the turn player's
+# seat and run on both). Every port is provided in each run. A piece, a state or a room event that
+# falls fails with the quest and the run.
 #   gallery_coverage.py <ovani-client>
 import os, sys
 from concurrent.futures import ThreadPoolExecutor
@@ -21,10 +23,13 @@ FLOORS = {
     "9013": {"EnemyEventMove", "EnemyEventEscape"},
     "9020": {"CameraTargetOfBallInPlay", "CutInVoices", "CharacterCutInLent"},
     "9029": set(),
+    "9030": set(),
 }
 # The battle states each quest enters in both runs.
 STATES = {"9029": {"ReturnShotEvent"}}
 SOLO_ONLY = {"9020": {"SpecialMoveCardIllust"}}
+# The room events each quest's room of two sends and handles.
+ROOM_EVENTS = {"9030": {"ReappearChild"}}
 RUNS = [(quest, room) for quest in FLOORS for room in (False, True)]
 
 
@@ -49,6 +54,11 @@ def run(quest, room):
     lost_states = sorted(STATES.get(quest, set()) - set(blocks[0].get("states", {}).get("reached", [])))
     if lost_states:
         failures.append(f"{name}: battle states not entered: {', '.join(lost_states)}")
+    if room:
+        for figure in ("eventsSent", "eventsHandled"):
+            lost_events = sorted(ROOM_EVENTS.get(quest, set()) - set(blocks[0].get(figure, {}).get("reached", [])))
+            if lost_events:
+                failures.append(f"{name}: room events not in {figure}: {', '.join(lost_events)}")
     reports = [e for e in events if e.get("event") == "ports"]
     if len(reports) != 1 or reports[0]["missing"]:
         failures.append(f"{name}: ports not provided: {reports}")

@@ -133,6 +133,26 @@ TEST_F(Daruma, ARestackAddsUpToTheStackSizeOrEndsTheSkillAtOnce) {
     }
 }
 
+// A body given back to the pool before its death's flight took a step (in a room its destroy can
+// arrive with its death) leaves nothing of that flight to the body made from it next: the new one
+// stands where it is made, as on a client where the flight had landed first.
+TEST_F(Daruma, ABodyMadeFromThePoolOfOneDestroyedInItsDeathFlightStandsWhereItIsMade) {
+    Build(3, 3);
+    EnemyDarumaBodyController* lowest = bodies[2];
+    B().Do([&] {
+        lowest->Damage(lowest->life + 5000, {0, 0, 1}, true, true);
+        ASSERT_TRUE(lowest->IsState(ObjectState::Dead));
+        B().registry->DestroySub(lowest->guid());
+    });
+    EnemyDarumaBodyController* again = nullptr;
+    B().Do([&] { again = Make<EnemyDarumaBodyController>(33, 92002, 1.0f); });
+    ASSERT_EQ(again, lowest) << "the pool did not hand the destroyed body out again";
+    B().Frames(20);
+    EXPECT_EQ(again->position(), Engine::Vector3(0, 1, 6));
+    EXPECT_EQ(again->speed, Engine::Vector3());
+    EXPECT_FALSE(again->isGravity);
+}
+
 // A dead head starts to disappear once its dead time is over and leaves for good a second later,
 // whatever else asks it to disappear meanwhile: the end of its vanish, which comes within that
 // second, does not start the second again.
