@@ -30,6 +30,14 @@ void EnemyDarumaHeadBaseController::Bodies(Engine::RecycledFrames::Vector<EnemyB
     }
 }
 
+void EnemyDarumaHeadBaseController::Initialize() {
+    WithKindRecord::Initialize();
+    kindRecord.reset();
+    reappearCount = reappearCompletedCount = 0;
+    childParamData.clear();
+    entryChildNextPosition = Engine::Vector3();
+}
+
 void EnemyDarumaHeadBaseController::ExitAppear() {
     EnemyExecCountDownActiveSkillBaseController::ExitAppear();
     RecordStack();

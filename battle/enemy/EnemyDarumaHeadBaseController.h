@@ -75,6 +75,8 @@ public:
     std::string DigestState() const override;
 
 protected:
+    // Handed out again by the pool: no stack record or restack of its last life.
+    void Initialize() override;
     void UpdateWait(float deltaTime) override;
     void ExitAppear() override;
     void InitReappear() override;

@@ -140,9 +140,16 @@ void GameStateWaitWaveResult::OnUpdate(float deltaTime) {
     if (!waitWaveResultTimer_->IsFinish()) return;
     if (!disappeared_) {
         disappeared_ = true;
+        leaveWaited_ = 0.0f;
         if (enemies) enemies->DisappearAll();
+    } else {
+        leaveWaited_ += deltaTime;
     }
-    if (enemies && enemies->HasLiveEnemies()) return;
+    if (enemies && enemies->HasLiveEnemies()) {
+        if (leaveWaited_ < kMostLeaveWait) return;
+        Engine::Debug::LogError(fmt::format("WaitWaveResult: the wave's enemies have not all left after {:.1f} s; the wave result goes out",
+                                            leaveWaited_));
+    }
     waitWaveResultTimer_.reset();
     AppNetworkManager::Of(gm.sceneObject()->world()).WaveResult(gm.waveClearTimer, gm.stageClearTimer);
 }

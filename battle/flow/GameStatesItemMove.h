@@ -50,6 +50,10 @@ public:
 private:
     std::optional<Framework::Utility::TimeController> waitWaveResultTimer_;
     bool disappeared_ = false;
+    // How long the wave's enemies have been leaving: one that never leaves must not hold the
+    // room's battle for ever, so the result goes out after kMostLeaveWait with an error.
+    float leaveWaited_ = 0.0f;
+    static constexpr float kMostLeaveWait = 10.0f;
     Network::Ports::IEffectItem* confettiEffectItem_ = nullptr;
 };
 

@@ -815,6 +815,41 @@ void Baku::NotifyFinishedEnemyPositionManagerAdd() {
     ResumeActiveSkillState(activeSkillExecutionTime);
 }
 
+void Baku::Release() {
+    DropQueuedAttacks();
+    KillEffect(summonHat);
+    KillEffect(summonSmokeEffect);
+    KillEffect(activeSkillMuzzleEffect);
+    EnemyDarumaHeadBaseController::Release();
+}
+
+void Baku::Initialize() {
+    EnemyDarumaHeadBaseController::Initialize();
+    queuedAttacks_.clear();
+    summonHat = summonSmokeEffect = activeSkillMuzzleEffect = nullptr;
+    backupRotation = Engine::Quaternion();
+    isUseActiveSkill = false;
+    activeSkillCancelTakeDamage = activeSkillCancelDamageLimit = 0;
+    activeSkillExecutionTime = 0.0f;
+    activeSkillHideEffectTimer.reset();
+    attackType = AttackType::None;
+    attackTimer = Framework::Utility::TimeController();
+    startPosition = endPosition = summonTargetPosition = rotateAroundCenter = Engine::Vector3();
+    summonTeaCupState = SummonTeaCupState::None;
+    eliminationParam = EnemyEliminationParam();
+    drinkTeaState = DrinkTeaState::None;
+    targetCupGroupIndices.clear();
+    randomSeed = addBuffRate = addBuffEnableTurn = 0;
+    targetTeaCup = Engine::Guid();
+    startRotation = endRotation = Engine::Quaternion();
+    aroundAngle = changeY = prevRate = 0.0f;
+    saucerShotState = SaucerShotState::None;
+    shotList.clear();
+    shotCount = attackRateParam = 0;
+    beamFired_ = beamBegunByHit_ = entryReappear_ = isSetUp_ = false;
+    enteringAttackType_ = AttackType::None;
+}
+
 void Baku::KillEffect(Network::Ports::IEffectItem*& item) {
     if (item) {
         if (auto* effects = KindAssets::Effects(*this)) effects->Destroy(item, true, false);

@@ -160,6 +160,12 @@ protected:
     void UpdateReappear(float deltaTime) override;
     void ExitReappear() override;
     void OnDestroy() override;
+    // Back to the pool (on a client where the room's removal met it in the middle of an attack,
+    // or at its departure): its queued attacks and effects go, as when it is destroyed.
+    void Release() override;
+    // Handed out again by the pool: no attack, stack record or set-up of its last life, on every
+    // client alike however that life ended there.
+    void Initialize() override;
 
 private:
     // One skill's call with what it carries. Two turn skills of one priority group reach the

@@ -161,7 +161,44 @@ void Boss::Start() {
 
 void Boss::OnDestroy() {
     hooks_.RemoveAll(*this);
+    LetLegsGo();
     EnemyBaseController::OnDestroy();
+}
+
+void Boss::Release() {
+    hooks_.RemoveAll(*this);
+    LetLegsGo();
+    EnemyBaseController::Release();
+}
+
+void Boss::LetLegsGo() {
+    if (spiderLegList) {
+        for (Leg* leg : *spiderLegList) {
+            if (leg && leg->spiderBoss == this) leg->ForgetBoss();
+        }
+    }
+    spiderLegList.reset();
+}
+
+void Boss::Initialize() {
+    EnemyBaseController::Initialize();
+    kindRecord.reset();
+    spiderBossFlags = SpiderBossFlags{};
+    eventType = EventType::None;
+    activeSkillTime = 0.0f;
+    activeSkillTimer.reset();
+    AttackRateMolecule = AttackRateDenominator = 1000;
+    activeTurnSkillTableID = 0;
+    activeSkillBuffTargetGroupIndices.reset();
+    spiderLegList.reset();
+    chargeRate = 0.0f;
+    disappearTimer.reset();
+    activeSkillAnimeType = ActiveSkillAnimeType::None;
+    MaxLegCount = kMaxLegCount;
+    backupRotationAttack = targetRotationAttack = Engine::Quaternion::Euler(0.0f, 180.0f, 0.0f);
+    rTimeAttack = rTimeUI = 0.0f;
+    attackBullets = 0;
+    chargeEndPending_ = false;
 }
 
 void Boss::InitAppear() {
@@ -690,12 +727,48 @@ void Leg::ReadLegSkill() {
 
 void Leg::OnDestroy() {
     hooks_.RemoveAll(*this);
+    if (spiderBoss) spiderBoss->RemoveLegList(this);
+    ForgetBoss();
     if (targetBuffEffectController && sceneObject()) {
         if (auto* effects = sceneObject()->world().Find<Network::Ports::IEffectManager>()) effects->Destroy(targetBuffEffectController, true, false);
     }
     targetBuffEffectController = nullptr;
     spiderBossLegFlags.Clear(LB::AddBuffEffect);
     EnemyExecActiveSkillBaseController::OnDestroy();
+}
+
+void Leg::Release() {
+    hooks_.RemoveAll(*this);
+    if (spiderBoss) spiderBoss->RemoveLegList(this);
+    ForgetBoss();
+    if (targetBuffEffectController) targetBuffEffectController->Stop();
+    targetBuffEffectController = nullptr;
+    EnemyExecActiveSkillBaseController::Release();
+}
+
+void Leg::ForgetBoss() {
+    spiderBoss = nullptr;
+    legLocatorTransform = nullptr;
+    locatorPoses_.locator.Forget();
+    locatorPoses_.legParent.Forget();
+}
+
+void Leg::Initialize() {
+    EnemyExecActiveSkillBaseController::Initialize();
+    kindRecord.reset();
+    spiderBossLegFlags = SpiderBossLegFlags{};
+    targetBuffEffectController = nullptr;
+    ForgetBoss();
+    regMoveRate = 0.0f;
+    startWorldPos = targetWorldPos = Engine::Vector3();
+    startRotation = targetRotation = Engine::Quaternion::identity();
+    IsAdjustLegPosAppear = false;
+    interruptedDataPos = Engine::Vector3();
+    interruptedDataScale = Engine::Vector3(1.0f, 1.0f, 1.0f);
+    interruptedDataRotation = Engine::Quaternion::identity();
+    legSearchFrames = legSearchWait = 0;
+    legSearchGaveUp = false;
+    legSkillRead_ = false;
 }
 
 void Leg::Appear() {

@@ -153,6 +153,9 @@ public:
     ObjectState BarrierState() const override;
     int32_t BarrierFlags() const override;
     void OnDestroy() override;
+    // Back to the pool (on a client where the room's removal met it on the field, from any step
+    // of its attack): it hears the battle no more and lets its legs go.
+    void Release() override;
 
     // The notices (public for the tests that stand in for the battle's states).
     void NotifyGameStateInitPlay();
@@ -161,6 +164,9 @@ public:
     void NotifyGameStateExitPlayerChange();
 
 protected:
+    // Handed out again by the pool: no attack, legs or links of its last life, on every client
+    // alike however that life ended there.
+    void Initialize() override;
     void Start() override;
     void InitAppear() override;
     void InitMove() override;
@@ -176,6 +182,8 @@ private:
     static Engine::Transform* FindBone(const Engine::SceneObject& body, const std::string& name);
     void Configure();
     bool NoLegHoldsBoss() const;
+    // Its legs' links to it end and its list empties (it leaves the pool's hands or the world).
+    void LetLegsGo();
     // It has left the field (its wave over, or removed): its attack no longer goes on.
     bool HasLeft() const;
     // It has the charged attack and is still on the field: the battle's notices reach it.
@@ -259,9 +267,15 @@ public:
     void SetInterruptedData() override;
     std::string DigestState() const override;
     void OnDestroy() override;
+    // Back to the pool: it leaves its boss's list and hears the battle no more.
+    void Release() override;
     void NotifyBuffSign();
+    // Its boss goes: the link and the bone it clung to go with it.
+    void ForgetBoss();
 
 protected:
+    // Handed out again by the pool: no boss, bone, walk or flags of its last life.
+    void Initialize() override;
     void Start() override;
     void UpdateAppear(float deltaTime) override;
     void InitEvent() override;
