@@ -148,6 +148,10 @@ bool ItemManagerStandIn::ReadCreateParam(const std::optional<std::string>& text,
 
 void ItemManagerStandIn::SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) {
     KindManagerStandIn::SetUpObject(object, param, isResume);
+    // An item waits on the field from its setting up on (one taken again from the pool too).
+    if (auto* item = dynamic_cast<ItemStandIn*>(&object); item && !item->IsState(ObjectState::Wait)) {
+        item->stateMachine.SetState(ObjectState::Wait);
+    }
     const auto* p = std::any_cast<ItemCreateParam>(&param);
     if (!p) return;
     if (auto* panel = dynamic_cast<SkillPanelStandIn*>(&object)) {

@@ -17,6 +17,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "net/ports/BattlePorts.h"
 #include "net/ports/BattleUiPorts.h"
 #include "net/room/AppNetworkManager.h"
@@ -45,6 +46,10 @@ void ItemStandIn::Initialize() {
 void ItemStandIn::Start() {
     ObjectBaseController::Start();
     isHit = true;
+}
+
+Engine::Vector3 ItemStandIn::BarrierPosition() const {
+    return heldBy != Engine::Guid() && transformCache() && transformCache()->parent() ? Engine::Vector3() : position();
 }
 
 void BulletStandIn::Initialize() {

@@ -117,8 +117,15 @@ public:
     void GetItem(Ports::IFieldObject* taker) override;
     // On the turn player's client: the room's item-get (1037), which has every client take it.
     void Get(Ports::IFieldObject* taker) override;
+    // It waits on the field from its making on (taken again from the pool too): a holder leaving
+    // with its formation takes a waiting item away, and the barriers compare what waits.
     void Initialize() override;
     void Start() override;
+    // Held, it stands where its holder stands, whose own line gives that place: each client moves
+    // the holder on its own clock. Once taken it lies where it fell, on each client its own
+    // place, and is no longer compared.
+    Engine::Vector3 BarrierPosition() const override;
+    bool IsComparedAtBarriers() const override { return takers.empty(); }
     // Its suspend record: the item record with its spot (written with the item manager's side).
     // A held item writes none: its spot would name the wave's first, where a resume would set it
     // down beside the one its resumed holder asks for again; nor does a taken one.

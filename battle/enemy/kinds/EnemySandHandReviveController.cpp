@@ -25,6 +25,11 @@ void EnemySandHandReviveController::Hide() {
     isHit = false;
 }
 
+void EnemySandHandReviveController::Start() {
+    StageKindBase::Start();
+    Hide();
+}
+
 void EnemySandHandReviveController::InitAppear() {
     StageKindBase::InitAppear();
     Hide();

@@ -16,6 +16,9 @@ public:
     static constexpr const char* kTemplateAddress = "enemy/sandhandrevive";
     static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
 
+    // Its first frame makes an enemy hittable; it comes after the appearance began, so the marker
+    // hides again there, else a ball passing where it came on would take its one point of life.
+    void Start() override;
     void StackInterruptedData() override;
     void SetInterruptedData() override;
 

@@ -39,7 +39,9 @@ protected:
 TEST_F(FieldObject, FirstStateChildrenAndHitStop) {
     ObjectBaseController* item = Enter(StandIn::Item, ObjectTypeID::Item, {0, 0, 0});
     ObjectBaseController* child = Enter(StandIn::Item, ObjectTypeID::Item, {1, 0, 0});
-    EXPECT_TRUE(item->IsState(ObjectState::Invalid));
+    // Its first state is its manager's to give: the item manager sets an item waiting as it sets
+    // it up.
+    EXPECT_TRUE(item->IsState(ObjectState::Wait));
     EXPECT_FALSE(item->IsDamageOrDead());
 
     battle.Do([&] {

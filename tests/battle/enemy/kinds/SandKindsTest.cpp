@@ -11,6 +11,7 @@
 #include "battle/GalleryQuest.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyIceFlameBossController.h"
+#include "battle/enemy/kinds/EnemyOnionBossController.h"
 #include "battle/enemy/kinds/EnemySandBossController.h"
 #include "battle/enemy/kinds/EnemySandHandReviveController.h"
 #include "battle/enemy/kinds/EnemyStagePillars.h"
@@ -251,6 +252,9 @@ TEST(SandKinds, TheHandReviveMarkerBringsBackTheGroupBeforeItsOwnOnceThatGroupHa
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(first->isHit);
     EXPECT_EQ(first->circleShadowScale, 0.0f);
+    // Its first frame, which comes after its appearance began, leaves it out of reach too.
+    w.battle.Frames(2);
+    EXPECT_FALSE(first->isHit);
     EXPECT_TRUE(revives->seen.empty());
     w.battle.Do([&] {
         for (EnemyBaseController* e : EnemyManager::Of(w.battle.world())->Lists()) {
@@ -344,6 +348,29 @@ TEST(SandKinds, TheIceFlameBossKeepsItsCycleThroughAHitAndStartsItAtASignal) {
         EXPECT_EQ(boss->execType, Boss::ExecType::Signal);
         EXPECT_EQ(boss->faceTimeDraws, draws + 1);
     });
+}
+
+// The onion boss reads its row count from its skill's Param2 in whole thousands: the gallery's
+// 2500 takes two rows a use, and 999 none (the skill still runs its timer).
+TEST(SandKinds, TheOnionBossTakesWholeThousandsOfItsSkillsParam2AsItsRowCount) {
+    SandWave w(104004);
+    auto* boss = w.Find<EnemyOnionBossController>();
+    ASSERT_NE(boss, nullptr);
+    ASSERT_TRUE(boss->activeAttackInfos && boss->activeAttackInfos->size() == 1u);
+    struct Row {
+        uint32_t skill;
+        int32_t rows;
+    };
+    // 104102: Param1 3000, Param2 2500; 104104: Param1 3000, Param2 999.
+    for (const Row& r : {Row{104102, 2}, Row{104104, 0}, Row{104102, 2}}) {
+        w.battle.Do([&] {
+            (*boss->activeAttackInfos)[0].EnemySkillTableID = r.skill;
+            boss->InitActiveAttackInfos();
+        });
+        EXPECT_EQ(boss->eliminationCount, r.rows) << r.skill;
+        EXPECT_EQ(boss->activeTurnSkillTableID, r.skill);
+        EXPECT_FLOAT_EQ(boss->activeSkillTime, 3.0f);
+    }
 }
 
 }  // namespace

@@ -541,6 +541,36 @@ TEST_F(WheelKinds, AHeldItemHangsOnItsHolderAndWritesNoRecord) {
     EXPECT_EQ(holder->itemEntries, 2);
 }
 
+// The held item waits on its holder. Leaving with its formation, the holder takes it off the field
+// (for every client, through the room's destroy); killed, it gives it, and the given item stays.
+// Held, the item's barrier place is its holder's (it reports none of its own); given, it is no
+// longer compared.
+TEST_F(WheelKinds, AHolderLeavingTakesItsWaitingItemAwayAndOneKilledGivesIt) {
+    for (const bool leaves : {true, false}) {
+        SCOPED_TRACE(leaves ? "leaving" : "killed");
+        EnemyItemHolderController* holder = nullptr;
+        ItemStandIn* item = nullptr;
+        ASSERT_NO_FATAL_FAILURE(HolderWithItem(103010, holder, item));
+        EXPECT_TRUE(item->IsState(ObjectState::Wait));
+        EXPECT_TRUE(item->IsComparedAtBarriers());
+        EXPECT_EQ(battle.Do([&] { return item->BarrierPosition(); }), Vector3());
+        const Engine::Guid guid = item->guid();
+        const auto onField = [&] { return battle.Do([&] { return battle.registry->FindObject(guid) != nullptr; }); };
+        if (leaves) {
+            battle.Do([&] { holder->Disappear(false); });
+        } else {
+            Kill(holder);
+        }
+        battle.Frames(5);
+        EXPECT_EQ(holder->itemObject, nullptr);
+        EXPECT_EQ(onField(), !leaves);
+        if (!leaves) {
+            EXPECT_EQ(item->takers.size(), 1u);
+            EXPECT_FALSE(item->IsComparedAtBarriers());
+        }
+    }
+}
+
 // A resumed holder takes the item its record keeps and draws nothing: a random holder's item was
 // the turn player's draw, and a second draw on the resuming client could give another. Python
 // reads the record's keys and writes them back in its own order; a record without them (an
