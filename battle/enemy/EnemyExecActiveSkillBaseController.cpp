@@ -5,6 +5,8 @@
 #include "battle/enemy/EnemyManager.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
+#include "battle/ports/FormationRecordPorts.h"
+#include "battle/ports/LifeGaugePorts.h"
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "engine/core/World.h"
@@ -20,6 +22,10 @@ uint32_t MasterSkillId(uint32_t enemySkillTableID) {
     const auto* master = Master::MasterDataManager::Instance();
     const auto skill = master ? master->GetEnemyTurnSkill(enemySkillTableID) : nullptr;
     return skill ? skill->EnemySkillId : 0;
+}
+
+BattlePorts::ITargetGauges* TargetGauges(const EnemyBaseController& enemy) {
+    return enemy.sceneObject() ? enemy.sceneObject()->world().Find<BattlePorts::ITargetGauges>() : nullptr;
 }
 
 }  // namespace
@@ -74,13 +80,29 @@ bool EnemyExecActiveSkillBaseController::IsUniqueBossGauge() const {
 std::pair<int32_t, int32_t> EnemyExecActiveSkillBaseController::AddLifeGaugeRateMarker(int32_t rate) {
     std::pair<int32_t, int32_t> made{-1, -1};
     if (!lifeGaugeItemController) return made;
-    gaugeMarkerControllerList.push_back({rate, true, false});
+    gaugeMarkerControllerList.push_back({rate, true, false, lifeGaugeItemController->CreateGaugeMarker(rate)});
     made.first = static_cast<int32_t>(gaugeMarkerControllerList.size()) - 1;
-    if (IsUniqueBossGauge()) {
-        totalLifeGaugeMarkerControllerList.push_back({rate, true, false});
-        made.second = static_cast<int32_t>(totalLifeGaugeMarkerControllerList.size()) - 1;
-    }
+    if (IsUniqueBossGauge()) made.second = AddTotalLifeGaugeRateMarker(rate);
     return made;
+}
+
+int32_t EnemyExecActiveSkillBaseController::AddTotalLifeGaugeRateMarker(int32_t rate) {
+    BattlePorts::ITargetGauges* gauges = TargetGauges(*this);
+    totalLifeGaugeMarkerControllerList.push_back({rate, true, false, gauges ? gauges->CreateTargetLifeGaugeMarker(rate) : -1});
+    return static_cast<int32_t>(totalLifeGaugeMarkerControllerList.size()) - 1;
+}
+
+// The marker's own record and the gauge that draws it change together.
+void EnemyExecActiveSkillBaseController::ShowMarker(LifeGaugeRateMarker& marker, bool onTargetGauge, bool isVisible,
+                                                    bool isAnimation) {
+    marker.visible = isVisible;
+    marker.animated = isAnimation;
+    if (marker.drawn < 0) return;
+    if (!onTargetGauge) {
+        if (lifeGaugeItemController) lifeGaugeItemController->SetGaugeMarkerVisible(marker.drawn, isVisible, isAnimation);
+    } else if (BattlePorts::ITargetGauges* gauges = TargetGauges(*this)) {
+        gauges->SetTargetLifeGaugeMarkerVisible(marker.drawn, isVisible, isAnimation);
+    }
 }
 
 void EnemyExecActiveSkillBaseController::StartAnimationLifeGaugeRateMarker(int32_t index, bool isVisible, bool isAnimation) {
@@ -94,20 +116,18 @@ void EnemyExecActiveSkillBaseController::StartAnimationLifeGaugeRateMarker(std::
                                                                            bool isAnimation) {
     if (markers.first >= 0 && markers.first < static_cast<int32_t>(gaugeMarkerControllerList.size()) &&
         !IsEnemyFlags(EnemyFlags::HpGuageHideBoss)) {
-        gaugeMarkerControllerList[markers.first].visible = isVisible;
-        gaugeMarkerControllerList[markers.first].animated = isAnimation;
+        ShowMarker(gaugeMarkerControllerList[markers.first], false, isVisible, isAnimation);
     }
     if (markers.second >= 0 && markers.second < static_cast<int32_t>(totalLifeGaugeMarkerControllerList.size())) {
-        totalLifeGaugeMarkerControllerList[markers.second].visible = isVisible;
-        totalLifeGaugeMarkerControllerList[markers.second].animated = isAnimation;
+        ShowMarker(totalLifeGaugeMarkerControllerList[markers.second], true, isVisible, isAnimation);
     }
 }
 
 void EnemyExecActiveSkillBaseController::HideAllLifeGaugeRateMarker() {
     if (!lifeGaugeItemController) return;
-    for (LifeGaugeRateMarker& m : gaugeMarkerControllerList) m = {m.rate, false, false};
+    for (LifeGaugeRateMarker& m : gaugeMarkerControllerList) ShowMarker(m, false, false, false);
     if (!IsUniqueBossGauge()) return;
-    for (LifeGaugeRateMarker& m : totalLifeGaugeMarkerControllerList) m = {m.rate, false, false};
+    for (LifeGaugeRateMarker& m : totalLifeGaugeMarkerControllerList) ShowMarker(m, true, false, false);
 }
 
 void EnemyExecActiveSkillBaseController::InitDead() {

@@ -12,11 +12,13 @@
 
 namespace Ovani::Battle {
 
-// One rate marker on a life gauge: where it sits (percent) and whether it shows.
+// One rate marker on a life gauge: where it sits (percent), whether it shows, and the number the
+// gauge drew it under (-1: the gauge draws none).
 struct LifeGaugeRateMarker {
     int32_t rate = 0;
     bool visible = true;
     bool animated = false;
+    int32_t drawn = -1;
 };
 
 class EnemyExecActiveSkillBaseController : public EnemyBaseController {
@@ -47,6 +49,12 @@ public:
 protected:
     void InitDead() override;
     void InitDisAppear() override;
+    // A marker at `rate` percent on the battle screen's target life gauge, appended to
+    // `totalLifeGaugeMarkerControllerList`: its index there.
+    int32_t AddTotalLifeGaugeRateMarker(int32_t rate);
+
+private:
+    void ShowMarker(LifeGaugeRateMarker& marker, bool onTargetGauge, bool isVisible, bool isAnimation);
 };
 
 }  // namespace Ovani::Battle

@@ -130,11 +130,23 @@ void EnemyWeaknessBaseController::InitEvent() {
     }
     createActiveSkillEffect = false;
     activeSkillMuzzleScale = 0.0f;
-    if (activeSkillMuzzleEffect) return;
+    if (activeSkillMuzzleEffect) {
+        // Still shrinking from the last charge: it grows again from nothing where it is now.
+        activeSkillMuzzleEffect->SetActive(true);
+        activeSkillMuzzleEffect->SetPosition(GetActiveSkillMuzzlePosition());
+        activeSkillMuzzleEffect->Play();
+        SetMuzzleScale(0.0f);
+        return;
+    }
     if (auto* effects = Effects(); effects && GetActiveSkillMuzzleEffectID() != static_cast<EffectID>(0)) {
         activeSkillMuzzleEffect = effects->Create(GetActiveSkillMuzzleEffectID(), GetActiveSkillMuzzlePosition(),
                                                   Engine::Vector3(0.0f, 180.0f, 0.0f), Engine::Vector3(), "TransparentFX");
     }
+}
+
+void EnemyWeaknessBaseController::SetMuzzleScale(float scale) {
+    activeSkillMuzzleScale = scale;
+    if (activeSkillMuzzleEffect) activeSkillMuzzleEffect->SetLocalScale(Engine::Vector3(scale, scale, scale));
 }
 
 void EnemyWeaknessBaseController::ShowActiveSkillBulletEffect() {
@@ -158,7 +170,7 @@ void EnemyWeaknessBaseController::UpdateEvent(float deltaTime) {
     if (IsUpdateActiveSkillExecTimer() && !IsCountDouwnTimerFinish()) {
         const float rate = UpdateCountDownTimer(deltaTime);
         if (activeSkillExecutionTime * (1.0f - rate) < 1.0f && !createActiveSkillEffect) ShowActiveSkillBulletEffect();
-        activeSkillMuzzleScale = rate;
+        SetMuzzleScale(rate);
         if (IsCountDouwnTimerFinish()) ExecActiveSkill();
     }
 }
@@ -200,7 +212,7 @@ void EnemyWeaknessBaseController::UpdateObject(float deltaTime) {
     if (!isParameterSet_ && Parameter) SetUpThresholds();
     if (!activeSkillHideEffectTimer) return;
     const float rate = activeSkillHideEffectTimer->Update(deltaTime);
-    activeSkillMuzzleScale = 1.0f - rate;
+    SetMuzzleScale(1.0f - rate);
     if (activeSkillHideEffectTimer->IsFinish()) {
         activeSkillHideEffectTimer.reset();
         EndActiveSkillMuzzleEffect();
@@ -224,12 +236,20 @@ void EnemyWeaknessBaseController::EndActiveSkillBulletEffect() {
     activeSkillBulletEffect = nullptr;
 }
 
+// The performance hides the charge's effects; they come back as they stand when it ends.
+void EnemyWeaknessBaseController::SetChargeEffectsAlpha(float alpha) {
+    if (activeSkillMuzzleEffect) activeSkillMuzzleEffect->SetAlpha(alpha);
+    if (activeSkillBulletEffect) activeSkillBulletEffect->SetAlpha(alpha);
+}
+
 void EnemyWeaknessBaseController::NotifyGameStateInitUnionVorchPerformance() {
     EnemyExecCountDownActiveSkillBaseController::NotifyGameStateInitUnionVorchPerformance();
+    SetChargeEffectsAlpha(0.0f);
 }
 
 void EnemyWeaknessBaseController::NotifyGameStateExitUnionVorchPerformance() {
     EnemyExecCountDownActiveSkillBaseController::NotifyGameStateExitUnionVorchPerformance();
+    SetChargeEffectsAlpha(1.0f);
 }
 
 void EnemyWeaknessBaseController::OnDestroy() {
@@ -354,7 +374,7 @@ void EnemyWeaknessBaseController::NotifyFinishedEnemyPositionManagerAdd() {
 }
 
 void EnemyWeaknessBaseController::ResumeChargeEffectScale(float countDownTimerRate) {
-    activeSkillMuzzleScale = countDownTimerRate;
+    SetMuzzleScale(countDownTimerRate);
     if (activeSkillExecutionTime * (1.0f - countDownTimerRate) < 1.0f && !createActiveSkillEffect) ShowActiveSkillBulletEffect();
 }
 

@@ -33,6 +33,8 @@ public:
 
     float normalDamageAnimationTime = 0.5f;
     float weakDamageAnimationTime = 0.8f;
+    // The weak point's model, which kinds take from the weak-point child they link.
+    Engine::Ref<Engine::Renderer> weaknessRenderer;
     Engine::Vector3 activeSkillShotOffsetPosition{0.0f, 1.0f, 0.0f};
     Engine::Vector3 activeSkillRandingPosition{0.0f, 0.0f, -6.0f};
     float activeSkillBulletEffectMoveTime = 0.4f;
@@ -54,8 +56,7 @@ public:
     std::optional<TimeController> activeSkillHideEffectTimer;
     Network::Ports::IEffectItem* activeSkillMuzzleEffect = nullptr;
     Network::Ports::IEffectItem* activeSkillBulletEffect = nullptr;
-    // The muzzle effect's uniform scale and the shot effect's place (the effect items take no
-    // transform of their own here).
+    // The muzzle effect's uniform scale as last given to it, and the shot effect's place.
     float activeSkillMuzzleScale = 0.0f;
     Engine::Vector3 activeSkillBulletPosition;
 
@@ -119,6 +120,8 @@ protected:
 
 private:
     void ShowActiveSkillBulletEffect();
+    void SetMuzzleScale(float scale);
+    void SetChargeEffectsAlpha(float alpha);
     void PlayActiveSkillCancelAnimation();
     Network::Ports::IEffectManager* Effects() const;
     bool suppressDamageFlash_ = false;

@@ -143,6 +143,11 @@ public:
     virtual void SetChargeGauge(int32_t /*max*/, int32_t /*now*/) {}
     virtual void PlayChargeGaugeAnimation() {}
     virtual void StopChargeGaugeAnimation() {}
+    // A rate marker at `rate` percent of the target life gauge: its number, which
+    // SetTargetLifeGaugeMarkerVisible takes (-1: none is drawn). Numbers are never handed out
+    // twice in a battle, so an old boss's number never reaches a later boss's marker.
+    virtual int32_t CreateTargetLifeGaugeMarker(int32_t /*rate*/) { return -1; }
+    virtual void SetTargetLifeGaugeMarkerVisible(int32_t /*marker*/, bool /*visible*/, bool /*isAnimation*/) {}
 };
 
 }  // namespace Ovani::BattlePorts

@@ -20,6 +20,11 @@ public:
     virtual void SetVisible(bool visible) = 0;
     // The mark that the character's attack goes on after its death.
     virtual void SetVisibleDeathIcon(bool /*visible*/) {}
+    // A rate marker at `rate` percent of the gauge: its number on this gauge, which
+    // SetGaugeMarkerVisible takes (-1: the gauge draws no markers). A number the gauge did not
+    // hand out is ignored.
+    virtual int32_t CreateGaugeMarker(int32_t /*rate*/) { return -1; }
+    virtual void SetGaugeMarkerVisible(int32_t /*marker*/, bool /*visible*/, bool /*isAnimation*/) {}
 };
 
 class ILifeGauges {

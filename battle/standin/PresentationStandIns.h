@@ -80,6 +80,14 @@ public:
         void SetActive(bool on) override { active = on; }
         void SetSizeOverLifetimeModuleConstantMax(const Engine::Vector3& size) override { sizeOverLifetime = size; }
         void SetMaterial(int32_t attribute) override { materialAttribute = attribute >= 2 && attribute <= 6 ? attribute : 0; }
+        float alpha = 1.0f;
+        // How often its size was set after it was made (a charge grows every frame).
+        int scalings = 0;
+        void SetLocalScale(const Engine::Vector3& size) override {
+            scale = size;
+            ++scalings;
+        }
+        void SetAlpha(float value) override { alpha = value; }
     };
 
     explicit EffectRecorder(Engine::World& world);
@@ -216,6 +224,12 @@ public:
     }
     void PlayChargeGaugeAnimation() override { chargeGauge.animating = true; }
     void StopChargeGaugeAnimation() override { chargeGauge.animating = false; }
+    // The target life gauge's rate markers, kept for the battle so that their numbers stay good.
+    GaugeMarkerRecords targetLifeGaugeMarkers;
+    int32_t CreateTargetLifeGaugeMarker(int32_t rate) override { return targetLifeGaugeMarkers.Add(rate); }
+    void SetTargetLifeGaugeMarkerVisible(int32_t marker, bool isVisible, bool isAnimation) override {
+        targetLifeGaugeMarkers.SetVisible(marker, isVisible, isAnimation);
+    }
     // The service shot's floor hint as drawn last, and how often it was shown.
     struct FloorHint {
         bool visible = false, tutorial = false;

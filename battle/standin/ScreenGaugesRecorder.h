@@ -64,13 +64,39 @@ private:
     SpareRecords<TurnAttackNumberGroupRecord> spare_{kSpareRecordRoom};
 };
 
+// A rate marker as drawn on a gauge: where it sits (percent), whether it shows, and whether its
+// last change was animated.
+struct GaugeMarkerRecord {
+    int32_t rate = 0;
+    bool visible = true, animated = false;
+};
+
+// Markers by the numbers handed out for them: a number not handed out changes nothing.
+struct GaugeMarkerRecords {
+    std::vector<GaugeMarkerRecord> items;
+    int32_t Add(int32_t rate) {
+        items.push_back({rate, true, false});
+        return static_cast<int32_t>(items.size()) - 1;
+    }
+    void SetVisible(int32_t marker, bool isVisible, bool isAnimation) {
+        if (marker < 0 || static_cast<size_t>(marker) >= items.size()) return;
+        items[static_cast<size_t>(marker)].visible = isVisible;
+        items[static_cast<size_t>(marker)].animated = isAnimation;
+    }
+};
+
 class LifeGaugeRecord final : public Ports::ILifeGaugeItem {
 public:
     Engine::Vector3 position;
     int32_t life = 0, maxLife = 0;
     bool visible = true, deathIcon = false;
+    GaugeMarkerRecords markers;
     void SetPosition(const Engine::Vector3& worldPosition) override { position = worldPosition; }
     void SetVisibleDeathIcon(bool isVisible) override { deathIcon = isVisible; }
+    int32_t CreateGaugeMarker(int32_t rate) override { return markers.Add(rate); }
+    void SetGaugeMarkerVisible(int32_t marker, bool isVisible, bool isAnimation) override {
+        markers.SetVisible(marker, isVisible, isAnimation);
+    }
     void SetLife(int32_t value) override {
         life = value;
         visible = true;

@@ -37,6 +37,10 @@ public:
     // The material of an attribute's colour (2 red .. 6 purple) on its particle renderers, for an
     // effect with that changer; any other attribute keeps its own colours.
     virtual void SetMaterial(int32_t /*attribute*/) {}
+    // Its size (a charge that grows from nothing and shrinks away) and its opacity, 0 to 1
+    // (hidden under a performance and shown again, as it stands).
+    virtual void SetLocalScale(const Engine::Vector3& /*scale*/) {}
+    virtual void SetAlpha(float /*alpha*/) {}
 };
 
 class IEffectManager {

@@ -65,6 +65,12 @@ Engine::SceneObject* EnemyDarumaBodyController::BuildTemplate2(Engine::Scene& sc
     return o;
 }
 
+// The boss stacks' body wears the first look.
+Engine::SceneObject* BossDarumaBodyController::BuildTemplate(Engine::Scene& scene) {
+    return EnemyKindTemplates::Build<BossDarumaBodyController>(scene, "BossDarumaBody", BodyClips("enm001000602"),
+                                                               Engine::Vector3(1.0f, 1.0f, 1.0f));
+}
+
 // ----- the head
 
 void EnemyDarumaController::PlayWaitMotion() {

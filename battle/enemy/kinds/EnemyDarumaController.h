@@ -85,6 +85,8 @@ protected:
 // The body of the boss stacks: a daruma body without its damage and death sounds.
 class BossDarumaBodyController : public EnemyDarumaBodyController {
 public:
+    static constexpr const char* kTemplateAddress = "enemy/bossdarumabody";
+    static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
     void PlayDamageSE() override {}
     void PlayDeadSE() override {}
 };

@@ -77,8 +77,7 @@ std::pair<int32_t, int32_t> First::AddLifeGaugeRateMarker(int32_t rate) {
     const IEnemyPositionSource* source = enemies ? enemies->positions() : nullptr;
     if (bossMarking.bossGauge && enemies && enemies->bossList.size() == 2 && source && source->HasGroup(0) && source->HasGroup(1) &&
         !source->HasGroup(2)) {
-        totalLifeGaugeMarkerControllerList.push_back({rate, true, false});
-        made.second = static_cast<int32_t>(totalLifeGaugeMarkerControllerList.size()) - 1;
+        made.second = AddTotalLifeGaugeRateMarker(rate);
     }
     return made;
 }

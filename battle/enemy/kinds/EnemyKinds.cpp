@@ -105,10 +105,13 @@ const std::vector<ObjectKind>& Kinds() {
         {EnemyEmptyController::kObjectID, ObjectTypeID::Enemy, EnemyEmptyController::kTemplateAddress, &EnemyEmptyController::BuildTemplate, PoolType::Temporary},
         {ObjectID(32), ObjectTypeID::Enemy, EnemyDarumaController::kTemplateAddress, &EnemyDarumaController::BuildTemplate,
          PoolType::Temporary},
-        // The daruma's two bodies, and the tail-weakness boss with its tail.
+        // The daruma's two bodies and the boss stacks' silent one, and the tail-weakness boss with
+        // its tail.
         {ObjectID(33), ObjectTypeID::Enemy, EnemyDarumaBodyController::kTemplateAddress, &EnemyDarumaBodyController::BuildTemplate,
          PoolType::Temporary},
         {ObjectID(34), ObjectTypeID::Enemy, EnemyDarumaBodyController::kTemplateAddress2, &EnemyDarumaBodyController::BuildTemplate2,
+         PoolType::Temporary},
+        {ObjectID(35), ObjectTypeID::Enemy, BossDarumaBodyController::kTemplateAddress, &BossDarumaBodyController::BuildTemplate,
          PoolType::Temporary},
         {ObjectID(214), ObjectTypeID::Enemy, EnemyTailWeaknessBodyController::kTemplateAddress,
          &EnemyTailWeaknessBodyController::BuildTemplate, PoolType::Temporary},

@@ -3,6 +3,7 @@
 #include "battle/enemy/kinds/EnemyClipTemplate.h"
 #include "engine/anim/SimpleAnimator.h"
 #include "engine/core/Debug.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -63,6 +64,7 @@ void Body::InitializeChildObjects() {
     auto* tail = children.empty() ? nullptr : dynamic_cast<Tail*>(children.front());
     if (!tail) return;
     tailController = tail;
+    weaknessRenderer = tail->meshRenderer.get();
     weakEnemyObject = tail;
     tail->parent = this;
     if (!tailBoneObject) Engine::Debug::LogWarning("EnemyTailWeaknessBody: the tail bone is missing; the tail stays where it is");

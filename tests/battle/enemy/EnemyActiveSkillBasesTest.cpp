@@ -77,6 +77,13 @@ protected:
         return list.empty() ? nullptr : dynamic_cast<T*>(list.back().get());
     }
     EnemyManager& Enemies() { return *EnemyManager::Of(battle.world()); }
+    // The boss's life gauge as the battle screen draws it.
+    const Ovani::Battle::LifeGaugeRecord& Gauge() const {
+        return *dynamic_cast<const Ovani::Battle::LifeGaugeRecord*>(boss->lifeGaugeItemController);
+    }
+    const Ovani::Battle::EffectRecorder::Effect* Muzzle() const {
+        return dynamic_cast<const Ovani::Battle::EffectRecorder::Effect*>(boss->activeSkillMuzzleEffect);
+    }
     // The turn passes with the boss at `percent` of its life.
     void PlayerChangeAt(int32_t percent) {
         battle.Do([&] {
@@ -96,8 +103,17 @@ TEST_F(ActiveSkillBases, ABossAppearsWithItsParametersAndTwoMarkers) {
     ASSERT_EQ(boss->gaugeMarkerControllerList.size(), 2u);
     EXPECT_EQ(boss->gaugeMarkerControllerList[0].rate, 70);
     EXPECT_EQ(boss->gaugeMarkerControllerList[1].rate, 40);
+    // The two thresholds are drawn on the battle screen's gauge, not only kept.
+    ASSERT_NE(boss->lifeGaugeItemController, nullptr);
+    ASSERT_EQ(Gauge().markers.items.size(), 2u);
+    EXPECT_EQ(Gauge().markers.items[0].rate, 70);
+    EXPECT_EQ(Gauge().markers.items[1].rate, 40);
+    EXPECT_TRUE(Gauge().markers.items[0].visible && Gauge().markers.items[1].visible);
     EXPECT_EQ(boss->tailController, tail);
     EXPECT_EQ(boss->weakEnemyObject, tail);
+    // The tail's model is the boss's weak point.
+    ASSERT_TRUE(tail->meshRenderer);
+    EXPECT_EQ(boss->weaknessRenderer.get(), tail->meshRenderer.get());
     EXPECT_FALSE(tail->isHit);
 }
 
@@ -160,6 +176,13 @@ TEST_F(ActiveSkillBases, TheDeeperThresholdReservesOnlyItsSkillAndTheSignComesTh
     EXPECT_FALSE(boss->gaugeMarkerControllerList[0].visible);
     EXPECT_FALSE(boss->gaugeMarkerControllerList[1].visible);
     EXPECT_TRUE(boss->gaugeMarkerControllerList[1].animated);
+    // The screen's gauge hides them alike: the deeper one with its animation, the first at once.
+    const auto& drawn = Gauge().markers.items;
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_FALSE(drawn[0].visible);
+    EXPECT_FALSE(drawn[0].animated);
+    EXPECT_FALSE(drawn[1].visible);
+    EXPECT_TRUE(drawn[1].animated);
     // Fired: both thresholds are used up.
     battle.Do([&] { boss->ExecActiveSkillResetParam(); });
     EXPECT_FALSE(boss->isReservationOneTimeActiveSkill);
@@ -283,6 +306,40 @@ TEST_F(Charging, TheShotEffectShowsOnceInTheLastSecondAndFliesToWhereItLands) {
     battle.Do([&] { boss->MoveActiveSkillBulletEffect(1.0f); });
     EXPECT_EQ(shot->position, landing);
     EXPECT_EQ(shot->moves, 2);
+}
+
+// The muzzle effect grows with the countdown from nothing, shrinks away over the hide time once the
+// charge is over, and both charge effects are hidden under the union vorch's performance and
+// shown again after it.
+TEST_F(Charging, TheMuzzleGrowsWithTheChargeShrinksAwayAndHidesUnderThePerformance) {
+    const auto* muzzle = Muzzle();
+    ASSERT_NE(muzzle, nullptr);
+    EXPECT_EQ(muzzle->scale, Engine::Vector3());
+    battle.Do([&] {
+        boss->countDownTimer->SetTimer(5.4f);
+        boss->ResumeChargeEffectScale(boss->countDownTimer->GetRate());
+    });
+    EXPECT_NEAR(muzzle->scale.x, 0.9f, 1e-5f);
+    EXPECT_EQ(muzzle->scale.x, muzzle->scale.y);
+    EXPECT_EQ(muzzle->scale.x, muzzle->scale.z);
+    const auto* shot = dynamic_cast<const Ovani::Battle::EffectRecorder::Effect*>(boss->activeSkillBulletEffect);
+    ASSERT_NE(shot, nullptr);
+    battle.Do([&] { Enemies().NotifyUnionVorchPerformance(true); });
+    EXPECT_EQ(muzzle->alpha, 0.0f);
+    EXPECT_EQ(shot->alpha, 0.0f);
+    battle.Do([&] { Enemies().NotifyUnionVorchPerformance(false); });
+    EXPECT_EQ(muzzle->alpha, 1.0f);
+    EXPECT_EQ(shot->alpha, 1.0f);
+    // Dropped at the enemies' attack: half the hide time later it stands at half its size, and
+    // it is stopped once the hide time is over.
+    battle.Do([&] { Enemies().NotifyGameStateInitEnemyAttack(); });
+    const int half = static_cast<int>(boss->activeSkillEffectHideTime / 2.0f / kFrame + 0.5f);
+    battle.Frames(half);
+    EXPECT_NEAR(muzzle->scale.x, 0.5f, 0.07f);
+    EXPECT_FALSE(muzzle->stopped);
+    battle.Frames(half + 2);
+    EXPECT_TRUE(muzzle->stopped);
+    EXPECT_EQ(boss->activeSkillMuzzleEffect, nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "battle/enemy/kinds/EnemyDarumaController.h"
 #include "battle/enemy/kinds/EnemyTailWeaknessBodyController.h"
 #include "battle/flow/InGameDataManager.h"
+#include "battle/standin/PresentationStandIns.h"
 
 namespace {
 
@@ -24,7 +25,10 @@ TEST(BasesGallery, TheDarumaAndTheTailBossComeOnAndGoDownSolo) {
     battle.Start();
     std::vector<int32_t> created, killed;
     int signs = 0;
-    bool headLanded = false, bossReserved = false;
+    bool headLanded = false, bossReserved = false, weakPointModel = false;
+    size_t bossMarkers = 0;
+    bool markerHiddenOnScreen = false;
+    float muzzleGrewTo = 0.0f;
     battle.Do([&] {
         auto* enemies = Ovani::Battle::EnemyManager::Of(battle.world());
         enemies->OnEnemyCreated += [&](const Ovani::Battle::EnemyBaseController& e) { created.push_back(static_cast<int32_t>(e.objectID)); };
@@ -43,13 +47,29 @@ TEST(BasesGallery, TheDarumaAndTheTailBossComeOnAndGoDownSolo) {
             }
             if (auto* boss = dynamic_cast<Ovani::Battle::EnemyTailWeaknessBodyController*>(ref.get())) {
                 bossReserved = bossReserved || boss->isReservationOneTimeActiveSkill;
+                weakPointModel = weakPointModel || (boss->tailController && boss->weaknessRenderer &&
+                                                    boss->weaknessRenderer.get() == boss->tailController->meshRenderer.get());
+                // Its thresholds as the battle screen draws them on its gauge.
+                if (const auto* gauge = dynamic_cast<const Ovani::Battle::LifeGaugeRecord*>(boss->lifeGaugeItemController)) {
+                    bossMarkers = std::max(bossMarkers, gauge->markers.items.size());
+                    for (const auto& m : gauge->markers.items) markerHiddenOnScreen = markerHiddenOnScreen || (!m.visible && m.animated);
+                }
             }
         }
+        for (const auto* muzzle : battle.standIns->effects->Of(static_cast<Ovani::EffectID>(158))) {
+            muzzleGrewTo = std::max(muzzleGrewTo, muzzle->scale.x);
+        }
     }
-    for (int32_t kind : {32, 33, 34, 214, 215}) EXPECT_TRUE(Has(created, kind)) << kind;
-    for (int32_t kind : {32, 33, 34, 214}) EXPECT_TRUE(Has(killed, kind)) << kind;
+    for (int32_t kind : {32, 33, 34, 35, 214, 215}) EXPECT_TRUE(Has(created, kind)) << kind;
+    for (int32_t kind : {32, 33, 34, 35, 214}) EXPECT_TRUE(Has(killed, kind)) << kind;
     EXPECT_TRUE(headLanded);
     EXPECT_TRUE(bossReserved);
+    EXPECT_TRUE(weakPointModel);
+    EXPECT_EQ(bossMarkers, 2u);
+    // The reserved threshold's marker goes with the trigger sign, on the screen too.
+    EXPECT_TRUE(markerHiddenOnScreen);
+    // The muzzle effect grows with the charge from its made size of nothing.
+    EXPECT_GT(muzzleGrewTo, 0.0f);
     EXPECT_GE(signs, 1);
     EXPECT_TRUE(driver.IsWon());
     battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });

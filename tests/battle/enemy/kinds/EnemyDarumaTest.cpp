@@ -10,6 +10,7 @@
 #include "MakeEnemy.h"
 #include "battle/BattleRoom.h"
 #include "battle/enemy/kinds/EnemyDarumaController.h"
+#include "battle/standin/BattleSoundRecorder.h"
 #include "engine/anim/SimpleAnimator.h"
 #include "support/MasterFixtureLoader.h"
 
@@ -28,8 +29,9 @@ protected:
     EnemyDarumaController* head = nullptr;
     std::vector<EnemyDarumaBodyController*> bodies;  // top first
 
-    // A head on `count` bodies; the stack was built for `stackSize`.
-    void Build(int count, int stackSize) {
+    // A head on `count` bodies; the stack was built for `stackSize`. The lowest body is of the
+    // kind and row given, when given.
+    void Build(int count, int stackSize, int32_t lowestKind = 0, uint32_t lowestParameter = 0) {
         world.reset();
         world = std::make_unique<BattleWorld>();
         head = nullptr;
@@ -39,7 +41,9 @@ protected:
             OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/served");
             head = Make<EnemyDarumaController>(32, 92001, static_cast<float>(count));
             for (int i = 0; i < count; ++i) {
-                auto* body = Make<EnemyDarumaBodyController>(i % 2 ? 34 : 33, i % 2 ? 92003 : 92002, static_cast<float>(count - 1 - i));
+                const bool given = lowestKind != 0 && i == count - 1;
+                auto* body = Make<EnemyDarumaBodyController>(given ? lowestKind : i % 2 ? 34 : 33,
+                                                             given ? lowestParameter : i % 2 ? 92003 : 92002, static_cast<float>(count - 1 - i));
                 head->AddChild(body);
                 bodies.push_back(body);
             }
@@ -151,6 +155,31 @@ TEST_F(Daruma, ABodyMadeFromThePoolOfOneDestroyedInItsDeathFlightStandsWhereItIs
     EXPECT_EQ(again->position(), Engine::Vector3(0, 1, 6));
     EXPECT_EQ(again->speed, Engine::Vector3());
     EXPECT_FALSE(again->isGravity);
+}
+
+// The boss stacks' body, made under its own object id, is a daruma body that dies without the
+// death sound every other body plays; the stack drops over it as over any body.
+TEST_F(Daruma, TheBossStacksBodyDiesSilentlyUnderItsOwnId) {
+    struct Case {
+        int32_t objectId;
+        uint32_t parameter;
+        int deathSounds;
+    };
+    for (const Case c : {Case{33, 92002, 1}, Case{35, 92004, 0}}) {
+        SCOPED_TRACE(c.objectId);
+        bodies.clear();
+        Build(2, 2, c.objectId, c.parameter);
+        const auto sounds = B().Do([&] { return Ovani::Battle::BattleSoundRecorder::ProvideTo(B().world()); });
+        EnemyDarumaBodyController* lowest = bodies[1];
+        EXPECT_EQ(dynamic_cast<Ovani::Battle::BossDarumaBodyController*>(lowest) != nullptr, c.objectId == 35);
+        ASSERT_TRUE(lowest->isHit);
+        Kill(lowest);
+        B().Frames(30);
+        // The small enemies' delete sound.
+        EXPECT_EQ(sounds->Count("SE(50001)"), c.deathSounds);
+        EXPECT_EQ(head->Bodies().size(), 1u);
+        EXPECT_TRUE(bodies[0]->isHit);
+    }
 }
 
 // A dead head starts to disappear once its dead time is over and leaves for good a second later,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "battle/GalleryQuest.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/kinds/EnemyBubbleController.h"
 #include "battle/enemy/kinds/EnemyBumperController.h"
 #include "battle/enemy/kinds/EnemyShieldBumpoController.h"
 #include "battle/field/ObjectManager.h"
@@ -86,34 +88,68 @@ TEST(SimpleKindsRoom, BothWorldsHoldTheSameKindsAndTheirBitSets) {
     EXPECT_EQ(battle_test::ObjectTable(a), battle_test::ObjectTable(b));
 }
 
+// A room of two playing the gallery's `waves` after the quest's own as the shipping client does,
+// with a sound recorder on each client; `counter` reads a figure off each client's world every
+// frame, and the highest each reached is kept.
+struct SoundedRoom {
+    battle_test::GalleryRun run;
+    std::vector<std::shared_ptr<Ovani::Battle::BattleSoundRecorder>> sounds;
+    std::vector<int32_t> highest = std::vector<int32_t>(2, 0);
+};
+
+SoundedRoom PlayWithSounds(const std::vector<uint32_t>& waves, const std::function<int32_t(Engine::World&)>& counter) {
+    SoundedRoom out;
+    out.run = battle_test::PlayGalleryRoom(
+        2, battle_test::kEnemyGalleryQuestId, waves, 36000, battle_test::GalleryScript(),
+        [&](battle_test::BattleRoom& room, long long) {
+            for (size_t i = 0; i < 2; ++i) out.highest[i] = std::max(out.highest[i], counter(room.client(i).world));
+        },
+        [&](battle_test::BattleRoom& room) {
+            for (size_t i = 0; i < 2; ++i) {
+                BattleSetup& s = room.battle(i);
+                s.Do([&] { out.sounds.push_back(Ovani::Battle::BattleSoundRecorder::ProvideTo(s.world())); });
+            }
+        });
+    return out;
+}
+
 // The gallery's wave 91001 (tests/fixtures/waves/gallery/simple.py) as the shipping client plays
 // it, after the quest's first wave as in the main job's room: the shield bumpo stands turned toward the left wall, so a ball coming off that side is
 // turned away without damage (its guard sound on both clients, the turn player's notice sent to
 // the other), and the wave is still won, the shield bumpo with it.
 TEST(SimpleKindsRoom, TheGallerysShieldBumpoTurnsABallAwayAndItsWaveIsStillWon) {
-    std::vector<std::shared_ptr<Ovani::Battle::BattleSoundRecorder>> sounds;
-    std::vector<int32_t> guards(2, 0);
-    const auto run = battle_test::PlayGalleryRoom(
-        2, battle_test::kEnemyGalleryQuestId, {90001, 91001}, 36000, battle_test::GalleryScript(),
-        [&](battle_test::BattleRoom& room, long long) {
-            for (size_t i = 0; i < 2; ++i) {
-                for (auto* shield : battle_test::EnemiesOf<Ovani::Battle::EnemyShieldBumpoController>(room.client(i).world)) {
-                    guards[i] = std::max(guards[i], shield->guardCount);
-                }
-            }
-        },
-        [&](battle_test::BattleRoom& room) {
-            for (size_t i = 0; i < 2; ++i) {
-                BattleSetup& s = room.battle(i);
-                s.Do([&] { sounds.push_back(Ovani::Battle::BattleSoundRecorder::ProvideTo(s.world())); });
-            }
-        });
-    ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run, {.waves = 2}));
-    EXPECT_GE(guards[0], 1);
-    EXPECT_EQ(guards[0], guards[1]);
-    ASSERT_EQ(sounds.size(), 2u);
-    EXPECT_GE(sounds[0]->Count("SE(50000)"), 1);
-    EXPECT_EQ(sounds[0]->Count("SE(50000)"), sounds[1]->Count("SE(50000)"));
+    const SoundedRoom room = PlayWithSounds({90001, 91001}, [](Engine::World& world) {
+        int32_t guards = 0;
+        for (auto* shield : battle_test::EnemiesOf<Ovani::Battle::EnemyShieldBumpoController>(world)) {
+            guards = std::max(guards, shield->guardCount);
+        }
+        return guards;
+    });
+    ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(room.run, {.waves = 2}));
+    EXPECT_GE(room.highest[0], 1);
+    EXPECT_EQ(room.highest[0], room.highest[1]);
+    ASSERT_EQ(room.sounds.size(), 2u);
+    EXPECT_GE(room.sounds[0]->Count("SE(50000)"), 1);
+    EXPECT_EQ(room.sounds[0]->Count("SE(50000)"), room.sounds[1]->Count("SE(50000)"));
+}
+
+// The gallery's wave 91002 as the shipping client plays it: its bubble drifts along its move list
+// while the balls fly, and its movement sound plays on both clients alike, once per loop of its
+// move clip.
+TEST(SimpleKindsRoom, TheGallerysDriftingBubblePlaysItsMovementSoundOnBothClients) {
+    const SoundedRoom room = PlayWithSounds({91002}, [](Engine::World& world) {
+        int32_t played = 0;
+        for (auto* bubble : battle_test::EnemiesOf<Ovani::Battle::EnemyBubbleController>(world)) {
+            played = std::max(played, bubble->moveSECount);
+        }
+        return played;
+    });
+    ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(room.run, {.waves = 1}));
+    EXPECT_GE(room.highest[0], 1);
+    EXPECT_EQ(room.highest[0], room.highest[1]);
+    ASSERT_EQ(room.sounds.size(), 2u);
+    EXPECT_GE(room.sounds[0]->Count("SE(50044)"), room.highest[0]);
+    EXPECT_EQ(room.sounds[0]->Count("SE(50044)"), room.sounds[1]->Count("SE(50044)"));
 }
 
 }  // namespace
