@@ -34,7 +34,6 @@ STILL_SILENT = {
     34: "the nuts' explosion: the wood's wave parts the room at its first enemy turn",
     36: "the spider boss's charged attack: the spider's wave parts the room at its first enemy turn",
     39: "the general multiple elimination: no gallery wave gives it",
-    45: "the tree's heal: the tree never stands hurt at its turn",
 }
 
 
