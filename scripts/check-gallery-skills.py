@@ -34,6 +34,9 @@ STILL_SILENT = {
     34: "the nuts' explosion: the wood's wave parts the room at its first enemy turn",
     36: "the spider boss's charged attack: the spider's wave parts the room at its first enemy turn",
     39: "the general multiple elimination: no gallery wave gives it",
+    45: "the tree's heal: with the players' cards the tree falls before its gauge fills; with a deck gentle "
+        "enough for the heal the tree's rooms part (a box's charge, and a tree felled while its heal waits)",
+    45: "the tree's heal: the tree never stands hurt at its turn",
 }
 
 
