@@ -1,9 +1,11 @@
 #include "CoverageReport.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "RunTrace.h"
+#include "battle/enemyskill/EnemySkillActuators.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameStateID.h"
 #include "net/room/AppNetworkEvents.h"
@@ -15,7 +17,7 @@ namespace {
 using Family = Engine::Coverage::Family;
 
 // The figures from this one on are the room's.
-constexpr size_t kRoomFigures = 4;
+constexpr size_t kRoomFigures = 5;
 
 // The states a play snapshot records, one per save point.
 constexpr std::array<Ovani::GameStateID, 10> kSavePoints{
@@ -49,6 +51,21 @@ CoverageFigure Named(std::string name, const std::vector<std::string>& catalogue
                      const std::map<std::string, uint64_t, std::less<>>& counts) {
     CoverageFigure f{std::move(name), {}, {}};
     for (const auto& entry : catalogue) (counts.count(entry) ? f.reached : f.missing).push_back(entry);
+    return f;
+}
+
+// The enemy skill ids that have an actuator, ascending.
+std::vector<int> EnemySkillCatalogue() {
+    std::vector<int> ids;
+    for (const auto& line : Ovani::EnemySkillActuatorTable()) ids.push_back(line.id);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+CoverageFigure Numbered(std::string name, const std::vector<int>& catalogue, const std::map<int, uint64_t>& counts) {
+    CoverageFigure f{std::move(name), {}, {}};
+    for (int id : catalogue) (counts.count(id) ? f.reached : f.missing).push_back(std::to_string(id));
     return f;
 }
 
@@ -89,16 +106,18 @@ std::vector<CoverageFigure> CoverageFigures(const Engine::Coverage::Counts& coun
             Named("savePoints", savePoints, counts.Names(Family::SavePoint)),
             Named("objects", objects, counts.Names(Family::Object)),
             Named("pieces", pieces, counts.Names(Family::Piece)),
+            Numbered("enemySkills", EnemySkillCatalogue(), counts.Codes(Family::EnemySkill)),
             Coded("eventsSent", counts.Codes(Family::EventSent)),
             Coded("eventsHandled", counts.Codes(Family::EventHandled))};
 }
 
 std::string CoverageText(const Engine::Coverage::Counts& counts, bool room) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kLabels{{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kLabels{{
         {"battle states entered", "not entered"},
         {"save points written", "not written"},
         {"presentation objects made", "not made"},
         {"presentation pieces run", "not run"},
+        {"enemy skills actuated", "not actuated"},
         {"room event codes sent", "not sent"},
         {"room event codes handled", "not handled"},
     }};

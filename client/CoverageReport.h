@@ -2,7 +2,8 @@
 // The main job's coverage block: what its battles reached, counted by the shipping code as it
 // ran (Engine::Coverage in each world) against the catalogues of what there is to reach: the
 // director's 35 states, the 10 save points of a play snapshot, the director's 17 presentation
-// objects, the presentation's pieces, the room's 83 event codes, and the sound cues played.
+// objects, the presentation's pieces, the enemy skills that have an actuator (by id), the room's
+// 83 event codes, and the sound cues played.
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace OvaniClient {
 
 // One figure: what of a catalogue was reached, and what was not.
 struct CoverageFigure {
-    std::string name;  // "states", "savePoints", "objects", "pieces", "eventsSent", "eventsHandled"
+    std::string name;  // "states", "savePoints", "objects", "pieces", "enemySkills", "eventsSent", "eventsHandled"
     std::vector<std::string> reached, missing;
     size_t of() const { return reached.size() + missing.size(); }
 };

@@ -3,7 +3,7 @@
 #   1. the layer check; the build, every header on its own, the build budget (no compilation
 #      over its limit of CPU seconds, set against the build's mean compilation, or of peak
 #      memory, scripts/build-cost.py --check), the benchmark smoke run, the tests, the main job
-#      and every gallery quest solo and in a room of two;
+#      and every gallery quest solo and in a room of two, whose runs fire every enemy skill;
 #   2. the whole suite again under the address and undefined-behaviour sanitizers, in a clang
 #      tree that builds the fuzz targets too, which then run on their seeds;
 #   3. the threading tests (threads, tasks, timers, queues, dispatchers) under the thread
@@ -90,18 +90,23 @@ next "gallery quests"
 # Every quest of the kind gallery (tests/fixtures/api/gallery_quests.json, which the master
 # fixtures' script writes) is won solo from the out-game and in a room of two (the frame bounds
 # leave room for the waves the families add; a won battle ends well before them). The main job's
-# servers live in its own process, so the quests run side by side.
+# servers live in its own process, so the quests run side by side. Their traces are JSON, whose
+# coverage blocks then show that every enemy skill with an actuator fires in some run, alone and
+# in a room (scripts/check-gallery-skills.py).
 gallery_quest() {
   local quest=$1 log="$BUILD_DIR/gallery-$1"
-  "$BUILD_DIR/ovani-client" --headless --frames 3600 --battle-frames 54000 --quest "$quest" > "$log-solo.txt" 2>&1 ||
-    { echo "== gallery quest $quest, solo, failed:"; cat "$log-solo.txt"; return 1; }
-  "$BUILD_DIR/ovani-client" --headless --room 2 --frames 54000 --quest "$quest" > "$log-room.txt" 2>&1 ||
-    { echo "== gallery quest $quest, room of two, failed:"; cat "$log-room.txt"; return 1; }
+  "$BUILD_DIR/ovani-client" --headless --frames 3600 --battle-frames 54000 --quest "$quest" --json > "$log-solo.json" 2>&1 ||
+    { echo "== gallery quest $quest, solo, failed:"; cat "$log-solo.json"; return 1; }
+  "$BUILD_DIR/ovani-client" --headless --room 2 --frames 54000 --quest "$quest" --json > "$log-room.json" 2>&1 ||
+    { echo "== gallery quest $quest, room of two, failed:"; cat "$log-room.json"; return 1; }
 }
 export -f gallery_quest
 export BUILD_DIR
+# Only this run's traces count.
+rm -f "$BUILD_DIR"/gallery-*-solo.* "$BUILD_DIR"/gallery-*-room.*
 python3 -c 'import json, sys; print("\n".join(json.load(open(sys.argv[1]))))' tests/fixtures/api/gallery_quests.json |
   xargs -P "$JOBS" -I{} bash -c 'gallery_quest {}'
+python3 scripts/check-gallery-skills.py "$BUILD_DIR"
 # The build cost report at the end reads the .cost records and the ninja log, not the objects.
 drop_objects "$BUILD_DIR"
 

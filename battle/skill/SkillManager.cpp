@@ -8,6 +8,7 @@
 #include "battle/field/BattleSound.h"
 #include "battle/field/ObjectBaseController.h"
 #include "battle/field/ObjectManager.h"
+#include "engine/core/Coverage.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/scene/RememberedCast.h"
@@ -100,6 +101,8 @@ void SkillManager::ActuateSkillByCard(const BattlePorts::PlayerCardSkillActuatio
 
 void SkillManager::ActuateEnemySkill(int32_t enemySkillID, const ActuateSkillParam& param) {
     const ActuateStatus status = Run(EnemySkillID(enemySkillID), true, param);
+    // Counted by id so that a run can say which of the actuators its battles reached.
+    if (status == ActuateStatus::Done) world_.Get<Engine::Coverage>().NoteCode(Engine::Coverage::Family::EnemySkill, enemySkillID);
     if (status == ActuateStatus::NoActuator) {
         Engine::Debug::LogError(fmt::format("SkillManager: {} (turn skill {})", NoActuatorMessage(EnemySkillID(enemySkillID)),
                                             param.skillTableID));

@@ -27,8 +27,9 @@ class World;
 class Coverage {
 public:
     // Piece: a step of the battle's presentation that no other figure shows (the mascot, the
-    // card pictures' service, a ball's marker), named where it runs.
-    enum class Family : uint8_t { State, SavePoint, Object, EventSent, EventHandled, Sound, Piece, Count };
+    // card pictures' service, a ball's marker), named where it runs. EnemySkill: the enemy skills
+    // that reached their actuators, by skill id (codes).
+    enum class Family : uint8_t { State, SavePoint, Object, EventSent, EventHandled, Sound, Piece, EnemySkill, Count };
     static constexpr size_t kFamilies = static_cast<size_t>(Family::Count);
 
     // Counts by name; event codes count by number.
