@@ -9,8 +9,8 @@
 // An appearance (EnemyManagerAppear.cpp): the turn player's request creates an enemy per spawn
 // record the condition lets through, through the object registry, with the record's slot in its
 // creation record, so every client sets it up from its own copy of the wave and the master rows.
-// The appearance ends `appearFrames` updates later on the turn player's client, which tells the
-// others.
+// The turn player's client times it on the frame clock (EnemyAppearTiming): a pause, the
+// creations, a second pause, and the end, which it tells the others.
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/enemy/EnemyAppearTiming.h"
 #include "battle/enemy/EnemyDamageCalculation.h"
 #include "battle/enemy/EnemyFlags.h"
 #include "battle/enemy/EnemyPauses.h"
@@ -99,7 +100,7 @@ public:
     BattlePorts::CameraShake GetHitCameraShake(bool isCritical) const override { return hitCameraShakes.Get(isCritical); }
 
     // ----- the appearance
-    int appearFrames = 3;
+    EnemyAppearTiming appearTiming;
     bool formationActive = false;
     // The boss slots a boss-dead wave expects, and the bosses that have appeared. This list and
     // the manager's other lists of enemies are on recycled storage: every battle fills them anew.
@@ -354,9 +355,19 @@ private:
     // (the formations' own records, kept only for the call that takes them; the lists' storage
     // is reused).
     EnemyPositionInfoList appearSlots_, bossSlots_;
+    // The running appearance (EnemyManagerAppear.cpp): its request taken, its first pause, its
+    // creations, its second pause, its end.
+    void UpdateAppear(float deltaTime);
+    void AppearEnemy(BattlePorts::EnemyAppearCondition condition);
+    void SpawnAppearance();
+    void FinishAppearance();
+    enum class AppearPhase : uint8_t { Idle, Starting, Ending };
+    AppearPhase appearPhase_ = AppearPhase::Idle;
+    BattlePorts::EnemyAppearCondition appearingCondition_ = BattlePorts::EnemyAppearCondition::All;
+    EnemyAppearTiming::Delays appearDelays_;
+    EnemyAppearPause appearPause_;
     bool isRequest_ = false;
     int32_t finishAppearNotices_ = 0;
-    int appearLeft_ = -1;
     std::function<void()> onBeginAppear_;
     void DestroyTargetMarkers();
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/enemy/EnemiesNow.h"
@@ -68,41 +69,74 @@ void EnemyManager::Request(EnemyAppearCondition condition) {
 
 void EnemyManager::UpdateObject(float deltaTime) {
     ObjectTypeManager::UpdateObject(deltaTime);
+    UpdateAppear(deltaTime);
+}
+
+void EnemyManager::UpdateAppear(float deltaTime) {
     AppNetworkManager& room = AppNetworkManager::Of(world_);
-    if (isRequest_) {
+    // A request waits for this client's turn: only the turn player's client brings enemies on.
+    if (isRequest_ && room.IsMyTurn()) {
         isRequest_ = false;
-        // One appearance at a time: a second would make the wave's enemies again beside the first's.
-        if (room.IsMyTurn() && appearLeft_ >= 0) {
-            Engine::Debug::LogWarning("EnemyManager: an appearance was asked for while one runs; refused");
-        } else if (room.IsMyTurn()) {
-            if (onBeginAppear_) onBeginAppear_();
-            ObjectManager* registry = ObjectManager::Instance();
-            IEnemyPositionSource* source = positions();
-            if (registry && source) {
-                // One text for all of them, this thread's kept line: each creation copies what it
-                // is given.
-                thread_local Engine::JsonUtility::KeptJsonLine keptAppearParam;
-                Engine::JsonUtility::KeptJsonLease line(keptAppearParam);
-                // Which records are current is taken before the creations below, which may move
-                // the formations on; the records themselves stay until the next wave's set-up.
-                source->EntryWaveEnemyAppearIndexes();
-                source->CurrentEnemyPositionInfo(appearSlots_);
-                for (const EnemyPositionInfo* current : appearSlots_) {
-                    const EnemyPositionInfo& slot = *current;
-                    if (!Admitted(requestedCondition, slot) || slot.kind == ObjectID::Invalid) continue;
-                    registry->Entry(slot.kind, ObjectTypeID::Enemy, slot.position, slot.rotation, 0,
-                                    line.Write(CreateParamOf(slot)));
-                }
-            }
-            appearLeft_ = appearFrames;
-        }
+        AppearEnemy(requestedCondition);
+        return;
     }
-    if (appearLeft_ < 0) return;
-    if (appearLeft_-- > 0) return;
+    switch (appearPhase_) {
+        case AppearPhase::Idle: return;
+        case AppearPhase::Starting:
+            if (!appearPause_.Step(deltaTime)) return;
+            SpawnAppearance();
+            appearPhase_ = AppearPhase::Ending;
+            appearPause_.Begin(appearDelays_.endMs);
+            return;
+        case AppearPhase::Ending:
+            if (!appearPause_.Step(deltaTime)) return;
+            appearPhase_ = AppearPhase::Idle;
+            FinishAppearance();
+            return;
+    }
+}
+
+void EnemyManager::AppearEnemy(EnemyAppearCondition condition) {
+    // One appearance at a time: a second would make the wave's enemies again beside the first's.
+    if (appearPhase_ != AppearPhase::Idle) {
+        Engine::Debug::LogWarning("EnemyManager: an appearance was asked for while one runs; refused");
+        return;
+    }
+    appearingCondition_ = condition;
+    appearDelays_ = appearTiming.For(condition);
+    appearPhase_ = AppearPhase::Starting;
+    appearPause_.Begin(appearDelays_.startMs);
+}
+
+void EnemyManager::SpawnAppearance() {
+    if (onBeginAppear_) onBeginAppear_();
+    ObjectManager* registry = ObjectManager::Instance();
+    IEnemyPositionSource* source = positions();
+    if (!registry || !source) return;
+    // One text for all of them, this thread's kept line: each creation copies what it is given.
+    thread_local Engine::JsonUtility::KeptJsonLine keptAppearParam;
+    Engine::JsonUtility::KeptJsonLease line(keptAppearParam);
+    // Which records are current is taken before the creations below, which may move the formations
+    // on; the records themselves stay until the next wave's set-up.
+    source->EntryWaveEnemyAppearIndexes();
+    source->CurrentEnemyPositionInfo(appearSlots_);
+    // Every appearance but the one that brings on the rest of a boss's wave starts the boss list
+    // afresh; its first creation carries that to every client.
+    bool clearBossList = appearingCondition_ != EnemyAppearCondition::WithoutBoss;
+    for (const EnemyPositionInfo* current : appearSlots_) {
+        const EnemyPositionInfo& slot = *current;
+        if (!Admitted(appearingCondition_, slot) || slot.kind == ObjectID::Invalid) continue;
+        EnemyCreateParam record = CreateParamOf(slot);
+        record.IsClearBossList = std::exchange(clearBossList, false);
+        registry->Entry(slot.kind, ObjectTypeID::Enemy, slot.position, slot.rotation, 0, line.Write(record));
+    }
+}
+
+void EnemyManager::FinishAppearance() {
     ResetTargetLifeGauge();
     // The appearance has ended: the others hear it from the turn player.
     ++finishAppearNotices_;
-    room.EnemyAppearFinish();
+    AppNetworkManager::Of(world_).EnemyAppearFinish();
     // The others hear it through the room's event; the turn player tells its own enemies here.
     OnFinishAppear.Invoke();
 }

@@ -162,6 +162,8 @@ void EnemyManager::SetUpObject(ObjectBaseController& object, const std::any& par
     CopySlotList(enemy->reserveObstacleIDs, slot.info->ReserveEnemyObstacleIDs);
     CopySlotList(enemy->activeAttackInfos, slot.info->ActiveAttackInfoArray);
     enemy->totalLife = enemy->life;
+    // The appearance this enemy opens lists its own bosses only.
+    if (r.IsClearBossList) ClearBossList();
     SetUpMarkingAndChildren(*enemy, slot);
     // Its life gauge, when its kind has a row that does not hide it; a boss of a boss-dead wave that hides the boss's
     // life keeps its gauge as it stands.

@@ -74,6 +74,11 @@ struct EnemyCreateParam {
     Engine::Vector3 ChildOffsetPosition;
     bool IsMovePaused = false;
     int32_t ObjectRandSeed = 0;
+    // The first enemy an appearance makes, when that appearance renews the boss list: every client
+    // empties its list as it sets this enemy up, so the lists start afresh at the same point of
+    // the creations everywhere (the turn player alone times the appearance). Readers that do not
+    // know the key skip it; a record without it keeps the list.
+    bool IsClearBossList = false;
     OVANI_RECORD(EnemyCreateParam, Field("EnemyGroupIndex", &EnemyCreateParam::EnemyGroupIndex),
                  Field("EnemyRootDataIndex", &EnemyCreateParam::EnemyRootDataIndex),
                  Field("EnemySlotIndex", &EnemyCreateParam::EnemySlotIndex),
@@ -82,7 +87,8 @@ struct EnemyCreateParam {
                  Field("ParentGuid", &EnemyCreateParam::ParentGuid),
                  Field("ChildOffsetPosition", &EnemyCreateParam::ChildOffsetPosition),
                  Field("IsMovePaused", &EnemyCreateParam::IsMovePaused),
-                 Field("ObjectRandSeed", &EnemyCreateParam::ObjectRandSeed));
+                 Field("ObjectRandSeed", &EnemyCreateParam::ObjectRandSeed),
+                 Field("IsClearBossList", &EnemyCreateParam::IsClearBossList));
 };
 
 // A child enemy's own record: the rest it takes from its parent. `ChildEntryIndex` is the

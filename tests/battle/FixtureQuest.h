@@ -27,6 +27,15 @@ using OvaniClient::kFixtureQuestWaves;
 using OvaniClient::UseFixtureQuest;
 using OvaniClient::UseFixtureQuestStandIns;
 
+// The main job's scripted player: its shots at these angles in turn, the first serve let by and
+// every later one that comes back returned.
+inline OvaniClient::BattleScript MainJobScript() {
+    OvaniClient::BattleScript script;
+    script.shotAngles = {0.0f, 10.0f, -10.0f};
+    script.swingTurns = {false, true, true, true};
+    return script;
+}
+
 // Plays until the battle is over or `maxFrames` frames have run; frame 0 is the loaded battle.
 // `perFrame`, when given, runs after each frame (a test's look at the world). Returns the frames
 // played.

@@ -187,8 +187,9 @@ TEST_F(Lasers, ABeamHandedOutAgainHitsNothingBeyondItsOwnReach) {
     battle.Do([&] { battle.director->set_isPlay(true); });
     // The next cross's forward beam is stopped short by a guard facing the muzzle: the open
     // enemy behind it, well inside the last cross's reach, is beyond this one's.
-    Enemy({0, 0, 1.5f}, 180, true);
+    EnemyBaseController* guard = Enemy({0, 0, 1.5f}, 180, true);
     EnemyBaseController* behind = Enemy({0, 0, 3.5f}, 0, false);
+    ASSERT_NE(guard, nullptr);
     ASSERT_NE(behind, nullptr);
     battle.Frames(10);
     const int32_t life = battle.Do([&] { return behind->life; });
@@ -202,7 +203,11 @@ TEST_F(Lasers, ABeamHandedOutAgainHitsNothingBeyondItsOwnReach) {
 
     // Where nothing stops it, the same beam meets the enemy as it grows: the first cross's
     // beams, handed out once more, hit like new ones.
-    battle.Do([&] { battle.standIns->enemies->objects().front()->transform()->set_position(Vector3(-3, 0, 1.5f)); });
+    // The battle's own appearance may have moved it on meanwhile: in play again.
+    battle.Do([&] {
+        guard->transform()->set_position(Vector3(-3, 0, 1.5f));
+        battle.director->set_isPlay(true);
+    });
     Fire(5, kCross, {0, 0, 0}, 0);
     battle.Frames(3 * kFramesPerSecond);
     EXPECT_LT(battle.Do([&] { return behind->life; }), life);

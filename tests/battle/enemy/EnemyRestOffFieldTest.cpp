@@ -55,10 +55,7 @@ void PlayRestOffFieldFrames(Step step) {
     battle_test::BattleWorld battle;
     auto waves = battle_test::UseFixtureQuest(battle);
     battle.Start();
-    OvaniClient::BattleScript script;
-    script.shotAngles = {0.0f, 10.0f, -10.0f};
-    script.swingTurns = {false, true, true, true};
-    OvaniClient::BattleDriver driver(battle.world(), script);
+    OvaniClient::BattleDriver driver(battle.world(), battle_test::MainJobScript());
     driver.Observe(0);
     for (long long frame = 1; frame <= 30 * 60 * 10 && !driver.IsOver(); ++frame) {
         driver.BeforeFrame();

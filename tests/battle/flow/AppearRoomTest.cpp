@@ -2,7 +2,7 @@
 // enemies and panels on both, both screens show the boss on the target gauge, both pass the
 // prank's wait on the one pairing event (an empty one too) and reach the turn's shot; a pairing
 // event from a member without the turn, or naming an enemy or a card that is not there, is
-// refused with a line that says why.
+// refused with a line that says why; a later appearance lists its own boss alone on both.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -110,6 +110,27 @@ TEST_F(RoomAppear, BothScreensShowTheBossOnTheTargetGaugeOnceItHasAppeared) {
         EXPECT_TRUE(s->standIns->positions->isDispTotalLifeTargetLifeGauge);
         EXPECT_FALSE(s->standIns->positions->isDispTargetChargeGauge);
     }
+}
+
+// A later appearance of the wave lists its own boss alone on both worlds: the turn player's
+// first creation of it carries the list's clearing, so the other empties its list at the same
+// point of the creations (the boss of the first appearance, still standing, is no longer listed).
+TEST_F(RoomAppear, ALaterAppearanceListsItsOwnBossAloneOnBothWorlds) {
+    ASSERT_TRUE(BothAtTheShot());
+    const auto firstBosses = alice().standIns->enemies->bossList;
+    ASSERT_EQ(firstBosses.size(), 1u);
+    EXPECT_EQ(bob().standIns->enemies->bossList, firstBosses);
+    for (BattleSetup* s : {&alice(), &bob()}) s->Do([&] { s->director->EnemyAppear(); });
+    ASSERT_TRUE(room.Until([&] { return EnemyTable(alice()).size() == 10u && EnemyTable(bob()).size() == 10u; }, 600));
+    ASSERT_TRUE(BothAtTheShot());
+    for (BattleSetup* s : {&alice(), &bob()}) {
+        const auto& bosses = s->standIns->enemies->bossList;
+        ASSERT_EQ(bosses.size(), 1u);
+        EXPECT_NE(bosses[0], firstBosses[0]);
+        EXPECT_NE(s->standIns->enemies->FindRegistered(firstBosses[0]), nullptr);
+    }
+    EXPECT_EQ(alice().standIns->enemies->bossList, bob().standIns->enemies->bossList);
+    EXPECT_EQ(EnemyTable(alice()), EnemyTable(bob()));
 }
 
 TEST_F(RoomAppear, AnEmptyPairingCompletesTheWaitOnBothWorlds) {

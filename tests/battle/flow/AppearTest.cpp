@@ -342,9 +342,10 @@ TEST_F(SoloAppearSilkHat, TheSilkHatsWarningBringsItsGroupAloneAndTheAppearanceA
     for (const Case& c : cases) {
         before = enemies.objects().size();
         battle.Do([&] { enemies.Request(c.condition); });
-        // An appearance lasts four updates; the next is asked for once it is over (one asked for
-        // while another runs is refused).
-        battle.Frames(5);
+        // An appearance lasts 25 updates at 30 a second (its request taken, 0.3 s before its
+        // enemies, 0.5 s after them; the boss's alone 10); the next is asked for once it is over
+        // (one asked for while another runs is refused).
+        battle.Frames(26);
         EXPECT_EQ(GroupsSince(before), c.groups) << static_cast<int>(c.condition);
     }
 }

@@ -210,7 +210,8 @@ TEST(BossWarning, WithoutMusicTheWarningPassesOnToTheBossAppearance) {
         battle.director->BossWarning();
     });
     std::vector<GameStateID> trace;
-    for (int i = 0; i < 10; ++i) {
+    // The boss's appearance takes 10 of these frames (its request taken, 0.1 s, 0.2 s).
+    for (int i = 0; i < 20; ++i) {
         battle.Frames(1);
         const GameStateID s = battle.director->CurrentState();
         if (trace.empty() || trace.back() != s) trace.push_back(s);
