@@ -44,7 +44,7 @@ struct BattleField {
             // Enemies in three rows of ten across the far half, obstacles in two rows of ten
             // across the middle, bullets in five rows of ten nearer the players.
             for (int i = 0; i < 30; ++i) {
-                enter(Ovani::Battle::StandInIDs::Enemy, ObjectTypeID::Enemy, -4.5f + static_cast<float>(i % 10),
+                enter(battle_test::RecordingIDs::Enemy, ObjectTypeID::Enemy, -4.5f + static_cast<float>(i % 10),
                       1.0f + 1.2f * static_cast<float>(i / 10));
             }
             const Ovani::ObjectID obstacles[] = {Ovani::ObjectIDs::Obstacle_Spike, Ovani::ObjectIDs::Obstacle_SlowDownFloor_Circle,
@@ -54,7 +54,7 @@ struct BattleField {
                       -1.0f - 1.5f * static_cast<float>(i / 10));
             }
             for (int i = 0; i < 50; ++i) {
-                enter(Ovani::Battle::StandInIDs::Bullet, ObjectTypeID::Bullet, -4.5f + static_cast<float>(i % 10),
+                enter(battle_test::RecordingIDs::Bullet, ObjectTypeID::Bullet, -4.5f + static_cast<float>(i % 10),
                       -4.5f - 0.7f * static_cast<float>(i / 10));
             }
         });

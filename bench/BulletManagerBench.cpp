@@ -31,7 +31,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Ovani::Battle::BulletStandIn;
+using battle_test::RecordingBullet;
 
 void BM_BulletManagerPasses_SideBySide(benchmark::State& state) {
     constexpr int kCount = 300, kRemoved = 30;
@@ -43,17 +43,17 @@ void BM_BulletManagerPasses_SideBySide(benchmark::State& state) {
     Engine::World::Scope scope(battle.world());
     Engine::Scene& scene = battle.world().Get<Engine::SceneManager>().GetActiveScene();
     Ovani::BulletManager& manager = *battle.standIns->bullets;
-    std::vector<BulletStandIn*> bullets;
+    std::vector<RecordingBullet*> bullets;
     for (int i = 0; i < kCount; ++i) {
         Engine::SceneObject* o = scene.CreateObject("Bullet");
         o->AddComponent<Engine::SphereCollider>();
-        auto* b = o->AddComponent<BulletStandIn>();
-        b->objectID = Ovani::Battle::StandInIDs::Bullet;
+        auto* b = o->AddComponent<RecordingBullet>();
+        b->objectID = battle_test::RecordingIDs::Bullet;
         b->objectTypeID = Ovani::ObjectTypeID::Bullet;
         bullets.push_back(b);
     }
     // Ours: every bullet in the manager. The floor: a second set of the same bullets in a vector.
-    std::vector<BulletStandIn*> plain;
+    std::vector<RecordingBullet*> plain;
     for (int i = 0; i < kCount; ++i) {
         manager.Add(*bullets[static_cast<size_t>(i)]);
         plain.push_back(bullets[static_cast<size_t>(i)]);
@@ -61,7 +61,7 @@ void BM_BulletManagerPasses_SideBySide(benchmark::State& state) {
     plain.reserve(kCount + kRemoved);
     constexpr float kFrame = 1.0f / 30.0f, kStep = 1.0f / 60.0f;
     size_t next = 0;
-    std::vector<BulletStandIn*> leaving(kRemoved);
+    std::vector<RecordingBullet*> leaving(kRemoved);
     const auto pick = [&] {
         for (int i = 0; i < kRemoved; ++i) leaving[static_cast<size_t>(i)] = bullets[(next + static_cast<size_t>(i) * 10) % kCount];
         next = (next + 1) % kCount;
@@ -69,18 +69,18 @@ void BM_BulletManagerPasses_SideBySide(benchmark::State& state) {
     const auto ours = [&] {
         manager.FixedUpdateObject(kStep);
         manager.FixedUpdateObject(kStep);
-        for (BulletStandIn* b : leaving) manager.Remove(*b);
+        for (RecordingBullet* b : leaving) manager.Remove(*b);
         manager.UpdateObject(kFrame);
         manager.LateUpdateObject(kFrame);
-        for (BulletStandIn* b : leaving) manager.Add(*b);
+        for (RecordingBullet* b : leaving) manager.Add(*b);
     };
     const auto floor = [&] {
-        for (BulletStandIn* b : plain) b->FixedUpdateObject(kStep);
-        for (BulletStandIn* b : plain) b->FixedUpdateObject(kStep);
-        for (BulletStandIn* b : plain) b->UpdateObject(kFrame);
-        for (BulletStandIn* b : leaving) std::erase(plain, b);
-        for (BulletStandIn* b : plain) b->LateUpdateObject(kFrame);
-        for (BulletStandIn* b : leaving) {
+        for (RecordingBullet* b : plain) b->FixedUpdateObject(kStep);
+        for (RecordingBullet* b : plain) b->FixedUpdateObject(kStep);
+        for (RecordingBullet* b : plain) b->UpdateObject(kFrame);
+        for (RecordingBullet* b : leaving) std::erase(plain, b);
+        for (RecordingBullet* b : plain) b->LateUpdateObject(kFrame);
+        for (RecordingBullet* b : leaving) {
             b->Appear();
             plain.push_back(b);
         }

@@ -62,7 +62,7 @@ struct WayField {
                                            {Ovani::BallSkillIDs::WallHitSpreadBullet, {2, 3, 15, 500, 200}, 1000, 0}});
         battle.Do([&] {
             for (int i = 0; i < 30; ++i) {
-                battle.registry->Entry(Ovani::Battle::StandInIDs::Enemy, ObjectTypeID::Enemy,
+                battle.registry->Entry(battle_test::RecordingIDs::Enemy, ObjectTypeID::Enemy,
                                        {-4.5f + static_cast<float>(i % 10), 0.0f, 1.0f + 1.2f * static_cast<float>(i / 10)}, {0, 0, 0}, 0,
                                        std::nullopt);
             }

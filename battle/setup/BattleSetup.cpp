@@ -1,3 +1,4 @@
+#include "battle/field/ObjectKinds.h"
 #include "battle/setup/BattleSetup.h"
 
 #include <stdlib.h>
@@ -123,6 +124,12 @@ BattleSetup::BattleSetup(Engine::World& world, const std::filesystem::path& pack
     if (!AssetSystem::AssetManager::Instance()) host_->AddComponent<AssetSystem::AssetManager>();
 }
 
+void BattleSetup::AddKinds(const std::vector<ObjectKind>& kinds) {
+    Engine::World::Scope scope(world_);
+    ObjectKinds::RegisterTemplates(kinds);
+    addedKinds_.push_back(&kinds);
+}
+
 void BattleSetup::JoinPackagedContent(const std::filesystem::path& catalogue) {
     // Once per client: a later battle of the same session finds it there.
     auto& joined = world_.Get<JoinedBattleContent>();
@@ -201,7 +208,7 @@ void BattleSetup::LoadPools(const std::function<void()>& step, bool startupTable
             pools->refPreloadObjectTable = Engine::AssetReference("guid-preloadtable");
             pools->refPlayerObjectTable = Engine::AssetReference("guid-playerobjecttable");
         }
-        poolLoad_ = BattleStandIns::LoadPools(*pools, startupTables);
+        poolLoad_ = BattleStandIns::LoadPools(*pools, startupTables, addedKinds_);
         ballSkillLoad_ = standIns->ballSkills->Load();
         colorLoad_ = pools->LoadTable<Ovani::BallColorTable>(Engine::AssetReference(BattleStandIns::kBallColorTableKey));
         turnSkillIconLoad_ = pools->LoadTable<Ovani::EnemyTurnSkillInfoIconResourceTable>(

@@ -36,6 +36,7 @@ class BallManager;
 class PlayerManager;
 struct BallColorTable;
 struct EnemyTurnSkillInfoIconResourceTable;
+struct ObjectKind;
 }  // namespace Ovani
 
 namespace Ovani::Battle {
@@ -104,6 +105,10 @@ public:
 
     Engine::World& world() { return world_; }
 
+    // Adds kinds to the battle's own (a test's recording kinds), before Load: their templates are
+    // registered at once and their pools load with the battle's. `kinds` outlives the set-up.
+    void AddKinds(const std::vector<ObjectKind>& kinds);
+
     // Why the battle can no longer be played, from its scenes' load on: a step of the load, or a
     // later wave's pools that did not come (a battle loaded directly: those only). Empty while the
     // battle goes on; the caller leaves the battle with the reason (LeaveFailedBattle).
@@ -140,6 +145,7 @@ private:
     Engine::Ref<Engine::SceneObject> playerManager_;
     std::shared_ptr<std::string> loadFailure_ = std::make_shared<std::string>();
     Engine::Task<void> poolLoad_;
+    std::vector<const std::vector<ObjectKind>*> addedKinds_;
     Engine::Task<void> ballSkillLoad_;
     Engine::Task<std::shared_ptr<Ovani::BallColorTable>> colorLoad_;
     Engine::Task<std::shared_ptr<Ovani::EnemyTurnSkillInfoIconResourceTable>> turnSkillIconLoad_;

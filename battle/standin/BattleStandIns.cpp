@@ -161,7 +161,8 @@ void BattleStandIns::Install() {
     ProvidePortStandIns(world);
 }
 
-Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools, bool enemiesByWave) {
+Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools, bool enemiesByWave,
+                                             std::vector<const std::vector<ObjectKind>*> added) {
     pools.cachedObjectTable = co_await pools.LoadTable<ObjectTable>(Engine::AssetReference(kObjectTableKey));
     // The balls of the ball skills, by ball index.
     auto balls = std::make_shared<BallSkillTable>("standin/ballskills");
@@ -218,7 +219,9 @@ Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::Obj
         });
         pools.cachedEnemySkillDataTable = skills;
     }
-    for (const auto* kinds : {&ObjectKinds::Field(), &BulletKinds::Kinds(), &StandInKinds(), &BallKinds::Kinds()}) {
+    // The battle's own kinds first, then those a caller added.
+    added.insert(added.begin(), {&ObjectKinds::Field(), &BulletKinds::Kinds(), &StandInKinds(), &BallKinds::Kinds()});
+    for (const auto* kinds : added) {
         for (const ObjectKind& kind : *kinds) co_await pools.LoadSceneObject(kind.id, kind.pool, true);
     }
     // A battle loaded without its start-up tables has no preload list: the stage mascot that the

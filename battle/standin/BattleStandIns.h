@@ -5,10 +5,12 @@
 // templates of the field's kinds, the stand-in kinds and the object registry. The tests and the
 // benchmarks build their battles on it; the battle's own subsystems replace its parts.
 #include <memory>
+#include <vector>
 
 #include "battle/actuator/BulletManager.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/EnemyPositionManager.h"
+#include "battle/field/ObjectKinds.h"
 #include "battle/skill/AbilityManager.h"
 #include "battle/skill/BallSkillManager.h"
 #include "battle/skill/SkillManager.h"
@@ -78,8 +80,10 @@ struct BattleStandIns {
     static constexpr const char* kEnemyTurnSkillIconTableKey = "guid-enemyturnskillicontable";
     static constexpr const char* kBallColorTableKey = "guid-ballcolortable";
     // Loads the object table and every kind's template into the pools; with `enemiesByWave`
-    // the enemy kinds are left to the waves that bring them.
-    static Engine::Task<void> LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools, bool enemiesByWave = false);
+    // the enemy kinds are left to the waves that bring them. `added`: kinds a caller added to the
+    // battle's own (BattleSetup::AddKinds), pooled with them.
+    static Engine::Task<void> LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools, bool enemiesByWave = false,
+                                        std::vector<const std::vector<ObjectKind>*> added = {});
 };
 
 }  // namespace Ovani::Battle

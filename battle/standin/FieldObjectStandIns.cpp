@@ -26,16 +26,6 @@ namespace Ovani::Battle {
 
 using Framework::Utility::ObjectPool::PoolType;
 
-void EnemyStandIn::Initialize() {
-    CharacterStandIn::Initialize();
-    isHit = true;
-}
-
-void EnemyStandIn::Start() {
-    CharacterStandIn::Start();
-    isHit = true;
-}
-
 void ItemStandIn::Initialize() {
     ObjectBaseController::Initialize();
     isHit = true;
@@ -50,27 +40,6 @@ void ItemStandIn::Start() {
 
 Engine::Vector3 ItemStandIn::BarrierPosition() const {
     return heldBy != Engine::Guid() && transformCache() && transformCache()->parent() ? Engine::Vector3() : position();
-}
-
-void BulletStandIn::Initialize() {
-    BulletBaseController::Initialize();
-    hits.clear();
-    updates = fixedUpdates = lateUpdates = 0;
-    removeSelf = false;
-}
-
-void BulletStandIn::UpdateObject(float deltaTime) {
-    BulletBaseController::UpdateObject(deltaTime);
-    ++updates;
-    if (!removeSelf) return;
-    if (auto* bullets = BulletManager::Of(sceneObject()->world())) bullets->Remove(*this);
-}
-
-void BulletStandIn::CollideBulletToEnemy(ObjectBaseController* /*bullet*/, ObjectBaseController* enemy,
-                                         const Engine::Vector3& /*contactPoint*/, const Engine::Vector3& /*contactNormal*/,
-                                         const Collision& /*collision*/) {
-    if (!enemy) return;
-    hits.push_back({enemy->GetInstanceID(), Engine::World::Current().Get<Engine::FrameClock>().time()});
 }
 
 namespace {
@@ -99,25 +68,11 @@ Engine::Templates::Builder Obstacle() {
 const std::vector<ObjectKind>& StandInKinds() {
     static const std::vector<ObjectKind> kinds = [] {
         std::vector<ObjectKind> k = {
-            {StandInIDs::Enemy, ObjectTypeID::Enemy, "standin/enemy",
-             [](Engine::Scene& s) {
-                 Engine::SceneObject* o = Kind<EnemyStandIn, Engine::BoxCollider>(s, "EnemyStandIn", "Enemy", LayerID::Enemy, false);
-                 o->GetComponent<Engine::BoxCollider>()->size = Engine::Vector3(1.0f, 2.0f, 1.0f);
-                 return o;
-             },
-             PoolType::Temporary},
             {StandInIDs::SkillPanel, ObjectTypeID::Item, "standin/skillpanel",
              [](Engine::Scene& s) {
                  Engine::SceneObject* o =
                      Kind<SkillPanelStandIn, Engine::BoxCollider>(s, "SkillPanelStandIn", "Item", LayerID::Item, false);
                  o->GetComponent<Engine::BoxCollider>()->contactGroup = static_cast<uint32_t>(ContactGroupID::SkillPanel);
-                 return o;
-             },
-             PoolType::Temporary},
-            {StandInIDs::Bullet, ObjectTypeID::Bullet, "standin/bullet",
-             [](Engine::Scene& s) {
-                 Engine::SceneObject* o = Kind<BulletStandIn, Engine::SphereCollider>(s, "BulletStandIn", "Bullet", LayerID::Bullet, true);
-                 o->GetComponent<Engine::SphereCollider>()->radius = 0.3f;
                  return o;
              },
              PoolType::Temporary},

@@ -1,6 +1,6 @@
 #pragma once
-// Field object kinds standing in for the enemies, obstacles, items and bullets until their own
-// kinds are built: enough of each for the contact rules to meet them. Each is an object of the
+// Field object kinds standing in for the obstacles and items until their own kinds are built:
+// enough of each for the contact rules to meet them. Each is an object of the
 // field with the tag and collider the rules read, and the kind table below names their
 // templates the way the field's own kinds are named.
 #include <cstdint>
@@ -28,47 +28,8 @@ using namespace ::Ovani::Network::Ports;
 
 // The object ids of the stand-ins (the obstacles keep their real ids).
 namespace StandInIDs {
-inline constexpr ObjectID Enemy = ObjectID(9001);
-inline constexpr ObjectID Bullet = ObjectID(9002);
 inline constexpr ObjectID Item = ObjectID(9003);
 }  // namespace StandInIDs
-
-// The character part every character stand-in answers with nothing.
-class CharacterStandIn : public ObjectBaseController, public virtual Ports::ICharacter {
-public:
-    using ObjectBaseController::RandaDamage;
-    void set_groundHeight(float height) override { groundHeight = height; }
-    void set_isHit(bool value) override { isHit = value; }
-    void set_attackedAttributeID(AttributeID attribute) override { attackedAttributeID = attribute; }
-    void set_IsCritical(bool critical) override { SettingObjectBaseFlags(Flag(ObjectBaseFlags::Critical), critical); }
-    void set_isAddBulltetCount(bool) override {}
-    void set_randaNum(int32_t) override {}
-    void set_randaInterval(float) override {}
-    void set_randalaunchSpeed(float) override {}
-    void set_EnemyDamageParameters(const std::vector<std::optional<EnemyDamageParameter>>&) override {}
-    void Reappear() override {}
-    void SetMoveIndex(int32_t) override {}
-    void StateChange(ObjectState state) override { stateMachine.SetState(state); }
-    void StateChange(ObjectState state, int32_t, const Engine::Vector3&, bool) override { stateMachine.SetState(state); }
-    void Damage(int32_t damage, const Engine::Vector3&, bool, bool) override { life -= damage; }
-    void RandaDamage(int32_t, const Engine::Vector3&, bool) override {}
-    void Disappear(bool) override {}
-};
-
-class EnemyStandIn final : public CharacterStandIn, public virtual Ports::IEnemy {
-public:
-    bool guards = false;
-    bool disappeared = false;  // left the field: no shadow, no hits
-    bool IsDisAppeared() const override { return disappeared; }
-    Ports::IEnemy* AsEnemyPort() override { return this; }
-    void set_damageEffectType(DamageEffectType) override {}
-    void ApplyRandaDamage(int32_t, bool, bool) override {}
-    void OnDamageGuard() override {}
-    bool ApplyTimeIncrease(int32_t) override { return life > 0; }
-    bool IsDefenceable(Engine::Vector3&, bool) override { return guards; }
-    void Initialize() override;
-    void Start() override;
-};
 
 // One class for every obstacle kind: which one it is comes from its object id.
 class ObstacleStandIn final : public ObstacleObjectBaseController,
@@ -131,41 +92,6 @@ public:
     // down beside the one its resumed holder asks for again; nor does a taken one.
     void StackInterruptedData() override;
     void LoadInterruptedData(const std::string& originText) override;
-};
-
-// A bullet resting where it was made; it counts the enemies its multistage gate let it hit.
-class BulletStandIn final : public BulletBaseController {
-public:
-    struct Hit {
-        int enemy;      // the enemy's instance id
-        double time;    // scaled seconds
-    };
-    std::vector<Hit> hits;
-    // The manager's passes it took, and whether it asks for its own removal in its update.
-    int updates = 0, fixedUpdates = 0, lateUpdates = 0;
-    bool removeSelf = false;
-
-    void UpdateObject(float deltaTime) override;
-    void FixedUpdateObject(float deltaTime) override {
-        BulletBaseController::FixedUpdateObject(deltaTime);
-        ++fixedUpdates;
-    }
-    void LateUpdateObject(float deltaTime) override {
-        BulletBaseController::LateUpdateObject(deltaTime);
-        ++lateUpdates;
-    }
-    void CollideBulletToEnemy(ObjectBaseController* bullet, ObjectBaseController* enemy, const Engine::Vector3& contactPoint,
-                              const Engine::Vector3& contactNormal, const Collision& collision) override;
-    void Initialize() override;
-    // It stands in for any kind, one that judges the enemies it rests in among them.
-    bool JudgesStayingHits() const override { return true; }
-
-protected:
-    // It has no performance to wait for.
-    void InitAppear() override {
-        BulletBaseController::InitAppear();
-        SetFadeFlag(false);
-    }
 };
 
 // The lit lamp's light area (obstacle 204) until the obstacles are built: a place that balls pass

@@ -28,6 +28,7 @@
 #include "battle/flow/GameWaveController.h"
 #include "battle/player/PlayerManager.h"
 #include "battle/setup/BattleSetup.h"
+#include "battle/RecordingKinds.h"
 #include "battle/standin/BattleStandIns.h"
 #include "battle/standin/JudgeGuideStandIn.h"
 #include "battle/standin/PlayerStandIns.h"
@@ -61,6 +62,7 @@ class BattleSetup : public Ovani::Battle::BattleSetup {
 public:
     explicit BattleSetup(Engine::World& world, bool ownLoop = true)
         : Ovani::Battle::BattleSetup(world, OvaniClient::FixturePackagedCatalogue(), ownLoop) {
+        AddKinds(RecordingKinds());
         // Continues are paid for (a test of the payment puts its own answer here).
         world.Get<Ovani::BattleFlowServices>().continueGame = [] { return Engine::FromResult(Ovani::ContinuePayment::Paid); };
     }

@@ -34,7 +34,7 @@ using Ovani::BulletCreateParam;
 using Ovani::BulletManager;
 using Ovani::BulletShooterType;
 using Ovani::ObjectID;
-using Ovani::Battle::BulletStandIn;
+using battle_test::RecordingBullet;
 namespace IDs = Ovani::Battle::StandInIDs;
 namespace Pool = Framework::Utility::ObjectPool;
 
@@ -49,21 +49,21 @@ void UseBulletTables(Pool::ObjectPoolManager& pools) {
     skills->list.Edit([](auto& items) {
         items.resize(1);
         items[0].id = kSkill;
-        items[0].Bullets = {{IDs::Bullet, {}, {}, {}}};
+        items[0].Bullets = {{battle_test::RecordingIDs::Bullet, {}, {}, {}}};
     });
     pools.cachedPlayerSkillTable = skills;
     auto enemySkills = std::make_shared<Ovani::EnemySkillDataTable>("test/enemyskill");
     enemySkills->list.Edit([](auto& items) {
         items.resize(1);
         items[0].id = kEnemySkill;
-        items[0].SkillObjects = {{IDs::Bullet, {}, {}, {}}};
+        items[0].SkillObjects = {{battle_test::RecordingIDs::Bullet, {}, {}, {}}};
     });
     pools.cachedEnemySkillDataTable = enemySkills;
     auto extras = std::make_shared<Ovani::EnemyExtraDataTable>("test/enemyextra");
     extras->list.Edit([](auto& items) {
         items.resize(1);
         items[0].id = kEnemyExtra;
-        items[0].ExtraObjects = {{IDs::Bullet, {}, {}, {}}};
+        items[0].ExtraObjects = {{battle_test::RecordingIDs::Bullet, {}, {}, {}}};
     });
     pools.cachedEnemyExtraDataTable = extras;
 }
@@ -81,16 +81,16 @@ protected:
     }
 
     // A stand-in bullet made directly, for the whole room, as an enemy's or a player's.
-    BulletStandIn* Make(bool isEnemy) {
+    RecordingBullet* Make(bool isEnemy) {
         battle.Do([&] {
             BulletCreateParam p;
             p.IsEnemy = isEnemy;
-            manager->Create(IDs::Bullet, {}, {}, p);
+            manager->Create(battle_test::RecordingIDs::Bullet, {}, {}, p);
         });
         return Last();
     }
-    BulletStandIn* Last() {
-        return manager->Lists().empty() ? nullptr : dynamic_cast<BulletStandIn*>(manager->Lists().back().get());
+    RecordingBullet* Last() {
+        return manager->Lists().empty() ? nullptr : dynamic_cast<RecordingBullet*>(manager->Lists().back().get());
     }
 
     BattleWorld battle;
@@ -127,7 +127,7 @@ TEST_F(Bullets, ABulletTakesItsKindAndShooterFromTheSkillThatMadeIt) {
             c.create(c.withRecord ? &record : nullptr);
         });
         ASSERT_EQ(manager->Lists().size(), before + 1);
-        BulletStandIn* b = Last();
+        RecordingBullet* b = Last();
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->ShooterType, c.shooter);
         EXPECT_EQ(b->ShooterSubID, c.subID);
@@ -155,9 +155,9 @@ TEST_F(Bullets, AnIndexWithoutABulletMakesNothingAndSaysWhy) {
 }
 
 TEST_F(Bullets, RemovalTakesEffectOnceAtTheEndOfTheFramesPass) {
-    BulletStandIn* twice = Make(false);
-    BulletStandIn* self = Make(false);
-    BulletStandIn* stays = Make(false);
+    RecordingBullet* twice = Make(false);
+    RecordingBullet* self = Make(false);
+    RecordingBullet* stays = Make(false);
     ASSERT_TRUE(twice && self && stays);
     const Engine::Guid twiceGuid = twice->guid(), selfGuid = self->guid();
     battle.Do([&] {
@@ -176,8 +176,8 @@ TEST_F(Bullets, RemovalTakesEffectOnceAtTheEndOfTheFramesPass) {
 }
 
 TEST_F(Bullets, DuringThePlayerSkillPauseOnlyEnemyBulletsTakeTheirPasses) {
-    BulletStandIn* enemy = Make(true);
-    BulletStandIn* player = Make(false);
+    RecordingBullet* enemy = Make(true);
+    RecordingBullet* player = Make(false);
     ASSERT_TRUE(enemy && player);
     battle.Do([&] { manager->SetPlayerSkillPause(true); });
     const int enemyBefore = enemy->updates, playerBefore = player->updates;
@@ -216,7 +216,7 @@ class TargetBullet final : public Ovani::BulletTargetBaseController {};
 TEST_F(Bullets, TheReturnShotTakesTargetingChildrenUpToTheFirstPlainBullet) {
     Ovani::BallBaseController* ball = battle.EnterBall({0, 0, -5}, 0, 100000, 5.0f);
     ASSERT_NE(ball, nullptr);
-    BulletStandIn* plain = Make(false);
+    RecordingBullet* plain = Make(false);
     ASSERT_NE(plain, nullptr);
     std::vector<TargetBullet*> targets;
     battle.Do([&] {
@@ -266,7 +266,7 @@ TEST_F(Bullets, ABulletThatFollowsTheBallWaitsWhenNoBallIsInPlayAndOthersStartBy
 }
 
 TEST_F(Bullets, TheFadeFlagHoldsFromEachReuseAndTheSkillPickUpWaitsOnIt) {
-    BulletStandIn* b = Make(false);
+    RecordingBullet* b = Make(false);
     ASSERT_NE(b, nullptr);
     // The stand-in has no performance to wait for: it clears its flag as it appears.
     EXPECT_FALSE(manager->IsAnyOneFadeFlag());
@@ -284,7 +284,7 @@ TEST_F(Bullets, TheFadeFlagHoldsFromEachReuseAndTheSkillPickUpWaitsOnIt) {
 }
 
 TEST_F(Bullets, ACameraShakeTakesTheBulletsOwnSettingForEachZeroArgument) {
-    BulletStandIn* b = Make(false);
+    RecordingBullet* b = Make(false);
     ASSERT_NE(b, nullptr);
     auto& calls = battle.standIns->turnPresentation->calls;
     battle.Do([&] {

@@ -115,7 +115,7 @@ TEST(BulletSkillEffectCheck, AReusedBulletStartsWithoutAType) {
     battle.Start();
     battle.Frames(3);
     auto* bullet = battle.Do([&]() -> Ovani::BulletBaseController* {
-        battle.registry->Entry(Ovani::Battle::StandInIDs::Bullet, Ovani::ObjectTypeID::Bullet, {0, 0, 0}, {0, 0, 0}, 0, std::nullopt);
+        battle.registry->Entry(battle_test::RecordingIDs::Bullet, Ovani::ObjectTypeID::Bullet, {0, 0, 0}, {0, 0, 0}, 0, std::nullopt);
         return dynamic_cast<Ovani::BulletBaseController*>(battle.registry->lists().back().get());
     });
     ASSERT_NE(bullet, nullptr);

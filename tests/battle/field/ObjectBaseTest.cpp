@@ -146,7 +146,7 @@ TEST_F(FieldObject, SoundsFollowTheScreenWithinTheirBounds) {
 }
 
 TEST_F(FieldObject, TheSuspendRecordRoundTripsAndABadOneIsRefused) {
-    ObjectBaseController* enemy = Enter(StandIn::Enemy, ObjectTypeID::Enemy, {1.5f, 0, 2.5f});
+    ObjectBaseController* enemy = Enter(battle_test::RecordingIDs::Enemy, ObjectTypeID::Enemy, {1.5f, 0, 2.5f});
     battle.Do([&] {
         enemy->life = 1234;
         enemy->objectBaseFlags = Ovani::Flag(Ovani::ObjectBaseFlags::Critical);
@@ -158,7 +158,7 @@ TEST_F(FieldObject, TheSuspendRecordRoundTripsAndABadOneIsRefused) {
     ASSERT_NE(found, records.end());
     const std::string text = found->second;
 
-    ObjectBaseController* restored = Enter(StandIn::Enemy, ObjectTypeID::Enemy, {0, 0, 0});
+    ObjectBaseController* restored = Enter(battle_test::RecordingIDs::Enemy, ObjectTypeID::Enemy, {0, 0, 0});
     battle.Do([&] { restored->LoadInterruptedData(text); });
     ASSERT_TRUE(restored->interruptedData.has_value());
     EXPECT_EQ(restored->life, 1234);

@@ -163,15 +163,15 @@ TEST_F(Contacts, Obstacles) {
 // enemy on its own clock, though its collider goes off and on every other step.
 TEST_F(Contacts, AMultistageBulletHitsEachEnemyOncePerInterval) {
     battle.Do([&] {
-        battle.registry->Entry(Ovani::Battle::StandInIDs::Enemy, ObjectTypeID::Enemy, {0, 0, 0}, {0, 0, 0}, 0, std::nullopt);
+        battle.registry->Entry(battle_test::RecordingIDs::Enemy, ObjectTypeID::Enemy, {0, 0, 0}, {0, 0, 0}, 0, std::nullopt);
     });
     battle.Frames(9);  // the second enemy comes later, so the two clocks differ
     battle.Do([&] {
-        battle.registry->Entry(Ovani::Battle::StandInIDs::Enemy, ObjectTypeID::Enemy, {0.6f, 0, 0}, {0, 0, 0}, 0, std::nullopt);
+        battle.registry->Entry(battle_test::RecordingIDs::Enemy, ObjectTypeID::Enemy, {0.6f, 0, 0}, {0, 0, 0}, 0, std::nullopt);
     });
     auto* bullet = battle.Do([&] {
-        battle.registry->Entry(Ovani::Battle::StandInIDs::Bullet, ObjectTypeID::Bullet, {0.3f, 0, 0}, {0, 0, 0}, 0, std::nullopt);
-        return dynamic_cast<Ovani::Battle::BulletStandIn*>(battle.registry->lists().back().get());
+        battle.registry->Entry(battle_test::RecordingIDs::Bullet, ObjectTypeID::Bullet, {0.3f, 0, 0}, {0, 0, 0}, 0, std::nullopt);
+        return dynamic_cast<battle_test::RecordingBullet*>(battle.registry->lists().back().get());
     });
     ASSERT_NE(bullet, nullptr);
     bullet->multistageHitInterval = 0.5f;
@@ -195,11 +195,11 @@ TEST_F(Contacts, AMultistageBulletHitsEachEnemyOncePerInterval) {
 // set to judge one: once, and the setting is taken back.
 TEST_F(Contacts, ABulletRestingInAnEnemyHitsAgainOnlyWhenSetToJudge) {
     battle.Do([&] {
-        battle.registry->Entry(Ovani::Battle::StandInIDs::Enemy, ObjectTypeID::Enemy, {0, 0, 0}, {0, 0, 0}, 0, std::nullopt);
-        battle.registry->Entry(Ovani::Battle::StandInIDs::Bullet, ObjectTypeID::Bullet, {0.3f, 0, 0}, {0, 0, 0}, 0, std::nullopt);
+        battle.registry->Entry(battle_test::RecordingIDs::Enemy, ObjectTypeID::Enemy, {0, 0, 0}, {0, 0, 0}, 0, std::nullopt);
+        battle.registry->Entry(battle_test::RecordingIDs::Bullet, ObjectTypeID::Bullet, {0.3f, 0, 0}, {0, 0, 0}, 0, std::nullopt);
     });
     auto* bullet = battle.Do(
-        [&] { return dynamic_cast<Ovani::Battle::BulletStandIn*>(battle.registry->lists().back().get()); });
+        [&] { return dynamic_cast<battle_test::RecordingBullet*>(battle.registry->lists().back().get()); });
     ASSERT_NE(bullet, nullptr);
     battle.Frames(10);
     ASSERT_EQ(bullet->hits.size(), 1u);
@@ -255,7 +255,7 @@ TEST_F(Contacts, OnlyAKindThatJudgesStayingHitsTakesAnEnemysStays) {
         {"poison floor", [](Engine::SceneObject& o) { return o.AddComponent<Ovani::BulletPoisonFloorController>(); }, false},
         {"wall-hit spread", [](Engine::SceneObject& o) { return o.AddComponent<Ovani::BulletWallHitSpreadBulletController>(); }, false},
         {"union vorch", [](Engine::SceneObject& o) { return o.AddComponent<Ovani::BulletUnionVorchController>(); }, true},
-        {"stand-in", [](Engine::SceneObject& o) { return o.AddComponent<Ovani::Battle::BulletStandIn>(); }, true},
+        {"stand-in", [](Engine::SceneObject& o) { return o.AddComponent<battle_test::RecordingBullet>(); }, true},
     };
     for (const Row& row : rows) {
         battle.Do([&] {

@@ -69,7 +69,7 @@ protected:
 
 TEST_F(ObjectRegistry, EntryListsTheObjectAtOnceAtItsSentPose) {
     const Vector3 at{1.2345f, 0.0f, -3.0303f};
-    ObjectBaseController* enemy = Enter(StandIn::Enemy, ObjectTypeID::Enemy, at);
+    ObjectBaseController* enemy = Enter(battle_test::RecordingIDs::Enemy, ObjectTypeID::Enemy, at);
     ASSERT_NE(enemy, nullptr);
     EXPECT_NE(enemy->guid(), Engine::Guid::Empty());
     EXPECT_EQ(battle.registry->FindObject(enemy->guid()), enemy);
@@ -82,7 +82,7 @@ TEST_F(ObjectRegistry, EntryListsTheObjectAtOnceAtItsSentPose) {
 
 TEST_F(ObjectRegistry, Removal) {
     ObjectBaseController* item = Enter(StandIn::Item, ObjectTypeID::Item, {0, 0, 0});
-    ObjectBaseController* enemy = Enter(StandIn::Enemy, ObjectTypeID::Enemy, {1, 0, 0});
+    ObjectBaseController* enemy = Enter(battle_test::RecordingIDs::Enemy, ObjectTypeID::Enemy, {1, 0, 0});
     ASSERT_TRUE(item && enemy);
     const Engine::Guid itemGuid = item->guid();
 
@@ -108,7 +108,7 @@ TEST_F(ObjectRegistry, Removal) {
     // An object without a guid (made on this device only) goes at the end of the frame,
     // locally, without an event.
     ObjectBaseController* local = battle.Do([&] {
-        return battle.registry->LocalEntry(Engine::Guid::Empty(), StandIn::Bullet, ObjectTypeID::Bullet, {0, 0, 2},
+        return battle.registry->LocalEntry(Engine::Guid::Empty(), battle_test::RecordingIDs::Bullet, ObjectTypeID::Bullet, {0, 0, 2},
                                            {0, 0, 0}, std::nullopt, false);
     });
     ASSERT_NE(local, nullptr);
@@ -182,8 +182,8 @@ TEST_F(ObjectRegistry, AfterExitTheFrameUpdateStopsAndTheLateStepGoesOn) {
 }
 
 TEST_F(ObjectRegistry, GroundShadows) {
-    auto* shown = static_cast<Ovani::Battle::EnemyStandIn*>(Enter(StandIn::Enemy, ObjectTypeID::Enemy, {1, 0, 1}));
-    auto* gone = static_cast<Ovani::Battle::EnemyStandIn*>(Enter(StandIn::Enemy, ObjectTypeID::Enemy, {2, 0, 2}));
+    auto* shown = static_cast<battle_test::RecordingEnemy*>(Enter(battle_test::RecordingIDs::Enemy, ObjectTypeID::Enemy, {1, 0, 1}));
+    auto* gone = static_cast<battle_test::RecordingEnemy*>(Enter(battle_test::RecordingIDs::Enemy, ObjectTypeID::Enemy, {2, 0, 2}));
     ObjectBaseController* flat = Enter(StandIn::Item, ObjectTypeID::Item, {3, 0, 3});
     ObjectBaseController* hidden = Enter(StandIn::Item, ObjectTypeID::Item, {4, 0, 4});
     ASSERT_TRUE(shown && gone && flat && hidden);
@@ -400,7 +400,7 @@ TEST_F(ObjectRegistry, ABadCreationParameterRegistersNothing) {
     battle.Do([&] {
         battle.registry->EntrySub(Engine::Guid::NewGuid(), 424242, static_cast<int32_t>(ObjectTypeID::Enemy), {0, 0, 0},
                                   {0, 0, 0}, 0, 0, std::nullopt, 0, 0, false);
-        battle.registry->EntrySub(Engine::Guid::NewGuid(), static_cast<int32_t>(StandIn::Enemy), 77, {0, 0, 0}, {0, 0, 0}, 0,
+        battle.registry->EntrySub(Engine::Guid::NewGuid(), static_cast<int32_t>(battle_test::RecordingIDs::Enemy), 77, {0, 0, 0}, {0, 0, 0}, 0,
                                   0, std::nullopt, 0, 0, false);
     });
     EXPECT_EQ(battle.registry->lists().size(), listed);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/RecordingKinds.h"
 #include "battle/FormationWave.h"
 #include "battle/BattleRoom.h"
 #include "battle/flow/AppearFixture.h"
@@ -320,7 +321,7 @@ TEST_F(RoomAppear, AChildOfAnUnknownParentOrWithoutItsRecordIsNotMade) {
 std::vector<std::string> RowTable(BattleSetup& s) {
     std::vector<std::string> out;
     for (const auto& ref : s.standIns->bullets->objects()) {
-        auto* b = dynamic_cast<Ovani::Battle::BulletStandIn*>(ref.get());
+        auto* b = dynamic_cast<battle_test::RecordingBullet*>(ref.get());
         if (!b) continue;
         out.push_back(fmt::format("bullet {} shooter {}/{} attack {}/{} parent {} record {}", b->guid().ToString(),
                                   static_cast<int>(b->ShooterType), b->ShooterSubID, static_cast<int>(b->attributeID),
@@ -349,7 +350,7 @@ TEST_F(RoomAppear, BulletsAndPlacementsAreSetUpFromTheirRecordsAlikeOnBothWorlds
         skill.AttackPower = 700;
         skill.GuidString = enemy.ToString();
         skill.IsSkillItem = true;
-        registry.Entry(IDs::Bullet, Ovani::ObjectTypeID::Bullet, {}, {}, 0, Engine::JsonUtility::ToJson(skill));
+        registry.Entry(battle_test::RecordingIDs::Bullet, Ovani::ObjectTypeID::Bullet, {}, {}, 0, Engine::JsonUtility::ToJson(skill));
         // A record without data keeps its shooter only.
         Ovani::BulletCreateParam none;
         none.IsNullData = true;
@@ -357,7 +358,7 @@ TEST_F(RoomAppear, BulletsAndPlacementsAreSetUpFromTheirRecordsAlikeOnBothWorlds
         none.ShooterSubID = 4;
         none.AttackPower = 5;
         none.GuidString = enemy.ToString();
-        registry.Entry(IDs::Bullet, Ovani::ObjectTypeID::Bullet, {}, {}, 0, Engine::JsonUtility::ToJson(none));
+        registry.Entry(battle_test::RecordingIDs::Bullet, Ovani::ObjectTypeID::Bullet, {}, {}, 0, Engine::JsonUtility::ToJson(none));
         Ovani::PlacementObjectCreateParam moving;
         moving.Scale = Engine::Vector3(2.0f, 1.0f, 2.0f);
         moving.MoveParamItem.MoveParams.resize(1);
@@ -379,7 +380,7 @@ TEST_F(RoomAppear, BulletsAndPlacementsAreSetUpFromTheirRecordsAlikeOnBothWorlds
     EXPECT_NE(rows[3].find("scale 1/1/1 moves 0 state " + std::to_string(static_cast<int>(Ovani::ObjectState::Wait))),
               std::string::npos)
         << rows[3];
-    for (BattleSetup* s : {&alice(), &bob()}) EXPECT_EQ(s->standIns->bullets->CurrentBulletObjectID, IDs::Bullet);
+    for (BattleSetup* s : {&alice(), &bob()}) EXPECT_EQ(s->standIns->bullets->CurrentBulletObjectID, battle_test::RecordingIDs::Bullet);
 
     // A special ball's bullet without a skill or values of its own takes its move's effect.
     const size_t before = RowTable(alice()).size();
@@ -394,7 +395,7 @@ TEST_F(RoomAppear, BulletsAndPlacementsAreSetUpFromTheirRecordsAlikeOnBothWorlds
     alice().Do([&] {
         Ovani::BulletCreateParam special;
         special.EntryBallSkillID = 9801;
-        alice().registry->Entry(IDs::Bullet, Ovani::ObjectTypeID::Bullet, {}, {}, 0, Engine::JsonUtility::ToJson(special));
+        alice().registry->Entry(battle_test::RecordingIDs::Bullet, Ovani::ObjectTypeID::Bullet, {}, {}, 0, Engine::JsonUtility::ToJson(special));
     });
     ASSERT_TRUE(room.Until([&] { return RowTable(bob()).size() == before + 1; }, 30));
     EXPECT_EQ(RowTable(alice()), RowTable(bob()));

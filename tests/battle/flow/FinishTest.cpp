@@ -63,7 +63,7 @@ TEST(Finish, TheFinishEventLeadsThroughTheBossDeathToTheRequestAndTheStoredResul
         d.stageClearTimer = 80000;
         d.WaitFinishTime = 1.0f;
         // A bullet still on the field, which the clean-up takes.
-        battle.registry->Entry(Ovani::Battle::StandInIDs::Bullet, Ovani::ObjectTypeID::Bullet, {}, {}, 0, std::nullopt);
+        battle.registry->Entry(battle_test::RecordingIDs::Bullet, Ovani::ObjectTypeID::Bullet, {}, {}, 0, std::nullopt);
         Ovani::AppNetworkManager::Current().FinishGame(5000, true);
     });
     EXPECT_EQ(battle.director->CurrentState(), GameStateID::Start);  // until the next machine update

@@ -62,7 +62,7 @@ TEST(PlayerChange, TheBreakCutPlaysTheChangeEventAndReadiesTheNextTurnsBall) {
             d.isFirstSpecialShot = true;
             battle.balls->registers.AddSkill(Ovani::BallSkillParam{28, 0, 7, 0, 701, 2.5f, 0}, 0);  // rode on the last ball
             // A bullet of the last turn, which the host takes off.
-            battle.registry->Entry(Ovani::Battle::StandInIDs::Bullet, Ovani::ObjectTypeID::Bullet, {}, {}, 0, std::nullopt);
+            battle.registry->Entry(battle_test::RecordingIDs::Bullet, Ovani::ObjectTypeID::Bullet, {}, {}, 0, std::nullopt);
             d.NextTurn(true);  // the turn passes to player 1 and card 1
             d.isCheckShot = c.checkShotHeld;
         });
