@@ -16,11 +16,9 @@ import sys
 
 # Enemy skill id -> why no gallery run fires it yet.
 STILL_SILENT = {
-    1: "the sand family's revival: its caster falls before its turn",
     2: "the obstacle: no gallery wave gives it as a turn attack",
     8: "the root's back step: no gallery wave gives it",
     9: "the root's top loop: no gallery wave gives it",
-    10: "the daruma's restack: the restacking gallery is held out of play",
     12: "the spider boss's web repair: the spider's wave parts the room at its first enemy turn",
     14: "the root's shuffle: no gallery wave gives it",
     15: "the gauge cut: fires alone (9011), but its caster falls before its turn in a room",
@@ -36,7 +34,6 @@ STILL_SILENT = {
     39: "the general multiple elimination: no gallery wave gives it",
     45: "the tree's heal: with the players' cards the tree falls before its gauge fills; with a deck gentle "
         "enough for the heal the tree's rooms part (a box's charge, and a tree felled while its heal waits)",
-    45: "the tree's heal: the tree never stands hurt at its turn",
 }
 
 

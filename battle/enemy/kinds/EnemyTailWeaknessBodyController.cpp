@@ -54,7 +54,12 @@ Engine::SceneObject* Body::BuildTemplate(Engine::Scene& scene) {
 }
 
 Engine::SceneObject* Tail::BuildTemplate(Engine::Scene& scene) {
-    return EnemyKindTemplates::Build<Tail>(scene, "EnemyTailWeaknessTail", {}, Engine::Vector3(1.0f, 1.0f, 1.5f));
+    Engine::SceneObject* o = EnemyKindTemplates::Build<Tail>(scene, "EnemyTailWeaknessTail", {}, Engine::Vector3(1.0f, 1.0f, 1.5f));
+    // The tail's model: the body hands it to the boss as its weak point.
+    Engine::SceneObject* model = scene.CreateObject("Model");
+    model->SetParent(o, false);
+    o->GetComponent<Tail>()->meshRenderer = model->AddComponent<Engine::MeshRenderer>();
+    return o;
 }
 
 // ----- the body

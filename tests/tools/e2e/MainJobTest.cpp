@@ -468,11 +468,11 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     // The player's out-game taps into the battle and back, in the session's own trace lines.
     const std::regex roadLine(R"(  frame +(\d+)  (\w+) +(screen|tap|scene) +(\w+).*)");
     std::vector<std::string> road;
-    // Before the result, the coverage block (its five figures of a solo run), then the port
+    // Before the result, the coverage block (its six figures of a solo run), then the port
     // report: every port the battle asked for had its provider.
-    ASSERT_GE(lines.end() - reached, 9);
+    ASSERT_GE(lines.end() - reached, 10);
     EXPECT_EQ(lines.end()[-2], "ovani-client: every port asked for was provided");
-    const auto coverage = lines.end() - 8;
+    const auto coverage = lines.end() - 9;
     EXPECT_EQ(*coverage, "ovani-client: coverage");
     EXPECT_EQ(coverage[1].rfind("  battle states entered ", 0), 0u) << coverage[1];
     EXPECT_EQ(coverage[3], "  presentation objects made   17 of 17");

@@ -171,6 +171,8 @@ TEST_F(Daruma, TheBossStacksBodyDiesSilentlyUnderItsOwnId) {
         Build(2, 2, c.objectId, c.parameter);
         const auto sounds = B().Do([&] { return Ovani::Battle::BattleSoundRecorder::ProvideTo(B().world()); });
         EnemyDarumaBodyController* lowest = bodies[1];
+        // A small gauge's death has a sound (the gallery's bodies have the smallest, which has none).
+        lowest->hpGaugeSize = Ovani::EnemyHpGaugeSize::S;
         EXPECT_EQ(dynamic_cast<Ovani::Battle::BossDarumaBodyController*>(lowest) != nullptr, c.objectId == 35);
         ASSERT_TRUE(lowest->isHit);
         Kill(lowest);
