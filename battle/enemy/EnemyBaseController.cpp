@@ -29,11 +29,6 @@ void EnemyBaseController::Initialize() {
     CharacterBaseController::Initialize();
     // Nothing of its last life: its set-up gives it a life, a place and attacks again.
     life = maxlife = totalLife = damageValue = 0;
-    // Nor the fall or the ground it had: a stack's head released in the air on one client and
-    // landed on another would stand at two heights when handed out again.
-    isGravity = false;
-    groundHeight = 0.0f;
-    speed = Engine::Vector3();
     RemoveTurnAttack();
     turnAttack.Clear();
     turnSkillTableID = 0;
