@@ -210,6 +210,18 @@ void EnemyBaseController::DisappearObstacles() {
 }
 
 void EnemyBaseController::Disappear(bool afterRemove) {
+    if (IsState(ObjectState::SkillAfterDead)) {
+        // Sent off while its act after death still plays: the act is cut and the death ends now.
+        // A client behind the room can hear the killing blow and the departure in one frame,
+        // before its own clock has moved the act on at all, while the turn player's death ran to
+        // its end long before; the death's end is what counts the group down and judges the wave,
+        // so it runs at the departure's place in the room's order and every client's lists agree.
+        // What the act would still have done is lost on every client alike: only the turn
+        // player's client asks for an act's effect, and its departure is this same event.
+        ClearEnemyFlags(EnemyFlags::SkillAfterDamage);
+        ClearEnemyFlags(EnemyFlags::ProcessingActiveSkill);
+        Dead(skillAfterDamage, skillAfterAdForce);
+    }
     // One already gone and waiting off the field leaves for good.
     if (IsEnemyFlags(EnemyFlags::DisAppeared)) {
         ClearEnemyFlags(EnemyFlags::DisAppeared);

@@ -333,6 +333,12 @@ public:
     float defaultDeadTimeInSecond = 0.1f;
     // Every enemy but `keep` leaves the field (the wave is won).
     void DisappearAllBut(const EnemyBaseController* keep);
+    // The wave result's pause is over: the screen's turn-skill list empties, and on the turn
+    // player's client every registered enemy leaves for good (its removal reaches the others), so
+    // that none of the wave stays registered for the battle's rest. The wave result waits until
+    // none is left.
+    void DisappearAll() override;
+    bool HasLiveEnemies() const override { return !objects().empty(); }
     // A death in a group: whether no other enemy of it is left standing; a finished group is
     // noted dead. The wave's groups all dead: the wave's last enemy has died.
     bool NoteGroupDeath(int32_t groupIndex, const EnemyBaseController& dying);

@@ -9,6 +9,7 @@
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/ports/EnemyAbilityPorts.h"
+#include "battle/ports/EnemyTurnSkillInfoPorts.h"
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "engine/core/World.h"
@@ -21,6 +22,26 @@ void EnemyManager::DisappearAllBut(const EnemyBaseController* keep) {
     for (EnemyBaseController* enemy : EnemiesNow(*this)) {
         if (enemy == keep || enemy->IsDown()) continue;
         enemy->Disappear(false);
+    }
+}
+
+void EnemyManager::DisappearAll() {
+    if (auto* dialog = world_.Find<Ports::IEnemyTurnSkillInfoDialog>()) dialog->ResetEnemyTurnSkill();
+    AppNetworkManager& room = AppNetworkManager::Of(world_);
+    if (!room.IsMyTurn()) return;
+    // A child enemy is registered as its parent is, so one pass over the registry reaches it;
+    // visiting it through its parent as well would ask for its removal twice. Each departure goes
+    // through the room, so that every client's enemy leaves from the same step at the same place
+    // in the room's order (one left standing until its removal arrived would go on with its
+    // attacks and deaths there alone); the turn player's removal then takes it off everywhere.
+    for (EnemyBaseController* enemy : EnemiesNow(*this)) {
+        // One whose removal is already asked for is on its way out.
+        if (enemy->isRemove) continue;
+        if (enemy->guid() == Engine::Guid()) {
+            enemy->Disappear(true);
+        } else {
+            room.CharacterDisappear(*enemy, true);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "battle/FixtureQuest.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
+#include "battle/field/OutOfPlay.h"
 #include "battle/flow/InGameDataManager.h"
 #include "engine/core/Guid.h"
 #include "engine/math/SameBits.h"
@@ -187,6 +188,8 @@ PausedMovePlay PlayPausedMove() {
     // up for the next.
     int phase = 0;
     long long since = 0;
+    bool pausedHere = false;
+    int framesInPlay = 0;
     Engine::Vector3 movedTo;
     PlayRestOffFieldFrames([&](Ovani::Battle::EnemyManager& enemies, long long frame) {
         EnemyBaseController* e = phase == 0 ? nullptr : FindRestOffFieldEnemy(enemies, guid);
@@ -202,7 +205,16 @@ PausedMovePlay PlayPausedMove() {
                 }
                 return false;
             case 3:
-                if (!e->SitsOutPausedStep()) return false;
+                if (!e->SitsOutPausedStep()) {
+                    // Out of play between two plays of its wave, its movement is paused as the
+                    // battle's pauses do (a pause held over the wave's end would find it sent off
+                    // with its wave).
+                    if (frame - since >= 3 && Ovani::OutOfPlay(e->GameManager()) && !e->GameManager()->IsWaveCleared()) {
+                        e->isPaused = true;
+                        pausedHere = true;
+                    }
+                    return false;
+                }
                 // Rested in play for a few steps, then paused.
                 if (frame - since < 3) {
                     phase = 0;
@@ -225,12 +237,16 @@ PausedMovePlay PlayPausedMove() {
                 phase = 2;
                 return false;
             case 2:
+                // The frame the pause ends in may have stepped before it ended: a few frames are
+                // given for its first step in play.
+                if (IsRestOffFieldNear(e->position(), movedTo) && ++framesInPlay < 3) return false;
                 // From the place it was moved to, on along its speed.
                 p.followedOnceInPlay = e->position().z > movedTo.z + 0.1f &&
                                        IsRestOffFieldNear(Engine::Vector3(e->position().x, 0.0f, 0.0f),
                                                           Engine::Vector3(movedTo.x, 0.0f, 0.0f));
                 e->speed = Engine::Vector3();
                 e->set_position(e->appearPosition);
+                if (pausedHere) e->isPaused = false;
                 return true;
             default: return false;
         }

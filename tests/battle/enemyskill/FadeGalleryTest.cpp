@@ -81,9 +81,9 @@ bool AHandCharges(battle_test::BattleSetup& s) {
 
 // The watcher sits out, as a stalled client does, from the hand's charge in the turn player's play
 // until the turn player, its beam struck and the wave cleared by its balls, has waited at the
-// wave's end a while. The watcher then hears the firing, the hit and the clear together: it passes
-// the wave's barrier and takes the turn while its own copy of the beam still plays. The deck is
-// struck once for the room all the same, as in a room where nobody is late (asked at the beam's
+// wave's end a while. The watcher then hears the firing, the hit, the clear and the wave's
+// departures together: its own copy of the beam still plays as it takes the turn, or leaves with
+// its hand. The deck is struck once for the room all the same, as in a room where nobody is late (asked at the beam's
 // strike who held the turn, the watcher took itself for the sender and struck it again: a deck of
 // 945 at the next barrier where the prompt room's is 970).
 TEST(FadeGallery, AWatcherThatTakesTheTurnBeforeItsBeamStrikesLeavesTheDeckStruckOnce) {
@@ -97,7 +97,7 @@ TEST(FadeGallery, AWatcherThatTakesTheTurnBeforeItsBeamStrikesLeavesTheDeckStruc
     int32_t deckAtTheCharge = 0, deckAtTheClear = 0;
     int waitedAtTheClear = 0;
     size_t watcherImpacts = 0;
-    bool watcherHeldTheTurn = false, turnPassedBeforeTheStrike = false;
+    bool watcherHeldTheTurn = false, turnPassedBeforeTheStrike = false, beamLeftWithItsHand = false;
     LastDecks decks;
     const auto perFrame = [&](battle_test::BattleRoom& room, long long) {
         decks.Note(room);
@@ -125,6 +125,10 @@ TEST(FadeGallery, AWatcherThatTakesTheTurnBeforeItsBeamStrikesLeavesTheDeckStruc
                 if (room.battle(1 - turn).standIns->effects->Of(kHandBeamImpact).size() > watcherImpacts) {
                     turnPassedBeforeTheStrike = watcherHeldTheTurn;
                     phase = Phase::Done;
+                } else if (battle_test::EnemiesOf<Ovani::Battle::EnemyMagusHandController>(room.battle(1 - turn).world()).empty()) {
+                    // The wave's departures, heard with the clear, took the hand and its beam away.
+                    beamLeftWithItsHand = true;
+                    phase = Phase::Done;
                 }
                 watcherHeldTheTurn = HoldsTheTurn(room, 1 - turn);
                 break;
@@ -132,11 +136,11 @@ TEST(FadeGallery, AWatcherThatTakesTheTurnBeforeItsBeamStrikesLeavesTheDeckStruc
         }
     };
     const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kFadeGalleryQuestId, {}, 30000, battle_test::GalleryScript(), perFrame);
-    // The hold came where it is meant to: the turn player's beam struck during it, and the turn
-    // passed to the watcher before its own beam struck.
+    // The hold came where it is meant to: the turn player's beam struck during it, and the
+    // watcher's own beam either struck after the turn had passed to it or left with its hand.
     ASSERT_EQ(phase, Phase::Done);
     EXPECT_LT(deckAtTheClear, deckAtTheCharge);
-    EXPECT_TRUE(turnPassedBeforeTheStrike);
+    EXPECT_TRUE(turnPassedBeforeTheStrike || beamLeftWithItsHand);
     ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run, {.waves = 3}));
     EXPECT_EQ(decks.hp[1], decks.hp[0]);
     EXPECT_EQ(decks.hp[0], promptDecks.hp[0]);

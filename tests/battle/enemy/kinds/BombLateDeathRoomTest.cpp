@@ -1,15 +1,15 @@
 // The bomb bumpos' wave in a room of two built the shipping way, before more waves. The turn
 // player's hits kill both bumpos at its first serve: the first blows up before it falls, the
 // second, the wave's last, falls at once and clears the wave. The second client is held from the
-// first kill until the wave's result has passed the turn to it, so it hears both kills and the
-// turn's passing together, and its first bumpo's blast runs out, and the bumpo falls, in its own
-// turn and after its wave. Each death charges the special gauge once, from the client whose turn
-// the killing blow came in: the late client's fall, in its turn, had charged the gauge a third
-// time. And the fall is judged in the wave the bumpo died in: with the final wave next, the late
-// client took its bumpo for the final wave's last enemy and played that death alone. Its last
-// group and its wave's clear are judged there too: a wave's formations (and their dead groups)
-// are set up only as the next wave's enemies appear, after the item move and the player change,
-// which take far longer on the late client's own clock than the blast it heard with the kills.
+// first kill until the wave's result has passed the turn to it, so it hears both kills, the wave
+// result's departures and the turn's passing together: its first bumpo is still blowing up as its
+// departure comes, and falls there, at the departure's place in the room's order. Each death
+// charges the special gauge once, from the client whose turn the killing blow came in: a late fall
+// reckoned in the late client's own turn had charged the gauge a third time. And the fall is judged
+// in the wave the bumpo died in: with the final wave next, the late client took its bumpo for the
+// final wave's last enemy and played that death alone. Its last group and its wave's clear are
+// judged there too: a wave's formations (and their dead groups) are set up only as the next wave's
+// enemies appear, after the item move and the player change.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,22 +129,22 @@ struct LateBlast {
         ASSERT_TRUE(judged[0].has_value());
         EXPECT_EQ(Gauge(alice), before + charges);
 
+        // Bob's copy of the bumpo that blew up on Alice's client.
+        for (Bomb* b : EnemiesOf<Bomb>(bob.world())) {
+            if (b->guid() == bombs[0]->guid()) blasting = b;
+        }
+        ASSERT_NE(blasting, nullptr);
+        ASSERT_FALSE(blasting->IsDown());
         bobHeld = false;
         room.held = nullptr;
-        const std::vector<Bomb*> bobsBombs = EnemiesOf<Bomb>(bob.world());
-        ASSERT_EQ(bobsBombs.size(), 2u);
-        ASSERT_TRUE(room.Until([&] {
-            for (Bomb* b : bobsBombs) {
-                if (b->IsState(ObjectState::SkillAfterDead)) blasting = b;
-            }
-            return blasting != nullptr;
-        }, 5));
-        // Bob's bumpo falls after his wave result: the turn is his.
-        ASSERT_TRUE(IsMyTurn(bob));
-        ASSERT_TRUE(room.Until([&] { return !blasting->IsState(ObjectState::SkillAfterDead); }, 60));
+        // Its blast had not begun to run when its departure came, in the same frame as the kills.
+        room.Frames(1);
+        ASSERT_FALSE(blasting->IsState(ObjectState::SkillAfterDead));
+        ASSERT_TRUE(blasting->IsDown());
         judged[1] = JudgedNow(bob, *blasting);
         turnWaveAtLateFall = WaveRecordOf(alice);
-        EXPECT_TRUE(IsMyTurn(bob));
+        // The turn's passing comes after the departures.
+        ASSERT_TRUE(room.Until([&] { return IsMyTurn(bob); }, 30));
     }
 
     // Both go on to the next wave alike, and at bob's serve nothing of the first wave's is left.
@@ -162,12 +162,13 @@ struct LateBlast {
     }
 };
 
-TEST(BombLateDeathRoom, ABumpoThatFallsOnALateClientAfterTheTurnHasPassedToItChargesTheGaugeOnce) {
+TEST(BombLateDeathRoom, ABumpoStillBlowingUpOnALateClientAsItsDepartureComesFallsThereAndChargesTheGaugeOnce) {
     LateBlast late;
     ASSERT_NO_FATAL_FAILURE(late.Play({kBombWave, kSecondWave, kThirdWave}));
-    EXPECT_TRUE(late.blasting->IsState(ObjectState::Dead));
     // Its charge's event, had it been sent, would have come by now.
     late.room.Frames(30);
+    // Both bumpos left with their wave, on both clients.
+    for (size_t c = 0; c < 2; ++c) EXPECT_TRUE(EnemiesOf<Bomb>(late.room.battle(c).world()).empty()) << "client " << c;
     EXPECT_EQ(Gauge(late.room.battle(0)), late.before + late.charges);
     EXPECT_EQ(Gauge(late.room.battle(1)), late.before + late.charges);
     late.ExpectTheNextWaveServedAlike();
@@ -180,7 +181,6 @@ TEST(BombLateDeathRoom, ABumpoThatFallsOnALateClientInTheFinalWaveFallsAsAnEnemy
     // Bob had already gone on to the final wave: his bumpo falls as any enemy of the wave it died
     // in, not as the final wave's last enemy with its event death.
     ASSERT_EQ(bob.director->gameWaveController->WaveIndex, 1);
-    EXPECT_TRUE(late.blasting->IsState(ObjectState::Dead));
     EXPECT_FALSE(late.blasting->IsEnemyFlags(Ovani::Battle::EnemyFlags::SetEventDead));
     late.ExpectTheNextWaveServedAlike();
 }
@@ -190,8 +190,8 @@ TEST(BombLateDeathRoom, ABumpoThatFallsOnALateClientAfterItsWaveEndedThereIsJudg
     ASSERT_NO_FATAL_FAILURE(late.Play({kBombWave, kSecondWave, kThirdWave}));
     const Judged& alice = *late.judged[0];
     const Judged& bob = *late.judged[1];
-    // Bob heard the wave's end with the kills: his director counts the next wave as his bumpo
-    // falls. His formations, and Alice's as she waits for him at the item move, still hold the
+    // Bob heard the wave's end with the kills: his director counts the next wave once the frame
+    // his bumpo falls in is over. His formations, and Alice's as she waits for him at the item move, still hold the
     // bumpos' wave.
     EXPECT_EQ(bob.waveIndex, 1);
     EXPECT_EQ(bob.wave, late.bombWave[1]);

@@ -11,6 +11,7 @@
 // balls (the seventh) calls the attack off, asked for again or not, on every client alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -119,6 +120,27 @@ TEST(SpiderChargeRoom, EachAskGoesOnceFromTheTurnPlayerAndEveryClientRunsItHowev
         ASSERT_NO_FATAL_FAILURE(PlayWaveAlike(kSpiderWave, pace, watch));
         ExpectEachAskSentOnceAndRunOnBoth(watch);
     }
+}
+
+TEST(SpiderChargeRoom, AWavesSpiderLeavesWithItsWaveAndTheNextOneStartsAfreshOnEveryClient) {
+    // The first wave's boss and legs outlast it and leave at its result: the turn player's client
+    // sends them off (its removals reach the other), so the next wave's boss and legs are the
+    // pool's again, the turn player's from their departure, the other's from wherever the
+    // removal met them (the middle of an ask or a charge). Neither brings anything of that life.
+    std::array<size_t, 2> mostBosses{};
+    const auto perFrame = [&](battle_test::BattleRoom& room, long long) {
+        for (size_t i = 0; i < 2; ++i) {
+            room.battle(i).Do([&] {
+                const size_t bosses = battle_test::EnemiesOf<EnemySpiderBossController>(room.battle(i).world()).size();
+                mostBosses[i] = std::max(mostBosses[i], bosses);
+            });
+        }
+    };
+    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kMagusGalleryQuestId, {kSpiderWave, kFullChargeWave}, 80000,
+                                                                     battle_test::GalleryScript(), perFrame);
+    ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run, {.waves = 2}));
+    EXPECT_EQ(battle_test::FirstParting(run), "");
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(mostBosses[i], 1u) << "client " << i << ": the first wave's boss stayed registered";
 }
 
 TEST(SpiderChargeRoom, AloneAChargeCutAsThePlayEndsIsAskedForAgain) {
