@@ -121,6 +121,10 @@ void EnemyBaseController::UpdateDisAppear(float deltaTime) {
 
 bool EnemyBaseController::IsStillReacting() const {
     if (CharacterBaseController::IsStillReacting()) return true;
+    // Its act after death runs on its own clock and its end counts its group down: a client that
+    // heard the killing blow later is still in it when the turn player's has ended, so the room
+    // waits for it rather than compare lists one death apart.
+    if (IsState(ObjectState::SkillAfterDead)) return true;
     // A dying enemy's flight is no part of the field, and a fall that cannot go on (the object
     // sits the physics step out) is not waited for.
     return isGravity && !IsDown() && !(isPaused && SitsOutPausedStep());
