@@ -366,6 +366,8 @@ private:
     void UpdateAppear(float deltaTime);
     void AppearEnemy(BattlePorts::EnemyAppearCondition condition);
     void SpawnAppearance();
+    // The battle lets enemies be brought on (the director's switch).
+    bool IsAppearEnemy() const;
     void FinishAppearance();
     enum class AppearPhase : uint8_t { Idle, Starting, Ending };
     AppearPhase appearPhase_ = AppearPhase::Idle;

@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/json/JsonWriteInto.h"
+#include "net/ports/BattlePorts.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
@@ -102,6 +103,13 @@ void EnemyManager::AppearEnemy(EnemyAppearCondition condition) {
         Engine::Debug::LogWarning("EnemyManager: an appearance was asked for while one runs; refused");
         return;
     }
+    // With appearing switched off the appearance ends at once: nothing is made and no pause is
+    // waited. Its end still goes to the others, who wait for the turn player's word in every
+    // appearance and would otherwise stand in it for ever.
+    if (!IsAppearEnemy()) {
+        FinishAppearance();
+        return;
+    }
     appearingCondition_ = condition;
     appearDelays_ = appearTiming.For(condition);
     appearPhase_ = AppearPhase::Starting;
@@ -128,8 +136,16 @@ void EnemyManager::SpawnAppearance() {
         if (!Admitted(appearingCondition_, slot) || slot.kind == ObjectID::Invalid) continue;
         EnemyCreateParam record = CreateParamOf(slot);
         record.IsClearBossList = std::exchange(clearBossList, false);
+        // An appearance's enemies stand until the battle lets every enemy move again, as the
+        // wave's items have come (a group's next formation in play walks at once).
+        record.IsMovePaused = true;
         registry->Entry(slot.kind, ObjectTypeID::Enemy, slot.position, slot.rotation, 0, line.Write(record));
     }
+}
+
+bool EnemyManager::IsAppearEnemy() const {
+    const auto* director = world_.Find<Network::Ports::IBattleDirector>();
+    return !director || director->IsAppearEnemyAndItem();
 }
 
 void EnemyManager::FinishAppearance() {

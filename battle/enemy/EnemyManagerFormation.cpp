@@ -69,7 +69,7 @@ bool EnemyManager::IsWaveClearedBy(const EnemyBaseController& dead) {
 void EnemyManager::EntryEnemyFromGroupIndex(int32_t groupIndex, bool resetPositionIndex) {
     EnemyPositionManager* formations = Formations(*this);
     ObjectManager* registry = ObjectManager::Instance();
-    if (!formations || !registry || !AppNetworkManager::Of(world_).IsMyTurn()) return;
+    if (!formations || !registry || !AppNetworkManager::Of(world_).IsMyTurn() || !IsAppearEnemy()) return;
     if (resetPositionIndex) formations->ResetEnemyPositionRootIndex(groupIndex);
     // One text for all of them: each creation copies what it is given.
     std::optional<std::string> param;

@@ -109,7 +109,10 @@ void BallBaseController::Awake() {
 }
 
 void BallBaseController::ResetForFlight() {
-    ClearBallFlags(Flag(BallFlags::Finish));
+    // A ball taken again from its pool has not spent its life: its last life's mark would hold the
+    // enemies' skill timers through this flight. The turn player's flight clears the mark as it
+    // starts, but another client's copy never starts a flight of its own, so it goes here.
+    ClearBallFlags(Flag(BallFlags::Finish) | Flag(BallFlags::BuzzerBeater));
     if (BallManager* balls = ballManager()) decLife = balls->decLife;
     // A ball taken again from its pool starts at full speed and height, not slowed and sunk as its
     // last life left it: that life may have been another client's ball, counted down here at this

@@ -521,6 +521,7 @@ public:
     GameStateID CurrentGameState() const override { return currentState; }
     void set_IsUpdateCameraTarget(bool update) override { isUpdateCameraTarget = update; }
     bool isTutorialPlay() const override { return isTutorialPlay_; }
+    bool IsAppearEnemyAndItem() const override { return isAppearEnemyAndItem; }
     bool isFinalWave() const override;
     int32_t turnsPlayed() const override { return static_cast<int32_t>(std::min<uint32_t>(turnIndex, INT32_MAX)); }
     int32_t waveIndex() const override;

@@ -83,6 +83,9 @@ public:
     // Frame the field's targets again at the next frame of play (a ball was made in play).
     virtual void set_IsUpdateCameraTarget(bool /*update*/) {}
     virtual bool isTutorialPlay() const = 0;
+    // Enemies and items may be brought on now (the scene's switch; on unless a designer turns it
+    // off to see a stage bare).
+    virtual bool IsAppearEnemyAndItem() const { return true; }
     // How long an enemy put to sleep sleeps before it appears again, seconds.
     virtual float EnemySleepTime() const { return 1.0f; }
     virtual bool isFinalWave() const = 0;

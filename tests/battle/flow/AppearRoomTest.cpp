@@ -17,6 +17,8 @@
 #include "battle/BattleRoom.h"
 #include "battle/flow/AppearFixture.h"
 #include "battle/standin/FieldObjectStandIns.h"
+#include "battle/enemy/EnemyManager.h"
+#include "engine/core/Coverage.h"
 #include "engine/core/Debug.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/scene/SceneObject.h"
@@ -132,6 +134,46 @@ TEST_F(RoomAppear, ALaterAppearanceListsItsOwnBossAloneOnBothWorlds) {
     }
     EXPECT_EQ(alice().standIns->enemies->bossList, bob().standIns->enemies->bossList);
     EXPECT_EQ(EnemyTable(alice()), EnemyTable(bob()));
+}
+
+// With appearing switched off an appearance makes nothing and ends at once, and a group's next
+// formation is not made either; the turn player still tells the other the appearance is over, so
+// both go on through the items' appearance to the next shot.
+TEST_F(RoomAppear, WithAppearingSwitchedOffAnAppearanceMakesNothingAndBothWorldsGoOn) {
+    ASSERT_TRUE(BothAtTheShot());
+    const auto aliceEnemies = EnemyTable(alice());
+    ASSERT_EQ(aliceEnemies.size(), 5u);
+    const auto finishesSent = [&] {
+        const auto counts = alice().world().Get<Engine::Coverage>().Snapshot();
+        const auto& sent = counts.Codes(Engine::Coverage::Family::EventSent);
+        const auto it = sent.find(static_cast<int32_t>(Ovani::AppNetworkEventCode::EnemyAppearFinish));
+        return it == sent.end() ? uint64_t{0} : it->second;
+    };
+    const uint64_t before = finishesSent();
+    StateTrace aliceTrace, bobTrace;
+    for (BattleSetup* s : {&alice(), &bob()}) {
+        s->Do([&] {
+            s->director->isAppearEnemyAndItem = false;
+            s->director->EnemyAppear();
+        });
+    }
+    ASSERT_TRUE(room.Until(
+        [&] {
+            aliceTrace.Note(*alice().director);
+            bobTrace.Note(*bob().director);
+            return aliceTrace.From(GameStateID::ItemAppear).size() > 0 && bobTrace.From(GameStateID::ItemAppear).size() > 0;
+        },
+        600));
+    ASSERT_TRUE(BothAtTheShot());
+    EXPECT_EQ(finishesSent(), before + 1);
+    EXPECT_EQ(EnemyTable(alice()), aliceEnemies);
+    EXPECT_EQ(EnemyTable(bob()), aliceEnemies);
+    // A group's next formation asked for by the turn player's formations: none is made either.
+    alice().Do([&] { Ovani::Battle::EnemyManager::Of(alice().world())->EntryEnemyFromGroupIndex(0, true); });
+    room.Frames(10);
+    EXPECT_EQ(EnemyTable(alice()), aliceEnemies);
+    EXPECT_EQ(EnemyTable(bob()), aliceEnemies);
+    EXPECT_EQ(ObjectTable(alice()), ObjectTable(bob()));
 }
 
 TEST_F(RoomAppear, AnEmptyPairingCompletesTheWaitOnBothWorlds) {
@@ -523,8 +565,8 @@ TEST_F(RoomAppear, AnObstacleChildWhoseRecordDoesNotFitItIsNotMade) {
     EXPECT_TRUE(ObstacleTable(bob()).empty());
 }
 
-// The wave's enemies walk their slots' moves: two steps, out one unit to the right in the world,
-// then back to where each appeared, with a wait between. Both worlds take the same steps from
+// The wave's enemies walk their slots' moves once they may: two steps, out one unit to the right
+// in the world, then back to where each appeared, with a wait between. Both worlds take the same steps from
 // the same records, the turn player's world starting each next step for both, so each enemy
 // stands in the same place on both at every frame and both end where they appeared.
 TEST_F(RoomAppear, EnemiesWalkTheirMovesAlikeOnBothWorlds) {
@@ -560,6 +602,17 @@ TEST_F(RoomAppear, EnemiesWalkTheirMovesAlikeOnBothWorlds) {
         return out;
     };
     const auto a = walkers(alice()), b = walkers(bob());
+    // An appearance's enemies stand where they came on until the battle lets them move (as the
+    // items' appearance ends); here both worlds let them go at once.
+    room.Frames(45);
+    for (const auto* list : {&a, &b}) {
+        for (const EnemyBaseController* e : *list) {
+            ASSERT_NE(e, nullptr);
+            EXPECT_TRUE(e->IsMovePaused());
+            EXPECT_EQ(e->position(), e->appearPosition);
+        }
+    }
+    for (BattleSetup* s : {&alice(), &bob()}) s->Do([&] { s->standIns->enemies->MoveUnPausedAll(0); });
     // Bob sets off on each step when Alice's word reaches him, a few frames after her: he walks
     // the same path a little later, never more than a relay's walk behind.
     constexpr float kFrameWalk = 1.0f / 0.5f / 30.0f;

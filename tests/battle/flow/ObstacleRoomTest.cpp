@@ -61,6 +61,9 @@ protected:
                        bob().standIns->enemies->objects().size() == before + 1;
             },
             120));
+        // An appearance's enemies stand until the battle lets them move, as the items' appearance
+        // ends; here both worlds let them go at once.
+        for (BattleSetup* s : {&alice(), &bob()}) s->Do([&] { s->standIns->enemies->MoveUnPausedAll(0); });
         std::vector<EnemyBaseController*> out;
         for (BattleSetup* s : {&alice(), &bob()}) {
             const auto& list = s->standIns->enemies->objects();
