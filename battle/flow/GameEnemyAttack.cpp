@@ -251,6 +251,11 @@ void GameEnemyAttack::AttackWait() {
     std::string ballCountGuids;
     uint32_t ballCountSkillTableId = 0;
     IEnemyTurnAttacks* e = enemies();
+    // Every attack of the group starts before any of its actions runs. The turn player runs its
+    // own actions as it sends them and the others as they arrive, after their whole group has
+    // started: an action that changes its caster's state (a charge, a move) must come after every
+    // turn attack of that caster on each client alike, or the sender would start the caster's
+    // next attack over the state its action had just set.
     for (const TurnAttackEntity& entity : enemyTurnAttackEntityGroup_->second) {
         ITurnAttackEnemy* enemy = Resolve(entity.enemy);
         if (!enemy) continue;
@@ -279,10 +284,14 @@ void GameEnemyAttack::AttackWait() {
             if (!ballCountGuids.empty()) ballCountGuids += ",";
             ballCountGuids += entity.enemy.ToString();
             ballCountSkillTableId = TurnSkillId(entity.turnAttackInfo);
-            continue;
         }
-        if (!isMyTurn) continue;
-        if (isDeckHpAttack) {
+    }
+    for (const TurnAttackEntity& entity : enemyTurnAttackEntityGroup_->second) {
+        if (!isMyTurn) break;
+        if (!Resolve(entity.enemy)) continue;
+        const int32_t skill = SkillOf(entity.turnAttackInfo);
+        if (skill == EnemySkillIDs::BallCountDamage) continue;
+        if (skill == EnemySkillIDs::AttackDeckHp) {
             // One deck attack per formation group in a priority group.
             if (std::find(servedDeckHpGroups.begin(), servedDeckHpGroups.end(), entity.enemyGroupIndex) != servedDeckHpGroups.end()) {
                 continue;

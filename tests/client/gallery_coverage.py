@@ -7,7 +7,8 @@
 # without the title's card illustration service), and the return shot that calls the ball back
 # (9029's player taps the bullet-time button whenever the gauge pays), and the daruma's restack,
 # whose lift of the standing bodies is the room's reappear event (9030, sent by the turn player's
-# seat and run on both). Every port is provided in each run. A piece, a state or a room event that
+# seat and run on both), and the wood's drop of its nuts, which the turn player's seat asks of the
+# room (9031). Every port is provided in each run. A piece, a state or a room event that
 # falls fails with the quest and the run.
 #   gallery_coverage.py <ovani-client>
 import os, sys
@@ -24,12 +25,13 @@ FLOORS = {
     "9020": {"CameraTargetOfBallInPlay", "CutInVoices", "CharacterCutInLent"},
     "9029": set(),
     "9030": set(),
+    "9031": set(),
 }
 # The battle states each quest enters in both runs.
 STATES = {"9029": {"ReturnShotEvent"}}
 SOLO_ONLY = {"9020": {"SpecialMoveCardIllust"}}
 # The room events each quest's room of two sends and handles.
-ROOM_EVENTS = {"9030": {"ReappearChild"}}
+ROOM_EVENTS = {"9030": {"ReappearChild"}, "9031": {"EliminationMultiEnemyGroup"}}
 RUNS = [(quest, room) for quest in FLOORS for room in (False, True)]
 
 

@@ -287,6 +287,24 @@ TEST_F(EnemyTurn, OneDeckAttackPerFormationGroupAndOneActionForAllBallCountAttac
     EXPECT_EQ(Calls("E2"), (std::vector<std::string>{"E2.OnTurnAttack(1,false,false,true)", "E2.OnTurnAttack(0,true,true,true)"}));
 }
 
+// The turn player runs its own actions as it sends them, the others as they arrive after their
+// whole group has started: on the turn player too every attack of a group starts before the
+// group's first action runs, or a caster with two attacks in the group would start its second
+// over the state its first action set (a spider boss's charge taken back into its attack pose on
+// one client only).
+TEST_F(EnemyTurn, EveryAttackOfAGroupStartsBeforeItsFirstActionRuns) {
+    Enemy(1, 0, 0, {Attack(kObstacle, {0}), Attack(kObstacle, {1})});
+    Enemy(2, 1, 0, {Attack(kObstacle, {1})});
+    turn_.Init();
+    RunToExit();
+    std::vector<std::string> order;
+    for (const auto& c : battle_.log->calls) {
+        if (c.find(".OnTurnAttack(") != std::string::npos) order.push_back(c.substr(0, c.find('(')));
+        if (c.starts_with("SkillManager.ActuateEnemySkill(")) order.push_back("action");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"E1.OnTurnAttack", "E1.OnTurnAttack", "E2.OnTurnAttack", "action", "action", "action"}));
+}
+
 TEST_F(EnemyTurn, AGroupEndsAfterTheWaitOfWhatItHeld) {
     struct Case {
         uint32_t skill;
