@@ -430,6 +430,12 @@ public:
     // A boss of its wave (its vanish timings are in `vanish`).
     bool isBoss = false;
     bool IsDisAppeared() const override { return IsState(ObjectState::Dead) || IsEnemyFlags(EnemyFlags::DisAppeared); }
+    // Its leaving still runs on this client's own clock: its death (its flight, its vanish, its act
+    // after death) or its disappearance before it has settled off the field.
+    bool IsStillLeaving() const;
+    // Ends that leaving at once, as its disappearance ends: its death's steps stop, and it waits off
+    // the field, at its appear place and scaled to nothing, for a revive.
+    void SettleOffField();
 
     // A hit (EnemyBaseDamage.cpp) and a death (EnemyBaseDeath.cpp).
     void Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) override;
@@ -559,6 +565,7 @@ private:
     void BeginAnnihilation(const Engine::Vector3& at);
     void ShakeForLastEnemy();
     void StartVanish(EffectID effect, float effectScale);
+    void WaitOffField();
     void UpdateVanish(float share, bool isBoss);
     void EndVanish();
 

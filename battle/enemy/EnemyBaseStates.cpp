@@ -54,7 +54,10 @@ void EnemyBaseController::InitAppear() {
     AppearContent();
     PlayAppearSE(IsObjectBaseFlags(Flag(ObjectBaseFlags::DispBossGauge)));
     defaultAttackPower = attackPower;
-    if (EnemyManager* enemies = Enemies()) enemies->RideOnCarrier(*this);
+    if (EnemyManager* enemies = Enemies()) {
+        enemies->NoteGroupStands(groupIndex);
+        enemies->RideOnCarrier(*this);
+    }
 }
 
 void EnemyBaseController::NoteAppearanceStart() {
@@ -103,20 +106,40 @@ void EnemyBaseController::UpdateDisAppear(float deltaTime) {
     appearTimer.Update(deltaTime);
     if (!appearTimer.finished || isRemove) return;
     if (!IsObjectBaseFlags(Flag(ObjectBaseFlags::AfterRemove))) {
-        // It waits off the field, at its appear place and scaled to nothing, for a revive.
-        SetEnemyFlags(EnemyFlags::DisAppeared);
-        set_position(appearPosition);
-        if (sceneObject()) {
-            sceneObject()->transform()->set_rotation(appearRotation);
-            sceneObject()->transform()->set_localScale(Engine::Vector3(0.0f, 0.0f, 0.0f));
-        }
-        isGravity = false;
-        speed = Engine::Vector3();
+        WaitOffField();
         return;
     }
     isRemove = true;
     ClearEnemyFlags(EnemyFlags::DisAppeared);
     if (ObjectManager* registry = objectManager()) registry->Remove(this);
+}
+
+void EnemyBaseController::WaitOffField() {
+    // It waits off the field, at its appear place and scaled to nothing, for a revive.
+    SetEnemyFlags(EnemyFlags::DisAppeared);
+    set_position(appearPosition);
+    if (sceneObject()) {
+        sceneObject()->transform()->set_rotation(appearRotation);
+        sceneObject()->transform()->set_localScale(Engine::Vector3(0.0f, 0.0f, 0.0f));
+    }
+    isGravity = false;
+    speed = Engine::Vector3();
+}
+
+bool EnemyBaseController::IsStillLeaving() const {
+    return IsState(ObjectState::Dead) || IsState(ObjectState::SkillAfterDead) ||
+           (IsState(ObjectState::DisAppear) && !IsEnemyFlags(EnemyFlags::DisAppeared));
+}
+
+void EnemyBaseController::SettleOffField() {
+    // The vanish's timers would hide it again and send it off the field after it came back.
+    StopTimers();
+    if (vanishEffect) vanishEffect->Stop();
+    vanishEffect = nullptr;
+    hasVanishEffect = false;
+    isVanish = false;
+    vanishAddColor = 0.0f;
+    WaitOffField();
 }
 
 bool EnemyBaseController::IsStillReacting() const {

@@ -91,6 +91,11 @@ bool EnemyFormationMember::IsPastRevive() const {
     return e && e->IsPastRevive();
 }
 
+bool EnemyFormationMember::IsFelled() const {
+    const EnemyBaseController* e = enemy_.get();
+    return e && (e->life <= 0 || e->IsLifeZero()) && !e->IsState(ObjectState::EventDead);
+}
+
 bool EnemyFormationMember::IsDispBossGauge() const {
     const EnemyBaseController* e = enemy_.get();
     return e && e->bossMarking.bossGauge;
@@ -112,6 +117,10 @@ void EnemyFormationMember::FormationAppear() {
         e->life = e->AppearLife;
         e->AppearLife = 0;
     }
+    // Its leaving may still run on this client's own clock (its death's flight and vanish, or its
+    // disappearance not yet settled): it ends here, so it comes back from where it waits off the
+    // field on every client, and no step of that leaving takes it away again.
+    if (e->IsStillLeaving()) e->SettleOffField();
     e->ClearVanishing();
     e->ClearEnemyFlags(EnemyFlags::DisAppeared);
     e->Appear();

@@ -41,6 +41,7 @@ public:
     bool IsLifeZero() const override;
     bool IsDying() const override;
     bool IsPastRevive() const override;
+    bool IsFelled() const override;
     bool IsVanishing() const override { return Flag(EnemyFlags::Vanishing); }
     bool IsDispBossGauge() const override;
     void set_AppearLife(int32_t life) override;

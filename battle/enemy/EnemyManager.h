@@ -343,6 +343,9 @@ public:
     // noted dead. The wave's groups all dead: the wave's last enemy has died.
     bool NoteGroupDeath(int32_t groupIndex, const EnemyBaseController& dying);
     bool IsDeadGroup(int32_t groupIndex) const;
+    // An enemy of the group stands again (revived, or its group's next formation): the group is
+    // no longer dead, so the death of another group's enemy is not taken for the wave's last.
+    void NoteGroupStands(int32_t groupIndex) { std::erase(deadGroups, groupIndex); }
     Engine::RecycledFrames::Vector<int32_t> deadGroups;
     // A death fills the special-shot gauge by its kind's charge, raised and rated by the current
     // ball's abilities (never below 0); the turn player's client sends it to every client.

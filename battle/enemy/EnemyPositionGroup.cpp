@@ -283,8 +283,11 @@ void EnemyPositionGroup::ReviveAll() {
     const Members enemies = lists;
     for (IFormationEnemy* e : enemies) {
         // One past a revive (down for good since its killing blow) stays down on every client,
-        // whether its revive came before the room's destroy of it or after.
-        if (!e->IsDisAppeared() || e->IsPastRevive()) continue;
+        // whether its revive came before the room's destroy of it or after. A felled one comes
+        // back whatever its death on this client has got to: the revive reaches each client at
+        // its own moment of that death, and taking only the ones gone off the field would revive
+        // a member on one client and leave it to die on another.
+        if (!(e->IsDisAppeared() || e->IsFelled()) || e->IsPastRevive()) continue;
         if (e->IsDispBossGauge() && manager_.host.addHealLifeTargetLifeGauge) {
             manager_.host.addHealLifeTargetLifeGauge(e->formationMaxLife());
         }

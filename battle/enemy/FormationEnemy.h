@@ -50,6 +50,9 @@ public:
     virtual bool IsDying() const = 0;
     // It is down and will not come back: a revive leaves it to go.
     virtual bool IsPastRevive() const = 0;
+    // It has taken its killing blow, whatever its death on this client has got to since (its
+    // flight, its act after death, its vanish), the final wave's event death aside.
+    virtual bool IsFelled() const = 0;
     virtual bool IsVanishing() const = 0;
     virtual bool IsDispBossGauge() const = 0;
 

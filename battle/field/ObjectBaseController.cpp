@@ -145,16 +145,19 @@ void ObjectBaseController::Initialize() {
 
 void ObjectBaseController::Release() {
     SubtractActionEvent();
-    if (auto* director = DirectorIfAlive()) {
-        for (const auto& timer : timerList) director->StopTimer(timer);
-    }
+    StopTimers();
 }
 
 void ObjectBaseController::OnDestroy() {
     SubtractActionEvent();
+    StopTimers();
+}
+
+void ObjectBaseController::StopTimers() {
     if (auto* director = DirectorIfAlive()) {
         for (const auto& timer : timerList) director->StopTimer(timer);
     }
+    timerList.clear();
 }
 
 void ObjectBaseController::NotifyAllocated(bool isFromPool) {

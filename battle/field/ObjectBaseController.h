@@ -227,6 +227,8 @@ public:
 
     // --- timers started for this object, stopped at release and destruction
     void AddTimer(const std::shared_ptr<Engine::Enumerator>& timer);
+    // Stops every timer started for it and forgets them.
+    void StopTimers();
 
     // --- children and parent
     virtual void AddChild(ObjectBaseController* child);

@@ -82,8 +82,14 @@ void EnemyUnderGroundBossAController::DestroyHole() {
 }
 
 void EnemyUnderGroundBossAController::ApplyHoleScale() {
-    // The effect port takes no scale after creation: the scale is the boss's own (it shows in the
-    // digests) until the effect layer can take it.
+    // The hole widens on its ground only: its height stays that of the effect as made.
+    if (HoleEffectItemController) HoleEffectItemController->SetLocalScale(Engine::Vector3(holeEffectScale, 1.0f, holeEffectScale));
+}
+
+void EnemyUnderGroundBossAController::NotifyGameStateExitUnionVorchPerformance() {
+    isUnionvorchState = false;
+    // A hole hidden on the performance's last paused frame would stay hidden once the field runs on.
+    if (HoleEffectItemController) HoleEffectItemController->SetActive(true);
 }
 
 void EnemyUnderGroundBossAController::InitAppear() {
@@ -179,8 +185,8 @@ void EnemyUnderGroundBossAController::LateUpdateObject(float deltaTime) {
             eventType = EventType::None;
         }
     }
-    // While the team attack pauses the field the hole would hide with the boss; the effect port
-    // cannot hide an effect yet, so it stays.
+    // While the team attack pauses the field, the hole hides and shows with the boss.
+    if (isUnionvorchState && HoleEffectItemController) HoleEffectItemController->SetActive(!isPaused);
 }
 
 void EnemyUnderGroundBossAController::InitDisAppear() {

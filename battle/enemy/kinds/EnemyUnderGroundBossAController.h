@@ -56,7 +56,7 @@ public:
     EnemyUnderGroundBossAController();
     void UndergroundBossSink(const EnemyUndergroundBossSinkParam& param) override;
     void NotifyGameStateInitUnionVorchPerformance() { isUnionvorchState = true; }
-    void NotifyGameStateExitUnionVorchPerformance() { isUnionvorchState = false; }
+    void NotifyGameStateExitUnionVorchPerformance();
     void EmitReviveEffect(const Engine::Vector3&) override {}
     void InitTurnAttack() override;
     void FillKindRecord(UnderGroundBossAInterruptedData& record) override;

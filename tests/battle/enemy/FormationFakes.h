@@ -59,6 +59,7 @@ public:
     bool IsLifeZero() const override { return life == 0; }
     bool IsDying() const override { return dying; }
     bool IsPastRevive() const override { return false; }
+    bool IsFelled() const override { return life == 0; }
     bool IsVanishing() const override { return vanishing; }
     bool IsDispBossGauge() const override { return bossGauge; }
     void set_AppearLife(int32_t l) override { appearLife = l; }

@@ -17,7 +17,10 @@
 #include "battle/enemy/kinds/EnemyStagePillars.h"
 #include "battle/enemy/kinds/EnemyUnderGroundBossAController.h"
 #include "battle/flow/InGameDataManager.h"
+#include "battle/standin/PresentationStandIns.h"
 #include "engine/math/Random.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "net/room/AppNetworkManager.h"
 #include "net/room/events/EventRecords.h"
 #include "serialization/MessagePackSerializer.h"
@@ -115,6 +118,56 @@ TEST(SandKinds, TheUndergroundBossSinksPastItsShareOfDamageNotAtIt) {
     ASSERT_EQ(sinks->seen.size(), 1u) << "one point more";
     EXPECT_EQ(sinks->seen[0].guid, boss->guid());
     EXPECT_EQ(sinks->seen[0].Life, boss->life);
+}
+
+// The hole under the underground boss widens on the ground while the boss rises out of it and
+// narrows back while the boss is gone; while the team attack pauses the field it hides with the
+// boss, and it shows again when the performance ends.
+TEST(SandKinds, TheUndergroundHoleWidensAsTheBossRisesNarrowsWhileItIsGoneAndHidesWithItsPause) {
+    SandWave w(104005);
+    auto* boss = w.Find<EnemyUnderGroundBossAController>();
+    ASSERT_NE(boss, nullptr);
+    const auto holes = w.battle.standIns->effects->Of(EnemyUnderGroundBossAController::kHoleEffect);
+    ASSERT_EQ(holes.size(), 1u);
+    const auto* hole = holes[0];
+    const auto flat = [&](float across) {
+        EXPECT_FLOAT_EQ(hole->scale.x, across);
+        EXPECT_FLOAT_EQ(hole->scale.y, 1.0f);
+        EXPECT_FLOAT_EQ(hole->scale.z, across);
+    };
+    // Made at its narrowest, it grew every frame of the rise, up to three times as wide.
+    EXPECT_GT(hole->scalings, 3);
+    flat(3.0f);
+    const std::string guid = boss->guid().ToString();
+    const auto sink = OvaniTest::PythonEncode("[({'guid': '" + guid + "', 'Life': 2000}, True)]");
+    ASSERT_EQ(sink.size(), 1u);
+    w.battle.Do([&] {
+        Ovani::AppNetworkManager::Current().EventExecutor().ExecuteBytes(Ovani::AppNetworkEventCode::UndergroundBossSink, sink[0],
+                                                                        Ovani::AppNetworkManager::Current().selfPlayer().UserId);
+    });
+    flat(3.0f);
+    // 0.7 s of sinking, then it narrows by its widest a second: a third of a second later it is
+    // a third narrower, and by the end of the wait it is back at its narrowest.
+    w.battle.Frames(21 + 10);
+    EXPECT_TRUE(boss->isSink);
+    EXPECT_LT(hole->scale.x, 3.0f);
+    EXPECT_GT(hole->scale.x, 1.0f);
+    w.battle.Frames(60);
+    flat(1.0f);
+    EXPECT_FALSE(hole->destroyed) << "a sunk boss leaves its hole";
+    w.battle.Do([&] { EnemyManager::Of(w.battle.world())->NotifyUnionVorchPerformance(true); });
+    boss->isPaused = true;
+    w.battle.Frames(1);
+    EXPECT_FALSE(hole->active);
+    boss->isPaused = false;
+    w.battle.Frames(1);
+    EXPECT_TRUE(hole->active);
+    boss->isPaused = true;
+    w.battle.Frames(1);
+    EXPECT_FALSE(hole->active);
+    w.battle.Do([&] { EnemyManager::Of(w.battle.world())->NotifyUnionVorchPerformance(false); });
+    EXPECT_TRUE(hole->active) << "shown again when the performance ends, whatever its last frame";
+    boss->isPaused = false;
 }
 
 TEST(SandKinds, OurSinkRecordIsTheTwoKeyMapPythonReads) {
@@ -269,6 +322,53 @@ TEST(SandKinds, TheHandReviveMarkerBringsBackTheGroupBeforeItsOwnOnceThatGroupHa
     // A marker of the first group has no group before it.
     ASSERT_NE(marker(0), nullptr);
     EXPECT_EQ(revives->seen.size(), 1u);
+}
+
+// A revive reaches each client at its own moment of the felled enemy's death: just hit and
+// flying, vanishing, gone through its disappearance but not yet settled, or waiting off the field.
+// Whichever it is, the enemy comes back where it first stood, whole, and stays (its death's vanish
+// would otherwise take it off the field again on that client alone). Standing again, its group is
+// no longer dead: the sturdy enemy's death that follows is not taken for the final wave's last.
+TEST(SandKinds, ARevivedEnemyComesBackAndStaysWhateverItsDeathHadReached) {
+    // Its death at 30 frames a second: 0.25 s of flight, 0.25 s of vanish, then its disappearance.
+    struct Case {
+        int framesAfterKill;
+        Ovani::ObjectState stateAtRevive;
+        bool settledOffField;
+    };
+    for (const Case& c : {Case{0, Ovani::ObjectState::Dead, false}, Case{11, Ovani::ObjectState::Dead, false},
+                          Case{25, Ovani::ObjectState::DisAppear, false}, Case{200, Ovani::ObjectState::DisAppear, true}}) {
+        SCOPED_TRACE(c.framesAfterKill);
+        SandWave w(104006);
+        ASSERT_NE(w.Find<EnemyBaseController>(), nullptr);
+        const auto inGroup = [&](int32_t group) {
+            return w.battle.Do([&]() -> EnemyBaseController* {
+                for (EnemyBaseController* e : EnemyManager::Of(w.battle.world())->Lists()) {
+                    if (e->groupIndex == group) return e;
+                }
+                return nullptr;
+            });
+        };
+        EnemyBaseController* felled = inGroup(1);
+        EnemyBaseController* sturdy = inGroup(0);
+        ASSERT_NE(felled, nullptr);
+        ASSERT_NE(sturdy, nullptr);
+        const Engine::Vector3 stood = felled->position();
+        w.battle.Do([&] { felled->Damage(1000000, Engine::Vector3(0.0f, 3.0f, 4.0f), true, true); });
+        w.battle.Frames(c.framesAfterKill);
+        ASSERT_TRUE(felled->IsState(c.stateAtRevive)) << static_cast<int>(felled->stateMachine.GetCurrentState());
+        ASSERT_EQ(felled->IsEnemyFlags(EnemyFlags::DisAppeared), c.settledOffField);
+        w.battle.Do([&] { Ovani::AppNetworkManager::Of(w.battle.world()).ReviveEnemyGroup(1, false); });
+        w.battle.Frames(150);
+        EXPECT_FALSE(felled->IsDisAppeared());
+        EXPECT_FALSE(felled->IsState(Ovani::ObjectState::DisAppear));
+        EXPECT_EQ(felled->life, felled->maxlife);
+        EXPECT_EQ(felled->position(), stood);
+        EXPECT_EQ(felled->sceneObject()->transform()->localScale(), Engine::Vector3(1.0f, 1.0f, 1.0f));
+        EXPECT_TRUE(felled->isHit);
+        w.battle.Do([&] { sturdy->Damage(1000000, Engine::Vector3(), true, true); });
+        EXPECT_FALSE(sturdy->IsState(Ovani::ObjectState::EventDead)) << "the revived group stands";
+    }
 }
 
 TEST(SandKinds, TheIceFlameBossSignalsHopsAndTurnsItsFace) {
