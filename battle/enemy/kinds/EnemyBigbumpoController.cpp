@@ -157,15 +157,17 @@ void Self::SkillAttack(const EnemyBigBumpoAttackParam& /*param*/) { bigbumpoFlag
 
 void Self::LateUpdateObject(float deltaTime) {
     EnemyExecActiveSkillBaseController::LateUpdateObject(deltaTime);
-    if (!IsUseActiveSkillAttack() || !bigbumpoFlags.IsCheckStart() || life == 0 || IsEnemyFlags(EnemyFlags::DisAppeared) ||
-        bigbumpoFlags.IsActiveAttack() || eventType != EventType::None) {
-        return;
-    }
-    // Counted wide: healing lowers it, and no sum of hits wraps it.
+    if (!IsUseActiveSkillAttack() || !bigbumpoFlags.IsCheckStart() || life == 0 || IsEnemyFlags(EnemyFlags::DisAppeared)) return;
+    // Counted wide: healing lowers it, and no sum of hits wraps it. The count goes on once armed:
+    // frozen at the frame it crossed, it would keep whatever hits that frame happened to hold,
+    // and a watcher, whose hits arrive bunched by the relay, would hold another figure than the
+    // turn player at the same barrier. Kept running, it is the life lost since counting began.
     diffDamage += int64_t{oldLife} - life;
     oldLife = life;
-    // More than the threshold arms it; exactly the threshold does not.
-    if (diffDamage > diffDamageMax) bigbumpoFlags.Set(BigbumpoFlag::ActiveAttack);
+    // More than the threshold arms it; exactly the threshold does not. Armed, it stays armed.
+    if (!bigbumpoFlags.IsActiveAttack() && eventType == EventType::None && diffDamage > diffDamageMax) {
+        bigbumpoFlags.Set(BigbumpoFlag::ActiveAttack);
+    }
 }
 
 // ----------------------------------------------------------------- the game-state moments

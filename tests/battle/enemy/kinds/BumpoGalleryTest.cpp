@@ -1,5 +1,6 @@
 // The bumpo family's gallery waves (the big bumpo armed by damage and charging its attack, beside
-// the big shield bumpo and a big egg; the boss egg; two stampers and two reactive stampers)
+// the big shield bumpo and a big egg; the boss egg hatching beside a plain big bumpo; two stampers
+// and two reactive stampers)
 // through the real director and the scripted player: every kind comes on and dies, and a room of
 // two passes the same barriers with the same digests.
 #include <gtest/gtest.h>
@@ -32,16 +33,19 @@ TEST(BumpoGallery, EveryKindComesOnAndDiesSolo) {
         enemies->OnEnemyCreated += [&](const EnemyBaseController& e) { ++created[static_cast<int32_t>(e.objectID)]; };
         enemies->OnEnemyKilled += [&](const EnemyBaseController& e) {
             ++killed[static_cast<int32_t>(e.objectID)];
-            if (const auto* b = dynamic_cast<const EnemyBigbumpoController*>(&e)) {
+            // The egg wave's big bumpo has no charged attack: only the first wave's one arms.
+            if (const auto* b = dynamic_cast<const EnemyBigbumpoController*>(&e); b && b->IsUseActiveSkillAttack()) {
                 bulletRequests = b->bulletRequests;
-                armed = b->IsUseActiveSkillAttack();
+                armed = true;
             }
         };
     });
     OvaniClient::BattleDriver driver(battle.world(), battle_test::GalleryScript());
-    battle_test::PlayBattle(battle, driver, 30 * 60 * 8);
+    // The egg wave lasts until the hatchlings are down: the scripted player needs most of half an hour.
+    battle_test::PlayBattle(battle, driver, 30 * 60 * 30);
     EXPECT_TRUE(driver.IsWon()) << battle.director->gameWaveController->WaveIndex;
-    const std::map<int32_t, int> kinds{{110, 1}, {111, 1}, {112, 1}, {113, 1}, {116, 2}, {117, 2}};
+    // The boss egg (113) hatches two middle eggs (114), and each of them one small egg (108).
+    const std::map<int32_t, int> kinds{{108, 2}, {110, 2}, {111, 1}, {112, 1}, {113, 1}, {114, 2}, {116, 2}, {117, 2}};
     EXPECT_EQ(created, kinds);
     EXPECT_EQ(killed, kinds);
     EXPECT_TRUE(armed);
@@ -51,7 +55,7 @@ TEST(BumpoGallery, EveryKindComesOnAndDiesSolo) {
 }
 
 TEST(BumpoGallery, TheWavesPlayAlikeInARoomOfTwo) {
-    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kQuest, kWaves, 30000);
+    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kQuest, kWaves, 60000);
     battle_test::ExpectAllWonAlike(run, {.waves = 3});
 }
 

@@ -126,6 +126,53 @@ TEST_F(BumpoKinds, ABigBumpoArmsOnlyOnMoreDamageThanItsShareAndMarksItsGauge) {
     }
 }
 
+// A watcher's hits arrive bunched by the relay, where the turn player took them a frame apart:
+// the count at a barrier must not tell the two apart, before arming, at it or after.
+TEST_F(BumpoKinds, ABigBumposDamageCountIsTheSameWhetherItsHitsComeApartOrTogether) {
+    const auto make = [&](float x) {
+        return Make<EnemyBigbumpoController>(110, 102001, {x, 0, 4}, [](EnemyBigbumpoController& e) {
+            Ovani::Battle::CopySlotList(e.activeAttackInfos, std::vector<Ovani::Table::EnemyActiveAttackInfo>{BigBumpoAttack()});
+        });
+    };
+    auto* apart = make(-2.0f);
+    auto* together = make(2.0f);
+    ASSERT_TRUE(apart && together);
+    ASSERT_TRUE(Until(apart, ObjectState::Wait));
+    ASSERT_TRUE(Until(together, ObjectState::Wait));
+    const auto bigbumpoDigest = [](const EnemyBigbumpoController* e) {
+        const std::string d = e->DigestState();
+        return d.substr(d.rfind("|bigbumpo"));
+    };
+    // 250 crosses the threshold of 200 a frame before the last 100 lands; together all 350 land at once.
+    battle.Do([&] { apart->life -= 250; });
+    battle.Frames(1);
+    battle.Do([&] {
+        apart->life -= 100;
+        together->life -= 350;
+    });
+    battle.Frames(1);
+    EXPECT_TRUE(apart->bigbumpoFlags.IsActiveAttack());
+    EXPECT_TRUE(together->bigbumpoFlags.IsActiveAttack());
+    EXPECT_EQ(apart->diffDamage, 350);
+    EXPECT_EQ(together->diffDamage, 350);
+    EXPECT_EQ(bigbumpoDigest(apart), bigbumpoDigest(together));
+    // Its cycle started, hits still count alike.
+    battle.Do([&] {
+        apart->NotifyGameStateExitPlay();
+        together->NotifyGameStateExitPlay();
+    });
+    battle.Frames(1);
+    battle.Do([&] { apart->life -= 40; });
+    battle.Frames(1);
+    battle.Do([&] {
+        apart->life -= 60;
+        together->life -= 100;
+    });
+    battle.Frames(1);
+    EXPECT_EQ(apart->diffDamage, 450);
+    EXPECT_EQ(bigbumpoDigest(apart), bigbumpoDigest(together));
+}
+
 TEST_F(BumpoKinds, ABigBumpoChargeCutOffByTheEnemyAttackIsCancelledAndStartsOverAndOneWithoutTheSkillIsPlain) {
     auto* plain = Make<EnemyBigbumpoController>(110, 102001, {2, 0, 4});
     auto* bumpo = Make<EnemyBigbumpoController>(110, 102001, {0, 0, 4}, [](EnemyBigbumpoController& e) {
