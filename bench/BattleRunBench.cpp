@@ -15,6 +15,13 @@
 // and the pools build at the wave change, and the engine's kept blocks are still empty: the heap
 // gives that memory once, and every later battle takes it again from the kept blocks. Its goal is
 // that it stays within 2,200 for this quest, so that nothing else starts allocating there.
+// That battle plays the stand-ins' own four cards (no panel skills, no special moves) with the
+// world's random source unseeded: not the battle the main job ships. BM_MainJobBattle_SideBySide
+// beside it measures that one, the same counters over the main job's own solo battle: the game
+// the stand-in servers deal a session that starts the fixture quest, seeded from its game and
+// loaded through the battle's own scenes (client/StandInGame.h), played by the main job's player
+// (its panels, special shots and union vorches), so that it ends on the frame the main job's
+// solo run ends; its first battle is the first of its kind in the process.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,6 +35,8 @@
 #include "BattleDriver.h"
 #include "FixtureQuestData.h"
 #include "SideBySide.h"
+#include "SoloRun.h"
+#include "StandInGame.h"
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/setup/BattleSetup.h"
 #include "engine/core/Debug.h"
@@ -43,7 +52,14 @@ using Clock = std::chrono::steady_clock;
 
 constexpr long long kMaxFrames = 30 * 60 * 10;  // ten minutes of battle
 
-OvaniClient::BattleScript Script() {
+// Which battle a benchmark plays.
+enum class Game {
+    StandInCards,  // the stand-ins' own cards, loaded directly
+    MainJob,       // the main job's solo battle of the stand-in servers' game
+};
+
+OvaniClient::BattleScript Script(Game game) {
+    if (game == Game::MainJob) return OvaniClient::SoloRunOptions{}.script;
     OvaniClient::BattleScript script;
     script.shotAngles = {0.0f, 10.0f, -10.0f};
     // One serve a wave goes for a skill panel, as the main job's player does.
@@ -87,7 +103,12 @@ struct SoloBattle {
 
     void Frame() { world.Get<Engine::PlayerLoop>().Step(); }
     // Loads and, as the battle scene does, tells the room that loading began.
-    void Start() {
+    void Start(Game game) {
+        if (game == Game::MainJob) {
+            OvaniClient::LoadStandInGame(battle, [this] { Frame(); });
+            return;
+        }
+        OvaniClient::UseFixtureQuest(battle);
         battle.Do([] { Ovani::AppNetworkManager::Current().OnLoadingBegin(); });
         battle.Load([this] { Frame(); });
     }
@@ -122,13 +143,14 @@ struct SoloBattle {
     }
 };
 
-void BM_HeadlessBattle_SideBySide(benchmark::State& state) {
+template <Game kGame>
+void HeadlessBattle(benchmark::State& state) {
     const Engine::LogType level = Engine::Debug::FilterLevel();
     Engine::Debug::SetFilterLevel(Engine::LogType::Exception);
     double battleSeconds = 0.0, floorSeconds = 0.0;
     long long frames = 0, allocations = 0, floorAllocations = 0, allocatingFrames = 0;
     long long laterFrames = 0, laterAllocations = 0, firstBattleAllocations = 0;
-    // Across repetitions: only the process's first battle meets the kept blocks empty.
+    // Across repetitions: only the process's first battle (of this kind) meets the kept blocks empty.
     static int processBattles = 0;
     int won = 0, runs = 0;
     std::vector<double> frameMicros;
@@ -140,14 +162,13 @@ void BM_HeadlessBattle_SideBySide(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto solo = std::make_unique<SoloBattle>();
-        OvaniClient::UseFixtureQuest(solo->battle);
         solo->battle.Do([] {
             Engine::World::Current().Get<Ovani::BattleFinishService>().finishGame = [](const Ovani::Api::Game::GameFinishBody& body) {
                 return AnswerFinish(body.GameId, body.ClearTime);
             };
         });
-        solo->Start();
-        OvaniClient::BattleDriver driver(solo->world, Script());
+        solo->Start(kGame);
+        OvaniClient::BattleDriver driver(solo->world, Script(kGame));
         runMicros.clear();
         runMicros.reserve(kMaxFrames);
         runAllocations.clear();
@@ -207,6 +228,9 @@ void BM_HeadlessBattle_SideBySide(benchmark::State& state) {
     state.counters["p50_frame_us"] = percentile(0.50);
     state.counters["p99_frame_us"] = percentile(0.99);
 }
+void BM_HeadlessBattle_SideBySide(benchmark::State& state) { HeadlessBattle<Game::StandInCards>(state); }
 BENCHMARK(BM_HeadlessBattle_SideBySide)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_MainJobBattle_SideBySide(benchmark::State& state) { HeadlessBattle<Game::MainJob>(state); }
+BENCHMARK(BM_MainJobBattle_SideBySide)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "FixtureQuestData.h"
 #include "GalleryQuestData.h"
 #include "StandInBattleClient.h"
+#include "StandInGame.h"
 #include "app/common/CommonObject.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
@@ -26,7 +27,6 @@
 #include "data/user/UserDataManager.h"
 #include "engine/device/Application.h"
 #include "engine/loop/MainThreadQueue.h"
-#include "engine/math/Random.h"
 #include "engine/loop/PlayerLoop.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -166,12 +166,7 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
     if (!result.reason.empty()) return reported(result);
     // The battle draws from the world's seeded random source, seeded from its game: every run of
     // a game plays the same battle, whatever the session drew before it.
-    {
-        uint32_t seed = 2166136261u;
-        for (const char c : result.gameId) seed = (seed ^ static_cast<uint8_t>(c)) * 16777619u;
-        Engine::World::Scope scope(world);
-        world.Get<Engine::Random>().InitState(static_cast<int>(seed));
-    }
+    SeedBattleOfGame(world, result.gameId);
 
     // While the battle loads, the session's loading screen follows its progress; each change is
     // reported.

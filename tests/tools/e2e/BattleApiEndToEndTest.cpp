@@ -13,6 +13,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ClientSession.h"
@@ -21,6 +22,12 @@
 #include "SessionSupport.h"
 #include "ScriptedPlayer.h"
 #include "SoloRun.h"
+#include "StandInGame.h"
+#include "FixtureQuestData.h"
+#include "battle/flow/FinishRecorder.h"
+#include "battle/flow/InGameDataManager.h"
+#include "battle/setup/BattleSetup.h"
+#include "engine/loop/PlayerLoop.h"
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/FixtureQuest.h"
 #include "engine/assets/AssetPackage.h"
@@ -152,6 +159,54 @@ TEST_F(BattleApiEndToEnd, TheWinsFinishGoesToTheGameApiAndItsResultIsKept) {
     }
     EXPECT_EQ(SavedGameId(client_), "");
     EXPECT_EQ(log_.Count(Engine::LogType::Error), 0u) << e2e_test::ErrorLines(log_);
+}
+
+// The battle the benchmark measures: the game the stand-in servers deal, loaded on a world of its
+// own through the battle's scenes and seeded from its game, is the session's solo battle, state
+// for state on the same frames, to the same deck HP. (A battle loaded directly on the stand-ins'
+// own cards plays no panel skill and no special move, and its random source is not the game's.)
+TEST_F(BattleApiEndToEnd, TheStandInGameOnAWorldOfItsOwnPlaysTheSessionsSoloBattleFrameForFrame) {
+    using Trace = std::vector<std::pair<Ovani::GameStateID, long long>>;
+    ReachOutGame();
+    EnterBattle();
+    Trace session;
+    int32_t sessionDeckHp = 0;
+    OvaniClient::SoloRunOptions options;
+    options.session = &client_.world();
+    options.stepSession = [this] { client_.Step(); };
+    OvaniClient::SoloRunEvents events;
+    events.onState = [&](const OvaniClient::BattleStateChange& c) { session.emplace_back(c.state, c.frame); };
+    const OvaniClient::SoloRunResult r = OvaniClient::RunSolo(options, events);
+    ASSERT_TRUE(r.finished && r.won) << r.reason;
+    sessionDeckHp = r.deckHp;
+
+    Trace own;
+    bool won = false;
+    int32_t ownDeckHp = 0;
+    {
+        Engine::World world;
+        Ovani::Battle::BattleSetup battle(world, OvaniClient::FixturePackagedCatalogue());
+        int finishes = 0;
+        std::vector<uint8_t> finishBody;
+        battle.Do([&] { OvaniTest::RecordFinishRequests(finishes, finishBody); });
+        const OvaniClient::StandInGame game = OvaniClient::LoadStandInGame(battle, [&] { world.Get<Engine::PlayerLoop>().Step(); });
+        EXPECT_EQ(game.gameId, r.gameId);
+        OvaniClient::BattleDriver driver(world, OvaniClient::SoloRunOptions{}.script);
+        driver.onStateChange = [&](const OvaniClient::BattleStateChange& c) { own.emplace_back(c.state, c.frame); };
+        driver.Observe(0);
+        for (long long frame = 0; frame < options.maxFrames && !driver.IsOver();) {
+            driver.BeforeFrame();
+            world.Get<Engine::PlayerLoop>().Step();
+            driver.Observe(++frame);
+        }
+        won = driver.IsWon();
+        ownDeckHp = battle.director->deckHp->DeckHp;
+        EXPECT_EQ(finishes, 1);
+        battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
+    }
+    EXPECT_TRUE(won);
+    EXPECT_EQ(own, session);
+    EXPECT_EQ(ownDeckHp, sessionDeckHp);
 }
 
 TEST_F(BattleApiEndToEnd, TheDefeatsRetireGoesToTheGameApi) {
