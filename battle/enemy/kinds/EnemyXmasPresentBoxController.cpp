@@ -80,6 +80,10 @@ void Box::ChargeGauge(int32_t chargeValue) {
     }
 }
 
+void Box::ShowChargeLanding() {
+    if (Tree* tree = PairingTree()) tree->ShowChargeArrival();
+}
+
 void Box::TryExecHealSkill() {
     if (Tree* tree = PairingTree()) tree->TryExecHealSkill();
     if (chargeTimer) chargeTimer->Reset();
@@ -216,8 +220,9 @@ void Box::NotifyFinishedEnemyPositionManagerAdd() {
 }
 
 std::string Box::DigestState() const {
-    return EnemyExecCountDownActiveSkillBaseController::DigestState() +
-           fmt::format("|box!{},{}", recastChargeSkill ? 1 : 0, PairingTree() ? 1 : 0);
+    // The charge's mark is set as its room event runs and cleared at its end on each client's own
+    // clock: it stays out.
+    return EnemyExecCountDownActiveSkillBaseController::DigestState() + fmt::format("|box!{}", PairingTree() ? 1 : 0);
 }
 
 }  // namespace Ovani::Battle
