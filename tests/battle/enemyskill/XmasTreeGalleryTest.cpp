@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <set>
 
 #include "battle/GalleryQuest.h"
@@ -57,19 +56,13 @@ TEST(XmasTreeGallery, TheTreeHealsOnBothSeatsAndTheRoomAgrees) {
 }
 
 // A seat running late hears the charges, the full gauge and the heal at other frames of its play;
-// the room still agrees at every barrier.
-TEST(XmasTreeGallery, ARoomWithASeatRunningLateAgrees) {
-    struct Pace {
-        const char* what;
-        std::function<void(BattleRoom&, long long)> perFrame;
-        std::function<void(BattleRoom&)> beforePlay;
-    };
-    for (const Pace& pace : {Pace{"one frame in five out", {}, LoadSecondClient}, Pace{"a wobbling relay", WobbleRelay, {}}}) {
-        SCOPED_TRACE(pace.what);
-        const GalleryRun run = PlayGalleryRoom(2, kQuest, {}, kFrames, GalleryScript(), pace.perFrame, pace.beforePlay);
-        ASSERT_NO_FATAL_FAILURE(ExpectAllWonAlike(run));
-        EXPECT_EQ(FirstParting(run), "");
-    }
+// the room passes the prompt room's barriers with its digests. The boxes' intervals count the turn
+// player's play alone: counted on a watcher too, the first charge after the turn passed came as
+// the network's timing had the watcher see the other player's play, and the late rooms parted
+// from the prompt one.
+TEST(XmasTreeGallery, ASeatRunningLatePassesThePromptRoomsBarriers) {
+    ExpectThePromptRoomsBarriers(kQuest, {},
+                                 {{"one frame in five out", {}, LoadSecondClient}, {"a wobbling relay", WobbleRelay, {}}}, kFrames);
 }
 
 }  // namespace
