@@ -94,10 +94,10 @@ TEST(TaskWorldEnd, AFrameAwaitingATaskIsFreedAtItsWorldsEndOnItsThread) {
 // A task that can no longer end, dropped by another thread while its world stands, frees the
 // main thread's frames awaiting it on that main thread, as their resumption would have run.
 TEST(TaskWorldEnd, AFrameWhoseTaskIsDroppedOnAnotherThreadIsFreedOnItsOwn) {
+    Seen seen;  // the roster reads it as the world goes
     World world;
     World::Scope scope(world);
     world.Get<PlayerLoop>().Step();
-    Seen seen;
     auto source = std::make_unique<TaskCompletionSource<void>>();
     Task<void> waiting = JoinsAndAwaits(loop_test::FreedOn(seen.freedOn), source->task(), seen);
     std::thread([&source] { source.reset(); }).join();
@@ -140,6 +140,9 @@ TEST(TaskWorldEnd, ATaskEndedElsewhereAsItsAwaitersWorldEndsIsFreedOnceOnTheWorl
 // A world ended by its own pool work (the work held its last reference) cannot wait for that
 // work, but still frees its frames awaiting tasks as it ends, there, before its services go.
 TEST(TaskWorldEnd, AWorldEndedFromItsOwnPoolWorkFreesItsAwaitingFramesThere) {
+    // A pool of the test's own: its thread ends with the test, and with it the blocks it was given
+    // back, which the process's pool would keep to its exit.
+    ThreadPool pool(1);
     Seen seen;
     TaskCompletionSource<void> source;
     std::atomic<std::thread::id> endedOn{};
@@ -151,7 +154,7 @@ TEST(TaskWorldEnd, AWorldEndedFromItsOwnPoolWorkFreesItsAwaitingFramesThere) {
         world->Get<PlayerLoop>().Step();
         waiting = JoinsAndAwaits(loop_test::FreedOn(seen.freedOn), source.task(), seen);
         ASSERT_EQ(Listed(*world), 1u);
-        ThreadPool::Shared().QueueUserWorkItem([world = std::move(world), &endedOn, &ended]() mutable {
+        pool.QueueUserWorkItem([world = std::move(world), &endedOn, &ended]() mutable {
             endedOn.store(loop_test::CurrentThreadId());
             world.reset();
             ended.store(true);
