@@ -135,17 +135,21 @@ void MainThreadChannel::LeavePoolWork() {
 bool MainThreadChannel::Park(detail::ParkedAwait* awaiter) {
     std::lock_guard lock(mutex_);
     if (closed_) return false;
-    awaiter->next = parked_;
-    parked_ = awaiter;
+    awaiter->next = nullptr;
+    (parkedTail_ ? parkedTail_->next : parked_) = awaiter;
+    parkedTail_ = awaiter;
     return true;
 }
 
 bool MainThreadChannel::Unpark(detail::ParkedAwait* awaiter, bool handOn) {
     std::lock_guard lock(mutex_);
-    // Mostly the newest: a wait that ends soon after it began, or one that never began.
-    for (detail::ParkedAwait** link = &parked_; *link; link = &(*link)->next) {
-        if (*link != awaiter) continue;
-        *link = awaiter->next;
+    // Looked for from the oldest: waits mostly end in the order they began (a battle's loading
+    // has thousands waiting at once, which end first come, first served), so the walk is short.
+    detail::ParkedAwait* before = nullptr;
+    for (detail::ParkedAwait* at = parked_; at; before = at, at = at->next) {
+        if (at != awaiter) continue;
+        (before ? before->next : parked_) = awaiter->next;
+        if (parkedTail_ == awaiter) parkedTail_ = before;
         awaiter->next = nullptr;
         if (handOn) ++taken_;
         return true;
@@ -188,6 +192,7 @@ void MainThreadChannel::End(bool waitForPoolWork) {
             if (parked_) {
                 awaiter = parked_;
                 parked_ = awaiter->next;
+                if (!parked_) parkedTail_ = nullptr;
                 awaiter->next = nullptr;
             } else if (!items_.empty()) {
                 dropped.swap(items_);

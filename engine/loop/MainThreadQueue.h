@@ -105,7 +105,8 @@ private:
     bool closed_ = false;
     bool ending_ = false;
     size_t poolWork_ = 0;
-    detail::ParkedAwait* parked_ = nullptr;  // the newest first, through each awaiter's link
+    detail::ParkedAwait* parked_ = nullptr;      // the oldest first, through each awaiter's link
+    detail::ParkedAwait* parkedTail_ = nullptr;  // the newest
     size_t taken_ = 0;                       // frames taken off the list to hand on, not yet queued
     std::condition_variable poolIdle_;       // pool work or taken frames fell to none
     std::vector<std::weak_ptr<SendCompletion>> senders_;
