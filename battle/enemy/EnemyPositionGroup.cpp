@@ -374,10 +374,15 @@ void EnemyPositionGroup::RootTopLoop() {
             e->FormationAppear();
         }
     }
+    // Every client loops the group itself, each on its own clock; the turn player's sync can
+    // reach another client before that client's loop, and indices already at the top would make
+    // it refuse its own and leave its first formation off the field. So, as a step back does, the
+    // sync goes out with the indices from before the loop, marked as a step back, which a client
+    // takes only when they lie below its own: never, whether it has looped yet or not.
+    SyncEnemyPositionGroup(true);
     rootIndex = 0;
     currentRootIndex = 0;
     ChangeFrame = true;
-    SyncEnemyPositionGroup(false);
 }
 
 void EnemyPositionGroup::RootTopShuffle(bool isForceReturnTop) {

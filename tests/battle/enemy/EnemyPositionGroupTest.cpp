@@ -460,6 +460,51 @@ TEST_F(FormationTest, OneSeedGivesOneEliminationOrderAndLeavesTheNextSharedDraw)
     EXPECT_EQ(EnemyGroupOperations::EliminationOrder(groups, 99, false), groups);
 }
 
+// Every client loops a spent group itself, on its own clock after the enemy skill reached it, so
+// the turn player's sync of its loop may come before another client's loop or after it: either
+// way that client brings its first formation back and ends as the turn player did.
+TEST_F(FormationTest, ATopLoopsSyncLeavesTheOtherClientsOwnLoopToRun) {
+    auto entity = Group(0, {Formation(1), Formation(1)});
+    entity.IsRootTopLoop = true;
+    entity.FormationChangeTime = 0.0f;
+    for (const bool syncFirst : {true, false}) {
+        SCOPED_TRACE(syncFirst ? "the sync first" : "the receiver's loop first");
+        Formations sender(Wave({entity}, WaveClearConditions::Invalid));
+        Formations receiver(Wave({entity}, WaveClearConditions::Invalid));
+        receiver.myTurn = false;
+        const auto take = [&] {
+            for (const auto& p : sender.syncs) receiver.group(0).OnSyncEnemyPositionGroup(p);
+            sender.syncs.clear();
+        };
+        // Both spend the group: its two formations fall, the receiver following the sender's syncs.
+        FakeEnemy* first = sender.SpawnKept(0, 1);
+        FakeEnemy* firstThere = receiver.SpawnKept(0, 1);
+        take();
+        first->Kill();
+        firstThere->Kill();
+        sender.manager.UpdateEnemyPosition(0.1f);
+        sender.manager.UpdateEnemyPosition(0.1f);
+        take();
+        FakeEnemy* second = sender.SpawnKept(0, 1);
+        FakeEnemy* secondThere = receiver.SpawnKept(0, 1);
+        second->Kill();
+        secondThere->Kill();
+        sender.manager.UpdateEnemyPosition(0.1f);
+        take();
+        ASSERT_TRUE(receiver.group(0).IsFinish());
+        sender.group(0).RootTopLoop();
+        ASSERT_EQ(first->appears, 1);
+        if (syncFirst) take();
+        receiver.group(0).RootTopLoop();
+        take();
+        EXPECT_EQ(firstThere->appears, 1) << "the receiver's first formation comes back";
+        EXPECT_EQ(secondThere->removes, 1);
+        EXPECT_EQ(receiver.group(0).RootIndex(), 0);
+        EXPECT_FALSE(receiver.group(0).IsFinish());
+        EXPECT_EQ(receiver.group(0).DigestText(), sender.group(0).DigestText());
+    }
+}
+
 TEST_F(FormationTest, ARoomSyncIsCheckedAgainstTheFormationsAndThenTakenOver) {
     auto root = Formation(3, 1);
     Formations sender(Wave({Group(0, {root, Formation(2)})}));
