@@ -51,7 +51,8 @@ const BulletLockOn::TargetPick& BulletExpandingShockWaveParentController::Target
     return targets_;
 }
 
-std::vector<BulletExpandingShockWaveChildController*> BulletExpandingShockWaveParentController::ShockWaveList() const {
+BulletParentBaseController::Children<BulletExpandingShockWaveChildController>
+BulletExpandingShockWaveParentController::ShockWaveList() const {
     return ChildList<BulletExpandingShockWaveChildController>();
 }
 

@@ -26,7 +26,8 @@ Engine::SceneObject* BulletLaserParentBaseController::BuildTemplate(Engine::Scen
     return BulletKindSupport::TemplateObject(scene, name);
 }
 
-std::vector<BulletLaserChildBaseController*> BulletLaserParentBaseController::LaserList() const {
+BulletParentBaseController::Children<BulletLaserChildBaseController>
+BulletLaserParentBaseController::LaserList() const {
     return ChildList<BulletLaserChildBaseController>();
 }
 
@@ -93,7 +94,7 @@ void BulletLaserParentBaseController::InitAttack() {
 
 void BulletLaserParentBaseController::UpdateAttack(float deltaTime) {
     BulletParentBaseController::UpdateAttack(deltaTime);
-    if (LaserList().empty()) DisAppear();
+    if (!HasChild<BulletLaserChildBaseController>()) DisAppear();
 }
 
 void BulletLaserParentBaseController::Release() {

@@ -79,7 +79,7 @@ void BulletParentBaseController::EndChildren() {
 
 void BulletParentBaseController::ReleaseChildren(float interval, int32_t count,
                                                  const std::function<void(BulletBaseController&, int32_t)>& release) {
-    const std::vector<BulletBaseController*> children = ChildList<BulletBaseController>();
+    const auto children = ChildList<BulletBaseController>();
     const int32_t n = std::min<int32_t>(count, static_cast<int32_t>(children.size()));
     for (int32_t i = 0; i < n; ++i) {
         Engine::Ref<BulletBaseController> child(children[static_cast<size_t>(i)]);
@@ -94,7 +94,7 @@ void BulletParentBaseController::ReleaseChildren(float interval, int32_t count,
 }
 
 void BulletParentBaseController::Release() {
-    const std::vector<BulletBaseController*> children = ChildList<BulletBaseController>();
+    const auto children = ChildList<BulletBaseController>();
     BulletBaseController::Release();
     for (BulletBaseController* child : children) child->DisAppear();
 }

@@ -44,7 +44,8 @@ int32_t BulletRotatingBladeParentController::BladeCount() const {
     return effect ? static_cast<int32_t>(static_cast<float>(effect->Param1) * 0.001f) : 0;
 }
 
-std::vector<BulletRotatingBladeChildController*> BulletRotatingBladeParentController::BladeList() const {
+BulletParentBaseController::Children<BulletRotatingBladeChildController>
+BulletRotatingBladeParentController::BladeList() const {
     return ChildList<BulletRotatingBladeChildController>();
 }
 
