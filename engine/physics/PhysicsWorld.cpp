@@ -1261,7 +1261,14 @@ void PhysicsWorld::ForEachQueried(int layerMask, QueryTriggerInteraction trigger
 std::vector<RaycastHit> PhysicsWorld::Cast(const Prism& shape, const Vector3& direction, float maxDistance,
                                            int layerMask, QueryTriggerInteraction triggers, bool isRay) const {
     std::vector<RaycastHit> hits;
-    if (!shape.finite()) return hits;
+    Cast(shape, direction, maxDistance, layerMask, triggers, isRay, hits);
+    return hits;
+}
+
+void PhysicsWorld::Cast(const Prism& shape, const Vector3& direction, float maxDistance, int layerMask,
+                        QueryTriggerInteraction triggers, bool isRay, std::vector<RaycastHit>& hits) const {
+    hits.clear();
+    if (!shape.finite()) return;
     const PhysicsGeometry::CastPath path(shape, direction, maxDistance);
     // Read only after a hit, which writes all of it: one for the whole walk.
     CastHit h;
@@ -1275,7 +1282,6 @@ std::vector<RaycastHit> PhysicsWorld::Cast(const Prism& shape, const Vector3& di
         }
     });
     SortByDistance(hits);
-    return hits;
 }
 
 std::vector<Collider*> PhysicsWorld::Overlapping(const Prism& shape, int layerMask,

@@ -136,6 +136,9 @@ public:
     // report them at distance 0.
     std::vector<RaycastHit> Cast(const PhysicsGeometry::Prism& shape, const Vector3& direction, float maxDistance,
                                  int layerMask, QueryTriggerInteraction triggers, bool isRay) const;
+    // The same cast into `hits` (cleared first), in room the caller keeps between casts.
+    void Cast(const PhysicsGeometry::Prism& shape, const Vector3& direction, float maxDistance, int layerMask,
+              QueryTriggerInteraction triggers, bool isRay, std::vector<RaycastHit>& hits) const;
     std::vector<Collider*> Overlapping(const PhysicsGeometry::Prism& shape, int layerMask,
                                        QueryTriggerInteraction triggers) const;
     std::vector<RaycastHit> Sweep(const Rigidbody& body, const Vector3& origin, const Vector3& direction,
