@@ -59,7 +59,7 @@ BulletExpandingShockWaveParentController::ShockWaveList() const {
 void BulletExpandingShockWaveParentController::InitAppear() {
     BulletParentBaseController::InitAppear();
     targetsPicked_ = false;
-    const BulletCreateParam param = ChildParam();
+    const BulletCreateParam& param = ChildParam();
     const int32_t count = TargetCount();
     for (int32_t i = 0; i < count; ++i) CreateChild(PlayerSkillIDs::ExpandingShockWave, kWaveIndex, position(), Vector3(), param);
 }

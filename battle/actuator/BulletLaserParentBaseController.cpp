@@ -51,7 +51,7 @@ void BulletLaserParentBaseController::InitAppear() {
     TimeUtility::SetTimer(
         appearDuration,
         [this] {
-            const BulletCreateParam param = ChildParam();
+            const BulletCreateParam& param = ChildParam();
             const Master::PlayerSkillEffect* effect = PlayerSkillEffect();
             const float size = effect ? static_cast<float>(effect->SizeX) * 0.001f : 0.0f;
             transform()->set_localScale(Vector3(1, 1, 1) * size);

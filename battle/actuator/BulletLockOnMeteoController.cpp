@@ -68,7 +68,7 @@ void BulletLockOnMeteoController::InitAppear() {
     // it announces the targets, and the shared sequence stays as it was.
     const BulletLockOn::TargetPick pick = BulletLockOn::PickTargets(*this, MaxTargetCount(), &Engine::LocalRandom::Current());
     targetCount_ = pick.count;
-    const BulletCreateParam param = ChildParam();
+    const BulletCreateParam& param = ChildParam();
     for (int32_t i = 0; i < targetCount_; ++i) CreateChild(kMeteoIndex, position(), Vector3(), param);
     announced_.clear();
     for (int32_t i = 0; i < targetCount_; ++i) {

@@ -93,7 +93,7 @@ void BulletMeteoParentController::InitAppear() {
     fired_ = false;
     touches_.clear();
     for (TimeUtility::Routine* slot : {&appearTimer_, &touchReceptionTimer_, &disappearTimer_}) ReplaceTimer(*slot, nullptr);
-    const BulletCreateParam param = ChildParam();
+    const BulletCreateParam& param = ChildParam();
     for (int32_t i = 0; i < fallCount_; ++i) CreateChild(kMeteoIndex, position(), Vector3(), param);
 }
 

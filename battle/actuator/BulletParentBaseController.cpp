@@ -4,6 +4,7 @@
 
 #include "battle/actuator/BulletManager.h"
 #include "battle/field/TimeUtility.h"
+#include "engine/core/GuidText.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 
@@ -55,9 +56,10 @@ void BulletParentBaseController::Initialize() {
     ClearChild();
 }
 
-BulletCreateParam BulletParentBaseController::ChildParam() {
+const BulletCreateParam& BulletParentBaseController::ChildParam() {
     if (!BulletParameter) BulletParameter.emplace();
-    BulletParameter->GuidString = guid().ToString();
+    // Over the text's own storage: a parent names itself at every volley.
+    Engine::AssignGuidText(guid(), BulletParameter->GuidString);
     return *BulletParameter;
 }
 

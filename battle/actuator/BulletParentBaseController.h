@@ -74,8 +74,9 @@ public:
     void Release() override;
 
 protected:
-    // The record a child is created with: this parent's own, naming this parent.
-    BulletCreateParam ChildParam();
+    // The record a child is created with: this parent's own, naming this parent; it stays as
+    // long as this parent's record does (until it is taken again from the pool).
+    const BulletCreateParam& ChildParam();
     // Creates one child: bullet `index` of player skill `playerSkillID` (by default the skill this
     // parent was fired under) at `at`, turned by `angles`.
     void CreateChild(int32_t index, const Engine::Vector3& at, const Engine::Vector3& angles, const BulletCreateParam& param);

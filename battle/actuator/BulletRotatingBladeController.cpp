@@ -58,7 +58,7 @@ void BulletRotatingBladeParentController::InitAppear() {
     BulletParentBaseController::InitAppear();
     const int32_t count = BladeCount();
     if (count <= 0) return;
-    const BulletCreateParam param = ChildParam();
+    const BulletCreateParam& param = ChildParam();
     for (int32_t i = 0; i < count; ++i) {
         const float yaw = static_cast<float>(i) * (360.0f / static_cast<float>(count));
         CreateChild(PlayerSkillIDs::RotatingBlade, kBladeIndex, position(), Vector3(0, yaw, 0), param);
