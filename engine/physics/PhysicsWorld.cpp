@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <utility>
 
 #include "engine/core/Debug.h"
@@ -204,8 +205,13 @@ PhysicsWorld::Sides* PhysicsWorld::TakeSides() {
     return sides;
 }
 
+void PhysicsWorld::SidesRelease::operator()(Sides* sides) const noexcept {
+    sides->~Sides();
+    RecycledFrames::Release(sides, sizeof(Sides));
+}
+
 PhysicsWorld::Sides* PhysicsWorld::MakeSides() {
-    auto made = std::make_unique<Sides>();
+    std::unique_ptr<Sides, SidesRelease> made(new (RecycledFrames::Allocate(sizeof(Sides))) Sides());
     made->a.handlers.reserve(kHandlerRoom);
     made->b.handlers.reserve(kHandlerRoom);
     sidesMade_.push_back(std::move(made));
