@@ -20,11 +20,8 @@ STILL_SILENT = {
     8: "the root's back step: no gallery wave gives it",
     9: "the root's top loop: no gallery wave gives it",
     14: "the root's shuffle: no gallery wave gives it",
-    16: "the elimination: no gallery wave gives it",
-    17: "the multiple elimination: its caster falls before its turn",
     22: "the spider leg's obstacle: no gallery wave gives it",
     29: "the big bumpo's charged attack: armed, it never charges in a shipping run",
-    39: "the general multiple elimination: no gallery wave gives it",
 }
 
 
