@@ -973,6 +973,7 @@ void ObjectBaseController::GetRaycastHitWallList(const Vector3& originPosition, 
     const Vector3 f = forward();
     const bool awayFromPlayers = Vector3::Dot(f, Vector3(0, 0, -1)) < 0.0f;
     const int mask = awayFromPlayers ? Engine::LayerMask::GetMask({"Wall"}) : Engine::LayerMask::GetMask({"Wall", "LaserWall"});
+    // In distance order, which the removal below keeps.
     Engine::Physics::RaycastAll(originPosition, f, maxDistance, mask, Engine::QueryTriggerInteraction::UseGlobal, hits);
     // Walls that a bullet's resource makes are passed through.
     std::erase_if(hits, [](const Engine::RaycastHit& h) {
@@ -980,7 +981,6 @@ void ObjectBaseController::GetRaycastHitWallList(const Vector3& originPosition, 
         auto* owner = OwnerOf(c);
         return owner && owner->objectTypeID == ObjectTypeID::Bullet;
     });
-    // RaycastAll sorts by distance
 }
 
 std::vector<Engine::RaycastHit> ObjectBaseController::GetBoxCastHitEnemyList(const Vector3& originPosition,

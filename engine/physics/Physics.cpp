@@ -28,19 +28,19 @@ Prism BoxAt(const Vector3& centre, const Vector3& halfExtents, const Quaternion&
                        centre.y - hy, centre.y + hy);
 }
 
-std::vector<RaycastHit> CastAll(const Prism& shape, const Vector3& direction, float maxDistance, int layerMask,
-                                QueryTriggerInteraction triggers, bool isRay) {
-    const Vector3 d = direction.normalized();
-    if (d == Vector3::zero() || !(maxDistance >= 0.0f)) return {};
-    return PhysicsWorld::Current().Cast(shape, d, maxDistance, layerMask, triggers, isRay);
-}
-
 void CastAll(const Prism& shape, const Vector3& direction, float maxDistance, int layerMask,
              QueryTriggerInteraction triggers, bool isRay, std::vector<RaycastHit>& hits) {
     hits.clear();
     const Vector3 d = direction.normalized();
     if (d == Vector3::zero() || !(maxDistance >= 0.0f)) return;
     PhysicsWorld::Current().Cast(shape, d, maxDistance, layerMask, triggers, isRay, hits);
+}
+
+std::vector<RaycastHit> CastAll(const Prism& shape, const Vector3& direction, float maxDistance, int layerMask,
+                                QueryTriggerInteraction triggers, bool isRay) {
+    std::vector<RaycastHit> hits;
+    CastAll(shape, direction, maxDistance, layerMask, triggers, isRay, hits);
+    return hits;
 }
 
 bool First(const std::vector<RaycastHit>& hits, RaycastHit& hit) {

@@ -64,8 +64,7 @@ int32_t Tree::HealAmount(int32_t healRate, int32_t maxLife) {
 }
 
 void Tree::ChageGauge(int32_t chargeValue) {
-    // The heal is playing: the charge is dropped.
-    if (isHealing_ || IsState(ObjectState::Attack)) return;
+    if (HealPlays()) return;
     const int32_t current = CurrentGauge();
     if (current >= MaxGaugeValue) {
         PlayOneShotPan(kSeChargeFull, 1.0f);
@@ -76,7 +75,7 @@ void Tree::ChageGauge(int32_t chargeValue) {
 }
 
 void Tree::ShowChargeArrival() {
-    if (isHealing_ || IsState(ObjectState::Attack)) return;
+    if (HealPlays()) return;
     ShowGauge(gaugeValue);
     if (!XmasSkillRecords::InUnionVorchPerformance(*this)) ShowChargeImpact();
 }

@@ -140,6 +140,8 @@ private:
     bool isSetUp_ = false;
     // Its heal plays on this client (from its start to its ending steps).
     bool isHealing_ = false;
+    // While the heal plays (or its pose stands), a charge is dropped and its landing not shown.
+    bool HealPlays() const { return isHealing_ || IsState(ObjectState::Attack); }
 
 private:
     KindAssets::ClipHashes clipHashes_;
