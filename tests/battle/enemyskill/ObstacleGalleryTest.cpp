@@ -18,6 +18,7 @@
 #include "battle/GalleryQuest.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/kinds/EnemySpiderBoss.h"
+#include "battle/enemyskill/EnemyGroupSkillActuators.h"
 #include "battle/flow/AppearFixture.h"
 #include "battle/flow/GameManager.h"
 #include "battle/standin/FieldObjectStandIns.h"
@@ -192,6 +193,62 @@ TEST(ObstacleGallery, APiercingBallTearsAWebOffBothWorldsWhenTheTurnPlayersBallM
     room.Frames(10);
     EXPECT_TRUE(torn(0));
     EXPECT_TRUE(torn(1)) << "the turn player's meeting takes it off the watcher's world too";
+}
+
+// The leg's web needs its caster and a target group that exists: each case is run by the actuator
+// on the turn player's world alone (the room's checks refuse some of these messages before they
+// reach it), and none places anything, then or after the delay.
+TEST(ObstacleGallery, ALegsWebNeedsItsCasterAndAGroupThatExists) {
+    BattleRoom room;
+    ASSERT_NO_FATAL_FAILURE(StartAtTheFirstServe(room));
+    BattleSetup& alice = room.battle(0);
+    const std::string leg = alice.Do([&] {
+        for (const auto& r : alice.standIns->enemies->objects()) {
+            auto* e = dynamic_cast<EnemyBaseController*>(r.get());
+            if (e && e->groupIndex == 1) return e->guid().ToString();
+        }
+        return std::string();
+    });
+    ASSERT_FALSE(leg.empty());
+    struct Case {
+        const char* what;
+        std::string caster;
+        std::optional<std::vector<int32_t>> targets;
+    };
+    const Case cases[] = {
+        {"no groups", leg, std::nullopt},
+        {"an empty list", leg, std::vector<int32_t>{}},
+        {"only a group the wave lacks", leg, std::vector<int32_t>{7}},
+        {"a caster that is no enemy", Engine::Guid::NewGuid().ToString(), std::vector<int32_t>{0}},
+        {"a caster that is no Guid", "leg", std::vector<int32_t>{0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        alice.Do([&] {
+            ActuateSkillParam p;
+            p.isEnemy = true;
+            p.skillTableID = kWebOnLeg;
+            p.targetGroupIndices = c.targets;
+            p.guidString = c.caster;
+            Ovani::Battle::ActuateEnemySkillSpiderLegObstacle{}.Exec(alice.world(), p);
+        });
+        room.Frames(45);
+        EXPECT_TRUE(Obstacles(alice).empty());
+        EXPECT_TRUE(Obstacles(room.battle(1)).empty());
+    }
+    // Beside them, two groups that exist: the leg places its web twice, and holds one.
+    alice.Do([&] {
+        ActuateSkillParam p;
+        p.isEnemy = true;
+        p.skillTableID = kWebOnLeg;
+        p.targetGroupIndices = std::vector<int32_t>{0, 3};
+        p.guidString = leg;
+        Ovani::Battle::ActuateEnemySkillSpiderLegObstacle{}.Exec(alice.world(), p);
+    });
+    room.Frames(45);
+    for (size_t w = 0; w < 2; ++w) EXPECT_EQ(Kinds(Obstacles(room.battle(w))), (std::set<Placed>{{kWeb, 1}})) << w;
+    EXPECT_EQ(Obstacles(alice).size(), 1u);
+    EXPECT_EQ(Obstacles(alice), Obstacles(room.battle(1)));
 }
 
 }  // namespace
