@@ -17,6 +17,7 @@
 #include "battle/BattleRoom.h"
 #include "battle/GalleryQuest.h"
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemySpiderBoss.h"
 #include "battle/enemyskill/EnemyGroupSkillActuators.h"
 #include "battle/flow/AppearFixture.h"
@@ -120,6 +121,79 @@ TEST(ObstacleGallery, TheWebsAndFloorsStandAlikeInARoomOfTwo) {
     const std::set<Placed> expected{{kWeb, 1}, {kWeb, 2}, {kFloor, 4}, {kSquareFloor, 4}};
     EXPECT_EQ(Kinds(seen[0]), expected);
     EXPECT_TRUE(webMark[0] && webMark[1]) << "a leg holding a web carries its mark on both worlds";
+}
+
+// A watcher running behind, as on a loaded machine: the obstacles the turn player places a second
+// after the skill reach the watcher as creations, and the barriers of the enemies' turn after the
+// skill must find them there on both worlds, however late the watcher plays its part.
+TEST(ObstacleGallery, AWatcherBuildingTheObstacleAsItHearsTheNextBarrierCountsItThere) {
+    BattleRoom room;
+    ASSERT_NO_FATAL_FAILURE(StartAtTheFirstServe(room));
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    Digests(alice);
+    Digests(bob);
+    constexpr const char* kBarrier = "ObstacleGalleryTest.Next";
+    bob.Do([] { Ovani::AppNetworkManager::Current().StartWaitingState(kBarrier); });
+    room.Frames(5);
+    // Bob falls behind: the floor the walker lays under itself stands on Alice's field for frames
+    // before her arrival at the next barrier, and Bob reads the creation and the arrival in one frame.
+    bool bobLate = true;
+    room.held = [&](size_t client, long long) { return bobLate && client == 1; };
+    ASSERT_NO_FATAL_FAILURE(Send(alice, kFloorUnderCaster, 4, std::nullopt));
+    room.Frames(10);
+    ASSERT_EQ(Kinds(Obstacles(alice)), (std::set<Placed>{{kSquareFloor, 4}}));
+    alice.Do([] { Ovani::AppNetworkManager::Current().StartWaitingState(kBarrier); });
+    room.Frames(5);
+    bobLate = false;
+    room.Frames(5);
+    const auto ofAlice = Digests(alice), ofBob = Digests(bob);
+    ASSERT_FALSE(ofAlice.empty());
+    ASSERT_FALSE(ofBob.empty());
+    EXPECT_EQ(ofAlice.back().rfind(kBarrier, 0), 0u) << ofAlice.back();
+    // The fields at the barrier (the serve goes on under it on each client's own clock).
+    const auto field = [](const std::string& d) {
+        const size_t from = d.find(" objects="), to = d.find(" groups=");
+        return from == std::string::npos ? std::string() : d.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    };
+    EXPECT_NE(field(ofAlice.back()).find(":8:"), std::string::npos) << "the floor stands at the barrier: " << ofAlice.back();
+    EXPECT_EQ(field(ofBob.back()), field(ofAlice.back())) << "the floor is on both fields at the barrier";
+    EXPECT_EQ(Obstacles(bob), Obstacles(alice));
+}
+
+// The obstacles a skill places a second later are sent as creations by the turn player: until
+// they are made the caster holds the enemies' turn, so the turn's next action follows them in the
+// room's order; the watcher, which places nothing, holds for the same second and lets go.
+TEST(ObstacleGallery, TheEnemiesTurnWaitsInARoomForTheObstaclesPlacedASecondLater) {
+    BattleRoom room;
+    ASSERT_NO_FATAL_FAILURE(StartAtTheFirstServe(room));
+    const auto processing = [&](size_t w) {
+        return room.battle(w).Do([&] { return Ovani::Battle::EnemyManager::Of(room.battle(w).world())->IsProcessingTurnSkill(); });
+    };
+    struct Case {
+        const char* what;
+        uint32_t skill;
+        int32_t casterGroup;
+        std::vector<int32_t> targets;
+        Placed placed;
+    };
+    const Case cases[] = {
+        {"floors under the groups' enemies", kFloorUnderGroups, 3, {4}, {kFloor, 4}},
+        {"a leg's web", kWebOnLeg, 1, {0}, {kWeb, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Send(room.battle(0), c.skill, c.casterGroup, c.targets));
+        room.Frames(10);
+        EXPECT_TRUE(processing(0)) << "the turn player's caster holds the turn";
+        EXPECT_TRUE(processing(1)) << "the watcher's copy holds it alike";
+        EXPECT_EQ(Kinds(Obstacles(room.battle(0))).count(c.placed), 0u);
+        room.Frames(35);
+        EXPECT_EQ(Kinds(Obstacles(room.battle(0))).count(c.placed), 1u);
+        EXPECT_EQ(Obstacles(room.battle(1)), Obstacles(room.battle(0)));
+        EXPECT_FALSE(processing(0));
+        EXPECT_FALSE(processing(1)) << "the watcher lets go though it places nothing";
+    }
 }
 
 // The road for each skill with the second seat holding the turn: the host, which may also send
