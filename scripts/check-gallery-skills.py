@@ -16,11 +16,9 @@ import sys
 
 # Enemy skill id -> why no gallery run fires it yet.
 STILL_SILENT = {
-    2: "the obstacle: no gallery wave gives it as a turn attack",
     8: "the root's back step: no gallery wave gives it",
     9: "the root's top loop: no gallery wave gives it",
     14: "the root's shuffle: no gallery wave gives it",
-    22: "the spider leg's obstacle: no gallery wave gives it",
     29: "the big bumpo's charged attack: armed, it never charges in a shipping run",
 }
 
