@@ -165,11 +165,13 @@ void Self::LateUpdateObject(float deltaTime) {
     diffDamage += int64_t{oldLife} - life;
     oldLife = life;
     // More than the threshold arms it; exactly the threshold does not. Armed, it stays armed.
-    if (armSent_ || bigbumpoFlags.IsActiveAttack() || eventType != EventType::None || diffDamage <= diffDamageMax) return;
+    if (bigbumpoFlags.IsActiveAttack() || eventType != EventType::None || diffDamage <= diffDamageMax) return;
     if (!sceneObject()) return;
     AppNetworkManager& room = AppNetworkManager::Of(sceneObject()->world());
     if (!room.IsMyTurn()) return;
-    armSent_ = true;
+    // The turn player's copy arms at once, as it always has; the step follows the hits that
+    // crossed the threshold to the other copies, which arm as it reaches them.
+    bigbumpoFlags.Set(BigbumpoFlag::ActiveAttack);
     room.StageKindStep(*this, kArmStep);
 }
 
@@ -227,10 +229,10 @@ bool Self::ApplyStep(int32_t step, const Engine::Vector3&) {
 }
 
 bool Self::ApplyArmStep() {
-    armSent_ = false;
     // Only a copy that counts damage towards its charged attack is armed.
     if (!IsUseActiveSkillAttack()) return false;
-    // Gone on this client as on every other, or armed by an earlier turn player's step.
+    // Gone on this client as on every other, or already armed (the sender's own copy, or an
+    // earlier turn player's step).
     if (life == 0 || IsState(ObjectState::Dead) || IsState(ObjectState::DisAppear) || !bigbumpoFlags.IsCheckStart() ||
         bigbumpoFlags.IsActiveAttack()) {
         return true;
@@ -445,7 +447,6 @@ void Self::ResetActiveSkillParam() {
     }
     diffDamageMax = 0;
     diffDamage = 0;
-    armSent_ = false;
     oldLife = 0;
     eventType = EventType::None;
     activeSkillTimer.reset();

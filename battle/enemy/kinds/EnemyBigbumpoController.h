@@ -143,7 +143,7 @@ public:
     // The arming: each copy counts the life lost, but a watcher's hits and heals arrive bunched
     // by the relay (a hit and its heal in one frame on one client, in two on another), so a
     // per-frame test of the count could arm one copy and not the other. The turn player's copy
-    // alone tests it and sends this step; every copy arms as the step reaches it.
+    // alone tests it, arms and sends this step; the other copies arm as it reaches them.
     static constexpr int32_t kArmStep = 2;
     bool ApplyStep(int32_t step, const Engine::Vector3& position) override;
 
@@ -196,8 +196,6 @@ private:
     bool ApplyArmStep();
     // The turn player's end of the charge reached this copy before its charge began.
     bool chargeEndPending_ = false;
-    // This copy sent the arming step and waits for it to come back.
-    bool armSent_ = false;
     bool isSetUp_ = false;
     ChargeBoss::MomentHooks hooks_;
 };
