@@ -19,7 +19,6 @@ STILL_SILENT = {
     8: "the root's back step: no gallery wave gives it",
     9: "the root's top loop: no gallery wave gives it",
     14: "the root's shuffle: no gallery wave gives it",
-    29: "the big bumpo's charged attack: armed, it never charges in a shipping run",
 }
 
 

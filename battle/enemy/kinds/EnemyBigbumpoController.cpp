@@ -165,9 +165,14 @@ void Self::LateUpdateObject(float deltaTime) {
     diffDamage += int64_t{oldLife} - life;
     oldLife = life;
     // More than the threshold arms it; exactly the threshold does not. Armed, it stays armed.
-    if (!bigbumpoFlags.IsActiveAttack() && eventType == EventType::None && diffDamage > diffDamageMax) {
-        bigbumpoFlags.Set(BigbumpoFlag::ActiveAttack);
-    }
+    if (bigbumpoFlags.IsActiveAttack() || eventType != EventType::None || diffDamage <= diffDamageMax) return;
+    if (!sceneObject()) return;
+    AppNetworkManager& room = AppNetworkManager::Of(sceneObject()->world());
+    if (!room.IsMyTurn()) return;
+    // The turn player's copy arms at once, as it always has; the step follows the hits that
+    // crossed the threshold to the other copies, which arm as it reaches them.
+    bigbumpoFlags.Set(BigbumpoFlag::ActiveAttack);
+    room.StageKindStep(*this, kArmStep);
 }
 
 // ----------------------------------------------------------------- the game-state moments
@@ -209,6 +214,7 @@ void Self::NotifyGameStateInitPlay() {
 }
 
 bool Self::ApplyStep(int32_t step, const Engine::Vector3&) {
+    if (step == kArmStep) return ApplyArmStep();
     if (step != kChargeFullStep) return false;
     // Gone on this client as on every other: nothing to charge.
     if (life == 0 || IsState(ObjectState::Dead) || IsState(ObjectState::DisAppear)) return true;
@@ -219,6 +225,19 @@ bool Self::ApplyStep(int32_t step, const Engine::Vector3&) {
     }
     if (eventType != EventType::Charge) return false;
     EndCharge();
+    return true;
+}
+
+bool Self::ApplyArmStep() {
+    // Only a copy that counts damage towards its charged attack is armed.
+    if (!IsUseActiveSkillAttack()) return false;
+    // Gone on this client as on every other, or already armed (the sender's own copy, or an
+    // earlier turn player's step).
+    if (life == 0 || IsState(ObjectState::Dead) || IsState(ObjectState::DisAppear) || !bigbumpoFlags.IsCheckStart() ||
+        bigbumpoFlags.IsActiveAttack()) {
+        return true;
+    }
+    bigbumpoFlags.Set(BigbumpoFlag::ActiveAttack);
     return true;
 }
 

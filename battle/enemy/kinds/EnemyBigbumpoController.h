@@ -140,6 +140,11 @@ public:
     // stays short of full.
     static constexpr int32_t kChargeFullStep = 1;
     static constexpr float kChargeShortOfFull = 0.999f;
+    // The arming: each copy counts the life lost, but a watcher's hits and heals arrive bunched
+    // by the relay (a hit and its heal in one frame on one client, in two on another), so a
+    // per-frame test of the count could arm one copy and not the other. The turn player's copy
+    // alone tests it, arms and sends this step; the other copies arm as it reaches them.
+    static constexpr int32_t kArmStep = 2;
     bool ApplyStep(int32_t step, const Engine::Vector3& position) override;
 
     // ----- the game-state moments it follows (while it has a charged attack)
@@ -188,6 +193,7 @@ private:
     bool IsPlayState() const;
     // The charge ends full and the attack begins, as the room's step delivers it.
     void EndCharge();
+    bool ApplyArmStep();
     // The turn player's end of the charge reached this copy before its charge began.
     bool chargeEndPending_ = false;
     bool isSetUp_ = false;

@@ -12,6 +12,7 @@
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyBigbumpoController.h"
 #include "battle/flow/InGameDataManager.h"
+#include "engine/core/Coverage.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ using Ovani::Battle::EnemyBaseController;
 using Ovani::Battle::EnemyBigbumpoController;
 
 constexpr uint32_t kQuest = 9008;
+// The big bumpo's attack skill, which its turn skill sends at every enemy turn.
+constexpr int kBigBumpoAttack = EnemyBigbumpoController::kBigBumpoAttackSkillId;
 const std::vector<uint32_t> kWaves{102001, 102002, 102003};
 
 TEST(BumpoGallery, EveryKindComesOnAndDiesSolo) {
@@ -51,12 +54,16 @@ TEST(BumpoGallery, EveryKindComesOnAndDiesSolo) {
     EXPECT_TRUE(armed);
     // Armed by the first play's hits, it charges its attack in a later play.
     EXPECT_GT(bulletRequests, 0);
+    EXPECT_TRUE(battle.Do([&] {
+        return battle.world().Get<Engine::Coverage>().Snapshot().Codes(Engine::Coverage::Family::EnemySkill).count(kBigBumpoAttack) > 0;
+    }));
     battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
 }
 
 TEST(BumpoGallery, TheWavesPlayAlikeInARoomOfTwo) {
     const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kQuest, kWaves, 60000);
     battle_test::ExpectAllWonAlike(run, {.waves = 3});
+    for (size_t i = 0; i < run.enemySkills.size(); ++i) EXPECT_TRUE(run.enemySkills[i].count(kBigBumpoAttack)) << "client " << i;
 }
 
 }  // namespace
