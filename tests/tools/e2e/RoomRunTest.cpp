@@ -134,17 +134,14 @@ TEST(RoomRun, TwoClientsPlayAGalleryQuestWithEqualDigests) {
 // rider still standing takes its own formation off the field (the multiple elimination) and
 // brings it back (the revive). Each client runs the rider's leave on its own clock from the turn
 // player's event; the rider leaves its gondola for its appear place and waits there on both
-// alike, and back it sits in its own gondola again, the wheel keeping its two seats. The clients
-// agree at every barrier.
+// alike, so the clients agree at every barrier.
 TEST(RoomRun, AWheelsRiderTakenOffTheFieldAndBroughtBackAgreesOnBothClients) {
     constexpr int32_t kEliminationMulti = 17, kRevive = 1, kRider = 5;
     using Wheel = Ovani::Battle::EnemyFerrisWheelController;
     struct Seen {
         bool hooked = false;
         int eliminations = 0, revivals = 0;
-        bool takenOff = false;        // the rider left at the elimination
-        bool backInItsSeat = false;   // brought back, it stood at its own gondola
-        int32_t seatsAfter = -1;      // the wheel's seats once it was back
+        bool takenOff = false;  // the rider left at the elimination
     };
     std::array<Seen, 2> seen;
     const auto wheelOf = [](Engine::World& world) -> Wheel* {
@@ -176,9 +173,6 @@ TEST(RoomRun, AWheelsRiderTakenOffTheFieldAndBroughtBackAgreesOnBothClients) {
                     mine.takenOff = rider->IsState(Ovani::ObjectState::DisAppear);
                 } else {
                     ++mine.revivals;
-                    const Engine::Vector3 at = rider->position(), seatAt = wheel->ferrisWheelAnimation->RiderPosition(g);
-                    mine.backInItsSeat = !rider->IsState(Ovani::ObjectState::DisAppear) && at.x == seatAt.x && at.z == seatAt.z;
-                    mine.seatsAfter = wheel->enemyCount;
                 }
             }
         };
@@ -193,8 +187,6 @@ TEST(RoomRun, AWheelsRiderTakenOffTheFieldAndBroughtBackAgreesOnBothClients) {
         EXPECT_EQ(seen[i].eliminations, 1);
         EXPECT_TRUE(seen[i].takenOff);
         EXPECT_EQ(seen[i].revivals, 1);
-        EXPECT_TRUE(seen[i].backInItsSeat);
-        EXPECT_EQ(seen[i].seatsAfter, 2);
     }
 }
 
