@@ -52,6 +52,10 @@ bool Alive(const Engine::Ref<EnemyBaseController>& e) {
     return p && p->life > 0;
 }
 
+// A rider its formation took off the field (leaving, or waiting off it for a revive) keeps its
+// gondola but is not carried: it goes to its appear place and waits there, as any enemy does.
+bool OffField(const EnemyBaseController& rider) { return rider.IsState(ObjectState::DisAppear); }
+
 }  // namespace
 
 // ============================================================== the animation component
@@ -89,6 +93,12 @@ Engine::Vector3 EnemyFerrisWheelAnimationController::RiderPosition(const Foundat
         f.gondolaNow = gondola;
         f.armNow = gondola ? ParentOf(*gondola) : nullptr;
         EnemyBaseController* rider = f.foundaitonOnEnemy.get();
+        // Its leave runs on each client's own clock from the elimination, so the room's barriers
+        // see it at the place it leaves for, which every client reaches alike.
+        if (rider && OffField(*rider)) {
+            rider->carriedTo = rider->appearPosition;
+            rider = nullptr;
+        }
         const Engine::SceneObject* riderObject = rider ? rider->sceneObject() : nullptr;
         f.riderNow = riderObject ? riderObject->transform() : nullptr;
     }
@@ -276,15 +286,23 @@ void EnemyFerrisWheelAnimationController::InitRotation() {
     Engine::Transform* bone = FerrisRootBornObject->transform();
     bone->set_eulerAngles(endEulerAngles);
     for (Foundation& f : foundationList) {
-        if (f.foundaitonOnEnemy) f.foundaitonOnEnemy->carriedTo = RiderPosition(f);
+        if (f.foundaitonOnEnemy && !OffField(*f.foundaitonOnEnemy)) f.foundaitonOnEnemy->carriedTo = RiderPosition(f);
     }
     bone->set_eulerAngles(startEulerAngles);
 }
 
 void EnemyFerrisWheelAnimationController::ReleaseCarried() {
     for (Foundation& f : foundationList) {
-        if (f.foundaitonOnEnemy) f.foundaitonOnEnemy->carriedTo.reset();
+        if (f.foundaitonOnEnemy && !OffField(*f.foundaitonOnEnemy)) f.foundaitonOnEnemy->carriedTo.reset();
     }
+}
+
+int32_t EnemyFerrisWheelAnimationController::SeatOf(const EnemyBaseController& enemy, int32_t seats) const {
+    const int32_t n = std::min(seats, static_cast<int32_t>(foundationList.size()));
+    for (int32_t seat = 0; seat < n; ++seat) {
+        if (foundationList[static_cast<size_t>(seat)].foundaitonOnEnemy.get() == &enemy) return seat;
+    }
+    return -1;
 }
 
 bool EnemyFerrisWheelAnimationController::UpdateRotation(float deltaTime) {
@@ -409,6 +427,12 @@ void EnemyFerrisWheelController::Seat(int32_t seat, EnemyBaseController& enemy) 
 }
 
 void EnemyFerrisWheelController::Ride(EnemyBaseController& enemy) {
+    // A rider brought back after its formation took it off the field takes its own gondola again,
+    // not a second one.
+    if (const int32_t own = ferrisWheelAnimation ? ferrisWheelAnimation->SeatOf(enemy, enemyCount) : -1; own >= 0) {
+        Seat(own, enemy);
+        return;
+    }
     if (enemyCount + 1 > enemyRideLimit) return;
     // The next seat after those taken, also after a resume (whose riders keep their own seats).
     const int32_t seat = enemyCount;

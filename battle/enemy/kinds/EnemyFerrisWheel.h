@@ -142,6 +142,8 @@ public:
     void ExitRotation();
     // The riders are no longer carried round (their own positions are their seats').
     void ReleaseCarried();
+    // The gondola of the first `seats` that holds `enemy` (-1: none).
+    int32_t SeatOf(const EnemyBaseController& enemy, int32_t seats) const;
     void SetCurrentIndex(int32_t index);
     std::vector<FerrisWheelRideOnData> GetInterruptedRideOnEnemyData() const;
     Engine::Vector3 RiderPosition(const Foundation& f) const;

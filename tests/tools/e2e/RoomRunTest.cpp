@@ -22,6 +22,9 @@
 #include "RoomRun.h"
 #include "SessionSupport.h"
 #include "assets/objectpool/ObjectPoolManager.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/kinds/EnemyFerrisWheel.h"
+#include "battle/skill/SkillManager.h"
 #include "engine/assets/AssetPackage.h"
 #include "data/master/MasterDataManager.h"
 #include "data/master/MasterSources.h"
@@ -124,6 +127,66 @@ TEST(RoomRun, TwoClientsPlayAGalleryQuestWithEqualDigests) {
             ASSERT_NE(line, r.lines.end()) << figure << "\n" << all;
             for (const std::string& name : c.reached) EXPECT_EQ(line->find(name), std::string::npos) << *line;
         }
+    }
+}
+
+// The main job's wave of field gimmicks in a room of two: at the first enemy turn the wheel's
+// rider still standing takes its own formation off the field (the multiple elimination) and
+// brings it back (the revive). Each client runs the rider's leave on its own clock from the turn
+// player's event; the rider leaves its gondola for its appear place and waits there on both
+// alike, so the clients agree at every barrier.
+TEST(RoomRun, AWheelsRiderTakenOffTheFieldAndBroughtBackAgreesOnBothClients) {
+    constexpr int32_t kEliminationMulti = 17, kRevive = 1, kRider = 5;
+    using Wheel = Ovani::Battle::EnemyFerrisWheelController;
+    struct Seen {
+        bool hooked = false;
+        int eliminations = 0, revivals = 0;
+        bool takenOff = false;  // the rider left at the elimination
+    };
+    std::array<Seen, 2> seen;
+    const auto wheelOf = [](Engine::World& world) -> Wheel* {
+        auto* enemies = Ovani::Battle::EnemyManager::Of(world);
+        if (!enemies) return nullptr;
+        for (Ovani::Battle::EnemyBaseController* e : enemies->Lists()) {
+            if (auto* w = dynamic_cast<Wheel*>(e)) return w;
+        }
+        return nullptr;
+    };
+    OvaniClient::RoomRunOptions options;
+    options.clients = 2;
+    options.maxFrames = 54000;
+    options.onBattleLoaded = [&](int seat, Engine::World& world) {
+        auto* skills = Ovani::SkillManager::Of(world);
+        if (!skills) return;
+        Seen& mine = seen[static_cast<size_t>(seat)];
+        mine.hooked = true;
+        skills->OnActuated += [&mine, &world, wheelOf](const Ovani::SkillManager::Actuated& a) {
+            if (!a.isEnemy || (a.skillID != kEliminationMulti && a.skillID != kRevive)) return;
+            Wheel* wheel = wheelOf(world);
+            if (!wheel || !wheel->ferrisWheelAnimation) return;
+            const auto& gondolas = wheel->ferrisWheelAnimation->foundationList;
+            for (const auto& g : gondolas) {
+                const Ovani::Battle::EnemyBaseController* rider = g.foundaitonOnEnemy.get();
+                if (!rider || rider->enemyGroupIndex() != kRider) continue;
+                if (a.skillID == kEliminationMulti) {
+                    ++mine.eliminations;
+                    mine.takenOff = rider->IsState(Ovani::ObjectState::DisAppear);
+                } else {
+                    ++mine.revivals;
+                }
+            }
+        };
+    };
+    const OvaniClient::RoomRunResult r = OvaniClient::RunRoom(options, {});
+    ASSERT_TRUE(r.started) << r.reason;
+    EXPECT_TRUE(r.agreed) << r.reason;
+    EXPECT_TRUE(r.finished) << r.reason;
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE("client " + std::to_string(i));
+        ASSERT_TRUE(seen[i].hooked);
+        EXPECT_EQ(seen[i].eliminations, 1);
+        EXPECT_TRUE(seen[i].takenOff);
+        EXPECT_EQ(seen[i].revivals, 1);
     }
 }
 

@@ -161,6 +161,38 @@ TEST_F(WheelKinds, ThreeSeatsTakeTheNextGroupsAndTheWheelDiesWithItsLastRider) {
     for (EnemyBaseController* r : riders) EXPECT_TRUE(r->IsLifeZero());
 }
 
+// A rider its formation takes off the field leaves its gondola: it waits at its appear place,
+// which the barriers show from the moment it starts to leave, while the gondola swings on without
+// it. Brought back, it takes its own gondola again and no other, the free seat staying free.
+TEST_F(WheelKinds, ARiderTakenOffTheFieldWaitsAtItsAppearPlaceAndComesBackToItsOwnGondola) {
+    auto* wheel = Make<EnemyFerrisWheelController>(0, 100, kWheelParameter);
+    ASSERT_NE(wheel, nullptr);
+    EnemyBaseController* first = Rider(1);
+    EnemyBaseController* second = Rider(2);
+    ASSERT_EQ(wheel->enemyCount, 2);
+    battle.Frames(2);
+    const Vector3 seat = battle.Do([&] { return wheel->ferrisWheelAnimation->RiderPosition(wheel->ferrisWheelAnimation->foundationList[0]); });
+    ASSERT_GT((first->appearPosition - seat).magnitude(), 0.5f);
+    battle.Do([&] { first->Disappear(false); });
+    battle.Frames(1);
+    EXPECT_EQ(battle.Do([&] { return first->BarrierPosition(); }), first->appearPosition);
+    ASSERT_TRUE(Until([&] { return first->IsDisAppeared(); }, 30));
+    battle.Frames(10);
+    EXPECT_EQ(first->position(), first->appearPosition);
+    EXPECT_EQ(battle.Do([&] { return first->BarrierPosition(); }), first->appearPosition);
+    battle.Do([&] {
+        first->ClearEnemyFlags(Ovani::Battle::EnemyFlags::DisAppeared);
+        first->Appear();
+    });
+    battle.Frames(2);
+    EXPECT_EQ(wheel->enemyCount, 2);
+    EXPECT_EQ(SeatOf(wheel, 0), first);
+    EXPECT_EQ(SeatOf(wheel, 1), second);
+    EXPECT_EQ(SeatOf(wheel, 2), nullptr);
+    EXPECT_LT((first->position() - seat).magnitude(), 1e-4f);
+    EXPECT_FALSE(first->carriedTo.has_value());
+}
+
 // A rider leans with its gondola's swing about its own x and y, which the lean keeps while only it
 // turns the rider. A rotation written by anything else (an animation, a reset) is read back by the
 // next lean, which then keeps that one.
