@@ -17,9 +17,6 @@ import sys
 # Enemy skill id -> why no gallery run fires it yet.
 STILL_SILENT = {
     2: "the obstacle: no gallery wave gives it as a turn attack",
-    8: "the root's back step: no gallery wave gives it",
-    9: "the root's top loop: no gallery wave gives it",
-    14: "the root's shuffle: no gallery wave gives it",
     15: "the gauge cut: fires alone (9011), but its caster falls before its turn in a room",
     16: "the elimination: no gallery wave gives it",
     17: "the multiple elimination: its caster falls before its turn",
