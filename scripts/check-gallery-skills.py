@@ -16,17 +16,7 @@ import sys
 
 # Enemy skill id -> why no gallery run fires it yet.
 STILL_SILENT = {
-    2: "the obstacle: no gallery wave gives it as a turn attack",
-    15: "the gauge cut: fires alone (9011), but its caster falls before its turn in a room",
-    16: "the elimination: no gallery wave gives it",
-    17: "the multiple elimination: its caster falls before its turn",
-    22: "the spider leg's obstacle: no gallery wave gives it",
     29: "the big bumpo's charged attack: armed, it never charges in a shipping run",
-    38: "the magus hand's beam: the magus falls in the first play of its wave, which ends with it, so its "
-        "hand never has a turn (it fired only while a hand of a cleared wave stayed on)",
-    39: "the general multiple elimination: no gallery wave gives it",
-    45: "the tree's heal: with the players' cards the tree falls before its gauge fills; with a deck gentle "
-        "enough for the heal the tree's rooms part (a box's charge, and a tree felled while its heal waits)",
 }
 
 

@@ -139,7 +139,7 @@ void BulletBoomerangParentController::InitAppear() {
             targetEnemies_.assign(pick.enemies.begin(), pick.enemies.end());
             const Battle::TargetWalls walls = Battle::TargetWalls::OfScene();
             const Vector3 wall = walls.bumperWall ? *walls.bumperWall : Vector3(0, 0, 15);
-            const BulletCreateParam param = ChildParam();
+            const BulletCreateParam& param = ChildParam();
             for (int32_t i = 0; i < targetCount_; ++i) {
                 const size_t at = static_cast<size_t>(i);
                 const Vector3 aim = at < pick.enemies.size() ? pick.enemies[at]->position() : wall;

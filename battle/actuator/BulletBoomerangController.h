@@ -50,7 +50,7 @@ public:
 
     int32_t MaxTargetCount() const;
     int32_t TargetCount() const { return targetCount_; }
-    std::vector<BulletBoomerangChildController*> BoomerangList() const { return ChildList<BulletBoomerangChildController>(); }
+    Children<BulletBoomerangChildController> BoomerangList() const { return ChildList<BulletBoomerangChildController>(); }
 
     void InitResource() override;
     void Release() override;

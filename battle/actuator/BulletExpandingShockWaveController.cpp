@@ -51,14 +51,15 @@ const BulletLockOn::TargetPick& BulletExpandingShockWaveParentController::Target
     return targets_;
 }
 
-std::vector<BulletExpandingShockWaveChildController*> BulletExpandingShockWaveParentController::ShockWaveList() const {
+BulletParentBaseController::Children<BulletExpandingShockWaveChildController>
+BulletExpandingShockWaveParentController::ShockWaveList() const {
     return ChildList<BulletExpandingShockWaveChildController>();
 }
 
 void BulletExpandingShockWaveParentController::InitAppear() {
     BulletParentBaseController::InitAppear();
     targetsPicked_ = false;
-    const BulletCreateParam param = ChildParam();
+    const BulletCreateParam& param = ChildParam();
     const int32_t count = TargetCount();
     for (int32_t i = 0; i < count; ++i) CreateChild(PlayerSkillIDs::ExpandingShockWave, kWaveIndex, position(), Vector3(), param);
 }

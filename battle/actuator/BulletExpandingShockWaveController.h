@@ -29,7 +29,7 @@ public:
     // The targets and the number of waves, picked on first asking after each appearance.
     const std::vector<EnemyBaseController*>& TargetEnemies() { return Targets().enemies; }
     int32_t TargetCount() { return Targets().count; }
-    std::vector<BulletExpandingShockWaveChildController*> ShockWaveList() const;
+    Children<BulletExpandingShockWaveChildController> ShockWaveList() const;
     int32_t AliveCount() const { return ChildCount(); }
     void FireShockWave();
 

@@ -26,7 +26,8 @@ Engine::SceneObject* BulletLaserParentBaseController::BuildTemplate(Engine::Scen
     return BulletKindSupport::TemplateObject(scene, name);
 }
 
-std::vector<BulletLaserChildBaseController*> BulletLaserParentBaseController::LaserList() const {
+BulletParentBaseController::Children<BulletLaserChildBaseController>
+BulletLaserParentBaseController::LaserList() const {
     return ChildList<BulletLaserChildBaseController>();
 }
 
@@ -50,7 +51,7 @@ void BulletLaserParentBaseController::InitAppear() {
     TimeUtility::SetTimer(
         appearDuration,
         [this] {
-            const BulletCreateParam param = ChildParam();
+            const BulletCreateParam& param = ChildParam();
             const Master::PlayerSkillEffect* effect = PlayerSkillEffect();
             const float size = effect ? static_cast<float>(effect->SizeX) * 0.001f : 0.0f;
             transform()->set_localScale(Vector3(1, 1, 1) * size);
@@ -93,7 +94,7 @@ void BulletLaserParentBaseController::InitAttack() {
 
 void BulletLaserParentBaseController::UpdateAttack(float deltaTime) {
     BulletParentBaseController::UpdateAttack(deltaTime);
-    if (LaserList().empty()) DisAppear();
+    if (!HasChild<BulletLaserChildBaseController>()) DisAppear();
 }
 
 void BulletLaserParentBaseController::Release() {

@@ -23,7 +23,7 @@ public:
     Engine::Ref<BulletResourceBaseController> muzzleResource;
 
     // This parent's live beams, in the order they became its children.
-    std::vector<BulletLaserChildBaseController*> LaserList() const;
+    Children<BulletLaserChildBaseController> LaserList() const;
 
     void Release() override;
     void InitResource() override;

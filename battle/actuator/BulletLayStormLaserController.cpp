@@ -142,7 +142,7 @@ void BulletLayStormLaserParentController::InitAppear() {
     const BulletLockOn::TargetPick pick = BulletLockOn::PickTargets(*this, MaxTargetCount(), nullptr);
     targetCount_ = pick.count;
     targetEnemies_.assign(pick.enemies.begin(), pick.enemies.end());
-    const BulletCreateParam param = ChildParam();
+    const BulletCreateParam& param = ChildParam();
     for (int32_t i = 0; i < LaserCount(); ++i) CreateChild(kShotIndex, position(), Vector3(), param);
 }
 

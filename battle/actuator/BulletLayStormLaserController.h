@@ -60,7 +60,7 @@ public:
     int32_t LaserUnit() const;
     int32_t TargetCount() const { return targetCount_; }
     int32_t LaserCount() const { return targetCount_ * std::max<int32_t>(0, LaserUnit()); }
-    std::vector<BulletLayStormLaserChildController*> LaserList() const {
+    Children<BulletLayStormLaserChildController> LaserList() const {
         return ChildList<BulletLayStormLaserChildController>();
     }
 

@@ -113,7 +113,7 @@ void BulletLightningStrikeParentController::InitAppear() {
     const BulletLockOn::TargetPick pick = BulletLockOn::PickTargets(*this, MaxTargetCount(), &Engine::LocalRandom::Current());
     targetCount_ = pick.count;
     targetEnemies_.assign(pick.enemies.begin(), pick.enemies.end());
-    const BulletCreateParam param = ChildParam();
+    const BulletCreateParam& param = ChildParam();
     for (int32_t i = 0; i < targetCount_; ++i) CreateChild(kStrikeIndex, position(), Vector3(), param);
 }
 

@@ -46,7 +46,7 @@ public:
 
     int32_t MaxTargetCount() const;
     int32_t TargetCount() const { return targetCount_; }
-    std::vector<BulletLightningStrikeChildController*> LightningList() const {
+    Children<BulletLightningStrikeChildController> LightningList() const {
         return ChildList<BulletLightningStrikeChildController>();
     }
     int32_t AliveCount() const { return ChildCount(); }

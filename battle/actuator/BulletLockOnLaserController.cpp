@@ -12,7 +12,7 @@ namespace Ovani {
 void BulletLockOnLaserParentController::InitAppear() {
     BulletBaseController::InitAppear();
     const float heading = LaserRules::LockOnHeading(position(), BulletLockOn::AimPoint(*this));
-    const BulletCreateParam param = ChildParam();
+    const BulletCreateParam& param = ChildParam();
     const Master::PlayerSkillEffect* effect = PlayerSkillEffect();
     const int32_t count = effect ? effect->Param1 : 0;
     for (int32_t i = 0; i < count; ++i) CreateLaser(PlayerSkillIDs::LockOnLaser, heading, param);

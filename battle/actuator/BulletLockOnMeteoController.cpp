@@ -42,7 +42,8 @@ Vector3 BulletLockOnMeteoController::ExplosionScale() const {
     return Vector3(s, s, s);
 }
 
-std::vector<BulletMeteoChildController*> BulletLockOnMeteoController::MeteoList() const {
+BulletParentBaseController::Children<BulletMeteoChildController>
+BulletLockOnMeteoController::MeteoList() const {
     return ChildList<BulletMeteoChildController>();
 }
 
@@ -67,7 +68,7 @@ void BulletLockOnMeteoController::InitAppear() {
     // it announces the targets, and the shared sequence stays as it was.
     const BulletLockOn::TargetPick pick = BulletLockOn::PickTargets(*this, MaxTargetCount(), &Engine::LocalRandom::Current());
     targetCount_ = pick.count;
-    const BulletCreateParam param = ChildParam();
+    const BulletCreateParam& param = ChildParam();
     for (int32_t i = 0; i < targetCount_; ++i) CreateChild(kMeteoIndex, position(), Vector3(), param);
     announced_.clear();
     for (int32_t i = 0; i < targetCount_; ++i) {
@@ -104,7 +105,7 @@ void BulletLockOnMeteoController::AimMeteo() {
             for (BulletMeteoChildController* meteo : MeteoList()) meteo->InitializeResource(ResourceID, false);
         },
         [this, scale](float t) {
-            const std::vector<BulletMeteoChildController*> meteos = MeteoList();
+            const auto meteos = MeteoList();
             for (size_t i = 0; i < meteos.size() && i < touches_.size(); ++i) {
                 if (Engine::Transform* mark = LaserVisuals::TransformOf(meteos[i]->TargetResource)) {
                     mark->set_position(Vector3::Lerp(position(), touches_[i], t));
@@ -121,7 +122,7 @@ void BulletLockOnMeteoController::InitAttack() {
 }
 
 void BulletLockOnMeteoController::FireMeteo() {
-    const std::vector<BulletMeteoChildController*> meteos = MeteoList();
+    const auto meteos = MeteoList();
     const Vector3 scale = ExplosionScale();
     for (size_t i = 0; i < meteos.size() && i < touches_.size(); ++i) {
         meteos[i]->Fall(position() + fallStartPosition, touches_[i], scale, fallInterval * static_cast<float>(i));

@@ -25,7 +25,7 @@ public:
     int32_t MaxTargetCount() const;
     // The targets' points as the room announced them, in order.
     const std::vector<Engine::Vector3>& TouchPositions() const { return touches_; }
-    std::vector<BulletMeteoChildController*> MeteoList() const;
+    Children<BulletMeteoChildController> MeteoList() const;
 
     // Exactly the touches it announced.
     Want WantsTouch() const override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <memory>
 #include <string>
 #include <typeinfo>
 
@@ -18,6 +19,7 @@
 #include "battle/field/ObjectManager.h"
 #include "data/master/SkillRecords.h"
 #include "engine/core/Debug.h"
+#include "engine/core/KeptLinks.h"
 #include "engine/core/World.h"
 #include "engine/device/Screen.h"
 #include "engine/render/Camera.h"
@@ -52,12 +54,35 @@ ObjectID BulletKindOf(OwnerID owner, int32_t index, const char* error) {
     return kind;
 }
 
-BulletCreateParam RecordOrEmpty(const BulletCreateParam* param) {
-    if (param) return *param;
-    BulletCreateParam empty;
-    empty.IsNullData = true;
-    return empty;
-}
+// The record a creation sends, kept on the thread from one creation to the next so that its
+// texts keep their storage; a creation made while another is sent (a parent's children, made
+// in its set-up) takes an inner one.
+struct KeptRecord {
+    BulletCreateParam record;
+    bool inUse = false;
+    std::unique_ptr<KeptRecord> inner;
+};
+
+class RecordLease {
+public:
+    // The creator's record, or one marked as none; copied over the kept one's storage.
+    explicit RecordLease(const BulletCreateParam* param) : lease_(Kept()) {
+        static const BulletCreateParam kNone = [] {
+            BulletCreateParam none;
+            none.IsNullData = true;
+            return none;
+        }();
+        lease_.link().record = param ? *param : kNone;
+    }
+    BulletCreateParam& record() { return lease_.link().record; }
+
+private:
+    static KeptRecord& Kept() {
+        thread_local KeptRecord kept;
+        return kept;
+    }
+    Engine::LinkLease<KeptRecord> lease_;
+};
 }  // namespace
 
 BulletManager::BulletManager(Engine::World& world) : world_(world) {
@@ -106,7 +131,8 @@ void BulletManager::CreateBullet(PlayerSkillID skillID, int32_t index, const Eng
     if (!IsMyTurn()) return;
     const ObjectID kind = BulletKindOf(skillID, index, "BulletManager:CreateBullet:不正なPlayerSkillIDです。Bullet生成に失敗しました。");
     if (kind == ObjectID::Invalid) return;
-    BulletCreateParam record = RecordOrEmpty(param);
+    RecordLease lease(param);
+    BulletCreateParam& record = lease.record();
     if (record.ShooterType == static_cast<int32_t>(BulletShooterType::None)) {
         record.ShooterType = static_cast<int32_t>(BulletShooterType::PlayerSkill);
     }
@@ -119,7 +145,8 @@ void BulletManager::CreateBullet(ObjectID enemyExtraObjectID, int32_t index, con
     if (!IsMyTurn()) return;
     const ObjectID kind = BulletKindOf(enemyExtraObjectID, index, "BulletManager:CreateBullet:不正なObjectIDです。Bullet生成に失敗しました。");
     if (kind == ObjectID::Invalid) return;
-    BulletCreateParam record = param;
+    RecordLease lease(&param);
+    BulletCreateParam& record = lease.record();
     record.ShooterType = static_cast<int32_t>(BulletShooterType::EnemyExtra);
     record.ShooterSubID = static_cast<uint32_t>(enemyExtraObjectID);
     Entry(kind, position, rotation, record);
@@ -135,7 +162,8 @@ void BulletManager::CreateBullet(EnemySkillID enemySkillID, int32_t index, const
     if (!IsMyTurn()) return;
     const ObjectID kind = BulletKindOf(enemySkillID, index, "BulletManager:CreateBullet:不正なEnemySkillIDです。Bullet生成に失敗しました。");
     if (kind == ObjectID::Invalid) return;
-    BulletCreateParam record = RecordOrEmpty(param);
+    RecordLease lease(param);
+    BulletCreateParam& record = lease.record();
     record.ShooterType = static_cast<int32_t>(BulletShooterType::EnemySkill);
     record.ShooterSubID = static_cast<uint32_t>(enemySkillID);
     Entry(kind, position, rotation, record);

@@ -35,7 +35,8 @@ Engine::SceneObject* BulletMeteoParentController::BuildTemplate(Engine::Scene& s
     return LaserVisuals::WithKind<BulletMeteoParentController>(o);
 }
 
-std::vector<BulletMeteoChildController*> BulletMeteoParentController::MeteoList() const {
+BulletParentBaseController::Children<BulletMeteoChildController>
+BulletMeteoParentController::MeteoList() const {
     return ChildList<BulletMeteoChildController>();
 }
 
@@ -92,7 +93,7 @@ void BulletMeteoParentController::InitAppear() {
     fired_ = false;
     touches_.clear();
     for (TimeUtility::Routine* slot : {&appearTimer_, &touchReceptionTimer_, &disappearTimer_}) ReplaceTimer(*slot, nullptr);
-    const BulletCreateParam param = ChildParam();
+    const BulletCreateParam& param = ChildParam();
     for (int32_t i = 0; i < fallCount_; ++i) CreateChild(kMeteoIndex, position(), Vector3(), param);
 }
 
@@ -199,7 +200,7 @@ void BulletMeteoParentController::SetTarget() {
         touches_.erase(touches_.begin() + targetIndex);
         return;
     }
-    const std::vector<BulletMeteoChildController*> meteos = MeteoList();
+    const auto meteos = MeteoList();
     if (targetIndex >= static_cast<int32_t>(meteos.size())) {
         // More taps than meteors: the surplus never picks a meteor.
         touches_.resize(static_cast<size_t>(targetIndex));
@@ -246,7 +247,7 @@ void BulletMeteoParentController::FireMeteo() {
     fired_ = true;
     receiving_ = false;
     ReplaceTimer(touchReceptionTimer_, nullptr);
-    const std::vector<BulletMeteoChildController*> meteos = MeteoList();
+    const auto meteos = MeteoList();
     for (size_t i = 0; i < meteos.size() && i < touches_.size(); ++i) {
         meteos[i]->attackPower = attackPower;
         meteos[i]->SpecialShotCriticalRate = SpecialShotCriticalRate;

@@ -33,7 +33,7 @@ public:
 
     // The special move's first parameter: how many meteors fall.
     int32_t FallCount() const { return fallCount_; }
-    std::vector<BulletMeteoChildController*> MeteoList() const;
+    Children<BulletMeteoChildController> MeteoList() const;
     // The taps taken so far that are still to be accepted or were accepted, in order.
     const std::vector<Engine::Vector3>& TouchPositions() const { return touches_; }
     bool IsInRange(const Engine::Vector3& p) const;

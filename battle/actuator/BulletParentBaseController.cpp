@@ -4,6 +4,7 @@
 
 #include "battle/actuator/BulletManager.h"
 #include "battle/field/TimeUtility.h"
+#include "engine/core/GuidText.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 
@@ -55,9 +56,10 @@ void BulletParentBaseController::Initialize() {
     ClearChild();
 }
 
-BulletCreateParam BulletParentBaseController::ChildParam() {
+const BulletCreateParam& BulletParentBaseController::ChildParam() {
     if (!BulletParameter) BulletParameter.emplace();
-    BulletParameter->GuidString = guid().ToString();
+    // Over the text's own storage: a parent names itself at every volley.
+    Engine::AssignGuidText(guid(), BulletParameter->GuidString);
     return *BulletParameter;
 }
 
@@ -79,7 +81,7 @@ void BulletParentBaseController::EndChildren() {
 
 void BulletParentBaseController::ReleaseChildren(float interval, int32_t count,
                                                  const std::function<void(BulletBaseController&, int32_t)>& release) {
-    const std::vector<BulletBaseController*> children = ChildList<BulletBaseController>();
+    const auto children = ChildList<BulletBaseController>();
     const int32_t n = std::min<int32_t>(count, static_cast<int32_t>(children.size()));
     for (int32_t i = 0; i < n; ++i) {
         Engine::Ref<BulletBaseController> child(children[static_cast<size_t>(i)]);
@@ -94,7 +96,7 @@ void BulletParentBaseController::ReleaseChildren(float interval, int32_t count,
 }
 
 void BulletParentBaseController::Release() {
-    const std::vector<BulletBaseController*> children = ChildList<BulletBaseController>();
+    const auto children = ChildList<BulletBaseController>();
     BulletBaseController::Release();
     for (BulletBaseController* child : children) child->DisAppear();
 }

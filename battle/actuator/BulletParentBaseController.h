@@ -20,6 +20,9 @@ namespace Ovani {
 
 class BulletParentBaseController : public BulletBaseController {
 public:
+    // A volley's size: how many children the parent's lists hold in place.
+    static constexpr size_t kInlineChildren = 32;
+
     // A child of this parent while it lives: built for this parent and still in the bullet
     // manager's list (a child given back to the pool and handed to another parent is not).
     bool IsOwnChild(const BulletBaseController& child) const { return child.parentObject.get() == this && child.IsListed(); }
@@ -36,14 +39,27 @@ public:
             if (child->IsListed()) f(*child);
         }
     }
-    // The live children of one class, in the order they became this parent's.
+    // The live children of one class, in the order they became this parent's: a copy that stays
+    // valid while children are made or end, held inline up to a volley's size, since parents take
+    // it every frame.
     template <class Child>
-    std::vector<Child*> ChildList() const {
-        std::vector<Child*> out;
+    using Children = boost::container::small_vector<Child*, kInlineChildren>;
+    template <class Child>
+    Children<Child> ChildList() const {
+        Children<Child> out;
         ForEachChild([&out](BulletBaseController& child) {
             if (auto* c = dynamic_cast<Child*>(&child)) out.push_back(c);
         });
         return out;
+    }
+    // Whether a live child of one class is left.
+    template <class Child>
+    bool HasChild() const {
+        for (size_t i = 0; i < ownChildren_.size(); ++i) {
+            BulletBaseController* child = ownChildren_[i];
+            if (child->IsListed() && dynamic_cast<Child*>(child)) return true;
+        }
+        return false;
     }
     int32_t ChildCount() const {
         int32_t n = 0;
@@ -58,8 +74,9 @@ public:
     void Release() override;
 
 protected:
-    // The record a child is created with: this parent's own, naming this parent.
-    BulletCreateParam ChildParam();
+    // The record a child is created with: this parent's own, naming this parent; it stays as
+    // long as this parent's record does (until it is taken again from the pool).
+    const BulletCreateParam& ChildParam();
     // Creates one child: bullet `index` of player skill `playerSkillID` (by default the skill this
     // parent was fired under) at `at`, turned by `angles`.
     void CreateChild(int32_t index, const Engine::Vector3& at, const Engine::Vector3& angles, const BulletCreateParam& param);
@@ -86,7 +103,6 @@ private:
     // dropped as new ones come, so the list stays as long as the children alive at once.
     // Held in the parent itself up to a volley's size: a parent walks its children every frame,
     // and a list beside its own fields costs no further cache lines to reach.
-    static constexpr size_t kInlineChildren = 32;
     boost::container::small_vector<BulletBaseController*, kInlineChildren> ownChildren_;
 };
 

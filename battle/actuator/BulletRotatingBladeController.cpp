@@ -44,7 +44,8 @@ int32_t BulletRotatingBladeParentController::BladeCount() const {
     return effect ? static_cast<int32_t>(static_cast<float>(effect->Param1) * 0.001f) : 0;
 }
 
-std::vector<BulletRotatingBladeChildController*> BulletRotatingBladeParentController::BladeList() const {
+BulletParentBaseController::Children<BulletRotatingBladeChildController>
+BulletRotatingBladeParentController::BladeList() const {
     return ChildList<BulletRotatingBladeChildController>();
 }
 
@@ -57,7 +58,7 @@ void BulletRotatingBladeParentController::InitAppear() {
     BulletParentBaseController::InitAppear();
     const int32_t count = BladeCount();
     if (count <= 0) return;
-    const BulletCreateParam param = ChildParam();
+    const BulletCreateParam& param = ChildParam();
     for (int32_t i = 0; i < count; ++i) {
         const float yaw = static_cast<float>(i) * (360.0f / static_cast<float>(count));
         CreateChild(PlayerSkillIDs::RotatingBlade, kBladeIndex, position(), Vector3(0, yaw, 0), param);

@@ -31,7 +31,7 @@ public:
     // The skill effect's `Param1` holds the count in thousandths.
     int32_t BladeCount() const;
     // This hub's live blades, in the order they became its children.
-    std::vector<BulletRotatingBladeChildController*> BladeList() const;
+    Children<BulletRotatingBladeChildController> BladeList() const;
     int32_t AliveCount() const { return ChildCount(); }
 
     void Release() override;

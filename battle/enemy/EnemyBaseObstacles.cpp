@@ -53,6 +53,10 @@ void EnemyBaseController::EntryResumedObstacles() {
 }
 
 void EnemyBaseController::EntryObstacle(uint32_t obstacleTableID, const ObstacleInfoParam& info) {
+    // Every client runs the skills that place obstacles, and the creation goes through the room:
+    // a second sender (the host while another seat has the turn) would make a second obstacle,
+    // and each client would keep whichever of the two reached it first, under different Guids.
+    if (!sceneObject() || !AppNetworkManager::Of(sceneObject()->world()).IsMyTurn()) return;
     const auto* master = Master::MasterDataManager::Instance();
     const auto row = master ? master->GetEnemyObstacle(obstacleTableID) : nullptr;
     ObjectManager* registry = ObjectManager::Instance();

@@ -81,6 +81,12 @@ public:
     // The big attack between its firing and the end of its routine on this client.
     void BeginFiredAttack() { firedAttackRunning_ = true; }
     void EndFiredAttack();
+    // Also while its fired attack runs here. The attack runs on each client's own clock from the
+    // room's firing, and the turn player's play cannot end during it (its field stands still):
+    // a client that heard the firing late, with the play's end, would otherwise join the play's
+    // barrier with its caster still in the attack (and the deck not yet struck), so the room
+    // waits for its copy to end, as for a reaction.
+    bool IsStillReacting() const override { return EnemyExecActiveSkillBaseController::IsStillReacting() || firedAttackRunning_; }
     // The cancel motion has played out: the charge is over and the caster waits again.
     void EndCancelMotion();
     // A multi-hit that reaches the caster while its big attack runs here was sent after that

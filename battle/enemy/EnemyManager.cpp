@@ -132,7 +132,12 @@ BattlePorts::IEnemyTurnAttacks::Enemies EnemyManager::GetDeadEnemies(int32_t gro
 }
 
 bool EnemyManager::IsFormationCleared() const {
-    return EnemiesWhere(*this, [](EnemyBaseController& e) { return !e.IsDown(); }).empty();
+    // Asked at every enemy's fall and by bullets every frame: a walk, not a list.
+    for (const auto& ref : objects()) {
+        const auto* e = Engine::ComponentCast<EnemyBaseController>(ref.get());
+        if (e && !e->IsDown()) return false;
+    }
+    return true;
 }
 
 void EnemyManager::UpdateDecreaseObstacleLifeTurn() {

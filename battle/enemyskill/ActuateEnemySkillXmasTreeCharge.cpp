@@ -14,6 +14,10 @@ using Box = EnemyXmasPresentBoxController;
 Engine::Task<void> ActuateEnemySkillXmasTreeCharge::Skill(FadeSkillRun& run) {
     using EnemySkill::Wait;
     run.PlaySound(kSeCharge);
+    // The gauge goes up for the room as the charge starts, from the client that started it, which
+    // holds the turn now; by the landing the turn may have passed, and the old turn player could no
+    // longer send it while the new one would send it a second time.
+    if (auto* box = run.CasterAs<Box>(); box && run.sendsDeckHit) box->ChargeGauge(run.record->Param2);
     if (auto* box = run.CasterAs<Box>()) run.held[Charge] = run.CreateEffect(kChargeBullet, box->StartChargeEffectPosition());
     auto lead = Wait(kLeadTime, run.token);
     co_await lead;
@@ -29,7 +33,7 @@ Engine::Task<void> ActuateEnemySkillXmasTreeCharge::Skill(FadeSkillRun& run) {
     });
     co_await flight;
     if (run.held[Charge]) run.held[Charge]->SetActive(false);
-    if (auto* box = run.CasterAs<Box>()) box->ChargeGauge(run.record->Param2);
+    if (auto* box = run.CasterAs<Box>()) box->ShowChargeLanding();
     auto settle = Wait(kLeadTime, run.token);
     co_await settle;
     // Also restarts the box's own charge timer; a cancelled charge leaves it stopped.

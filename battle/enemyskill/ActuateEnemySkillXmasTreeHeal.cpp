@@ -1,8 +1,5 @@
 #include "battle/enemyskill/ActuateEnemySkillXmasTreeHeal.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "battle/enemy/kinds/KindAssets.h"
 #include "net/ports/StagePorts.h"
 
@@ -23,15 +20,10 @@ Network::Ports::IEffectItem* UnderChargeEnd(FadeSkillRun& run, EnemyXmasTreeCont
 }
 }  // namespace
 
-int32_t ActuateEnemySkillXmasTreeHeal::HealAmount(int32_t healRate, int32_t maxLife) {
-    const int64_t amount = int64_t{healRate / 1000} * int64_t{maxLife} / 100;
-    return static_cast<int32_t>(std::clamp<int64_t>(amount, 0, std::numeric_limits<int32_t>::max()));
-}
-
 Engine::Task<void> ActuateEnemySkillXmasTreeHeal::Skill(FadeSkillRun& run) {
     using EnemySkill::Wait;
-    // In its attack state it takes no charge.
-    if (auto* tree = run.CasterAs<EnemyXmasTreeController>()) tree->Attack();
+    // In its heal it takes no charge.
+    if (auto* tree = run.CasterAs<EnemyXmasTreeController>()) tree->BeginHeal();
     run.PlaySound(kSeHealSkill);
     auto w1 = Wait(0.1, run.token);
     co_await w1;
@@ -40,17 +32,20 @@ Engine::Task<void> ActuateEnemySkillXmasTreeHeal::Skill(FadeSkillRun& run) {
     co_await w2;
     if (auto* tree = run.CasterAs<EnemyXmasTreeController>()) {
         run.held[HealStart] = UnderChargeEnd(run, *tree, kHealStart, tree->StartHealEffectSizeRate());
-        tree->HealLife(HealAmount(run.record->Param1, tree->maxlife), true);
+        // The client that started the heal sends its life and the empty gauge; every client
+        // takes both from the room, among the hits in the room's order.
+        if (run.sendsDeckHit) {
+            tree->SendHeal();
+            tree->SendGaugeValue(0);
+        }
     }
     run.PlaySound(kSeHeal);
-    // The turn player sends the empty gauge; every client applies it from the room.
-    if (auto* tree = run.CasterAs<EnemyXmasTreeController>()) tree->SendGaugeValue(0);
     auto w3 = Wait(0.5, run.token);
     co_await w3;
 }
 
 void ActuateEnemySkillXmasTreeHeal::RestoreCaster(FadeSkillRun& run) {
-    if (auto* tree = run.CasterAs<EnemyXmasTreeController>()) tree->Wait();
+    if (auto* tree = run.CasterAs<EnemyXmasTreeController>()) tree->EndHeal();
     run.DestroyEffect(run.held[StarFall]);
     run.DestroyEffect(run.held[HealStart]);
 }

@@ -2,19 +2,12 @@
 // XmasTreeHeal (45): the tree, its gauge full, heals itself while the field stands still and dark:
 // stars fall over it, it regains Param1 thousandths of a percent of its maximum life (whole
 // percents, as the tables mean it) and its gauge is emptied for the room.
-#include <cstdint>
-
 #include "battle/enemy/kinds/EnemyXmasTreeController.h"
 #include "battle/enemyskill/ActuateEnemyFadeActiveSkillBase.h"
 
 namespace Ovani::Battle {
 
 class ActuateEnemySkillXmasTreeHeal final : public ActuateEnemyFadeActiveSkillOf<EnemyXmasTreeController> {
-public:
-    // The life a heal rate gives back: (rate / 1000) percent of the maximum, each division
-    // truncating, in 64 bits and saturated (a rate below 1000 gives nothing).
-    static int32_t HealAmount(int32_t healRate, int32_t maxLife);
-
 protected:
     Engine::Task<void> Skill(FadeSkillRun& run) override;
     void RestoreCaster(FadeSkillRun& run) override;

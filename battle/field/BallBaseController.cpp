@@ -913,6 +913,14 @@ void BallBaseController::SlowDown() {
 
 void BallBaseController::OnSpiderWeb(bool enterObstacle, ObjectBaseController* web) {
     if (IsForceTransfix()) {
+        // A piercing ball tears the web away. In a room each client's ball meets the web a few
+        // frames from the others' (a watcher's ball follows the turn player's reports), so the
+        // turn player's meeting decides and the room takes the web off on every client.
+        AppNetworkManager& room = AppNetworkManager::Of(sceneObject()->world());
+        if (room.IsMultiplay()) {
+            if (web && room.IsMyTurn()) room.StashObstacle(*web);
+            return;
+        }
         if (auto* placements = sceneObject()->world().Find<Ports::IPlacementObjectManager>()) {
             placements->StashObstacle(dynamic_cast<Ports::IObstacle*>(web));
         }

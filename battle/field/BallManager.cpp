@@ -481,19 +481,19 @@ void BallManager::SetLifeAll(int32_t life) {
 }
 
 void BallManager::AddBallLifeAll(int32_t value) {
-    for (BallBaseController* b : ControlBalls()) b->AddBallLife(value);
+    for (BallBaseController* b : ControlBallsNow()) b->AddBallLife(value);
 }
 
 void BallManager::AddBallBarrierAll(int32_t value) {
-    for (BallBaseController* b : ControlBalls()) b->AddBallBarrier(value);
+    for (BallBaseController* b : ControlBallsNow()) b->AddBallBarrier(value);
 }
 
 void BallManager::AddSafetyBarrierAll(int32_t value) {
-    for (BallBaseController* b : ControlBalls()) b->AddSafetyBarrier(value);
+    for (BallBaseController* b : ControlBallsNow()) b->AddSafetyBarrier(value);
 }
 
 void BallManager::SetTimeScaleAll(float timeScale) {
-    for (BallBaseController* b : ControlBalls()) b->timeScale = timeScale;
+    for (BallBaseController* b : ControlBallsNow()) b->timeScale = timeScale;
 }
 
 void BallManager::SetCurrentBallPosition(const Engine::Vector3& position, float /*angle*/) {

@@ -58,7 +58,8 @@ private:
     bool Counting() const;
     Engine::Enumerator Count();
 
-    std::map<int, Interval> intervals_;
+    // On kept blocks: a multistage hitter starts an interval at each enemy it meets.
+    Engine::RecycledFrames::Map<int, Interval> intervals_;
     Engine::RecycledFrames::Vector<Sum> sums_;
     std::shared_ptr<Engine::Coroutine> routine_;
     uint64_t nextSerial_ = 1;

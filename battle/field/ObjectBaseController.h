@@ -316,6 +316,11 @@ public:
     std::vector<Engine::RaycastHit> GetRaycastHitWallList(const Engine::Vector3& originPosition, float maxDistance) const;
     std::vector<Engine::RaycastHit> GetBoxCastHitEnemyList(const Engine::Vector3& originPosition,
                                                           Engine::Vector3 boxCastHalfScale, float maxDistance) const;
+    // The same into `hits` (cleared first), in room the caller keeps: for casts made every frame.
+    void GetRaycastHitWallList(const Engine::Vector3& originPosition, float maxDistance,
+                               std::vector<Engine::RaycastHit>& hits) const;
+    void GetBoxCastHitEnemyList(const Engine::Vector3& originPosition, Engine::Vector3 boxCastHalfScale, float maxDistance,
+                                std::vector<Engine::RaycastHit>& hits) const;
 
     // --- hooks, empty here; kinds and the damage rules fill them
     virtual void HitEnemy(ObjectBaseController* /*enemy*/, const Collision& /*collision*/) {}

@@ -963,45 +963,59 @@ void ObjectBaseController::ResetBallHeight(BallBaseController* ball) {
 
 std::vector<Engine::RaycastHit> ObjectBaseController::GetRaycastHitWallList(const Vector3& originPosition,
                                                                            float maxDistance) const {
+    std::vector<Engine::RaycastHit> hits;
+    GetRaycastHitWallList(originPosition, maxDistance, hits);
+    return hits;
+}
+
+void ObjectBaseController::GetRaycastHitWallList(const Vector3& originPosition, float maxDistance,
+                                                 std::vector<Engine::RaycastHit>& hits) const {
     const Vector3 f = forward();
     const bool awayFromPlayers = Vector3::Dot(f, Vector3(0, 0, -1)) < 0.0f;
     const int mask = awayFromPlayers ? Engine::LayerMask::GetMask({"Wall"}) : Engine::LayerMask::GetMask({"Wall", "LaserWall"});
-    std::vector<Engine::RaycastHit> hits = Engine::Physics::RaycastAll(originPosition, f, maxDistance, mask);
+    // In distance order, which the removal below keeps.
+    Engine::Physics::RaycastAll(originPosition, f, maxDistance, mask, Engine::QueryTriggerInteraction::UseGlobal, hits);
     // Walls that a bullet's resource makes are passed through.
     std::erase_if(hits, [](const Engine::RaycastHit& h) {
         const Engine::Collider* c = h.collider;
         auto* owner = OwnerOf(c);
         return owner && owner->objectTypeID == ObjectTypeID::Bullet;
     });
-    return hits;  // RaycastAll sorts by distance
 }
 
 std::vector<Engine::RaycastHit> ObjectBaseController::GetBoxCastHitEnemyList(const Vector3& originPosition,
                                                                             Vector3 boxCastHalfScale, float maxDistance) const {
+    std::vector<Engine::RaycastHit> hits;
+    GetBoxCastHitEnemyList(originPosition, boxCastHalfScale, maxDistance, hits);
+    return hits;
+}
+
+void ObjectBaseController::GetBoxCastHitEnemyList(const Vector3& originPosition, Vector3 boxCastHalfScale, float maxDistance,
+                                                  std::vector<Engine::RaycastHit>& hits) const {
+    hits.clear();
     const bool isBullet = objectTypeID == ObjectTypeID::Bullet;
     if (isBullet) {
         auto* bullet = Engine::ComponentCast<Ports::IBullet>(const_cast<ObjectBaseController*>(this));
-        if (bullet && !bullet->EneblePenetrationLevel()) return {};
+        if (bullet && !bullet->EneblePenetrationLevel()) return;
     }
     if (boxCastHalfScale == Vector3()) boxCastHalfScale = Vector3(0.5f, 0.5f, 0.5f);
     const int mask = Engine::LayerMask::GetMask({"Enemy"});
-    std::vector<Engine::RaycastHit> hits = Engine::Physics::BoxCastAll(originPosition, boxCastHalfScale, forward(),
-                                                                       Engine::Quaternion::identity(), maxDistance, mask);
-    std::vector<Engine::RaycastHit> out;
-    for (const Engine::RaycastHit& h : hits) {
-        if (h.distance < 0.1f) continue;  // the initial overlaps
+    Engine::Physics::BoxCastAll(originPosition, boxCastHalfScale, forward(), Engine::Quaternion::identity(), maxDistance, mask,
+                                Engine::QueryTriggerInteraction::UseGlobal, hits);
+    // Kept in place, in distance order: only those that stop this object.
+    std::erase_if(hits, [&](const Engine::RaycastHit& h) {
+        if (h.distance < 0.1f) return true;  // the initial overlaps
         ObjectBaseController* enemy = OwnerOf(h.collider);
         // Most of those the box meets are not to be hit now: the flag before the port's cast.
-        if (!enemy || !enemy->isHit) continue;
+        if (!enemy || !enemy->isHit) return true;
         auto* port = enemy->AsEnemyPort();
-        if (!port || enemy->IsDisAppeared()) continue;
+        if (!port || enemy->IsDisAppeared()) return true;
         Vector3 direction = originPosition - enemy->position();
         direction.y = 0.0f;
         direction = direction.normalized();
         const bool stops = port->IsDefenceable(direction, false) || !isBullet || IsSkillImmuneTransfix(enemy);
-        if (stops) out.push_back(h);
-    }
-    return out;
+        return !stops;
+    });
 }
 
 }  // namespace Ovani

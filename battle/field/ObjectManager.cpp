@@ -50,11 +50,26 @@ const char* TypeName(ObjectTypeID type) {
     return "Invalid";
 }
 
+// How many builds run on this thread, one inside another: a parent builds its children in its
+// own set-up, while its build holds the room of its kind.
+thread_local size_t t_buildDepth = 0;
+// The depths whose parameters are kept; a build deeper still keeps its own.
+constexpr size_t kKeptBuildDepths = 4;
+
+struct BuildDepth {
+    BuildDepth() { ++t_buildDepth; }
+    ~BuildDepth() { --t_buildDepth; }
+    BuildDepth(const BuildDepth&) = delete;
+    BuildDepth& operator=(const BuildDepth&) = delete;
+};
+
 // Each kind's last creation parameter, and apart from it the last record of a child of the kind
-// (a child is built inside its record's reading), kept for the next build on this thread.
+// (a child is built inside its record's reading), kept for the next build on this thread at the
+// same depth: the children of every volley then reuse the storage of the last volley's.
 std::any* CreateParamRoomOf(ObjectTypeID type, bool isChildRecord = false) {
-    thread_local std::array<std::array<std::any, kObjectTypeIdMax + 1>, 2> rooms;
-    auto& kinds = rooms[isChildRecord ? 1 : 0];
+    thread_local std::array<std::array<std::array<std::any, kObjectTypeIdMax + 1>, 2>, kKeptBuildDepths> rooms;
+    if (t_buildDepth >= kKeptBuildDepths) return nullptr;
+    auto& kinds = rooms[t_buildDepth][isChildRecord ? 1 : 0];
     const auto i = static_cast<size_t>(type);
     return i < kinds.size() ? &kinds[i] : nullptr;
 }
@@ -240,6 +255,7 @@ ObjectBaseController* ObjectManager::Build(const Engine::Guid& guid, ObjectID ob
     }
     // The parameter is read before anything is taken: a bad one builds nothing.
     CreateParamRoom room(CreateParamRoomOf(objectTypeID), customParam);
+    const BuildDepth depth;
     std::any& param = room.param;
     std::string why;
     if (!manager->ReadCreateParam(customParam, param, why)) {

@@ -339,7 +339,7 @@ std::string InGameDataManager::PlayerName(int32_t orderIndex) const {
 
 int32_t InGameDataManager::MaxQuestWave() const {
     auto* master = MasterDataManager::Instance();
-    return master ? static_cast<int32_t>(master->GetQuestWaveList(QuestId()).size()) : 0;
+    return master ? static_cast<int32_t>(master->CountQuestWaves(QuestId())) : 0;
 }
 
 std::vector<uint32_t> InGameDataManager::QuestWaveIds() const {

@@ -157,7 +157,7 @@ void SpecialBallController::StepChange(float deltaTime) {
     const float r = std::min(*changeElapsed_ / ballChangeDuration, 1.0f);
     if (BallManager* balls = ballManager()) {
         const Vector3 forward = transform()->forward();
-        for (BallBaseController* ball : balls->ControlBalls()) {
+        for (BallBaseController* ball : balls->ControlBallsNow()) {
             if (ball == this || dynamic_cast<SpecialBallController*>(ball)) continue;
             if (dynamic_cast<BallNormalController*>(ball)) ball->transform()->set_forward(forward);
         }

@@ -143,6 +143,10 @@ void PlacementObjectManagerStandIn::LinkChild(ObjectBaseController& child, Objec
     // One obstacle of a kind per enemy, the first placed: a like one placed again is taken off
     // and brings a hidden one back.
     obstacle->CheckExistsSameObstacle();
+    // In a room the others build it from the creation, maybe in the frame the turn player's next
+    // barrier arrival completes a barrier there; standing at once, it is on their field there as it
+    // is on the turn player's, which built it frames before.
+    if (AppNetworkManager::Of(world_).IsMultiplay()) obstacle->StandAtOnce();
 }
 
 void PlacementObjectManagerStandIn::StashObstacle(Ports::IObstacle* obstacle) {

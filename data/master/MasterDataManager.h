@@ -230,6 +230,8 @@ public:
     // ----- quests, waves and stages -----
 
     RecordList<QuestWave> GetQuestWaveList(uint32_t questId) const;
+    // GetQuestWaveList's size, for the battle that reads it every frame.
+    size_t CountQuestWaves(uint32_t questId) const;
     Rec<QuestWave> GetQuestWave(uint32_t waveId) const;
     // By the wave the route leaves from, not by the route's own id; one row.
     Rec<QuestWaveRoute> GetQuestWaveRoutes(uint32_t waveId) const;

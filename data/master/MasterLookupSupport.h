@@ -1,6 +1,7 @@
 #pragma once
 // What the lookup files of the master data manager share: the miss line and the probes.
 // Included by those .cpp files only.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,6 +38,19 @@ RecordList<T> Where(const Container& rows, Pred pred) {
         if (pred(**row)) out.push_back(*row);
     }
     return out;
+}
+
+// How many rows of a table pass the filter: Where's size, with no list made.
+template <class T, class Container, class Pred>
+size_t CountWhere(const Container& rows, Pred pred) {
+    size_t n = 0;
+    for (const auto& entry : rows) {
+        const Rec<T>* row;
+        if constexpr (requires { entry.second; }) row = &entry.second;
+        else row = &entry;
+        if (pred(**row)) ++n;
+    }
+    return n;
 }
 
 // The first row that passes the filter, or nothing.

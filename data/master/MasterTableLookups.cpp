@@ -35,6 +35,9 @@ ListTable<T> Shared(RecordList<T> rows) {
 RecordList<QuestWave> MasterDataManager::GetQuestWaveList(uint32_t questId) const {
     return Where<QuestWave>(*tables_.quest_waves, [&](const QuestWave& w) { return w.QuestId == questId; });
 }
+size_t MasterDataManager::CountQuestWaves(uint32_t questId) const {
+    return CountWhere<QuestWave>(*tables_.quest_waves, [&](const QuestWave& w) { return w.QuestId == questId; });
+}
 Rec<QuestWave> MasterDataManager::GetQuestWave(uint32_t waveId) const {
     OVANI_KEYED(quest_waves, "QuestWave", waveId);
 }

@@ -3,11 +3,13 @@
 // lines one after the other and hands each on at once (the parameters of creations, which copy
 // what they are given), so that each line does not take new storage.
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
 
+#include "engine/core/KeptLinks.h"
 #include "engine/json/JsonUtility.h"
 
 namespace Engine::JsonUtility {
@@ -80,30 +82,24 @@ const std::optional<std::string>& ToJsonInto(std::optional<std::string>& out, co
 struct KeptJsonLine {
     std::optional<std::string> text;
     bool inUse = false;
+    // The line of a call made while this one is held (KeptLinks.h).
+    std::unique_ptr<KeptJsonLine> inner;
 };
 
-// The kept line for one call: a call made while another holds it (a creation that starts
-// another) writes into a line of its own instead.
+// The kept line for one call: a call made while another holds the line takes the next free one
+// of its inner lines instead.
 class KeptJsonLease {
 public:
-    explicit KeptJsonLease(KeptJsonLine& kept) : kept_(kept.inUse ? nullptr : &kept) {
-        if (kept_) kept_->inUse = true;
-    }
-    ~KeptJsonLease() {
-        if (kept_) kept_->inUse = false;
-    }
-    KeptJsonLease(const KeptJsonLease&) = delete;
-    KeptJsonLease& operator=(const KeptJsonLease&) = delete;
+    explicit KeptJsonLease(KeptJsonLine& kept) : lease_(kept) {}
 
     // The same line as ToJson; it stays until the next Write or the lease's end.
     template <class T>
     const std::optional<std::string>& Write(const T& value) {
-        return ToJsonInto(kept_ ? kept_->text : own_, value);
+        return ToJsonInto(lease_.link().text, value);
     }
 
 private:
-    KeptJsonLine* kept_;
-    std::optional<std::string> own_;
+    LinkLease<KeptJsonLine> lease_;
 };
 
 }  // namespace Engine::JsonUtility

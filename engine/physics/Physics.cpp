@@ -28,11 +28,19 @@ Prism BoxAt(const Vector3& centre, const Vector3& halfExtents, const Quaternion&
                        centre.y - hy, centre.y + hy);
 }
 
+void CastAll(const Prism& shape, const Vector3& direction, float maxDistance, int layerMask,
+             QueryTriggerInteraction triggers, bool isRay, std::vector<RaycastHit>& hits) {
+    hits.clear();
+    const Vector3 d = direction.normalized();
+    if (d == Vector3::zero() || !(maxDistance >= 0.0f)) return;
+    PhysicsWorld::Current().Cast(shape, d, maxDistance, layerMask, triggers, isRay, hits);
+}
+
 std::vector<RaycastHit> CastAll(const Prism& shape, const Vector3& direction, float maxDistance, int layerMask,
                                 QueryTriggerInteraction triggers, bool isRay) {
-    const Vector3 d = direction.normalized();
-    if (d == Vector3::zero() || !(maxDistance >= 0.0f)) return {};
-    return PhysicsWorld::Current().Cast(shape, d, maxDistance, layerMask, triggers, isRay);
+    std::vector<RaycastHit> hits;
+    CastAll(shape, direction, maxDistance, layerMask, triggers, isRay, hits);
+    return hits;
 }
 
 bool First(const std::vector<RaycastHit>& hits, RaycastHit& hit) {
@@ -67,6 +75,11 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
     return CastAll(Prism::Point(origin), direction, maxDistance, layerMask, triggers, true);
 }
 
+void Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                         QueryTriggerInteraction triggers, std::vector<RaycastHit>& hits) {
+    CastAll(Prism::Point(origin), direction, maxDistance, layerMask, triggers, true, hits);
+}
+
 bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                          float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     return First(SphereCastAll(origin, radius, direction, maxDistance, layerMask, triggers), hit);
@@ -87,6 +100,12 @@ std::vector<RaycastHit> Physics::BoxCastAll(const Vector3& center, const Vector3
                                             const Vector3& direction, const Quaternion& orientation,
                                             float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     return CastAll(BoxAt(center, halfExtents, orientation), direction, maxDistance, layerMask, triggers, false);
+}
+
+void Physics::BoxCastAll(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                         const Quaternion& orientation, float maxDistance, int layerMask,
+                         QueryTriggerInteraction triggers, std::vector<RaycastHit>& hits) {
+    CastAll(BoxAt(center, halfExtents, orientation), direction, maxDistance, layerMask, triggers, false, hits);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask,

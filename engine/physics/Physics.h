@@ -59,6 +59,10 @@ struct Physics {
     static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                               float maxDistance = kInfinity, int layerMask = DefaultRaycastLayers,
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The same into `hits` (cleared first), in room the caller keeps between casts: a cast made
+    // every frame then takes nothing from the heap once the room has grown.
+    static void RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers, std::vector<RaycastHit>& hits);
 
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                            float maxDistance = kInfinity, int layerMask = DefaultRaycastLayers,
@@ -76,6 +80,10 @@ struct Physics {
                                               const Quaternion& orientation = Quaternion::identity(),
                                               float maxDistance = kInfinity, int layerMask = DefaultRaycastLayers,
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The same into `hits` (cleared first), as RaycastAll's.
+    static void BoxCastAll(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                           const Quaternion& orientation, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers, std::vector<RaycastHit>& hits);
 
     static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius,
                                                 int layerMask = AllLayers,

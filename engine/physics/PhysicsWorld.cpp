@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <utility>
 
 #include "engine/core/Debug.h"
@@ -204,8 +205,13 @@ PhysicsWorld::Sides* PhysicsWorld::TakeSides() {
     return sides;
 }
 
+void PhysicsWorld::SidesRelease::operator()(Sides* sides) const noexcept {
+    sides->~Sides();
+    RecycledFrames::Release(sides, sizeof(Sides));
+}
+
 PhysicsWorld::Sides* PhysicsWorld::MakeSides() {
-    auto made = std::make_unique<Sides>();
+    std::unique_ptr<Sides, SidesRelease> made(new (RecycledFrames::Allocate(sizeof(Sides))) Sides());
     made->a.handlers.reserve(kHandlerRoom);
     made->b.handlers.reserve(kHandlerRoom);
     sidesMade_.push_back(std::move(made));
@@ -1261,7 +1267,14 @@ void PhysicsWorld::ForEachQueried(int layerMask, QueryTriggerInteraction trigger
 std::vector<RaycastHit> PhysicsWorld::Cast(const Prism& shape, const Vector3& direction, float maxDistance,
                                            int layerMask, QueryTriggerInteraction triggers, bool isRay) const {
     std::vector<RaycastHit> hits;
-    if (!shape.finite()) return hits;
+    Cast(shape, direction, maxDistance, layerMask, triggers, isRay, hits);
+    return hits;
+}
+
+void PhysicsWorld::Cast(const Prism& shape, const Vector3& direction, float maxDistance, int layerMask,
+                        QueryTriggerInteraction triggers, bool isRay, std::vector<RaycastHit>& hits) const {
+    hits.clear();
+    if (!shape.finite()) return;
     const PhysicsGeometry::CastPath path(shape, direction, maxDistance);
     // Read only after a hit, which writes all of it: one for the whole walk.
     CastHit h;
@@ -1275,7 +1288,6 @@ std::vector<RaycastHit> PhysicsWorld::Cast(const Prism& shape, const Vector3& di
         }
     });
     SortByDistance(hits);
-    return hits;
 }
 
 std::vector<Collider*> PhysicsWorld::Overlapping(const Prism& shape, int layerMask,

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/physics/BroadPhase.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Geometry.h"
@@ -136,6 +137,9 @@ public:
     // report them at distance 0.
     std::vector<RaycastHit> Cast(const PhysicsGeometry::Prism& shape, const Vector3& direction, float maxDistance,
                                  int layerMask, QueryTriggerInteraction triggers, bool isRay) const;
+    // The same cast into `hits` (cleared first), in room the caller keeps between casts.
+    void Cast(const PhysicsGeometry::Prism& shape, const Vector3& direction, float maxDistance, int layerMask,
+              QueryTriggerInteraction triggers, bool isRay, std::vector<RaycastHit>& hits) const;
     std::vector<Collider*> Overlapping(const PhysicsGeometry::Prism& shape, int layerMask,
                                        QueryTriggerInteraction triggers) const;
     std::vector<RaycastHit> Sweep(const Rigidbody& body, const Vector3& origin, const Vector3& direction,
@@ -189,7 +193,7 @@ private:
         Ref<SceneObject> owner;
         int ownerId = 0;  // the owner's instance id, kept once it is gone
         Collision view;
-        std::vector<Handler> handlers;
+        RecycledFrames::Vector<Handler> handlers;
         size_t componentCount = 0;
         Ref<Component> lastComponent;  // the owner's last component when the handlers were found
         // Whether a handler of the owner takes this side's stays, as last asked, and the world's
@@ -403,7 +407,12 @@ private:
     // free list point into it. As many are made as were ever in use at once (touching, ended at
     // the last step or spare), each with its handler list's room, so a later busy moment takes
     // them instead of the heap.
-    std::vector<std::unique_ptr<Sides>> sidesMade_;
+    // On blocks kept for reuse: the sides a busy moment of one battle made, the next battle's
+    // world takes again instead of the heap's.
+    struct SidesRelease {
+        void operator()(Sides* sides) const noexcept;
+    };
+    std::vector<std::unique_ptr<Sides, SidesRelease>> sidesMade_;
     std::vector<Sides*> freeSides_;  // let go, for new pairs
     std::vector<Event> events_;
     bool edges_ = false;  // an event of the step is an enter or an exit

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,7 @@
 #include "battle/flow/BattleDigest.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameWaveController.h"
+#include "engine/core/Coverage.h"
 #include "engine/core/Guid.h"
 
 namespace battle_test {
@@ -80,6 +82,8 @@ struct GalleryRun {
     std::vector<std::string> traces;                // per client: its states with their frames
     std::vector<bool> won;
     std::vector<int32_t> waves;  // the waves each cleared
+    // Per client: the enemy skills its world ran to the end, with how many times.
+    std::vector<std::map<int, uint64_t>> enemySkills;
 };
 
 // A gallery quest in a room of `players` (2 to 4), each client's driver playing its own turns
@@ -133,6 +137,8 @@ inline GalleryRun PlayGalleryRoom(size_t players, uint32_t questId, const std::v
         run.digests.push_back(Digests(room.battle(i)));
         run.won.push_back(drivers[i]->IsWon());
         run.waves.push_back(room.battle(i).director->gameWaveController->WaveIndex);
+        run.enemySkills.push_back(
+            room.battle(i).world().Get<Engine::Coverage>().Snapshot().Codes(Engine::Coverage::Family::EnemySkill));
     }
     return run;
 }

@@ -990,6 +990,11 @@ void Leg::InitDisAppear() {
     EnemyExecActiveSkillBaseController::InitDisAppear();
 }
 
+void Leg::AddChild(ObjectBaseController* child) {
+    EnemyExecActiveSkillBaseController::AddChild(child);
+    if (!childObjectLists.empty()) spiderBossLegFlags.Set(LB::AddSpiderweb);
+}
+
 void Leg::FillKindRecord(SpiderBossLegInterruptedData& r) {
     r.spiderBossLegFlags = spiderBossLegFlags.value;
 }

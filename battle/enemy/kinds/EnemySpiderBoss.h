@@ -272,6 +272,8 @@ public:
     void NotifyBuffSign();
     // Its boss goes: the link and the bone it clung to go with it.
     void ForgetBoss();
+    // A child hung on a leg is its web: the leg then carries the web's mark.
+    void AddChild(ObjectBaseController* child) override;
 
 protected:
     // Handed out again by the pool: no boss, bone, walk or flags of its last life.

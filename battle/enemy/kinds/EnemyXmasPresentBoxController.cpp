@@ -17,6 +17,7 @@
 #include "engine/anim/SimpleAnimator.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/SceneObject.h"
+#include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
 
@@ -80,6 +81,10 @@ void Box::ChargeGauge(int32_t chargeValue) {
     }
 }
 
+void Box::ShowChargeLanding() {
+    if (Tree* tree = PairingTree()) tree->ShowChargeArrival();
+}
+
 void Box::TryExecHealSkill() {
     if (Tree* tree = PairingTree()) tree->TryExecHealSkill();
     if (chargeTimer) chargeTimer->Reset();
@@ -101,6 +106,10 @@ void Box::ExecActiveSkillResetParam() {
 void Box::UpdateObject(float deltaTime) {
     EnemyExecCountDownActiveSkillBaseController::UpdateObject(deltaTime);
     if (!chargeTimer || recastChargeSkill || !IsUpdateActiveSkillExecTimer()) return;
+    // Only the turn player's copy counts the interval, as it alone starts the charge: a watcher's
+    // copy would count the other player's play as the room's events reach it, so that the first
+    // charge after the turn passes came when the network's timing had it come.
+    if (!sceneObject() || !AppNetworkManager::Of(sceneObject()->world()).IsMyTurn()) return;
     // A box placed before its tree looks again until it has one.
     if (pairingTree_ == Engine::Guid()) FindPairingTree();
     if (!PairingTree()) return;
@@ -216,8 +225,9 @@ void Box::NotifyFinishedEnemyPositionManagerAdd() {
 }
 
 std::string Box::DigestState() const {
-    return EnemyExecCountDownActiveSkillBaseController::DigestState() +
-           fmt::format("|box!{},{}", recastChargeSkill ? 1 : 0, PairingTree() ? 1 : 0);
+    // The charge's mark is set as its room event runs and cleared at its end on each client's own
+    // clock: it stays out.
+    return EnemyExecCountDownActiveSkillBaseController::DigestState() + fmt::format("|box!{}", PairingTree() ? 1 : 0);
 }
 
 }  // namespace Ovani::Battle

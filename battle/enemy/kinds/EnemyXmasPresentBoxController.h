@@ -51,7 +51,10 @@ public:
     void FindPairingTree();
 
     Engine::Vector3 GetChargeEffectPosition(float rate) const;
+    // The charge for the room, on the client that started it (the tree sends the raised gauge).
     void ChargeGauge(int32_t chargeValue);
+    // The charge landing on the tree, on every client.
+    void ShowChargeLanding();
     void TryExecHealSkill();
     void SetSkillInfoParameter();
 

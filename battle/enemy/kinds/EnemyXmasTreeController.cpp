@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "battle/enemy/kinds/ChargeBossParts.h"
 #include "battle/enemy/kinds/EnemyClipTemplate.h"
@@ -57,17 +58,25 @@ void Tree::ShowGauge(int32_t value) const {
     if (auto* gauges = Gauges(*this)) gauges->SetChargeGauge(MaxGaugeValue, value);
 }
 
+int32_t Tree::HealAmount(int32_t healRate, int32_t maxLife) {
+    const int64_t amount = int64_t{healRate / 1000} * int64_t{maxLife} / 100;
+    return static_cast<int32_t>(std::clamp<int64_t>(amount, 0, std::numeric_limits<int32_t>::max()));
+}
+
 void Tree::ChageGauge(int32_t chargeValue) {
-    // The heal is playing: the charge is dropped.
-    if (IsState(ObjectState::Attack)) return;
+    if (HealPlays()) return;
     const int32_t current = CurrentGauge();
-    if (current < MaxGaugeValue) {
-        // Summed wide: a charge near the int range must not wrap below the cap.
-        SendGaugeValue(static_cast<int32_t>(std::clamp<int64_t>(int64_t{current} + chargeValue, 0, MaxGaugeValue)));
-        ShowGauge(gaugeValue);
-    } else {
+    if (current >= MaxGaugeValue) {
         PlayOneShotPan(kSeChargeFull, 1.0f);
+        return;
     }
+    // Summed wide: a charge near the int range must not wrap below the cap.
+    SendGaugeValue(static_cast<int32_t>(std::clamp<int64_t>(int64_t{current} + chargeValue, 0, MaxGaugeValue)));
+}
+
+void Tree::ShowChargeArrival() {
+    if (HealPlays()) return;
+    ShowGauge(gaugeValue);
     if (!XmasSkillRecords::InUnionVorchPerformance(*this)) ShowChargeImpact();
 }
 
@@ -100,16 +109,44 @@ void Tree::SetGaugeValue(int32_t value) {
     if (pendingGaugeValue && *pendingGaugeValue == value) pendingGaugeValue.reset();
     if (gaugeValue != 0) PlayOneShotPan(gaugeValue == MaxGaugeValue ? kSeChargeFull : kSeChargeUp, 1.0f);
     ShowGauge(gaugeValue);
+    // The heal is due from here on every client alike; asked of each client's own state at the
+    // charge's end instead, a client whose ball had ended would defer it and another not.
+    if (gaugeValue == MaxGaugeValue && life != 0 && CheckActiveSkillInfoInData(kHealSkillId)) isReadyExecActiveSkill = true;
 }
 
 void Tree::TryExecHealSkill() {
-    if (isReadyExecActiveSkill || CurrentGauge() < MaxGaugeValue) return;
+    if (!isReadyExecActiveSkill || gaugeValue < MaxGaugeValue) return;
     const IBattleDirector* director = GameManager();
-    if (director && director->CurrentGameState() == kStatePlay && IsUpdateActiveSkillExecTimer()) {
-        ActuateActiveSkill(kHealSkillId);
-    } else {
-        isReadyExecActiveSkill = true;
-    }
+    // Only the turn player's client sends it (ActuateActiveSkill); a heal not started here
+    // starts after the next player change.
+    if (director && director->CurrentGameState() == kStatePlay && IsUpdateActiveSkillExecTimer()) ActuateActiveSkill(kHealSkillId);
+}
+
+void Tree::BeginHeal() {
+    isHealing_ = true;
+    if (!IsState(ObjectState::TurnAttack)) Attack();
+}
+
+void Tree::EndHeal() {
+    isHealing_ = false;
+    if (IsState(ObjectState::Attack)) Wait();
+}
+
+void Tree::SendHeal() {
+    if (sceneObject()) AppNetworkManager::Of(sceneObject()->world()).StageKindStep(*this, kHealStep);
+}
+
+bool Tree::ApplyStep(int32_t step, const Engine::Vector3&) {
+    if (step != kHealStep) return false;
+    // Felled on this client as on every other: nothing to heal.
+    if (life == 0 || IsDown() || IsState(ObjectState::Dead)) return true;
+    HealLife(HealAmount(healRate, maxlife), true);
+    return true;
+}
+
+ObjectState Tree::BarrierState() const {
+    const ObjectState state = EnemyExecCountDownActiveSkillBaseController::BarrierState();
+    return state == ObjectState::Attack ? ObjectState::Wait : state;
 }
 
 void Tree::ClearHealState() {
@@ -128,6 +165,7 @@ void Tree::SetSkillInfoParameter() {
     XmasSkillRecords::ForEach(*this, kHealSkillId, [this](const Master::EnemyTurnSkill& row) {
         ShowGauge(gaugeValue);
         delayExecTime = static_cast<float>(row.Param2) / 1000.0f;
+        healRate = row.Param1;
     });
 }
 
@@ -149,7 +187,8 @@ void Tree::ExecActiveSkillResetParam() {
 
 void Tree::UpdateObject(float deltaTime) {
     EnemyExecCountDownActiveSkillBaseController::UpdateObject(deltaTime);
-    if (!isReadyExecActiveSkill || !IsUpdateActiveSkillExecTimer()) return;
+    // A felled tree's due heal is never started.
+    if (!isReadyExecActiveSkill || life == 0 || IsDown() || !IsUpdateActiveSkillExecTimer()) return;
     if (isImmediateExecutionSkill) {
         ActuateActiveSkill(kHealSkillId);
     } else if (delayTimer) {

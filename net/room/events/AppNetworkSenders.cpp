@@ -4,11 +4,13 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "engine/core/Debug.h"
+#include "engine/core/KeptLinks.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/math/Random.h"
@@ -78,26 +80,21 @@ struct KeptCreation {
     P payload;
     std::string spare;  // the text's storage while a creation without a parameter holds the payload
     bool inUse = false;
+    // The payload of a creation sent while this one is run here (engine/core/KeptLinks.h).
+    std::unique_ptr<KeptCreation> inner;
 };
 
-// The kept payload for one creation: a creation sent while another is being run here (a child
-// made in its parent's set-up) fills a payload of its own.
+// The kept payload for one creation: a creation sent while another is being run here takes the
+// next free one of its inner payloads.
 template <class P>
 class CreationLease {
 public:
-    explicit CreationLease(KeptCreation<P>& kept) : kept_(kept.inUse ? nullptr : &kept) {
-        if (kept_) kept_->inUse = true;
-    }
-    ~CreationLease() {
-        if (kept_) kept_->inUse = false;
-    }
-    CreationLease(const CreationLease&) = delete;
-    CreationLease& operator=(const CreationLease&) = delete;
+    explicit CreationLease(KeptCreation<P>& kept) : lease_(kept) {}
 
-    P& payload() { return kept_ ? kept_->payload : own_.payload; }
+    P& payload() { return lease_.link().payload; }
     // The parameter written over the payload's, whose storage (or the spare's) is reused.
     void SetText(const std::optional<std::string>& text) {
-        KeptCreation<P>& k = kept_ ? *kept_ : own_;
+        KeptCreation<P>& k = lease_.link();
         std::optional<std::string>& to = k.payload.CustomParams;
         if (!text) {
             if (to) {
@@ -111,8 +108,7 @@ public:
     }
 
 private:
-    KeptCreation<P>* kept_;
-    KeptCreation<P> own_;
+    Engine::LinkLease<KeptCreation<P>> lease_;
 };
 
 // Creation and removal of objects: only the host or the turn player may; anyone else is refused

@@ -96,7 +96,8 @@ protected:
         const float y = o->transform()->eulerAngles().y;
         return std::round(y * 10.0f) / 10.0f;
     }
-    static std::vector<float> Yaws(const std::vector<BulletLaserChildBaseController*>& beams) {
+    template <class Beams>
+    static std::vector<float> Yaws(const Beams& beams) {
         std::vector<float> out;
         for (const auto* b : beams) out.push_back(Yaw(b));
         return out;

@@ -163,7 +163,9 @@ TEST_F(ShockWaves, AWaveTakenByAnotherParentOrDestroyedLeavesItsFirstParentsList
     // Destroyed outright: the list keeps nothing of it (a sanitizer run would see a freed read).
     Engine::DestroyImmediate(waves[1]->sceneObject());
     EXPECT_EQ(parents[0]->AliveCount(), 1);
-    EXPECT_EQ(parents[0]->ShockWaveList(), std::vector<BulletExpandingShockWaveChildController*>{waves[2]});
+    const auto left = parents[0]->ShockWaveList();
+    EXPECT_EQ(std::vector<BulletExpandingShockWaveChildController*>(left.begin(), left.end()),
+              std::vector<BulletExpandingShockWaveChildController*>{waves[2]});
 }
 
 }  // namespace

@@ -349,14 +349,13 @@ TEST(BakuSkillsRoom, TheTreeHealsWhileTheFieldStaysPausedAndEmptiesItsGauge) {
 }
 
 TEST(XmasTreeHeal, TheAmountIsWholePercentsOfTheMaximumSaturated) {
-    using Ovani::Battle::ActuateEnemySkillXmasTreeHeal;
     struct Case {
         int32_t rate, maxLife, amount;
     };
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     for (const Case& c : {Case{2500, 300, 6}, Case{999, 300, 0}, Case{1000, 300, 3}, Case{100000, 7, 7}, Case{kMax, kMax, kMax},
                           Case{-5000, 300, 0}}) {
-        EXPECT_EQ(ActuateEnemySkillXmasTreeHeal::HealAmount(c.rate, c.maxLife), c.amount) << c.rate << " of " << c.maxLife;
+        EXPECT_EQ(EnemyXmasTreeController::HealAmount(c.rate, c.maxLife), c.amount) << c.rate << " of " << c.maxLife;
     }
 }
 

@@ -23,6 +23,8 @@ namespace {
 constexpr uint32_t kFadeGalleryQuestId = 9012;
 // The impact of the magus hand's beam, made as the beam strikes the deck.
 constexpr auto kHandBeamImpact = Ovani::EffectID(193);
+// The enemy skills of the hand's beam, the tail-weakness boss's and the ghost's big attacks.
+constexpr int kHandBeamSkill = 38, kTailBigAttackSkill = 26, kGhostBigAttackSkill = 35;
 
 TEST(FadeGallery, EveryBigAttackFiresAndTheQuestIsWonSolo) {
     Engine::LogCapture log;
@@ -32,7 +34,7 @@ TEST(FadeGallery, EveryBigAttackFiresAndTheQuestIsWonSolo) {
     int32_t lowestDeck = -1;
     bool pausedOnce = false;
     OvaniClient::BattleDriver driver(battle.world(), battle_test::GalleryScript());
-    for (int frame = 0; frame < 30 * 60 * 6 && !driver.IsOver(); ++frame) {
+    for (int frame = 0; frame < 30 * 60 * 12 && !driver.IsOver(); ++frame) {
         driver.BeforeFrame();
         battle.Frames(1);
         driver.Observe(frame);
@@ -41,7 +43,7 @@ TEST(FadeGallery, EveryBigAttackFiresAndTheQuestIsWonSolo) {
         });
         if (battle.director->deckHp) lowestDeck = lowestDeck < 0 ? battle.director->deckHp->DeckHp : std::min(lowestDeck, battle.director->deckHp->DeckHp);
     }
-    EXPECT_TRUE(driver.IsWon()) << battle.director->gameWaveController->WaveIndex;
+    EXPECT_TRUE(driver.IsWon()) << battle.director->gameWaveController->WaveIndex << " " << Ovani::GameStateName(battle.director->CurrentState());
     EXPECT_TRUE(pausedOnce);
     // The hand's beam and impact, the tail boss's burst.
     battle.Do([&] {
@@ -55,9 +57,22 @@ TEST(FadeGallery, EveryBigAttackFiresAndTheQuestIsWonSolo) {
     battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
 }
 
-TEST(FadeGallery, TheWavesPlayAlikeInARoomOfTwo) {
-    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kFadeGalleryQuestId, {}, 30000);
-    battle_test::ExpectAllWonAlike(run, {.waves = 3});
+// Every boss of the gallery, the magus's hand among them, lives to its big attack in a room too,
+// and each attack runs on both clients.
+TEST(FadeGallery, TheWavesPlayAlikeInARoomOfTwoAndEveryBigAttackRunsOnBoth) {
+    std::array<size_t, 2> impacts{};
+    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(
+        2, kFadeGalleryQuestId, {}, 30000, battle_test::GalleryScript(), [&](battle_test::BattleRoom& room, long long) {
+            for (size_t i = 0; i < impacts.size(); ++i) impacts[i] = room.battle(i).standIns->effects->Of(kHandBeamImpact).size();
+        });
+    ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run, {.waves = 3}));
+    for (size_t i = 0; i < run.enemySkills.size(); ++i) {
+        for (int skill : {kHandBeamSkill, kTailBigAttackSkill, kGhostBigAttackSkill}) {
+            EXPECT_TRUE(run.enemySkills[i].count(skill)) << "client " << i << ", skill " << skill;
+        }
+        EXPECT_GE(impacts[i], 1u) << "client " << i;
+    }
+    EXPECT_EQ(impacts[1], impacts[0]);
 }
 
 // The deck HP of each client, as the last frame left it.
@@ -80,13 +95,13 @@ bool AHandCharges(battle_test::BattleSetup& s) {
 }
 
 // The watcher sits out, as a stalled client does, from the hand's charge in the turn player's play
-// until the turn player, its beam struck and the wave cleared by its balls, has waited at the
-// wave's end a while. The watcher then hears the firing, the hit, the clear and the wave's
-// departures together: its own copy of the beam still plays as it takes the turn, or leaves with
-// its hand. The deck is struck once for the room all the same, as in a room where nobody is late (asked at the beam's
-// strike who held the turn, the watcher took itself for the sender and struck it again: a deck of
-// 945 at the next barrier where the prompt room's is 970).
-TEST(FadeGallery, AWatcherThatTakesTheTurnBeforeItsBeamStrikesLeavesTheDeckStruckOnce) {
+// until the turn player, its beam struck and its play over, has waited a while for the watcher at
+// the play's end. The watcher then hears the firing, the hit and the play's end together. Its own
+// copy of the beam plays out before it joins the play's barrier, the room standing there
+// meanwhile (joining at once, its barrier digest showed the hand still charging where the turn
+// player's had it waiting again), and, struck while the turn is not its own, sends no hit of
+// its own: the deck is struck once for the room, as in a room where nobody is late.
+TEST(FadeGallery, AWatcherThatHearsItsBeamLateEndsItBeforeThePlaysBarrierAndTheDeckIsStruckOnce) {
     LastDecks promptDecks;
     const battle_test::GalleryRun prompt = battle_test::PlayGalleryRoom(
         2, kFadeGalleryQuestId, {}, 30000, battle_test::GalleryScript(), [&](battle_test::BattleRoom& room, long long) { promptDecks.Note(room); });
@@ -94,10 +109,11 @@ TEST(FadeGallery, AWatcherThatTakesTheTurnBeforeItsBeamStrikesLeavesTheDeckStruc
 
     enum class Phase { BeforeCharge, Held, Released, Done } phase = Phase::BeforeCharge;
     size_t turn = 0;
-    int32_t deckAtTheCharge = 0, deckAtTheClear = 0;
-    int waitedAtTheClear = 0;
+    int32_t deckAtTheCharge = 0, deckAtTheRelease = 0;
+    int waitedAtThePlaysEnd = 0;
+    Ovani::GameStateID waitingIn = Ovani::GameStateID::Play;
     size_t watcherImpacts = 0;
-    bool watcherHeldTheTurn = false, turnPassedBeforeTheStrike = false, beamLeftWithItsHand = false;
+    bool watcherHeldTheTurn = true, roomStoodAtThePlaysEnd = false;
     LastDecks decks;
     const auto perFrame = [&](battle_test::BattleRoom& room, long long) {
         decks.Note(room);
@@ -113,34 +129,37 @@ TEST(FadeGallery, AWatcherThatTakesTheTurnBeforeItsBeamStrikesLeavesTheDeckStruc
                     break;
                 }
                 break;
-            case Phase::Held:
-                if (room.battle(turn).director->CurrentState() == Ovani::GameStateID::WaitWaveResult && ++waitedAtTheClear == 10) {
-                    deckAtTheClear = decks.hp[turn];
+            case Phase::Held: {
+                // Struck, and standing in one state after the play: waiting for the watcher.
+                const Ovani::GameStateID state = room.battle(turn).director->CurrentState();
+                const bool inPlay = state == Ovani::GameStateID::Play || state == Ovani::GameStateID::PlayWait;
+                waitedAtThePlaysEnd = decks.hp[turn] < deckAtTheCharge && !inPlay && state == waitingIn ? waitedAtThePlaysEnd + 1 : 0;
+                waitingIn = state;
+                if (waitedAtThePlaysEnd == 10) {
+                    deckAtTheRelease = decks.hp[turn];
                     phase = Phase::Released;
                 }
                 break;
+            }
             case Phase::Released:
-                // Frame by frame until the watcher's beam strikes: whether the turn was its own
-                // by the frame before.
+                // Frame by frame until the watcher's beam strikes: where the turn player stood and
+                // whose the turn was then.
                 if (room.battle(1 - turn).standIns->effects->Of(kHandBeamImpact).size() > watcherImpacts) {
-                    turnPassedBeforeTheStrike = watcherHeldTheTurn;
-                    phase = Phase::Done;
-                } else if (battle_test::EnemiesOf<Ovani::Battle::EnemyMagusHandController>(room.battle(1 - turn).world()).empty()) {
-                    // The wave's departures, heard with the clear, took the hand and its beam away.
-                    beamLeftWithItsHand = true;
+                    roomStoodAtThePlaysEnd = room.battle(turn).director->CurrentState() == waitingIn;
+                    watcherHeldTheTurn = HoldsTheTurn(room, 1 - turn);
                     phase = Phase::Done;
                 }
-                watcherHeldTheTurn = HoldsTheTurn(room, 1 - turn);
                 break;
             case Phase::Done: break;
         }
     };
     const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kFadeGalleryQuestId, {}, 30000, battle_test::GalleryScript(), perFrame);
-    // The hold came where it is meant to: the turn player's beam struck during it, and the
-    // watcher's own beam either struck after the turn had passed to it or left with its hand.
+    // The hold came where it is meant to: the turn player's beam struck during it, its play over.
     ASSERT_EQ(phase, Phase::Done);
-    EXPECT_LT(deckAtTheClear, deckAtTheCharge);
-    EXPECT_TRUE(turnPassedBeforeTheStrike || beamLeftWithItsHand);
+    EXPECT_LT(deckAtTheRelease, deckAtTheCharge);
+    EXPECT_NE(waitingIn, Ovani::GameStateID::WaitWaveResult) << "the wave was cleared in the beam's play";
+    EXPECT_TRUE(roomStoodAtThePlaysEnd) << Ovani::GameStateName(waitingIn);
+    EXPECT_FALSE(watcherHeldTheTurn);
     ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run, {.waves = 3}));
     EXPECT_EQ(decks.hp[1], decks.hp[0]);
     EXPECT_EQ(decks.hp[0], promptDecks.hp[0]);

@@ -406,6 +406,23 @@ TEST(JsonUtility, AKeptLineIsWrittenAsToJsonWritesItWhateverItHeldBefore) {
     KeptJsonLease again(kept);
     EXPECT_EQ(&again.Write(shortOne), &kept.text);
     EXPECT_EQ(*kept.text, ToJson(shortOne));
+
+    // Nested leases take kept inner lines, one per depth, and find them again at the next nesting
+    // (a parent making its children at every volley), each written as ToJson writes it.
+    for (int round = 0; round < 2; ++round) {
+        KeptJsonLease inner(kept);
+        ASSERT_NE(kept.inner, nullptr);
+        EXPECT_EQ(&inner.Write(Filled()), &kept.inner->text);
+        {
+            KeptJsonLease deeper(kept);
+            ASSERT_NE(kept.inner->inner, nullptr);
+            EXPECT_EQ(&deeper.Write(shortOne), &kept.inner->inner->text);
+            EXPECT_EQ(*kept.inner->inner->text, ToJson(shortOne));
+        }
+        EXPECT_EQ(*kept.inner->text, kFilledText);
+        EXPECT_FALSE(kept.inner->inner->inUse);
+    }
+    EXPECT_EQ(*kept.text, ToJson(shortOne));
 }
 
 TEST(JsonUtility, AKeptReadReadsTheSameTextOnceAndRefusesAsAFreshReadWould) {

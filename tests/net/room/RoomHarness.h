@@ -81,10 +81,15 @@ public:
     void Frames(int n = 1) {
         for (int i = 0; i < n; ++i) {
             server_.Pump(now_);
-            for (auto& c : clients_) c->world.Get<Engine::PlayerLoop>().Step();
+            for (size_t c = 0; c < clients_.size(); ++c) {
+                if (!held || !held(c)) clients_[c]->world.Get<Engine::PlayerLoop>().Step();
+            }
             now_ += kFrameMs;
         }
     }
+    // Client i's world sits out the frames while `held(i)` answers true, as a stalled client's
+    // would: the room's messages wait for it, and it plays its part later than the others.
+    std::function<bool(size_t)> held;
     void Seconds(double s) { Frames(static_cast<int>(s * 1000 / kFrameMs + 0.5)); }
     // Steps until `done` holds, at most `maxFrames`; answers whether it held.
     bool Until(const std::function<bool()>& done, int maxFrames = 200) {

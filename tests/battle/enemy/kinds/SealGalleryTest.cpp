@@ -379,9 +379,13 @@ TEST(SealKinds, TheSealersAndHatsRecordsRoundTripThroughPythonsJson) {
     EXPECT_EQ(back.BeforetPosition, (std::vector<float>{-1.5f, 0.0f, 3.0f}));
 }
 
-TEST(SealGalleryRoom, TheWavesPlayAlikeInARoomOfTwo) {
+// The downer lives to the enemy turn in a room too, and its throw cuts the gauge on both clients
+// (the barrier digests carry the gauge).
+TEST(SealGalleryRoom, TheWavesPlayAlikeInARoomOfTwoAndTheDownerThrowsOnBoth) {
+    constexpr int kGaugeCut = 15;
     const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kQuest, {}, 36000);
-    battle_test::ExpectAllWonAlike(run, {.waves = 4});
+    ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run, {.waves = 4}));
+    for (size_t i = 0; i < run.enemySkills.size(); ++i) EXPECT_TRUE(run.enemySkills[i].count(kGaugeCut)) << "client " << i;
 }
 
 }  // namespace

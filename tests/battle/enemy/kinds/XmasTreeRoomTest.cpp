@@ -7,6 +7,7 @@
 #include <string>
 
 #include "battle/BattleRoom.h"
+#include "battle/flow/GameManager.h"
 #include "support/MasterFixtureLoader.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyXmasPresentBoxController.h"
@@ -30,6 +31,8 @@ using Box = Ovani::Battle::EnemyXmasPresentBoxController;
 using Tree = Ovani::Battle::EnemyXmasTreeController;
 
 constexpr uint32_t kHeal = 98011, kCharge = 98012;
+// XmasTreeCharge, XmasTreeHeal.
+constexpr int32_t kChargeSkill = 44, kHealSkill = 45;
 
 std::vector<Ovani::Table::EnemyActiveAttackInfo> Attacks(uint32_t skill) {
     Ovani::Table::EnemyActiveAttackInfo info;
@@ -78,6 +81,11 @@ struct TreeRoom {
             for (int i = 0; i < times; ++i) box(s).ChargeGauge(value);
         });
         w.room.Frames(8);
+    }
+    // The turn player's box or tree starts its skill as its timer would: the room's enemy-turn
+    // action (1050), which every world's actuator runs.
+    void Actuate(Ovani::Battle::EnemyExecActiveSkillBaseController& caster, int32_t skill) {
+        w.a->Do([&] { caster.ActuateActiveSkill(skill); });
     }
     void ExpectBoth(int32_t gauge) {
         for (BattleSetup* s : {w.a.get(), w.b.get()}) {
@@ -146,6 +154,132 @@ TEST(XmasTreeRoom, ChargesReachEveryWorldThroughTheTurnPlayer) {
     r.ExpectBoth(40000);
     EXPECT_EQ(r.tree(a).DigestState(), r.tree(b).DigestState());
     EXPECT_EQ(battle_test::ObjectTable(a), battle_test::ObjectTable(b));
+}
+
+// The turn passes while a charge flies, each world taking the change at its own frame: the
+// gauge still rises once, alike on both. Sent as the charge landed, it was lost when the old turn
+// player had passed the turn before its charge landed (neither world held the turn in its own
+// eyes at its landing).
+TEST(XmasTreeRoom, AChargeFlyingAsTheTurnPassesRaisesTheGaugeOnceOnEveryWorld) {
+    struct Case {
+        const char* what;
+        bool turnPlayerPassesFirst;
+    };
+    for (const Case& c : {Case{"the turn player passes the turn first", true}, Case{"the next player takes the turn first", false}}) {
+        SCOPED_TRACE(c.what);
+        TreeRoom r;
+        r.Start();
+        BattleSetup &a = *r.w.a, &b = *r.w.b;
+        r.Actuate(r.box(a), kChargeSkill);
+        r.w.room.Frames(10);
+        // Before the landing (0.4 s of lead and 0.75 s of flight), one world has the turn
+        // change: the other player's (index 1) turn.
+        BattleSetup& first = c.turnPlayerPassesFirst ? a : b;
+        first.Do([&] { first.director->playerTurnIndex_ = 1; });
+        r.w.room.Frames(120);
+        r.ExpectBoth(40000);
+        // The other world takes the change too; the box's mark and timer are its own.
+        BattleSetup& second = c.turnPlayerPassesFirst ? b : a;
+        second.Do([&] { second.director->playerTurnIndex_ = 1; });
+        r.w.room.Frames(8);
+        r.ExpectBoth(40000);
+        const auto digest = [&r](BattleSetup& s) { return s.Do([&] { return r.tree(s).DigestState() + r.box(s).DigestState(); }); };
+        EXPECT_EQ(digest(a), digest(b));
+    }
+}
+
+// The full gauge makes the heal due as it arrives, on every world at one place of the room's
+// order: asked at the charge's end of each world's own play, a world whose ball had ended marked
+// it due and one whose ball still flew did not.
+TEST(XmasTreeRoom, TheFullGaugeMakesTheHealDueOnEveryWorldAsItArrives) {
+    TreeRoom r;
+    r.Start();
+    BattleSetup &a = *r.w.a, &b = *r.w.b;
+    r.Charge(a, 60000);
+    for (BattleSetup* s : {&a, &b}) EXPECT_FALSE(r.tree(*s).isReadyExecActiveSkill);
+    r.Charge(a, 60000);
+    r.ExpectBoth(100000);
+    for (BattleSetup* s : {&a, &b}) EXPECT_TRUE(r.tree(*s).isReadyExecActiveSkill);
+    EXPECT_EQ(r.tree(a).DigestState(), r.tree(b).DigestState());
+    // A tree without the heal among its skills has none due.
+    a.Do([&] { r.tree(a).SendGaugeValue(0); });
+    r.w.room.Frames(8);
+    for (BattleSetup* s : {&a, &b}) {
+        s->Do([&] {
+            r.tree(*s).ExecActiveSkillResetParam();
+            Ovani::Battle::ClearSlotList(r.tree(*s).activeAttackInfos);
+        });
+    }
+    r.Charge(a, 100000);
+    r.ExpectBoth(100000);
+    for (BattleSetup* s : {&a, &b}) EXPECT_FALSE(r.tree(*s).isReadyExecActiveSkill);
+}
+
+// The heal on the whole road (1050 from the turn player, the actuator on both worlds), the other
+// world held off the room meanwhile, and a hit on the tree sent right after the turn player's heal
+// gave its life back. The late world's heal came after the hit it heard first: near its full life,
+// the two ended apart (healed locally, 940 + 20 there against min(990 + 20, 1000) - 50 here).
+TEST(XmasTreeRoom, TheHealGivesItsLifeBackThroughTheRoomInItsPlaceAmongTheHits) {
+    TreeRoom r;
+    r.Start();
+    BattleSetup &a = *r.w.a, &b = *r.w.b;
+    for (BattleSetup* s : {&a, &b}) s->Do([&] { r.tree(*s).life = 990; });
+    r.Charge(a, 100000);
+    bool bHeld = true;
+    r.w.room.held = [&bHeld](size_t client) { return bHeld && client == 1; };
+    r.Actuate(r.tree(a), kHealSkill);
+    // Param1 2500 of a life of 1000: 20, up to the full life.
+    ASSERT_TRUE(r.w.room.Until([&] { return r.tree(a).life == 1000; }, 400));
+    EXPECT_TRUE(r.tree(a).IsHealing());
+    a.Do([&] {
+        Ovani::AppNetworkManager::Current().EnemyDamage(r.tree(a), 50, false, Engine::Vector3(), static_cast<int32_t>(r.tree(a).attributeID),
+                                                        true, 0, true, true, std::nullopt);
+    });
+    r.w.room.Frames(60);
+    EXPECT_EQ(r.tree(a).life, 950);
+    bHeld = false;
+    ASSERT_TRUE(r.w.room.Until([&] { return !r.tree(a).IsHealing() && !r.tree(b).IsHealing(); }, 600));
+    r.w.room.Frames(30);
+    for (BattleSetup* s : {&a, &b}) {
+        EXPECT_EQ(r.tree(*s).life, 950);
+        EXPECT_EQ(r.tree(*s).gaugeValue, 0);
+        EXPECT_FALSE(r.tree(*s).isReadyExecActiveSkill);
+    }
+    EXPECT_EQ(r.tree(a).DigestState(), r.tree(b).DigestState());
+    EXPECT_EQ(battle_test::ObjectTable(a), battle_test::ObjectTable(b));
+}
+
+// A heal that begins while the tree's turn attack plays leaves that attack playing (the enemy
+// turn waits for it) and ends without sending the tree to its wait: the heal took the attack's
+// place and ended in the wait.
+TEST(XmasTreeRoom, AHealBegunInTheTurnAttackLeavesTheTurnAttackPlaying) {
+    TreeRoom r;
+    r.Start();
+    BattleSetup& a = *r.w.a;
+    Tree& tree = r.tree(a);
+    r.Charge(a, 100000);
+    a.Do([&] {
+        tree.turnAttackTime = 60.0f;
+        tree.TurnAttack();
+    });
+    r.w.room.Frames(2);
+    ASSERT_TRUE(tree.IsState(Ovani::ObjectState::TurnAttack));
+    r.Actuate(tree, kHealSkill);
+    ASSERT_TRUE(r.w.room.Until([&] { return tree.IsHealing(); }, 100));
+    ASSERT_TRUE(r.w.room.Until([&] { return !tree.IsHealing(); }, 400));
+    r.w.room.Frames(2);
+    EXPECT_TRUE(tree.IsState(Ovani::ObjectState::TurnAttack));
+    EXPECT_EQ(tree.gaugeValue, 0);
+    // From its wait it takes the heal's pose, compared at the barriers as the wait, and waits again.
+    r.Charge(a, 100000);
+    a.Do([&] { tree.Wait(); });
+    r.w.room.Frames(2);
+    r.Actuate(tree, kHealSkill);
+    ASSERT_TRUE(r.w.room.Until([&] { return tree.IsState(Ovani::ObjectState::Attack); }, 100));
+    EXPECT_EQ(tree.BarrierState(), Ovani::ObjectState::Wait);
+    ASSERT_TRUE(r.w.room.Until([&] { return !tree.IsHealing(); }, 400));
+    r.w.room.Frames(2);
+    EXPECT_TRUE(tree.IsState(Ovani::ObjectState::Wait));
 }
 
 TEST(XmasTreeRoom, TheHealFiresInPlayOrWaitsForTheNextTurn) {
