@@ -40,12 +40,25 @@ EnemyPositionManager* Formations(Engine::World& world) {
     return enemies ? dynamic_cast<EnemyPositionManager*>(enemies->positions()) : nullptr;
 }
 
+// Whether an enemy of one of the groups is still on its way off the field: a member a move sent
+// off leaves on each client's own clock, and a barrier met meanwhile would find it leaving on one
+// client and gone on another.
+bool AnyStillLeaving(Engine::World& world, const std::vector<int32_t>& groups) {
+    EnemyManager* enemies = Enemies(world);
+    if (!enemies) return false;
+    for (const EnemyBaseController* e : enemies->Lists()) {
+        if (std::find(groups.begin(), groups.end(), e->groupIndex) != groups.end() && e->IsStillLeaving()) return true;
+    }
+    return false;
+}
+
 // Keeps `hold` while any of `groups` still changes formation on this client; it is given back
 // when the last copy goes.
 void HoldWhileChanging(Engine::World& world, std::vector<int32_t> groups, Hold hold) {
     const EnemyPositionManager* formations = Formations(world);
     if (!hold->caster() || !formations) return;
-    if (std::none_of(groups.begin(), groups.end(), [&](int32_t g) { return formations->IsChangingFormation(g); })) return;
+    const bool changing = std::any_of(groups.begin(), groups.end(), [&](int32_t g) { return formations->IsChangingFormation(g); });
+    if (!changing && !AnyStillLeaving(world, groups)) return;
     After(kSettlePoll, [w = &world, groups = std::move(groups), hold = std::move(hold)]() mutable {
         HoldWhileChanging(*w, std::move(groups), std::move(hold));
     });
