@@ -13,10 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "GalleryWaveRoom.h"
 #include "battle/GalleryQuest.h"
 #include "battle/TurnCodeWatch.h"
+#include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyPositionGroup.h"
 #include "battle/enemy/EnemyPositionManager.h"
+#include "battle/enemy/FormationEnemy.h"
 
 namespace {
 
@@ -88,6 +91,114 @@ TEST(RootsGallery, EachFormationSkillChangesItsGroupsAlikeOnBothClients) {
     }
     EXPECT_EQ(watch.fired[1], watch.fired[0]);
     EXPECT_EQ(watch.steps[1], watch.steps[0]);
+}
+
+// The shuffle's wave at its first serve in a room of two, the shuffle sent by hand as the turn
+// player's enemies' turn sends it (1050): its caster stands in group 0, groups 1 and 2 show
+// candidates of one shared order.
+constexpr uint32_t kShuffleWave = 125003, kShuffle = 125103;
+
+struct ShuffleRoom {
+    battle_test::BattleRoom room;
+    battle_test::BattleSetup& alice() { return room.battle(0); }
+    battle_test::BattleSetup& bob() { return room.battle(1); }
+
+    void Start() {
+        battle_test::StartAtFirstServe(room, kRootsQuest, kShuffleWave);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        room.Frames(5);
+    }
+    bool Processing(battle_test::BattleSetup& s) {
+        return s.Do([&] { return Ovani::Battle::EnemyManager::Of(s.world())->IsProcessingTurnSkill(); });
+    }
+    // Groups 1's and 2's enemies standing on the field of a world, by Guid.
+    std::set<std::string> Standing(battle_test::BattleSetup& s) {
+        return s.Do([&] {
+            std::set<std::string> out;
+            for (auto* e : Ovani::Battle::EnemyManager::Of(s.world())->Lists()) {
+                if (e->groupIndex != 1 && e->groupIndex != 2) continue;
+                const auto* member = s.standIns->positions->MemberOf(*e);
+                if (member && !member->IsDisAppeared()) out.insert(e->guid().ToString());
+            }
+            return out;
+        });
+    }
+    // The groups' state as a barrier's digest compares it.
+    std::string Groups(battle_test::BattleSetup& s) {
+        const std::string line = battle_test::DigestNow(s);
+        const size_t at = line.find(" groups=");
+        return at == std::string::npos ? std::string() : line.substr(at, line.find(" remaining=") - at);
+    }
+    void SendShuffle() {
+        const std::string caster = alice().Do([&] {
+            for (auto* e : Ovani::Battle::EnemyManager::Of(alice().world())->Lists()) {
+                if (e->groupIndex == 0) return e->guid().ToString();
+            }
+            return std::string();
+        });
+        ASSERT_FALSE(caster.empty());
+        battle_test::SendEnemyTurnAction(alice(), kShuffle, caster, std::vector<int32_t>{1, 2});
+    }
+};
+
+// Only the turn player's groups wait after the shuffle and bring their next formations, which the
+// watcher receives as creations: in a room the caster holds the enemies' turn on the turn player
+// until those formations stand, so that the turn's next barrier follows them; the watcher holds
+// until its own shuffle has run.
+TEST(RootsGallery, InARoomTheEnemiesTurnWaitsUntilTheShuffledGroupsStandAgain) {
+    ShuffleRoom r;
+    ASSERT_NO_FATAL_FAILURE(r.Start());
+    const std::set<std::string> before = r.Standing(r.alice());
+    ASSERT_EQ(before.size(), 2u) << "one candidate shown in each group";
+    ASSERT_EQ(r.Standing(r.bob()), before);
+    ASSERT_FALSE(r.Processing(r.alice()) || r.Processing(r.bob()));
+
+    ASSERT_NO_FATAL_FAILURE(r.SendShuffle());
+    bool emptied = false;
+    int frame = 0;
+    for (; frame < 300; ++frame) {
+        r.room.Frames(1);
+        const std::set<std::string> now = r.Standing(r.alice());
+        emptied = emptied || now.empty();
+        if (emptied && !now.empty()) break;
+        ASSERT_TRUE(r.Processing(r.alice())) << "frame " << frame << ": the turn is held until the next formations stand";
+        if (frame == static_cast<int>(0.5 / battle_test::kFrame)) {
+            EXPECT_TRUE(r.Processing(r.bob())) << "the watcher is held until its own shuffle";
+        }
+    }
+    ASSERT_TRUE(emptied) << "the shuffle took both groups off the field";
+    ASSERT_LT(frame, 300) << "the groups stand again";
+    EXPECT_GT(frame, static_cast<int>(1.5 / battle_test::kFrame)) << "after the second of the effects and the groups' wait";
+    EXPECT_TRUE(r.room.Until([&] { return !r.Processing(r.alice()) && !r.Processing(r.bob()); }, 5));
+    const std::set<std::string> next = r.Standing(r.alice());
+    EXPECT_EQ(next.size(), 2u);
+    for (const std::string& guid : next) EXPECT_EQ(before.count(guid), 0u) << "a new formation: " << guid;
+    EXPECT_EQ(r.Standing(r.bob()), next);
+    EXPECT_EQ(r.Groups(r.bob()), r.Groups(r.alice()));
+}
+
+// A watcher running behind, as on a loaded machine, reads the action, the turn player's shuffle,
+// her next formations and their shared order all in one frame, and its own second of the
+// effects ends only later: its shuffle runs as the turn player's word of hers arrives, so it
+// neither takes her next formations off its field nor clears the order they came with.
+TEST(RootsGallery, AWatcherHearingTheShuffleLateKeepsTheTurnPlayersNextFormation) {
+    ShuffleRoom r;
+    ASSERT_NO_FATAL_FAILURE(r.Start());
+    bool late = true;
+    r.room.held = [&](size_t client, long long) { return late && client == 1; };
+    ASSERT_NO_FATAL_FAILURE(r.SendShuffle());
+    ASSERT_TRUE(r.room.Until([&] { return r.Standing(r.alice()).empty(); }, 120));
+    ASSERT_TRUE(r.room.Until([&] { return !r.Standing(r.alice()).empty() && !r.Processing(r.alice()); }, 120));
+    r.room.Frames(10);
+    const std::set<std::string> next = r.Standing(r.alice());
+    ASSERT_EQ(next.size(), 2u);
+    late = false;
+    // Past the watcher's own second.
+    r.room.Frames(90);
+    EXPECT_FALSE(r.Processing(r.bob()));
+    EXPECT_EQ(r.Standing(r.bob()), next);
+    EXPECT_EQ(r.Groups(r.bob()), r.Groups(r.alice()));
+    EXPECT_NE(r.Groups(r.alice()).find(" o"), std::string::npos) << "the groups show candidates of an order: " << r.Groups(r.alice());
 }
 
 }  // namespace
