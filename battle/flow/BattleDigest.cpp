@@ -61,11 +61,6 @@ bool WalksItsSteps(const ObjectBaseController& o) {
     return character && character->move.HasSteps();
 }
 
-// An enemy's appearance runs on each client's own clock from its creation event (the turn
-// player's first), so a barrier may find it standing on one client and still appearing on
-// another (a hand summoned late in the play, a nut dropped as it ends). It counts as present from
-// its creation, as what it comes in as: waiting, with the life, place and marks its appearance
-// set as it began.
 // An enemy sent off the field with its life (a candidate its group does not show, a member a
 // formation move takes off) leaves in a moment of its own client's clock and then waits at its
 // appear place: a client that built it or sent it off just before the barrier still shows it
@@ -76,6 +71,11 @@ Engine::Vector3 SettledBarrierPosition(const ObjectBaseController& o, ObjectStat
     return o.BarrierPosition();
 }
 
+// An enemy's appearance runs on each client's own clock from its creation event (the turn
+// player's first), so a barrier may find it standing on one client and still appearing on
+// another (a hand summoned late in the play, a nut dropped as it ends). It counts as present from
+// its creation, as what it comes in as: waiting, with the life, place and marks its appearance
+// set as it began.
 ObjectState SettledBarrierState(const ObjectBaseController& o, bool walksItsSteps) {
     const ObjectState shown = o.BarrierState();
     if (walksItsSteps && shown == ObjectState::Move) return ObjectState::Wait;
