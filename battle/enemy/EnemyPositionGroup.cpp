@@ -86,7 +86,12 @@ void EnemyPositionGroup::BeginAppear() {
 }
 
 void EnemyPositionGroup::Update(float deltaTime) {
-    if (isFinish) return;
+    if (isFinish) {
+        // A finished group's mark of a move (made while another client's turn ran the group)
+        // ends as a running group's does, or it would refuse the group's next move here.
+        if (IsChangeMode()) ChangeFrame = false;
+        return;
+    }
     stateMachine.Update(deltaTime);
     if (IsChangeMode()) ChangeFrame = false;
     if (syncRequired) SyncEnemyPositionGroup(false);

@@ -274,7 +274,15 @@ void EnemyPositionManager::set_IsUpdate(bool value) {
 }
 
 void EnemyPositionManager::UpdateEnemyPosition(float deltaTime) {
-    if (IsWaitLoadInterruptedData || !IsMyTurn() || !isUpdate) return;
+    if (IsWaitLoadInterruptedData || !IsMyTurn() || !isUpdate) {
+        // The groups do not run here, but the mark a move leaves lasts its frame as where they
+        // run: kept, it would refuse this client's next move of the group, which the turn
+        // player's client makes.
+        for (const auto& group : enemyPositionGroupLists) {
+            if (group->IsGoBack() || group->IsRootTopLoop() || group->IsRootTopShuffle()) group->ChangeFrame = false;
+        }
+        return;
+    }
     UpdateEnemyPositionGroup(deltaTime);
 }
 
