@@ -375,6 +375,14 @@ void EnemyPositionManager::RunDueRootTopShuffle(int32_t number) {
     const DueShuffle shuffle = std::move(*due);
     dueShuffles_.erase(due);
     EnemyGroupOperations(*this).RootTopShuffleGroup(shuffle.groups, shuffle.isForceReturnTop);
+    // A shuffle brings back groups that had finished: on a turn player's client that had found
+    // the wave's clear targets done and stopped its groups, they would never bring their next
+    // formations, and the wave could not end.
+    const bool back = std::any_of(shuffle.groups.begin(), shuffle.groups.end(), [&](int32_t g) {
+        const EnemyPositionGroup* group = FindEnemyPositionGroup(g);
+        return group && group->IsRootTopShuffle() && !group->IsFinish();
+    });
+    if (back) isUpdate = true;
 }
 
 void EnemyPositionManager::RunDueRootTopShuffleOf(int32_t groupIndex) {
