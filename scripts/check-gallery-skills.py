@@ -16,9 +16,6 @@ import sys
 
 # Enemy skill id -> why no gallery run fires it yet.
 STILL_SILENT = {
-    8: "the root's back step: no gallery wave gives it",
-    9: "the root's top loop: no gallery wave gives it",
-    14: "the root's shuffle: no gallery wave gives it",
 }
 
 

@@ -86,7 +86,12 @@ void EnemyPositionGroup::BeginAppear() {
 }
 
 void EnemyPositionGroup::Update(float deltaTime) {
-    if (isFinish) return;
+    if (isFinish) {
+        // A finished group's mark of a move (made while another client's turn ran the group)
+        // ends as a running group's does, or it would refuse the group's next move here.
+        if (IsChangeMode()) ChangeFrame = false;
+        return;
+    }
     stateMachine.Update(deltaTime);
     if (IsChangeMode()) ChangeFrame = false;
     if (syncRequired) SyncEnemyPositionGroup(false);
@@ -210,21 +215,37 @@ void EnemyPositionGroup::Remove(const IFormationEnemy& enemy) {
 
 void EnemyPositionGroup::UpdateAppear(float) {
     if (!IsAppearEnemy) return;
+    if (IsChangeMode() && ChangeFrame) return;
+    if (IsFormationDown()) CheckNextAppear();
+}
+
+bool EnemyPositionGroup::IsFormationDown() const {
     if (IsChangeMode()) {
-        if (ChangeFrame) return;
-        const bool standing = std::any_of(lists.begin(), lists.end(), [&](const IFormationEnemy* e) {
+        return std::none_of(lists.begin(), lists.end(), [&](const IFormationEnemy* e) {
             return e->enemyRootIndex() == rootIndex && !e->IsDisAppeared() && !e->IsLifeZero();
         });
-        if (!standing) CheckNextAppear();
-        return;
     }
     // A candidate left hidden does not hold the formation: it never shows to be brought down. Nor
     // does an enemy of a formation the group has moved past that waits off the field with its life
     // (an eliminated top formation's): it would hold the group's last formation for good.
-    const bool alive = std::any_of(lists.begin(), lists.end(), [this](const IFormationEnemy* e) {
+    return std::none_of(lists.begin(), lists.end(), [this](const IFormationEnemy* e) {
         return e->formationLife() != 0 && !IsHiddenCandidate(*e) && !(e->IsDisAppeared() && e->enemyRootIndex() < rootIndex);
     });
-    if (!alive) CheckNextAppear();
+}
+
+bool EnemyPositionGroup::IsChangingFormation() const {
+    if (isFinish) return false;
+    if (ChangeFrame) return true;
+    switch (stateMachine.GetCurrentState()) {
+        // A wait the wave's clear stops never ends.
+        case StateID::Wait: return !(manager_.host.isWaveClear && manager_.host.isWaveClear());
+        case StateID::Appear: return IsAppearEnemy && IsFormationDown();
+        default: return false;
+    }
+}
+
+bool EnemyPositionGroup::AwaitsItsFormation() const {
+    return !isFinish && !ChangeFrame && !IsAppearEnemy && stateMachine.GetCurrentState() == StateID::Appear;
 }
 
 void EnemyPositionGroup::CheckNextAppear() {
@@ -570,6 +591,10 @@ void EnemyPositionGroup::OnSyncEnemyPositionGroup(const SyncEnemyPositionGroupPa
         Debug::LogWarning(fmt::format("OnSyncEnemyPositionGroup: {}; ignored", why));
         return;
     }
+    // The turn player has shuffled this group. A shuffle of it ordered here and not yet due runs
+    // now: due on this client's own clock, it could come after the turn player's next formation
+    // and order had arrived, take that formation off the field and clear the order.
+    if (p.isRootTopShuffleExec) manager_.RunDueRootTopShuffleOf(GroupIndex);
     if (p.isRootBack) {
         if (GroupIndex == 0) Engine::LogFormatted("OnSyncEnemyPositionGroup RootIndex : {} ChangeFrame : {}", rootIndex, ChangeFrame);
     }

@@ -107,6 +107,12 @@ public:
     int32_t EntryIndex() const { return entryIndex; }
     bool IsFinish() const { return isFinish; }
     bool IsAppearing() const { return IsAppearEnemy; }
+    // Whether a move of its formations is still under way where the group runs (the turn
+    // player's client): marked for the move's frame, waiting for its next formation, or left with
+    // nothing of its formation standing, so that its next update moves it on.
+    bool IsChangingFormation() const;
+    // Whether its wait has ended and its next formation was asked for, none of it joined yet.
+    bool AwaitsItsFormation() const;
     EnemyPositionGroupStateID State() const;
     // The group's enemies, and the copies its moves walk while they change it: recycled blocks,
     // as every group of every wave has them.
@@ -130,6 +136,8 @@ private:
     void UpdateAppear(float deltaTime);
     void UpdateWait(float deltaTime);
     void CheckNextAppear();
+    // Whether nothing of its formation holds it any more (it moves on at its next update).
+    bool IsFormationDown() const;
     void MoveOnAfterTopElimination();
     void SyncEnemyPositionGroup(bool isRootBackSend);
     bool IsChangeMode() const { return IsGoBack() || IsRootTopLoop() || IsRootTopShuffle(); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "battle/enemy/EnemyFormationMember.h"
+#include "battle/enemy/EnemyGroupOperations.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/FormationEnemy.h"
 #include "battle/field/ObjectSetUp.h"
@@ -273,7 +274,15 @@ void EnemyPositionManager::set_IsUpdate(bool value) {
 }
 
 void EnemyPositionManager::UpdateEnemyPosition(float deltaTime) {
-    if (IsWaitLoadInterruptedData || !IsMyTurn() || !isUpdate) return;
+    if (IsWaitLoadInterruptedData || !IsMyTurn() || !isUpdate) {
+        // The groups do not run here, but the mark a move leaves lasts its frame as where they
+        // run: kept, it would refuse this client's next move of the group, which the turn
+        // player's client makes.
+        for (const auto& group : enemyPositionGroupLists) {
+            if (group->IsGoBack() || group->IsRootTopLoop() || group->IsRootTopShuffle()) group->ChangeFrame = false;
+        }
+        return;
+    }
     UpdateEnemyPositionGroup(deltaTime);
 }
 
@@ -353,6 +362,51 @@ const EnemyPositionGroup* EnemyPositionManager::FirstGroupWithRandomIndexParamAr
 
 void EnemyPositionManager::ClearRandomIndexArrayAll() {
     for (const auto& group : enemyPositionGroupLists) group->ClearRandomIndexArray();
+}
+
+int32_t EnemyPositionManager::ScheduleRootTopShuffle(const std::vector<int32_t>& groups, bool isForceReturnTop) {
+    dueShuffles_.push_back({++shufflesOrdered_, groups, isForceReturnTop});
+    return shufflesOrdered_;
+}
+
+void EnemyPositionManager::RunDueRootTopShuffle(int32_t number) {
+    const auto due = std::find_if(dueShuffles_.begin(), dueShuffles_.end(), [&](const DueShuffle& d) { return d.number == number; });
+    if (due == dueShuffles_.end()) return;
+    const DueShuffle shuffle = std::move(*due);
+    dueShuffles_.erase(due);
+    EnemyGroupOperations(*this).RootTopShuffleGroup(shuffle.groups, shuffle.isForceReturnTop);
+    // A shuffle brings back groups that had finished: on a turn player's client that had found
+    // the wave's clear targets done and stopped its groups, they would never bring their next
+    // formations, and the wave could not end.
+    const bool back = std::any_of(shuffle.groups.begin(), shuffle.groups.end(), [&](int32_t g) {
+        const EnemyPositionGroup* group = FindEnemyPositionGroup(g);
+        return group && group->IsRootTopShuffle() && !group->IsFinish();
+    });
+    if (back) isUpdate = true;
+}
+
+void EnemyPositionManager::RunDueRootTopShuffleOf(int32_t groupIndex) {
+    // In the order they were ordered, each once.
+    while (true) {
+        const auto due = std::find_if(dueShuffles_.begin(), dueShuffles_.end(),
+                                      [&](const DueShuffle& d) { return Contains(d.groups, groupIndex); });
+        if (due == dueShuffles_.end()) return;
+        RunDueRootTopShuffle(due->number);
+    }
+}
+
+bool EnemyPositionManager::IsChangingFormation(int32_t groupIndex) const {
+    if (IsWaitLoadInterruptedData || !IsMyTurn() || !isUpdate) return false;
+    if (IsClearTargetOnlyUpdate && wave_ && !Contains(GroupIndexes(*wave_), groupIndex)) return false;
+    const EnemyPositionGroup* group = FindEnemyPositionGroup(groupIndex);
+    if (!group) return false;
+    if (group->IsChangingFormation()) return true;
+    // Its next formation is asked for and comes back through the room: until the first of it
+    // joins, unless the formation has nothing to bring.
+    if (!group->AwaitsItsFormation()) return false;
+    bool brings = false;
+    EachGroupSlot(appearSlots, group, groupIndex, [&](const EnemyPositionInfo& slot) { brings = brings || slot.kind != ObjectID::Invalid; });
+    return brings;
 }
 
 void EnemyPositionManager::AddDeadGroupIndexes(int32_t groupIndex) {

@@ -114,6 +114,18 @@ public:
     const EnemyPositionGroup* FirstGroupWithRandomIndexParamArray() const;
     void ClearRandomIndexArrayAll();
 
+    // --- formation moves a turn skill orders
+    // A shuffle of `groups`, due a second later on each client's own clock; its number.
+    int32_t ScheduleRootTopShuffle(const std::vector<int32_t>& groups, bool isForceReturnTop);
+    // Runs the shuffle of that number unless it has run already.
+    void RunDueRootTopShuffle(int32_t number);
+    // Runs at once every shuffle not yet run that takes in `groupIndex`.
+    void RunDueRootTopShuffleOf(int32_t groupIndex);
+    // Whether the group still changes formation on this client after a move: only the turn
+    // player's groups run on; on the others a move is over once made, its next formation coming
+    // from the turn player ahead of its next barrier.
+    bool IsChangingFormation(int32_t groupIndex) const;
+
     // --- dead groups
     void AddDeadGroupIndexes(int32_t groupIndex);
     void RemoveDeadGroupIndexes(int32_t groupIndex);
@@ -169,6 +181,13 @@ private:
     Engine::RecycledFrames::Vector<std::unique_ptr<EnemyPositionGroup>> enemyPositionGroupLists;
     bool isUpdate = true;
     int32_t bossEnemyTotalLife = 0;
+    struct DueShuffle {
+        int32_t number = 0;
+        std::vector<int32_t> groups;
+        bool isForceReturnTop = false;
+    };
+    std::vector<DueShuffle> dueShuffles_;
+    int32_t shufflesOrdered_ = 0;
 };
 
 }  // namespace Ovani::Battle

@@ -61,6 +61,16 @@ bool WalksItsSteps(const ObjectBaseController& o) {
     return character && character->move.HasSteps();
 }
 
+// An enemy sent off the field with its life (a candidate its group does not show, a member a
+// formation move takes off) leaves in a moment of its own client's clock and then waits at its
+// appear place: a client that built it or sent it off just before the barrier still shows it
+// leaving. It is compared where it waits.
+Engine::Vector3 SettledBarrierPosition(const ObjectBaseController& o, ObjectState state, bool walksItsSteps) {
+    if (walksItsSteps) return o.appearPosition;
+    if (state == ObjectState::DisAppear && o.objectTypeID == ObjectTypeID::Enemy) return o.appearPosition;
+    return o.BarrierPosition();
+}
+
 // An enemy's appearance runs on each client's own clock from its creation event (the turn
 // player's first), so a barrier may find it standing on one client and still appearing on
 // another (a hand summoned late in the play, a nut dropped as it ends). It counts as present from
@@ -106,7 +116,7 @@ std::string SharedBattleState(std::string_view state, const GameManager& gm, con
             const bool walks = WalksItsSteps(*o);
             line += fmt::format("{}{}:{}:{}:{}@{}", first ? "" : ",", o->guid().ToString(), static_cast<int32_t>(o->objectTypeID),
                                 static_cast<int32_t>(SettledBarrierState(*o, walks)), o->life,
-                                WireText(walks ? o->appearPosition : o->BarrierPosition()));
+                                WireText(SettledBarrierPosition(*o, state, walks)));
             if (o->objectTypeID == ObjectTypeID::Ball || o->objectTypeID == ObjectTypeID::BallSkill) {
                 line += fmt::format("~{}*{}", WireText(o->speed), DigestRounded(o->speedPower));
             }

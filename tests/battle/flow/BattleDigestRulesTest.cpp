@@ -138,3 +138,25 @@ TEST(BattleDigestRules, ACharacterWalkingItsMoveStepsIsComparedWhereItAppeared) 
 }
 
 }  // namespace
+
+// Sent off the field with its life (as a candidate its group does not show), it leaves in a moment
+// of each world's own clock and then waits at its appear place: sent off a few frames apart, it is
+// the same entry on both worlds while one of them still shows it leaving.
+TEST(BattleDigestRules, AnEnemyLeavingTheFieldWithItsLifeIsComparedWhereItWillWait) {
+    DigestRulesRoom r;
+    ASSERT_TRUE(r.StandingOnBoth());
+    // Both stand off their appear place, as a formation's enemies stand after walking in.
+    r.PlaceBoth({1, 0, 2}, {1, 0, 2});
+    r.w.a->Do([&] { r.Enemy(*r.w.a).Disappear(false); });
+    r.w.room.Frames(10);
+    r.w.b->Do([&] { r.Enemy(*r.w.b).Disappear(false); });
+    ASSERT_TRUE(r.Enemy(*r.w.a).IsEnemyFlags(Ovani::Battle::EnemyFlags::DisAppeared)) << "gone off the field on Alice's";
+    ASSERT_TRUE(r.Enemy(*r.w.b).IsStillLeaving()) << "still leaving on Bob's";
+    ASSERT_GT(Engine::Vector3::Distance(r.Enemy(*r.w.a).position(), r.Enemy(*r.w.b).position()), 1.0f);
+    const std::string a = r.Field(*r.w.a);
+    EXPECT_NE(a.find(r.Enemy(*r.w.a).guid().ToString()), std::string::npos) << a;
+    EXPECT_EQ(r.Field(*r.w.b), a);
+    // Its life still counts.
+    r.w.b->Do([&] { r.Enemy(*r.w.b).life -= 1; });
+    EXPECT_NE(r.Field(*r.w.b), a);
+}
