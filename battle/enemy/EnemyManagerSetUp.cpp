@@ -210,7 +210,10 @@ void EnemyManager::LinkChild(ObjectBaseController& object, ObjectBaseController&
     child->levelAtk = p->LevelAtk;
     child->childEntryIndex = p->ChildEntryIndex;
     child->InitParameter();
-    child->SetUp(child->life, child->attributeID, child->groupIndex, child->rootIndex, {});
+    // A child stands at no formation place of its own: group 0, root 0, whatever a pooled body
+    // held in its last life (a formation enemy's group would count the child in that group's
+    // death and stand).
+    child->SetUp(child->life, child->attributeID, 0, 0, {});
     std::string why;
     child->kind = KindOfRows(p->EnemyParameterTableID, why).value_or(ObjectID::Invalid);
     child->totalLife = child->life;

@@ -32,9 +32,19 @@ const StageKindBase::Clips& EnemyUnderGroundBossBController::clips() const {
     return kClips;
 }
 
+void EnemyUnderGroundBossBController::HideSecondMesh() {
+    if (Engine::Renderer* r = meshRenderer01.get()) r->sceneObject()->SetActive(false);
+}
+
 void EnemyUnderGroundBossBController::InitAppear() {
     EnemyBaseController::InitAppear();
+    HideSecondMesh();
     Play(clips().wait, true);
+}
+
+void EnemyUnderGroundBossBController::SetInterruptedData() {
+    StageKindBase::SetInterruptedData();
+    HideSecondMesh();
 }
 
 void EnemyUnderGroundBossBController::InitWait() {

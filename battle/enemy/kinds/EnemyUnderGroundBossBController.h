@@ -1,7 +1,9 @@
 #pragma once
 // The second underground boss: a plain boss body whose second mesh shows only in its dying
 // performance (when that performance asks for the dead-finish motion). It appears without an
-// appear effect or birth sound, on its wait motion.
+// appear effect or birth sound, on its wait motion. The mesh is hidden again whenever the body
+// comes on (appearing, or restored from a suspend), so a body the pool hands out again after a
+// death does not come on showing the last one's mesh.
 #include "battle/enemy/kinds/StageKindBase.h"
 #include "engine/core/Object.h"
 
@@ -22,11 +24,15 @@ public:
     int32_t GetDeadFinishAnimeNameHash(int32_t variation) const override;
     void PlaySEEnemyBirthSet() override {}
     void PlayAppearSE(bool) override {}
+    void SetInterruptedData() override;
 
 protected:
     const Clips& clips() const override;
     void InitAppear() override;
     void InitWait() override;
+
+private:
+    void HideSecondMesh();
 };
 
 }  // namespace Ovani::Battle

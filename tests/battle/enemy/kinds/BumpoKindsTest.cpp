@@ -393,6 +393,33 @@ TEST_F(BumpoKinds, AMiddleEggHatchesOnlyTheGrandchildrenOfTheEntryThatMadeItOnce
     EXPECT_EQ(bigEggs, 2u);
 }
 
+// A hatchling stands in no formation group: it takes group 0 and root 0 even when the pool hands
+// it a body that stood in a formation's group and root before.
+TEST_F(BumpoKinds, AHatchlingFromAPooledFormationBodyStandsAtGroupAndRootZero) {
+    auto* boss = Make<EnemyBosseggController>(113, 102004, {0, 0, 4});
+    auto* formed = Make<EnemyBigeggController>(112, 102003, {1, 0, 4});
+    ASSERT_TRUE(boss && formed);
+    battle.Do([&] {
+        formed->SetUp(1000, Ovani::AttributeID::Red, 3, 1, {});
+        battle.registry->DestroySub(formed->guid());
+    });
+    battle.Frames(2);
+    battle.Do([&] {
+        const Ovani::EnemyChildCreateParam record{102003, 1, 1};
+        battle.registry->EntryChild(boss, Ovani::ObjectID(112), Ovani::ObjectTypeID::Enemy, {0, 0, 3}, {0, 180, 0}, 0,
+                                    Engine::JsonUtility::ToJson(record));
+    });
+    battle.Frames(2);
+    std::vector<EnemyBigeggController*> hatched;
+    for (auto* e : All<EnemyBigeggController>()) {
+        if (e->parentGuid == boss->guid()) hatched.push_back(e);
+    }
+    ASSERT_EQ(hatched.size(), 1u);
+    EXPECT_EQ(hatched[0], formed) << "the pool did not hand the body out again";
+    EXPECT_EQ(hatched[0]->groupIndex, 0);
+    EXPECT_EQ(hatched[0]->rootIndex, 0);
+}
+
 TEST(EggCreateRecord, TheMiddleEggsRecordCarriesItsEntryAndReadsAlikeInPython) {
     const Ovani::EnemyChildCreateParam record{102005, 3, 2, 1};
     OvaniTest::TempFile file(".json");

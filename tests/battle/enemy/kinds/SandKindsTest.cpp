@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "MakeEnemy.h"
 #include "battle/EventTap.h"
 #include "battle/GalleryQuest.h"
 #include "battle/enemy/EnemyManager.h"
@@ -16,9 +17,12 @@
 #include "battle/enemy/kinds/EnemySandHandReviveController.h"
 #include "battle/enemy/kinds/EnemyStagePillars.h"
 #include "battle/enemy/kinds/EnemyUnderGroundBossAController.h"
+#include "battle/enemy/kinds/EnemyUnderGroundBossBController.h"
+#include "battle/flow/BattleDigest.h"
 #include "battle/flow/InGameDataManager.h"
 #include "battle/standin/PresentationStandIns.h"
 #include "engine/math/Random.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "net/room/AppNetworkManager.h"
@@ -471,6 +475,74 @@ TEST(SandKinds, TheOnionBossTakesWholeThousandsOfItsSkillsParam2AsItsRowCount) {
         EXPECT_EQ(boss->activeTurnSkillTableID, r.skill);
         EXPECT_FLOAT_EQ(boss->activeSkillTime, 3.0f);
     }
+}
+
+// Boss B's second mesh shows when its dying performance asks for its last clip; a body the pool
+// hands out again after that death comes on with the mesh hidden, as the first one did.
+TEST(SandKinds, APooledBossBTakenAgainComesOnWithItsSecondMeshHidden) {
+    SandWave w(104005);
+    auto* boss = w.Find<EnemyUnderGroundBossBController>();
+    ASSERT_NE(boss, nullptr);
+    ASSERT_NE(boss->meshRenderer01.get(), nullptr);
+    Engine::SceneObject* second = boss->meshRenderer01->sceneObject();
+    EXPECT_FALSE(second->activeSelf());
+    w.battle.Do([&] { boss->GetDeadFinishAnimeNameHash(0); });
+    ASSERT_TRUE(second->activeSelf());
+    w.battle.Do([&] { w.battle.registry->DestroySub(boss->guid()); });
+    EnemyUnderGroundBossBController* again = nullptr;
+    w.battle.Do([&] {
+        again = battle_test::MakeEnemy<EnemyUnderGroundBossBController>(w.battle, EnemyUnderGroundBossBController::kObjectId, 104015,
+                                                                          {0.0f, 0.0f, 4.0f});
+        if (again) again->Appear();
+    });
+    ASSERT_EQ(again, boss) << "the pool did not hand the boss out again";
+    w.battle.Frames(2);
+    EXPECT_FALSE(second->activeSelf());
+    w.battle.Do([&] { again->GetDeadFinishAnimeNameHash(0); });
+    EXPECT_TRUE(second->activeSelf()) << "its own death shows it again";
+}
+
+// A boss A gone below when its wave is won leaves with the wave's other enemies: the next wave
+// starts without it, and no barrier of that wave lists it.
+TEST(SandKinds, ABossASunkWhenItsWaveIsWonLeavesWithTheWave) {
+    battle_test::BattleWorld battle;
+    battle_test::UseGalleryQuest(battle, kSandQuest, {104005, 104006});
+    battle.Start();
+    EnemyUnderGroundBossAController* a = nullptr;
+    EnemyUnderGroundBossBController* b = nullptr;
+    ASSERT_TRUE(battle_test::StepUntil(battle.world(), [&] {
+        for (EnemyBaseController* e : EnemyManager::Of(battle.world())->Lists()) {
+            if (e->IsState(Ovani::ObjectState::Appear)) continue;
+            if (auto* k = dynamic_cast<EnemyUnderGroundBossAController*>(e)) a = k;
+            if (auto* k = dynamic_cast<EnemyUnderGroundBossBController*>(e)) b = k;
+        }
+        return a && b;
+    }, 600));
+    const Engine::Guid sunk = a->guid();
+    const auto sink = OvaniTest::PythonEncode("[({'guid': '" + sunk.ToString() + "', 'Life': 2000}, True)]");
+    ASSERT_EQ(sink.size(), 1u);
+    battle.Do([&] {
+        Ovani::AppNetworkManager::Current().EventExecutor().ExecuteBytes(Ovani::AppNetworkEventCode::UndergroundBossSink, sink[0],
+                                                                        Ovani::AppNetworkManager::Current().selfPlayer().UserId);
+    });
+    ASSERT_TRUE(battle_test::StepUntil(battle.world(), [&] { return a->IsEnemyFlags(EnemyFlags::DisAppeared); }, 300));
+    // Boss B falls to the first hit and wins the wave while A is below.
+    b->life = 1;
+    OvaniClient::BattleDriver driver(battle.world(), battle_test::GalleryScript());
+    const auto* waves = battle.director->gameWaveController.get();
+    // What the room's barriers would compare as the next wave's first serve waits.
+    std::string nextWave;
+    bool stayed = false;
+    battle_test::PlayBattle(battle, driver, 30 * 60 * 4, [&] {
+        if (!nextWave.empty() || waves->WaveIndex < 1 || battle.director->CurrentState() != Ovani::GameStateID::ServiceShot) return;
+        battle.Do([&] {
+            nextWave = SharedBattleState("ServiceShot", *battle.director, battle.registry);
+            stayed = battle.registry->Find(sunk) != nullptr;
+        });
+    });
+    ASSERT_FALSE(nextWave.empty()) << "the next wave did not come";
+    EXPECT_FALSE(stayed) << "boss A stayed into the next wave";
+    EXPECT_EQ(nextWave.find(sunk.ToString()), std::string::npos) << nextWave;
 }
 
 }  // namespace

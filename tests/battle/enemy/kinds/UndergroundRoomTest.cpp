@@ -71,4 +71,27 @@ TEST(UndergroundRoom, TheBossSinksAndRisesAlikeWhileTheRelayIsHeldAroundItsSink)
     EXPECT_EQ(r.steps[1], r.steps[0]);
 }
 
+// The underground wave followed by another in a room of two: whatever the boss was doing as the
+// wave was won (standing, sinking or below), no client carries it into the next wave, and every
+// barrier's digest agrees.
+TEST(UndergroundRoom, NoClientCarriesTheBossIntoTheNextWave) {
+    // Per client: frames of the next wave (past the first wave's result) with the boss listed.
+    std::vector<size_t> carried(2, 0);
+    std::vector<bool> resulting(2, false), next(2, false);
+    auto perFrame = [&](battle_test::BattleRoom& room, long long) {
+        for (size_t i = 0; i < 2; ++i) {
+            Engine::World& world = room.client(i).world;
+            Engine::World::Scope scope(world);
+            const bool waitsForResult = room.battle(i).director->CurrentState() == Ovani::GameStateID::WaitWaveResult;
+            if (waitsForResult) resulting[i] = true;
+            if (resulting[i] && !waitsForResult) next[i] = true;
+            if (next[i]) carried[i] += battle_test::EnemiesOf<Boss>(world).size();
+        }
+    };
+    const auto run = battle_test::PlayGalleryRoom(2, kSandQuest, {kUndergroundWave, 104006}, 54000, battle_test::GalleryScript(), perFrame);
+    battle_test::ExpectAllWonAlike(run, {.waves = 2});
+    EXPECT_EQ(next, (std::vector<bool>{true, true}));
+    EXPECT_EQ(carried, (std::vector<size_t>{0, 0}));
+}
+
 }  // namespace
