@@ -402,15 +402,13 @@ std::vector<int32_t> InGameDataManager::SpecialMoveBallSkills(uint32_t ballSkill
     return {};
 }
 
-std::vector<Network::Ports::IQuestData::PlayerSkillEffectOfCard> InGameDataManager::PlayerSkillEffectsOfCard(
-    int32_t cardIndex) const {
-    std::vector<PlayerSkillEffectOfCard> out;
+void InGameDataManager::PlayerSkillEffectsOfCard(int32_t cardIndex, std::vector<PlayerSkillEffectOfCard>& out) const {
+    out.clear();
     const InGameUserCard* card = CardAt(cardIndex);
-    if (!card) return out;
+    if (!card) return;
     for (const auto& effect : card->PlayerSkillEffectList()) {
         if (effect) out.push_back({effect->Id, static_cast<int32_t>(effect->BehaviorType)});
     }
-    return out;
 }
 
 std::optional<Network::Ports::IQuestData::SpecialMoveEffectValues> InGameDataManager::SpecialMoveEffectOf(
