@@ -465,14 +465,11 @@ public:
         if (!card) return {};
         return {card->CardID(), card->SpecialMove() ? card->SpecialMove()->Name : std::string(), card->SkillLevel()};
     }
-    Network::Ports::CardSkillInfo SkillInfoOfCard(int32_t cardIndex) const override {
+    using ICardSkillInfo::SkillInfoOfCard;
+    void SkillInfoOfCard(int32_t cardIndex, Network::Ports::CardSkillInfo& out) const override {
         const InGameUserCard* card = CardOf(cardIndex);
-        if (!card) return {};
-        Network::Ports::CardSkillInfo info{card->CardID(), card->SkillLevel(), {}};
-        for (const auto& skill : card->PlayerSkill()) {
-            if (skill) info.playerSkills.push_back({skill->Id, skill->Description, skill->PlayerSkillCategoryId, skill->Level});
-        }
-        return info;
+        if (!card) return Network::Ports::ClearCardSkillInfo(out);
+        Network::Ports::FillCardSkillInfo(out, card->CardID(), card->SkillLevel(), card->PlayerSkill());
     }
     const InGameDataManager* owner;
 
