@@ -237,11 +237,12 @@ std::optional<float> BattleDriver::AngleToSkillPanel(int32_t skill, int inTurn) 
     // aim), in list order: those of cards with skills, or all when none has any.
     // On recycled storage, as the script asks this at many serves.
     Engine::RecycledFrames::Vector<Engine::Vector3> withSkills, others;
+    thread_local std::vector<Ovani::Network::Ports::IQuestData::PlayerSkillEffectOfCard> effects;
     for (auto* panel : items->skillItemLists()) {
         const auto* object = dynamic_cast<const Ovani::ObjectBaseController*>(panel);
         if (!object || !object->isHit) continue;
-        const auto effects = quest ? quest->PlayerSkillEffectsOfCard(panel->cardIndex())
-                                   : std::vector<Ovani::Network::Ports::IQuestData::PlayerSkillEffectOfCard>{};
+        effects.clear();
+        if (quest) quest->PlayerSkillEffectsOfCard(panel->cardIndex(), effects);
         // Only a panel of a card with that skill will do.
         if (skill != 0 && std::none_of(effects.begin(), effects.end(), [skill](const auto& e) { return e.behaviorType == skill; })) {
             continue;

@@ -155,7 +155,7 @@ int32_t ObjectPoolManager::Warm(const Engine::AssetReference& ref, int32_t count
     if (!pool || handle == loadedSceneObjectHandles_.end()) return 0;
     auto prefab = handle->second->handle()->GetResult<std::shared_ptr<Engine::PrefabAsset>>();
     if (!prefab) return 0;
-    Stack& stack = (*pool)[key];
+    Stack& stack = pool->find(key)->second;
     const int32_t wanted = std::min(count, StackCapacity) - static_cast<int32_t>(stack.size());
     if (wanted <= 0) return 0;
     Engine::Transform* root = pool == &permanentPool_ ? (PermanentObjectRoot.get() ? PermanentObjectRoot->transform() : nullptr)
@@ -270,8 +270,9 @@ Engine::Task<std::shared_ptr<Engine::PrefabAsset>> ObjectPoolManager::LoadSceneO
         }
         AssetManager* assets = AssetManager::Instance();
         if (!assets) throw std::runtime_error("no AssetManager");
-        auto smart = std::make_shared<SmartHandle>(assets->LoadAsync<std::shared_ptr<Engine::PrefabAsset>>(ref));
-        loadedSceneObjectHandles_[key] = smart;
+        auto smart = std::allocate_shared<SmartHandle>(Engine::RecycledFrames::Allocator<SmartHandle>{},
+                                                       assets->LoadAsync<std::shared_ptr<Engine::PrefabAsset>>(ref));
+        loadedSceneObjectHandles_[Engine::KeptNames::Get(key)] = smart;
         co_await smart->handle();
         if (!self.get()) co_return nullptr;
         const HandlePtr& h = smart->handle();
@@ -302,7 +303,7 @@ void ObjectPoolManager::AddPoolItem(const std::string& key, Pool& pool) {
         Debug::LogError("ObjectPool: 既にプールへ登録済みのStackです");
         return;
     }
-    pool[key].reserve(StackCapacity);
+    pool[Engine::KeptNames::Get(key)].reserve(StackCapacity);
 }
 
 bool ObjectPoolManager::UnloadSceneObject(const Engine::AssetReference& ref, PoolType type, bool isPrintLog) {
@@ -456,8 +457,9 @@ Engine::Task<std::shared_ptr<Engine::Object>> ObjectPoolManager::LoadTableObject
         }
         AssetManager* assets = AssetManager::Instance();
         if (!assets) throw std::runtime_error("no AssetManager");
-        auto smart = std::make_shared<SmartHandle>(assets->LoadAsync<std::shared_ptr<Engine::DataAsset>>(ref));
-        loadedTableHandles_[key] = smart;
+        auto smart = std::allocate_shared<SmartHandle>(Engine::RecycledFrames::Allocator<SmartHandle>{},
+                                                       assets->LoadAsync<std::shared_ptr<Engine::DataAsset>>(ref));
+        loadedTableHandles_[Engine::KeptNames::Get(key)] = smart;
         co_await smart->handle();
         if (!self.get()) co_return nullptr;
         const HandlePtr& h = smart->handle();

@@ -23,6 +23,7 @@
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/Cancellation.h"
 #include "engine/core/KeptNames.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/core/SmallFunction.h"
 #include "engine/loop/Task.h"
 #include "engine/math/Quaternion.h"
@@ -73,9 +74,14 @@ class ObjectPoolManager : public Framework::SingletonComponent<ObjectPoolManager
 public:
     static constexpr bool IS_ENABLED = true;
     static constexpr int32_t StackCapacity = 64;
-    using Stack = std::vector<Engine::Ref<Engine::SceneObject>>;
-    using Pool = std::unordered_map<std::string, Stack>;
-    using HandleMap = std::unordered_map<std::string, std::shared_ptr<SmartHandle>>;
+    // Keyed by kept names, with nodes, buckets and stacks on reused blocks: a later wave loading
+    // its templates mid-battle takes the room an earlier battle's pools gave back.
+    using Stack = Engine::RecycledFrames::Vector<Engine::Ref<Engine::SceneObject>>;
+    template <class V>
+    using KeptKeyMap = std::unordered_map<std::string_view, V, std::hash<std::string_view>, std::equal_to<std::string_view>,
+                                          Engine::RecycledFrames::Allocator<std::pair<const std::string_view, V>>>;
+    using Pool = KeptKeyMap<Stack>;
+    using HandleMap = KeptKeyMap<std::shared_ptr<SmartHandle>>;
 
     Engine::Ref<Engine::SceneObject> PermanentObjectRoot, TemporaryObjectRoot;
     Engine::AssetReference refEffectTable, refObjectTable, refPlayerSkillTable, refBallSkillTable,

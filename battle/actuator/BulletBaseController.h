@@ -21,6 +21,7 @@
 #include "battle/field/ObjectSetUp.h"
 #include "battle/field/SkillEffectCheck.h"
 #include "data/master/MasterTables.h"
+#include "engine/core/KeptOptional.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -115,7 +116,9 @@ public:
     bool isJudgeCollision = false;
     bool isFinish = false, isRemove = false;
     // The creation record as received; none for a bullet made without one or with a null one.
-    std::optional<BulletCreateParam> BulletParameter;
+    // Kept across the pool's reuses, so a reused bullet copies its next record into the room of
+    // its last.
+    Engine::KeptOptional<BulletCreateParam> BulletParameter;
     // The object that record named as it came (a parent later names itself in it for its
     // children); none for a record naming nothing, or naming it malformed.
     std::optional<Engine::Guid> CreatorGuid;

@@ -15,10 +15,9 @@ namespace Ovani::BulletLockOn {
 using Battle::EnemyBaseController;
 
 namespace {
-// What the target choices read of each enemy, in registration order.
-std::vector<Battle::TargetView> ViewsOf(const std::vector<EnemyBaseController*>& enemies) {
-    std::vector<Battle::TargetView> views;
-    views.reserve(enemies.size());
+// What the target choices read of each enemy, in registration order, into `views`.
+void ViewsOf(const std::vector<EnemyBaseController*>& enemies, std::vector<Battle::TargetView>& views) {
+    views.clear();
     for (const EnemyBaseController* enemy : enemies) {
         Battle::TargetView v;
         v.position = enemy->position();
@@ -31,16 +30,37 @@ std::vector<Battle::TargetView> ViewsOf(const std::vector<EnemyBaseController*>&
         v.maxlife = enemy->maxlife;
         views.push_back(v);
     }
-    return views;
+}
+
+// What a lock-on reads and works in, kept on the thread: bullets lock on as they appear and
+// while they fly, and no lock-on runs inside another.
+struct LockonRoom {
+    std::vector<EnemyBaseController*> enemies;
+    std::vector<Battle::TargetView> views;
+    Battle::TargetWalls walls;
+    Battle::LockonScratch scratch;
+    std::vector<size_t> taken;
+};
+LockonRoom& Room() {
+    thread_local LockonRoom room;
+    return room;
 }
 }  // namespace
 
 std::vector<EnemyBaseController*> LockonTarget(const BulletBaseController& bullet, int32_t targetMax, bool isNewbornTarget) {
     std::vector<EnemyBaseController*> out;
+    LockonTarget(bullet, targetMax, isNewbornTarget, out);
+    return out;
+}
+
+void LockonTarget(const BulletBaseController& bullet, int32_t targetMax, bool isNewbornTarget, std::vector<EnemyBaseController*>& out) {
+    out.clear();
     Battle::EnemyManager* manager = bullet.sceneObject() ? Battle::EnemyManager::Of(bullet.sceneObject()->world()) : nullptr;
-    if (!manager) return out;
-    const std::vector<EnemyBaseController*> enemies = manager->Lists();
-    const std::vector<Battle::TargetView> views = ViewsOf(enemies);
+    if (!manager) return;
+    LockonRoom& room = Room();
+    const std::vector<EnemyBaseController*>& enemies = room.enemies;
+    manager->Lists(room.enemies);
+    ViewsOf(enemies, room.views);
     Battle::LockonSettings settings;
     settings.EnebleTargetLevel = bullet.EnebleTargetLevel;
     settings.priority = static_cast<Battle::TargetPriority>(bullet.TargetPriority);
@@ -48,30 +68,32 @@ std::vector<EnemyBaseController*> LockonTarget(const BulletBaseController& bulle
     settings.TargetLevelLow = bullet.TargetLevelLow;
     settings.TargetLevelHigh = bullet.TargetLevelHigh;
     settings.bulletPosition = bullet.position();
-    Battle::LockonScratch scratch;
-    std::vector<size_t> taken;
-    Battle::LockonTarget(views, settings, targetMax, isNewbornTarget, Battle::TargetWalls::OfScene(), scratch, taken);
-    for (size_t i : taken) {
+    Battle::TargetWalls::OfScene(room.walls);
+    Battle::LockonTarget(room.views, settings, targetMax, isNewbornTarget, room.walls, room.scratch, room.taken);
+    for (size_t i : room.taken) {
         if (static_cast<int32_t>(out.size()) >= targetMax) break;
         out.push_back(enemies[i]);
     }
-    return out;
 }
 
 TargetPick PickTargets(const BulletBaseController& bullet, int32_t maxCount, Engine::Random* shuffle) {
     TargetPick pick;
+    PickTargets(bullet, maxCount, shuffle, pick);
+    return pick;
+}
+
+void PickTargets(const BulletBaseController& bullet, int32_t maxCount, Engine::Random* shuffle, TargetPick& pick) {
     const int32_t wanted = std::max<int32_t>(1, maxCount);
-    pick.enemies = LockonTarget(bullet, wanted, false);
-    if (pick.enemies.empty()) pick.enemies = LockonTarget(bullet, wanted, true);
+    LockonTarget(bullet, wanted, false, pick.enemies);
+    if (pick.enemies.empty()) LockonTarget(bullet, wanted, true, pick.enemies);
     if (shuffle && pick.enemies.size() > 1) {
-        std::vector<std::pair<uint32_t, EnemyBaseController*>> keyed;
-        keyed.reserve(pick.enemies.size());
+        thread_local std::vector<std::pair<uint32_t, EnemyBaseController*>> keyed;
+        keyed.clear();
         for (EnemyBaseController* enemy : pick.enemies) keyed.emplace_back(shuffle->NextUInt(), enemy);
         std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (size_t i = 0; i < keyed.size(); ++i) pick.enemies[i] = keyed[i].second;
     }
     pick.count = std::max<int32_t>(1, std::min<int32_t>(maxCount, static_cast<int32_t>(pick.enemies.size())));
-    return pick;
 }
 
 Engine::Vector3 AimPoint(const BulletBaseController& bullet) {
@@ -84,9 +106,12 @@ Engine::Vector3 AimPoint(const BulletBaseController& bullet) {
 EnemyBaseController* NearestAliveEnemy(const BulletBaseController& bullet) {
     Battle::EnemyManager* manager = bullet.sceneObject() ? Battle::EnemyManager::Of(bullet.sceneObject()->world()) : nullptr;
     if (!manager) return nullptr;
-    const std::vector<EnemyBaseController*> enemies = manager->Lists();
-    const auto found = Battle::SearchNearAliveEnemy(ViewsOf(enemies), bullet.position(), Battle::TargetWalls::OfScene());
-    return found ? enemies[*found] : nullptr;
+    LockonRoom& room = Room();
+    manager->Lists(room.enemies);
+    ViewsOf(room.enemies, room.views);
+    Battle::TargetWalls::OfScene(room.walls);
+    const auto found = Battle::SearchNearAliveEnemy(room.views, bullet.position(), room.walls);
+    return found ? room.enemies[*found] : nullptr;
 }
 
 }  // namespace Ovani::BulletLockOn

@@ -24,6 +24,9 @@ namespace BulletLockOn {
 // instead of hittable ones.
 std::vector<Battle::EnemyBaseController*> LockonTarget(const BulletBaseController& bullet, int32_t targetMax,
                                                        bool isNewbornTarget);
+// Into `out` (cleared first).
+void LockonTarget(const BulletBaseController& bullet, int32_t targetMax, bool isNewbornTarget,
+                  std::vector<Battle::EnemyBaseController*>& out);
 
 // The enemies a bullet striking several at once goes for, and how many strikes it makes.
 struct TargetPick {
@@ -34,6 +37,8 @@ struct TargetPick {
 };
 // With `shuffle`, the enemies come in an order drawn from it (each gets a key, sorted by key).
 TargetPick PickTargets(const BulletBaseController& bullet, int32_t maxCount, Engine::Random* shuffle);
+// Into `out`, over the room its list has.
+void PickTargets(const BulletBaseController& bullet, int32_t maxCount, Engine::Random* shuffle, TargetPick& out);
 
 // The first enemy the bullet locks on (an appearing one when none stands), else the bumper wall,
 // else (0, 0, 15).

@@ -66,7 +66,8 @@ void BulletLockOnMeteoController::InitAppear() {
     touches_.clear();
     // The order is drawn on each client's own generator: only the turn player's counts, as only
     // it announces the targets, and the shared sequence stays as it was.
-    const BulletLockOn::TargetPick pick = BulletLockOn::PickTargets(*this, MaxTargetCount(), &Engine::LocalRandom::Current());
+    BulletLockOn::TargetPick& pick = pick_;
+    BulletLockOn::PickTargets(*this, MaxTargetCount(), &Engine::LocalRandom::Current(), pick);
     targetCount_ = pick.count;
     const BulletCreateParam& param = ChildParam();
     for (int32_t i = 0; i < targetCount_; ++i) CreateChild(kMeteoIndex, position(), Vector3(), param);
@@ -75,7 +76,8 @@ void BulletLockOnMeteoController::InitAppear() {
         if (!pick.enemies.empty()) {
             announced_.push_back(pick.enemies[static_cast<size_t>(i) % pick.enemies.size()]->position());
         } else {
-            const Battle::TargetWalls walls = Battle::TargetWalls::OfScene();
+            thread_local Battle::TargetWalls walls;
+            Battle::TargetWalls::OfScene(walls);
             announced_.push_back(walls.bumperWall ? *walls.bumperWall : Vector3(0, 0, 15));
         }
     }
@@ -83,11 +85,12 @@ void BulletLockOnMeteoController::InitAppear() {
 
 void BulletLockOnMeteoController::SetTarget() {
     // Sent from its first frame, once it is in the bullet list that hands the touches out.
-    std::vector<Vector3> points;
-    points.swap(announced_);
+    // Swapped with the list last sent, so that both keep their room for the next appearance.
+    sending_.clear();
+    sending_.swap(announced_);
     AppNetworkManager& room = AppNetworkManager::Of(sceneObject()->world());
     if (!room.IsMyTurn()) return;
-    for (const Vector3& at : points) room.SendTouchInfomation(at);
+    for (const Vector3& at : sending_) room.SendTouchInfomation(at);
 }
 
 void BulletLockOnMeteoController::UpdateAppear(float deltaTime) {

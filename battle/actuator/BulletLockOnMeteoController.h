@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/actuator/BulletLockOn.h"
 #include "battle/actuator/BulletParentBaseController.h"
 #include "battle/actuator/BulletTouchTaker.h"
 #include "battle/field/TimeUtility.h"
@@ -51,7 +52,9 @@ private:
     int32_t targetCount_ = 0;
     std::vector<Engine::Vector3> touches_;
     // The targets' points it is still to announce (the turn player's pick).
-    std::vector<Engine::Vector3> announced_;
+    std::vector<Engine::Vector3> announced_, sending_;
+    // The last pick, kept so that the next appearance picks into its room.
+    BulletLockOn::TargetPick pick_;
     TimeUtility::Routine targetingTimer_, disappearTimer_;
 };
 

@@ -208,12 +208,13 @@ bool BulletManager::ReadCreateParam(const std::optional<std::string>& text, std:
             return true;
         }
     }
-    BulletCreateParam record;
-    if (!ReadBulletCreateParam(*text, record, why)) return false;
-    Known& slot = known[next++ % known.size()];
+    // Read into the slot it will be known by, over the room of the record it held.
+    Known& slot = known[next % known.size()];
+    slot.text.clear();
+    if (!ReadBulletCreateParam(*text, slot.record, why)) return false;
+    ++next;
     slot.text = *text;
-    slot.record = record;
-    HoldParam(param, room, std::move(record));
+    HoldParam(param, room, slot.record);
     return true;
 }
 

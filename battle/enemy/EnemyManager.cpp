@@ -71,9 +71,15 @@ FieldSnapshot<EnemyBaseController> EnemiesNow(const EnemyManager& manager) {
         manager.objects(), [](const auto& ref) { return Engine::ComponentCast<EnemyBaseController>(ref.get()); });
 }
 
-std::vector<EnemyBaseController*> EnemyManager::Lists() const {
+void EnemyManager::Lists(std::vector<EnemyBaseController*>& out) const {
     const FieldSnapshot<EnemyBaseController> now = EnemiesNow(*this);
-    return std::vector<EnemyBaseController*>(now.begin(), now.end());
+    out.assign(now.begin(), now.end());
+}
+
+std::vector<EnemyBaseController*> EnemyManager::Lists() const {
+    std::vector<EnemyBaseController*> out;
+    Lists(out);
+    return out;
 }
 
 IEnemyPositionSource* EnemyManager::positions() const { return world_.Find<IEnemyPositionSource>(); }

@@ -88,6 +88,8 @@ public:
 
     // The registered enemies, in registration order.
     std::vector<EnemyBaseController*> Lists() const;
+    // Into `out` (cleared first), for a caller asking often that keeps one list's room.
+    void Lists(std::vector<EnemyBaseController*>& out) const;
     // The formations the spawn records come from, or null.
     IEnemyPositionSource* positions() const;
 

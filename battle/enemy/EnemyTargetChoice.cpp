@@ -8,15 +8,29 @@
 
 namespace Ovani::Battle {
 
-TargetWalls TargetWalls::OfScene() {
-    TargetWalls walls;
+void TargetWalls::OfScene(TargetWalls& walls) {
+    walls.laserWall.reset();
+    walls.bumperWall.reset();
+    walls.sideWalls.clear();
     if (Engine::SceneObject* laser = Engine::SceneObject::FindWithTag("LaserWall")) walls.laserWall = laser->transform()->position();
     if (Engine::SceneObject* bumper = Engine::SceneObject::FindWithTag("BumperWall")) walls.bumperWall = bumper->transform()->position();
-    for (Engine::SceneObject* wall : Engine::SceneObject::FindGameObjectsWithTag("Wall")) {
-        // The side walls stand off the centre line.
-        const Engine::Vector3 p = wall->transform()->position();
-        if (p.x != 0.0f) walls.sideWalls.push_back(p);
-    }
+    // Walked in place, as a list of the tagged objects would be made at every lock-on.
+    Engine::SceneObject::ForEachLoadedComponent(
+        [&walls](Engine::Component* c) {
+            Engine::SceneObject* wall = c->sceneObject();
+            if (c == wall->transform() && wall->CompareTag("Wall")) {
+                // The side walls stand off the centre line.
+                const Engine::Vector3 p = wall->transform()->position();
+                if (p.x != 0.0f) walls.sideWalls.push_back(p);
+            }
+            return true;
+        },
+        false);
+}
+
+TargetWalls TargetWalls::OfScene() {
+    TargetWalls walls;
+    OfScene(walls);
     return walls;
 }
 

@@ -19,6 +19,8 @@ struct TargetWalls {
     std::vector<Engine::Vector3> sideWalls;
     // The walls of the current scene, found by their tags.
     static TargetWalls OfScene();
+    // The same into `out`, over the room its side walls' list has.
+    static void OfScene(TargetWalls& out);
 };
 
 bool IsWithinTargetRange(const Engine::Vector3& position, const TargetWalls& walls);

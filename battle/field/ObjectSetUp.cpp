@@ -58,8 +58,10 @@ BulletAttack DecideBulletAttack(const BulletCreateParam& param, ObjectID bulletI
 }
 
 bool ReadBulletCreateParam(const std::string& text, BulletCreateParam& out, std::string& why) {
-    BulletCreateParam read;
-    if (!ParseCreateParam(text, read, why)) return false;
+    // Read into a record kept on the thread, whose texts keep their room from the last read, and
+    // copied into `out`'s own.
+    thread_local BulletCreateParam read;
+    if (!ParseCreateParamInto(text, read, why)) return false;
     if (read.ShooterType < 0 || read.ShooterType > 4) {
         why = "ShooterType " + std::to_string(read.ShooterType) + " is not a shooter";
         return false;
@@ -68,7 +70,7 @@ bool ReadBulletCreateParam(const std::string& text, BulletCreateParam& out, std:
         why = "Attribute " + std::to_string(read.Attribute) + " is not an attribute";
         return false;
     }
-    out = std::move(read);
+    out = read;
     return true;
 }
 

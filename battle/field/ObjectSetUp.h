@@ -44,10 +44,24 @@ constexpr PlayerIdParts SplitPlayerId(int32_t playerId) { return {(playerId % 10
 // A creation record as it came from a peer: small, shallow (a placement's move positions sit five
 // deep), short arrays. False, with the reason, for a text that is not such a record. Read through
 // the thread's kept document: the room's handler has just read the same text to check it.
+inline constexpr Engine::JsonLimits kCreationRecordLimits{4096, 6, 64};
 template <class T>
 bool ParseCreateParam(const std::string& text, T& out, std::string& why) {
     try {
-        out = Engine::JsonUtility::FromJsonKept<T>(text, Engine::JsonLimits{4096, 6, 64});
+        out = Engine::JsonUtility::FromJsonKept<T>(text, kCreationRecordLimits);
+    } catch (const std::exception& e) {
+        why = e.what();
+        return false;
+    }
+    return true;
+}
+// As ParseCreateParam, read over `out` set back to its defaults first, so that a record kept for
+// reuse keeps its texts' room. On a failure `out` holds a part of the text.
+template <class T>
+bool ParseCreateParamInto(const std::string& text, T& out, std::string& why) {
+    out = T{};
+    try {
+        Engine::JsonUtility::FromJsonOverwriteKept(text, out, kCreationRecordLimits);
     } catch (const std::exception& e) {
         why = e.what();
         return false;

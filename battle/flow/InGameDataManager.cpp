@@ -402,15 +402,13 @@ std::vector<int32_t> InGameDataManager::SpecialMoveBallSkills(uint32_t ballSkill
     return {};
 }
 
-std::vector<Network::Ports::IQuestData::PlayerSkillEffectOfCard> InGameDataManager::PlayerSkillEffectsOfCard(
-    int32_t cardIndex) const {
-    std::vector<PlayerSkillEffectOfCard> out;
+void InGameDataManager::PlayerSkillEffectsOfCard(int32_t cardIndex, std::vector<PlayerSkillEffectOfCard>& out) const {
+    out.clear();
     const InGameUserCard* card = CardAt(cardIndex);
-    if (!card) return out;
+    if (!card) return;
     for (const auto& effect : card->PlayerSkillEffectList()) {
         if (effect) out.push_back({effect->Id, static_cast<int32_t>(effect->BehaviorType)});
     }
-    return out;
 }
 
 std::optional<Network::Ports::IQuestData::SpecialMoveEffectValues> InGameDataManager::SpecialMoveEffectOf(
@@ -467,14 +465,11 @@ public:
         if (!card) return {};
         return {card->CardID(), card->SpecialMove() ? card->SpecialMove()->Name : std::string(), card->SkillLevel()};
     }
-    Network::Ports::CardSkillInfo SkillInfoOfCard(int32_t cardIndex) const override {
+    using ICardSkillInfo::SkillInfoOfCard;
+    void SkillInfoOfCard(int32_t cardIndex, Network::Ports::CardSkillInfo& out) const override {
         const InGameUserCard* card = CardOf(cardIndex);
-        if (!card) return {};
-        Network::Ports::CardSkillInfo info{card->CardID(), card->SkillLevel(), {}};
-        for (const auto& skill : card->PlayerSkill()) {
-            if (skill) info.playerSkills.push_back({skill->Id, skill->Description, skill->PlayerSkillCategoryId, skill->Level});
-        }
-        return info;
+        if (!card) return Network::Ports::ClearCardSkillInfo(out);
+        Network::Ports::FillCardSkillInfo(out, card->CardID(), card->SkillLevel(), card->PlayerSkill());
     }
     const InGameDataManager* owner;
 

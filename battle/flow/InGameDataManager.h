@@ -157,7 +157,8 @@ public:
     float SpecialMoveCriticalRateOfCard(int32_t cardIndex) const override;
     std::optional<int32_t> AttackOfCard(int32_t cardIndex) const override;
     std::optional<SpecialMoveEffectValues> SpecialMoveEffectOf(uint32_t ballSkillTableID) const override;
-    std::vector<PlayerSkillEffectOfCard> PlayerSkillEffectsOfCard(int32_t cardIndex) const override;
+    using IQuestData::PlayerSkillEffectsOfCard;
+    void PlayerSkillEffectsOfCard(int32_t cardIndex, std::vector<PlayerSkillEffectOfCard>& out) const override;
     bool IsTutorial() const override { return isTutorial_; }
     const std::vector<BattlePorts::AbilityEffectValues>& AbilityEffectsOfCard(int32_t cardIndex) const override;
     // Offers the quest data to the world's battle (and withdraws it).

@@ -267,7 +267,10 @@ void SkillItemPickupFreeze(GameManager& gm, Network::Ports::IItem* item) {
     auto* panel = dynamic_cast<Network::Ports::ISkillItem*>(item);
     if (auto* ui = Find<Network::Ports::IBattleUI>(gm); ui && panel) {
         const auto* cards = Find<Network::Ports::ICardSkillInfo>(gm);
-        const Network::Ports::CardSkillInfo info = cards ? cards->SkillInfoOfCard(panel->cardIndex()) : Network::Ports::CardSkillInfo{};
+        // Kept on the thread: every pick-up fills the same record.
+        thread_local Network::Ports::CardSkillInfo info;
+        if (cards) cards->SkillInfoOfCard(panel->cardIndex(), info);
+        else Network::Ports::ClearCardSkillInfo(info);
         ui->ShowSkillInfo(info.cardID, info.skillLevel, info.playerSkills);
     }
     if (auto* object = dynamic_cast<ObjectBaseController*>(item)) {

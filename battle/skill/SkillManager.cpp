@@ -10,6 +10,7 @@
 #include "battle/field/ObjectManager.h"
 #include "engine/core/Coverage.h"
 #include "engine/core/Debug.h"
+#include "engine/core/KeptLinks.h"
 #include "engine/core/World.h"
 #include "engine/scene/RememberedCast.h"
 #include "net/ports/BattlePorts.h"
@@ -22,6 +23,21 @@ namespace Ovani {
 namespace Ports = Network::Ports;
 
 namespace {
+
+// `guid` names `text` (none for an empty one) in the storage it or `spare` already has: a
+// reused record's Guid text then takes no new block. Returns `guid`.
+const std::optional<std::string>& SetKeptGuid(std::optional<std::string>& guid, std::string_view text, std::string& spare) {
+    if (text.empty()) {
+        if (guid) {
+            spare = std::move(*guid);
+            guid.reset();
+        }
+    } else {
+        if (!guid) guid.emplace(std::move(spare));
+        guid->assign(text);
+    }
+    return guid;
+}
 
 // The first three hand-overs after a clear get the plain cheer, every later one the last.
 constexpr int32_t kPlainCheers = 3;
@@ -48,11 +64,13 @@ void SkillManager::ActuateSkill(int32_t cardIndex, bool isSkillItem, const Engin
     if (!IsMyTurn()) return;
     const auto* quest = world_.Find<Ports::IQuestData>();
     if (!quest) return;
-    const auto& effects = quest->PlayerSkillEffectsOfCard(cardIndex);
+    Engine::LinkLease<ActuationRoom> lease(actuationRoom_);
+    ActuationRoom& room = lease.link();
+    auto& effects = room.effects;
+    quest->PlayerSkillEffectsOfCard(cardIndex, effects);
     if (effects.empty()) return;
-    // Made only for a card that has effects to run: a panel's card mostly has none here.
-    std::optional<std::string> guid;
-    if (!guidString.empty()) guid.emplace(guidString);
+    // Set only for a card that has effects to run: a panel's card mostly has none here.
+    const std::optional<std::string>& guid = SetKeptGuid(room.guid, guidString, room.spareGuid);
     for (const auto& effect : effects) {
         // A behaviour without an actuator is logged where it is dispatched; the card's other
         // effects are independent of it and still run.
@@ -66,12 +84,16 @@ ActuateStatus SkillManager::ActuateSkill(PlayerSkillID skillID, bool isSkillItem
                                          uint32_t playerSkillEffectID, const std::optional<std::string>& guidString,
                                          float leftTime, int32_t groupCount, int32_t cardIndex) {
     if (!IsMyTurn()) return ActuateStatus::Done;
-    ActuateSkillParam param;
+    Engine::LinkLease<ActuationRoom> lease(actuationRoom_);
+    ActuationRoom& room = lease.link();
+    ActuateSkillParam& param = room.param;
     param.position = position;
     param.rotation = rotation;
     param.isEnemy = isEnemy;
     param.targetGroupIndices = targetGroupIndices;
-    param.guidString = guidString;
+    param.targetRootIndices.reset();
+    param.randSeed = 0;
+    SetKeptGuid(param.guidString, guidString ? std::string_view(*guidString) : std::string_view(), room.spareParamGuid);
     param.skillTableID = playerSkillEffectID;
     param.leftTime = leftTime;
     param.isSkillItem = isSkillItem;

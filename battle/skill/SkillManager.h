@@ -6,6 +6,7 @@
 // time, with a crowd cheer that changes after the third.
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "engine/core/Guid.h"
 #include "engine/core/RecycledFrames.h"
 #include "engine/math/Vector.h"
+#include "net/ports/BattlePorts.h"
 #include "net/ports/SkillPorts.h"
 
 namespace Engine {
@@ -85,10 +87,24 @@ private:
     template <class Id>
     ActuateStatus Run(Id id, bool isEnemy, const ActuateSkillParam& param);
 
+    // What an actuation fills in as it runs, kept across actuations so that a card's skills are
+    // dispatched without new lists or Guid texts; an actuation started while another is held (a
+    // card's effect dispatched to its skill) takes the next link.
+    struct ActuationRoom {
+        bool inUse = false;
+        std::unique_ptr<ActuationRoom> inner;
+        std::vector<Network::Ports::IQuestData::PlayerSkillEffectOfCard> effects;
+        std::optional<std::string> guid;
+        ActuateSkillParam param;
+        // The text of a Guid set aside while the record names none, so the next one reuses it.
+        std::string spareGuid, spareParamGuid;
+    };
+
     Engine::World& world_;
     ActuateSkillExec actuateSkillExec_;
     SkillQue skillQue_;
     int32_t orderIndex_ = 0;
+    ActuationRoom actuationRoom_;
 };
 
 }  // namespace Ovani

@@ -311,9 +311,11 @@ public:
     std::optional<SpecialMoveEffectValues> SpecialMoveEffectOf(uint32_t ballSkillTableID) const override;
     int32_t SpecialMoveCostOfCard(int32_t cardIndex) const override;
     const std::vector<BattlePorts::AbilityEffectValues>& AbilityEffectsOfCard(int32_t cardIndex) const override;
-    std::vector<PlayerSkillEffectOfCard> PlayerSkillEffectsOfCard(int32_t cardIndex) const override {
+    using IQuestData::PlayerSkillEffectsOfCard;
+    void PlayerSkillEffectsOfCard(int32_t cardIndex, std::vector<PlayerSkillEffectOfCard>& out) const override {
         const Card* c = At(cardIndex);
-        return c ? c->skillEffects : std::vector<PlayerSkillEffectOfCard>{};
+        if (c) out.assign(c->skillEffects.begin(), c->skillEffects.end());
+        else out.clear();
     }
 
 private:

@@ -61,19 +61,15 @@ BattlePorts::SpecialMoveShow SpecialMoveShowStandIn::SpecialMoveShowOfCard(int32
     return {quest->CardIdOfCard(cardIndex), std::string(), 1};
 }
 
-Network::Ports::CardSkillInfo CardSkillInfoStandIn::SkillInfoOfCard(int32_t cardIndex) const {
+void CardSkillInfoStandIn::SkillInfoOfCard(int32_t cardIndex, Network::Ports::CardSkillInfo& out) const {
     const auto* quest = world_.Find<Network::Ports::IQuestData>();
-    if (!quest || cardIndex < 0 || cardIndex >= quest->InGameCardCount()) return {};
+    if (!quest || cardIndex < 0 || cardIndex >= quest->InGameCardCount()) return Network::Ports::ClearCardSkillInfo(out);
     // The stand-in's cards are at skill level 1; their skills are the master rows' for it.
-    Network::Ports::CardSkillInfo info{quest->CardIdOfCard(cardIndex), 1, {}};
-    if (const auto* master = Master::MasterDataManager::Instance()) {
-        if (auto skills = master->GetPlayerSkill(info.cardID, info.skillLevel)) {
-            for (const auto& skill : *skills) {
-                if (skill) info.playerSkills.push_back({skill->Id, skill->Description, skill->PlayerSkillCategoryId, skill->Level});
-            }
-        }
-    }
-    return info;
+    const uint32_t cardID = quest->CardIdOfCard(cardIndex);
+    Master::ListTable<Master::PlayerSkill> skills;
+    if (const auto* master = Master::MasterDataManager::Instance()) skills = master->GetPlayerSkill(cardID, 1);
+    static const Master::RecordList<Master::PlayerSkill> none;
+    Network::Ports::FillCardSkillInfo(out, cardID, 1, skills ? *skills : none);
 }
 
 }  // namespace Ovani::Battle

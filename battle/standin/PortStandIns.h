@@ -85,7 +85,8 @@ private:
 class CardSkillInfoStandIn final : public Network::Ports::ICardSkillInfo {
 public:
     explicit CardSkillInfoStandIn(Engine::World& world) : world_(world) {}
-    Network::Ports::CardSkillInfo SkillInfoOfCard(int32_t cardIndex) const override;
+    using ICardSkillInfo::SkillInfoOfCard;
+    void SkillInfoOfCard(int32_t cardIndex, Network::Ports::CardSkillInfo& out) const override;
 
 private:
     Engine::World& world_;

@@ -274,7 +274,11 @@ void BattleUiRecorder::SetCurrentPositionSpecialShotCardIcon(bool visible) {
 }
 
 void BattleUiRecorder::ShowSkillInfo(uint32_t cardID, uint32_t skillLevel, const std::vector<Ports::PlayerSkillShow>& playerSkills) {
-    skillInfo = {true, cardID, skillLevel, {}};
+    // Field by field, so that the ids' list keeps its room from the last pick-up.
+    skillInfo.visible = true;
+    skillInfo.cardID = cardID;
+    skillInfo.skillLevel = skillLevel;
+    skillInfo.playerSkillIds.clear();
     for (const auto& skill : playerSkills) skillInfo.playerSkillIds.push_back(skill.id);
     calls.Append("ShowSkillInfo({},{},[{}])", cardID, skillLevel, fmt::join(skillInfo.playerSkillIds, ","));
 }

@@ -279,7 +279,13 @@ public:
         uint32_t id = 0;
         int32_t behaviorType = 0;
     };
-    virtual std::vector<PlayerSkillEffectOfCard> PlayerSkillEffectsOfCard(int32_t /*cardIndex*/) const { return {}; }
+    // Written into `out` (cleared first), so that a caller asking at every skill keeps one list's room.
+    virtual void PlayerSkillEffectsOfCard(int32_t /*cardIndex*/, std::vector<PlayerSkillEffectOfCard>& out) const { out.clear(); }
+    std::vector<PlayerSkillEffectOfCard> PlayerSkillEffectsOfCard(int32_t cardIndex) const {
+        std::vector<PlayerSkillEffectOfCard> out;
+        PlayerSkillEffectsOfCard(cardIndex, out);
+        return out;
+    }
 };
 
 // The in-game player order of the battle: four slots, one member may hold several. The room

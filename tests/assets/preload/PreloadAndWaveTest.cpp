@@ -124,8 +124,8 @@ protected:
     // Every counted handle of the pools, by key; each count must also be what the records hold.
     Counts Snapshot() {
         Counts c;
-        for (const auto& [key, h] : pools_->GetLoadedSceneObjectHandles()) c[key] = h->GetReferenceCounter();
-        for (const auto& [key, h] : pools_->GetLoadedTableHandles()) c[key] = h->GetReferenceCounter();
+        for (const auto& [key, h] : pools_->GetLoadedSceneObjectHandles()) c[std::string(key)] = h->GetReferenceCounter();
+        for (const auto& [key, h] : pools_->GetLoadedTableHandles()) c[std::string(key)] = h->GetReferenceCounter();
         for (const auto& [key, n] : c) {
             EXPECT_EQ(pools_->preloadRecords().CountOf(key), n) << key << ": records and pool counts differ";
         }
