@@ -225,6 +225,15 @@ void AssetManager::Awake() {
 }
 
 void AssetManager::OnDestroy() {
+    // Code still awaiting a handle goes with its frame, as the engine's frame waits do when their
+    // world goes: never resumed into scenes being torn down, and never left suspended for ever
+    // holding the handle it waits for. Taken before the handles this object would have completed
+    // complete, so that their completion runs their callbacks but resumes none of them.
+    std::vector<std::coroutine_handle<>> doomed;
+    for (const auto& h : handles_) {
+        if (!h || h->IsDone()) continue;
+        for (std::coroutine_handle<> c : h->TakeAwaiters()) doomed.push_back(c);
+    }
     // Handles whose completion this object would have run complete now, with an error, rather
     // than never.
     auto finish = [](std::vector<FrameWaiter>& list) {
@@ -239,17 +248,6 @@ void AssetManager::OnDestroy() {
     };
     finish(emptyWaits_);
     finish(unionWaits_);
-    // Code still awaiting an operation's handle goes with its frame, as the engine's frame waits
-    // do when their world goes: never resumed into scenes being torn down, and never left
-    // suspended for ever holding the handle it waits for.
-    std::vector<std::shared_ptr<HandleImpl>> pending;
-    for (const auto& h : handles_) {
-        if (h && !h->IsDone()) pending.push_back(h);
-    }
-    std::vector<std::coroutine_handle<>> doomed;
-    for (const auto& h : pending) {
-        for (std::coroutine_handle<> c : h->TakeAwaiters()) doomed.push_back(c);
-    }
     for (std::coroutine_handle<> c : doomed) c.destroy();
     SingletonComponent::OnDestroy();
 }
