@@ -21,6 +21,10 @@ struct ParkedAwait;
 // The holders of a world's pending work go at its end before its other services, in this order,
 // so that what that work may still touch is there until it has ended or been freed.
 namespace WorldEndStage {
+// Holders of frames suspended on a main-thread object of a higher layer (an asset handle): from
+// here on they resume none of them, and free the ones they hold, before any other end can make
+// one of those objects complete and resume a frame into what is going.
+inline constexpr int ObjectWaits = -1;
 // The main-thread queue: waits for the pool work, frees the frames awaiting tasks and what came back.
 inline constexpr int PoolWork = 0;
 inline constexpr int FrameWaits = 1;  // the task scheduler: frees the frames still waiting

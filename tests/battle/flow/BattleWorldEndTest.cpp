@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "assets/assetsystem/AssetManager.h"
 #include "battle/BattleWorld.h"
 #include "engine/core/World.h"
 #include "engine/loop/MainThreadQueue.h"
@@ -33,9 +34,14 @@ size_t Listed(BattleWorld& battle) {
 // Thrown from a loading step to leave the loading where it stands.
 struct LeaveLoading {};
 
-// A battle's loading awaits thousands of tasks at once (every pooled object's load). A world that
-// ends then, as a client quits while its battle loads, frees all of them as its queue ends.
+// A battle's loading awaits thousands of tasks at once (every pooled object's load), and under
+// them the asset handles of the loads in flight. A world that ends then, as a client quits while
+// its battle loads, frees all of them as its queue ends: no frame is left holding a handle, as
+// one would be if its pool's end disposed the handle it awaited and resumed it into loads that
+// nobody completes any more.
 TEST(BattleWorldEnd, ABattleEndedWhileItLoadsFreesItsFramesAwaitingTasksAsItsQueueEnds) {
+    const size_t handlesBefore = Ovani::AssetSystem::HandleImpl::LiveCount();
+    size_t handlesInLoading = 0;
     size_t listedAtEnd = 0;
     size_t listedThen = ~size_t{0};
     bool closedThen = false;
@@ -50,6 +56,7 @@ TEST(BattleWorldEnd, ABattleEndedWhileItLoadsFreesItsFramesAwaitingTasksAsItsQue
         } catch (const LeaveLoading&) {
         }
         listedAtEnd = Listed(battle);
+        handlesInLoading = Ovani::AssetSystem::HandleImpl::LiveCount() - handlesBefore;
         Engine::World& world = battle.world();
         battle.Do([&] {
             AfterTheQueue& probe = world.Get<AfterTheQueue>();
@@ -61,6 +68,8 @@ TEST(BattleWorldEnd, ABattleEndedWhileItLoadsFreesItsFramesAwaitingTasksAsItsQue
     EXPECT_GE(listedAtEnd, 1000u) << "the loading ended before a thousand frames awaited a task";
     EXPECT_EQ(listedThen, 0u);
     EXPECT_TRUE(closedThen);
+    EXPECT_GT(handlesInLoading, 0u);
+    EXPECT_EQ(Ovani::AssetSystem::HandleImpl::LiveCount(), handlesBefore) << "a frame left awaiting a handle keeps it";
 }
 
 }  // namespace
