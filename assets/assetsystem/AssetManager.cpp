@@ -1,6 +1,7 @@
 #include "assets/assetsystem/AssetManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include "engine/core/KeptNames.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
+#include "engine/loop/MainThreadQueue.h"
 #include "engine/loop/PlayerLoop.h"
 #include "engine/text/DateTime.h"
 #include "engine/text/Format.h"
@@ -42,11 +44,38 @@ void LogException(const std::exception_ptr& e) {
     if (e) Debug::LogException(e);
 }
 
+std::atomic<size_t> g_liveHandles{0};
+
+// Ends the waits of the world's asset managers first at the world's end: a frame awaiting a
+// handle then goes before any scene, any service or the frames awaiting tasks, whose ends could
+// complete or dispose that handle (a pool giving its loads up as it goes) and so resume the frame
+// into a world half torn down, where it would start loads nobody completes any more.
+class HandleWaitsEnd {
+public:
+    explicit HandleWaitsEnd(Engine::World& world) { world.EndFirst<HandleWaitsEnd>(Engine::WorldEndStage::ObjectWaits); }
+    ~HandleWaitsEnd() {
+        std::vector<AssetManager*> managers = std::move(managers_);
+        for (AssetManager* m : managers) m->EndWaits();
+    }
+    HandleWaitsEnd(const HandleWaitsEnd&) = delete;
+    HandleWaitsEnd& operator=(const HandleWaitsEnd&) = delete;
+
+    void Add(AssetManager* m) { managers_.push_back(m); }
+    void Remove(AssetManager* m) { std::erase(managers_, m); }
+
+private:
+    std::vector<AssetManager*> managers_;
+};
+
 }  // namespace
 
 // --- HandleImpl ---
 
-HandleImpl::HandleImpl(AssetManager* manager) : manager_(manager) {}
+HandleImpl::HandleImpl(AssetManager* manager) : manager_(manager) { g_liveHandles.fetch_add(1, std::memory_order_relaxed); }
+
+HandleImpl::~HandleImpl() { g_liveHandles.fetch_sub(1, std::memory_order_relaxed); }
+
+size_t HandleImpl::LiveCount() { return g_liveHandles.load(std::memory_order_relaxed); }
 
 AssetManager* HandleImpl::manager() const { return static_cast<AssetManager*>(manager_.get()); }
 
@@ -74,8 +103,14 @@ void HandleImpl::Complete() {
 }
 
 void HandleImpl::ResumeAwaiters() {
+    if (completeAwaiter_.empty()) return;
     Engine::RecycledFrames::Vector<std::coroutine_handle<>> waiting = std::move(completeAwaiter_);
     completeAwaiter_.clear();
+    const AssetManager* m = manager();
+    if (m && m->waitsEnded()) {
+        for (auto h : waiting) h.destroy();
+        return;
+    }
     for (auto h : waiting) h.resume();
 }
 
@@ -211,6 +246,8 @@ int64_t AssetManager::frame() const { return Engine::Time::frameCount(); }
 void AssetManager::Awake() {
     SingletonComponent::Awake();
     isAwaken_ = true;
+    world_ = &Engine::World::Current();
+    world_->Get<HandleWaitsEnd>().Add(this);
     package().SetMaxConcurrentWebRequests(WebRequestLimit(static_cast<int>(std::thread::hardware_concurrency())));
     initializeOp_ = package().InitializeAsync();
     Engine::Ref<AssetManager> self(this);
@@ -224,7 +261,21 @@ void AssetManager::Awake() {
     });
 }
 
+AssetManager::~AssetManager() { LeaveWorldEnd(); }
+
+void AssetManager::LeaveWorldEnd() {
+    if (!world_) return;
+    if (auto* end = world_->FindOptional<HandleWaitsEnd>()) end->Remove(this);
+    world_ = nullptr;
+}
+
 void AssetManager::OnDestroy() {
+    LeaveWorldEnd();
+    // Code still awaiting a handle goes with its frame, as the engine's frame waits do when their
+    // world goes: never resumed into scenes being torn down, and never left suspended for ever
+    // holding the handle it waits for. Ended before the handles this object would have completed
+    // complete, so that their completion runs their callbacks but resumes none of them.
+    EndWaits();
     // Handles whose completion this object would have run complete now, with an error, rather
     // than never.
     auto finish = [](std::vector<FrameWaiter>& list) {
@@ -239,19 +290,21 @@ void AssetManager::OnDestroy() {
     };
     finish(emptyWaits_);
     finish(unionWaits_);
-    // Code still awaiting an operation's handle goes with its frame, as the engine's frame waits
-    // do when their world goes: never resumed into scenes being torn down, and never left
-    // suspended for ever holding the handle it waits for.
-    std::vector<std::shared_ptr<HandleImpl>> pending;
-    for (const auto& h : handles_) {
-        if (h && !h->IsDone()) pending.push_back(h);
-    }
-    std::vector<std::coroutine_handle<>> doomed;
-    for (const auto& h : pending) {
-        for (std::coroutine_handle<> c : h->TakeAwaiters()) doomed.push_back(c);
-    }
-    for (std::coroutine_handle<> c : doomed) c.destroy();
     SingletonComponent::OnDestroy();
+}
+
+void AssetManager::EndWaits() {
+    waitsEnded_ = true;
+    // A freed frame lets its handles and tasks go, whose ends free more: until none is left.
+    for (;;) {
+        std::vector<std::coroutine_handle<>> doomed;
+        for (const auto& h : handles_) {
+            if (!h) continue;
+            for (std::coroutine_handle<> c : h->TakeAwaiters()) doomed.push_back(c);
+        }
+        if (doomed.empty()) return;
+        for (std::coroutine_handle<> c : doomed) c.destroy();
+    }
 }
 
 bool AssetManager::IsInitialized() const {

@@ -65,6 +65,11 @@ class HandleImpl : public Handle, public std::enable_shared_from_this<HandleImpl
 public:
     using Callback = Engine::SmallFunction<void(Handle&)>;
 
+    ~HandleImpl() override;
+
+    // Handles alive in the process: a frame left awaiting one at its world's end keeps it.
+    static size_t LiveCount();
+
     bool IsDone() const override { return isDone_; }
     bool IsDisposed() const override { return isDisposed_; }
     ErrorCode Error() const override { return error_; }
@@ -74,7 +79,8 @@ public:
     void AddOnCompleted(Callback callback) {
         if (callback) onCompleted_.push_back(std::move(callback));
     }
-    // Runs once: pre-check, callbacks (IsDone still false), post step, then resumes awaiters.
+    // Runs once: pre-check, callbacks (IsDone still false), post step, then resumes awaiters
+    // (frees them instead once the manager's waits have ended).
     void Complete();
     // The frames awaiting this handle, handed over (the handle forgets them).
     Engine::RecycledFrames::Vector<std::coroutine_handle<>> TakeAwaiters() {
@@ -90,6 +96,8 @@ protected:
     virtual void Release() = 0;
     void AddContinuation(std::coroutine_handle<> continuation) override;
     AssetManager* manager() const;
+    // Resumes the frames awaiting the handle, or frees them unresumed once the manager's waits
+    // have ended.
     void ResumeAwaiters();
 
     Engine::Ref<Engine::Component> manager_;
@@ -188,6 +196,7 @@ public:
     // Above 0: operation handles complete that many seconds after their operation.
     float LoadDelayTime = 0.0f;
 
+    ~AssetManager() override;
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
@@ -250,6 +259,12 @@ public:
     void WatchInstance(std::shared_ptr<HandleImpl> handle, Engine::Ref<Engine::SceneObject> instance);
     void CompleteLater(std::shared_ptr<HandleImpl> handle, float seconds);
 
+    // The world's end, before any of its services or scenes go, and this object's own end: the
+    // frames awaiting its handles are freed unresumed, and from then on a handle that completes
+    // or goes frees the frames awaiting it instead of resuming them into what is being torn down.
+    void EndWaits();
+    bool waitsEnded() const { return waitsEnded_; }
+
 private:
     friend class EmptyHandle;
     friend class UnionHandle;
@@ -294,6 +309,8 @@ private:
     std::shared_ptr<UnionHandle> CreateUnionHandle(HandleImpl::Callback callback);
     void ForceOperationRelease(Kind kind, const Engine::AssetOperationPtr& op);
     std::shared_ptr<OperationHandle> MakeHandle(Kind kind);
+    // No longer ended with the world: this object ends its own waits.
+    void LeaveWorldEnd();
 
     void AddLocator(const std::shared_ptr<Engine::ResourceLocationMap>& locator);
     void ResetLocator();
@@ -305,6 +322,8 @@ private:
     int64_t frame() const;
 
     bool isAwaken_ = false;
+    bool waitsEnded_ = false;
+    Engine::World* world_ = nullptr;  // whose end ends the waits
     Engine::AssetOperationPtr initializeOp_;
     std::vector<std::shared_ptr<HandleImpl>> handles_;
     std::unordered_set<std::string> keys_;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/loop/PlayerLoop.h"
+#include "engine/loop/Task.h"
 #include "engine/loop/ThreadPool.h"
 #include "engine/core/World.h"
 
@@ -110,21 +111,9 @@ bool MainThreadChannel::closed() const {
     return closed_;
 }
 
-std::vector<std::function<void()>> MainThreadChannel::CloseLocked() {
-    closed_ = true;
-    std::vector<std::function<void()>> dropped;
-    dropped.swap(items_);
-    return dropped;
-}
+void MainThreadChannel::Close() { End(false); }
 
-void MainThreadChannel::Close() {
-    std::vector<std::function<void()>> dropped;
-    {
-        std::lock_guard lock(mutex_);
-        dropped = CloseLocked();
-    }
-    dropped.clear();
-}
+void MainThreadChannel::CloseAfterPoolWork() { End(true); }
 
 void MainThreadChannel::EnterPoolWork() {
     std::lock_guard lock(mutex_);
@@ -143,7 +132,46 @@ void MainThreadChannel::LeavePoolWork() {
     if (--poolWork_ == 0) poolIdle_.notify_all();
 }
 
-void MainThreadChannel::CloseAfterPoolWork() {
+bool MainThreadChannel::Park(detail::ParkedAwait* awaiter) {
+    std::lock_guard lock(mutex_);
+    if (closed_) return false;
+    awaiter->next = nullptr;
+    (parkedTail_ ? parkedTail_->next : parked_) = awaiter;
+    parkedTail_ = awaiter;
+    return true;
+}
+
+bool MainThreadChannel::Unpark(detail::ParkedAwait* awaiter, bool handOn) {
+    std::lock_guard lock(mutex_);
+    // Looked for from the oldest: waits mostly end in the order they began (a battle's loading
+    // has thousands waiting at once, which end first come, first served), so the walk is short.
+    detail::ParkedAwait* before = nullptr;
+    for (detail::ParkedAwait* at = parked_; at; before = at, at = at->next) {
+        if (at != awaiter) continue;
+        (before ? before->next : parked_) = awaiter->next;
+        if (parkedTail_ == awaiter) parkedTail_ = before;
+        awaiter->next = nullptr;
+        if (handOn) ++taken_;
+        return true;
+    }
+    return false;
+}
+
+void MainThreadChannel::PostTaken(std::function<void()> fn) {
+    std::lock_guard lock(mutex_);
+    // Never refused: the end closes only once no taken frame is still on its way here.
+    items_.push_back(std::move(fn));
+    if (--taken_ == 0) poolIdle_.notify_all();
+}
+
+size_t MainThreadChannel::parkedCount() const {
+    std::lock_guard lock(mutex_);
+    size_t n = 0;
+    for (const detail::ParkedAwait* p = parked_; p; p = p->next) ++n;
+    return n;
+}
+
+void MainThreadChannel::End(bool waitForPoolWork) {
     std::vector<std::weak_ptr<SendCompletion>> senders;
     {
         std::lock_guard lock(mutex_);
@@ -153,15 +181,35 @@ void MainThreadChannel::CloseAfterPoolWork() {
     for (auto& weak : senders) {
         if (auto s = weak.lock()) s->Finish(true);
     }
-    std::vector<std::function<void()>> dropped;
-    {
-        std::unique_lock lock(mutex_);
-        poolIdle_.wait(lock, [this] { return poolWork_ == 0; });
-        // Closed in the same hold as the wait's end: work resumed for this world from elsewhere
-        // either counts before it or is refused after, never runs once the world has gone.
-        dropped = CloseLocked();
+    // Freeing a frame may free others, queue work or hand frames on: each round starts again
+    // from the waits, until nothing is left to free.
+    for (;;) {
+        detail::ParkedAwait* awaiter = nullptr;
+        std::vector<std::function<void()>> dropped;
+        {
+            std::unique_lock lock(mutex_);
+            poolIdle_.wait(lock, [&] { return (!waitForPoolWork || poolWork_ == 0) && taken_ == 0; });
+            if (parked_) {
+                awaiter = parked_;
+                parked_ = awaiter->next;
+                if (!parked_) parkedTail_ = nullptr;
+                awaiter->next = nullptr;
+            } else if (!items_.empty()) {
+                dropped.swap(items_);
+            } else {
+                // Closed in the same hold as the waits' end: work resumed for this world from
+                // elsewhere either counts before it or is refused after, never runs once the
+                // world has gone.
+                closed_ = true;
+                return;
+            }
+        }
+        if (awaiter) {
+            detail::FreeParkedAwait(awaiter);
+        } else {
+            dropped.clear();
+        }
     }
-    dropped.clear();
 }
 
 MainThreadQueue::MainThreadQueue(World& world) : world_(world), channel_(std::make_shared<MainThreadChannel>()) {

@@ -14,11 +14,19 @@
 namespace Engine {
 
 class World;
+namespace detail {
+struct ParkedAwait;
+}
 
 // The holders of a world's pending work go at its end before its other services, in this order,
 // so that what that work may still touch is there until it has ended or been freed.
 namespace WorldEndStage {
-inline constexpr int PoolWork = 0;    // the main-thread queue: waits for the pool work, frees what came back
+// Holders of frames suspended on a main-thread object of a higher layer (an asset handle): from
+// here on they resume none of them, and free the ones they hold, before any other end can make
+// one of those objects complete and resume a frame into what is going.
+inline constexpr int ObjectWaits = -1;
+// The main-thread queue: waits for the pool work, frees the frames awaiting tasks and what came back.
+inline constexpr int PoolWork = 0;
 inline constexpr int FrameWaits = 1;  // the task scheduler: frees the frames still waiting
 }  // namespace WorldEndStage
 
@@ -64,7 +72,8 @@ public:
     size_t Drain();
     size_t pending() const;
     bool closed() const;
-    // Drops the queued work; later posts are refused and blocked senders are released.
+    // The world's end from one of its pool threads: as CloseAfterPoolWork, without waiting for
+    // the pool work; the frames go on the calling thread.
     void Close();
 
     // Pool work that may come back to this thread, counted from its queueing until it has run.
@@ -75,20 +84,35 @@ public:
     bool TryEnterPoolWork();
     // The end of the channel's world, on its main thread: blocking hand-overs are refused from
     // now on (a sender already waiting is released), then the call waits until no pool work
-    // counted here remains, then closes. A frame that comes back from the pool meanwhile is
-    // queued and freed here with the rest of the queue, on this thread, never on a pool thread.
+    // counted here remains, frees the frames listed as awaiting tasks, waits for the frames a
+    // completion elsewhere has taken to hand on here, frees the queued work, and closes. Each
+    // frame is freed on this thread, never on a pool thread or by whoever ends its task later.
     void CloseAfterPoolWork();
 
+    // Frames awaiting a task on this channel's main thread, listed by their awaiters while they
+    // wait. Park is on the main thread; false once the channel has closed (the frame is then
+    // not listed). Unpark takes the awaiter off the list before its frame is resumed, handed on
+    // or freed: false when the world's end took it first, and only that end then frees it. With
+    // handOn the caller hands the frame to this queue with PostTaken, which the end waits for.
+    bool Park(detail::ParkedAwait* awaiter);
+    bool Unpark(detail::ParkedAwait* awaiter, bool handOn);
+    void PostTaken(std::function<void()> fn);
+    size_t parkedCount() const;
+
 private:
-    // Closes under the held lock and hands back the dropped work, to be freed outside it.
-    std::vector<std::function<void()>> CloseLocked();
+    // The end of the world with or without its pool work (a world ended from that work cannot
+    // wait for it); the rest as CloseAfterPoolWork.
+    void End(bool waitForPoolWork);
 
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> items_;
     bool closed_ = false;
     bool ending_ = false;
     size_t poolWork_ = 0;
-    std::condition_variable poolIdle_;
+    detail::ParkedAwait* parked_ = nullptr;      // the oldest first, through each awaiter's link
+    detail::ParkedAwait* parkedTail_ = nullptr;  // the newest
+    size_t taken_ = 0;                       // frames taken off the list to hand on, not yet queued
+    std::condition_variable poolIdle_;       // pool work or taken frames fell to none
     std::vector<std::weak_ptr<SendCompletion>> senders_;
     std::atomic<std::thread::id> mainThread_;
 };

@@ -1,6 +1,8 @@
 #include "engine/loop/Task.h"
 
+#include <algorithm>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "engine/core/Debug.h"
@@ -140,6 +142,17 @@ bool PostResume(MainThreadChannel& channel, std::coroutine_handle<> h) {
     return channel.Post([r = std::make_shared<QueuedResume>(h)] { r->Resume(); });
 }
 
+// A listed frame taken off its channel's list by a thread other than its own reaches its own
+// thread through the queue: resumed there, or freed there when its task will never end.
+void HandOn(const TaskWaiter& w, bool resume) {
+    auto r = std::make_shared<QueuedResume>(w.handle);
+    if (resume) {
+        w.channel->PostTaken([r = std::move(r)] { r->Resume(); });
+    } else {
+        w.channel->PostTaken([r = std::move(r)] {});
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<MainThreadChannel> CurrentMainChannel() {
@@ -152,8 +165,47 @@ std::shared_ptr<MainThreadChannel> CurrentMainChannel() {
 }
 
 TaskWaiter MakeWaiter(std::coroutine_handle<> h) {
-    if (ThreadPool::IsPoolThread()) return TaskWaiter{h, ThreadPool::CurrentChannel(), true, World::CurrentOrNull()};
-    return TaskWaiter{h, CurrentMainChannel(), false, nullptr};
+    TaskWaiter w;
+    w.handle = h;
+    if (ThreadPool::IsPoolThread()) {
+        w.channel = ThreadPool::CurrentChannel();
+        w.pool = true;
+        w.world = World::CurrentOrNull();
+    } else {
+        w.channel = CurrentMainChannel();
+        w.parked = nullptr;
+    }
+    return w;
+}
+
+bool AwaitTask(TaskStateBase& state, ParkedAwait& awaiter, std::coroutine_handle<> h) {
+    TaskWaiter w = MakeWaiter(h);
+    // Listed before the state knows it: a completion that takes the waiter finds it listed.
+    MainThreadChannel* listedWith = nullptr;
+    if (!w.pool && w.channel && w.channel->Park(&awaiter)) {
+        w.parked = &awaiter;
+        listedWith = w.channel.get();
+    }
+    if (state.AddWaiter(std::move(w))) return true;
+    if (listedWith) listedWith->Unpark(&awaiter, false);
+    return false;
+}
+
+void FreeParkedAwait(ParkedAwait* awaiter) noexcept {
+    TaskStateBase& state = *awaiter->state;
+    std::coroutine_handle<> frame;
+    {
+        std::lock_guard lock(state.mutex);
+        for (auto it = state.waiters.begin(); it != state.waiters.end(); ++it) {
+            if (!it->pool && it->parked == awaiter) {
+                frame = it->handle;
+                state.waiters.erase(it);
+                break;
+            }
+        }
+    }
+    // Destroying it abandons its own task, and the frames awaiting that go the same way.
+    if (frame) frame.destroy();
 }
 
 TaskStatus StatusOf(const std::exception_ptr& error) {
@@ -177,11 +229,48 @@ TaskStateBase::~TaskStateBase() {
     }
 }
 
-bool TaskStateBase::AddWaiter(TaskWaiter waiter) {
+bool TaskStateBase::AddWaiter(TaskWaiter&& waiter) {
     std::lock_guard lock(mutex);
     if (done()) return false;
     waiters.push_back(std::move(waiter));
     return true;
+}
+
+bool TaskStateBase::TakeWaitersLocked(RecycledFrames::Vector<TaskWaiter>& taken) {
+    bool stayed = false;
+    for (TaskWaiter& w : waiters) {
+        if (w.pool || !w.parked || w.leftForEnd) {
+            stayed = stayed || w.leftForEnd;
+            continue;
+        }
+        // Off its list before it is resumed, handed on or freed: from then on only this call
+        // touches the frame, and the world's end waits for a frame handed on to its queue.
+        w.handOn = !w.channel->IsMainThread();
+        if (!w.channel->Unpark(w.parked, w.handOn)) {
+            w.leftForEnd = true;
+            stayed = true;
+        }
+    }
+    if (!stayed) {
+        taken.swap(waiters);
+        return false;
+    }
+    for (TaskWaiter& w : waiters) {
+        if (!w.leftForEnd) taken.push_back(std::move(w));
+    }
+    std::erase_if(waiters, [](const TaskWaiter& w) { return !w.leftForEnd; });
+    return true;
+}
+
+void TaskStateBase::AwaitWorldEnds() {
+    // The end that took such a waiter frees it next, taking nothing this thread may hold.
+    for (;;) {
+        {
+            std::lock_guard lock(mutex);
+            if (std::none_of(waiters.begin(), waiters.end(), [](const TaskWaiter& w) { return w.leftForEnd; })) return;
+        }
+        std::this_thread::yield();
+    }
 }
 
 void TaskStateBase::OnDone(SmallFunction<void()> fn) {
@@ -198,13 +287,15 @@ void TaskStateBase::OnDone(SmallFunction<void()> fn) {
 std::coroutine_handle<> TaskStateBase::Complete(std::exception_ptr failure) noexcept {
     RecycledFrames::Vector<TaskWaiter> ws;
     RecycledFrames::Vector<SmallFunction<void()>> cbs;
+    bool stayed = false;
     {
         std::lock_guard lock(mutex);
         error = std::move(failure);
         status.store(StatusOf(error), std::memory_order_release);
-        ws.swap(waiters);
+        stayed = TakeWaitersLocked(ws);
         cbs.swap(callbacks);
     }
+    if (stayed) AwaitWorldEnds();
     for (auto& cb : cbs) {
         try {
             cb();
@@ -224,6 +315,10 @@ std::coroutine_handle<> TaskStateBase::Complete(std::exception_ptr failure) noex
             }
             continue;
         }
+        if (w.handOn) {
+            HandOn(w, true);
+            continue;
+        }
         if (w.channel && !w.channel->IsMainThread()) {
             // Ended off the awaiter's main thread: its rest runs there. A closed channel means
             // the world has gone, and the refused resumption destroys the frame.
@@ -240,15 +335,24 @@ std::coroutine_handle<> TaskStateBase::Complete(std::exception_ptr failure) noex
 void TaskStateBase::Abandon() noexcept {
     RecycledFrames::Vector<TaskWaiter> ws;
     RecycledFrames::Vector<SmallFunction<void()>> cbs;
+    bool stayed = false;
     {
         std::lock_guard lock(mutex);
         if (done()) return;
-        ws.swap(waiters);
+        stayed = TakeWaitersLocked(ws);
         cbs.swap(callbacks);
     }
     cbs.clear();
+    if (stayed) AwaitWorldEnds();
     // Each awaiting frame is suspended on this task; destroying it abandons its own task in turn.
-    for (auto& w : ws) w.handle.destroy();
+    // A main thread's frame dropped elsewhere goes on that main thread, as it would have resumed.
+    for (auto& w : ws) {
+        if (w.handOn) {
+            HandOn(w, false);
+        } else {
+            w.handle.destroy();
+        }
+    }
 }
 
 void TaskStateBase::Finish(std::exception_ptr failure) noexcept {

@@ -51,6 +51,21 @@ class Task;
 
 namespace detail {
 
+struct TaskStateBase;
+
+// A task's awaiter while it waits on a world's main thread is listed with that world's
+// main-thread channel: the awaiter itself is the entry, in the suspended frame, so listing costs
+// no allocation. The world's end frees every listed frame there, on its own thread and before any
+// of its services go, instead of leaving it to whoever ends or drops the task later (a thread of
+// no world, a service torn down after the ones the frame still refers to). The awaiter is as
+// large as the state's hold it replaces: a larger one grows every frame that awaits a task.
+struct ParkedAwait {
+    ParkedAwait* next = nullptr;
+    // Lent by the task the awaiter was made from, which outlives the wait (a completion keeps it
+    // while it resumes its waiters).
+    TaskStateBase* state = nullptr;
+};
+
 struct TaskWaiter {
     std::coroutine_handle<> handle;
     // Set when the awaiter waited on a world's main thread: a completion on another thread posts
@@ -59,11 +74,25 @@ struct TaskWaiter {
     std::shared_ptr<MainThreadChannel> channel;
     // Set when the awaiter waited on a pool thread: a completion elsewhere sends it back to the pool.
     bool pool = false;
-    World* world = nullptr;  // on a pool thread, the world of the work that waited
+    // Taken off its channel's list by an end on another thread than its own: it reaches its
+    // thread through the channel's queue, which the world's end waits for.
+    bool handOn = false;
+    // The world's end has taken it off its channel's list first: only that end frees it.
+    bool leftForEnd = false;
+    union {
+        World* world = nullptr;  // on a pool thread, the world of the work that waited
+        ParkedAwait* parked;     // on a main thread, the awaiter as its channel lists it (or null)
+    };
 };
 
 // How the calling thread wants to be resumed.
 TaskWaiter MakeWaiter(std::coroutine_handle<> h);
+
+// A task awaiter's suspension: registers h with the state, listing the awaiter with the calling
+// thread's world when that is a main thread. False when the task has already ended.
+bool AwaitTask(TaskStateBase& state, ParkedAwait& awaiter, std::coroutine_handle<> h);
+// The world's end, on the thread that ends it: frees a frame its channel listed, unresumed.
+void FreeParkedAwait(ParkedAwait* awaiter) noexcept;
 
 // The main-thread channel of the calling thread's world, or null when the calling thread is not
 // a world's main thread.
@@ -80,7 +109,7 @@ struct TaskStateBase {
     bool done() const { return status.load(std::memory_order_acquire) != TaskStatus::Pending; }
 
     // False when the task has already ended (the caller resumes itself).
-    bool AddWaiter(TaskWaiter waiter);
+    bool AddWaiter(TaskWaiter&& waiter);
     // Runs fn when the task ends (now, when it already has), on the completing thread.
     void OnDone(SmallFunction<void()> fn);
     // Records the outcome, runs the callbacks, resumes or posts the waiters. Returns the waiter
@@ -95,6 +124,11 @@ struct TaskStateBase {
         observed.store(true);
         if (error) std::rethrow_exception(error);
     }
+    // Under the mutex: moves the waiters to end into `taken`, each off its channel's list first;
+    // one its world's end has already taken stays, for that end to free. True when one stayed.
+    bool TakeWaitersLocked(RecycledFrames::Vector<TaskWaiter>& taken);
+    // Until no waiter stays for a world's end: that end reads this state, which the caller keeps.
+    void AwaitWorldEnds();
 
     std::mutex mutex;
     std::atomic<TaskStatus> status{TaskStatus::Pending};
@@ -254,50 +288,52 @@ public:
         ForgetLogging(std::string_view(prefix, N - 1));
     }
 
-    struct Awaiter {
-        std::shared_ptr<detail::TaskState<T>> state;
+    // The awaiters hold the state lent by this task, which outlives the co_await it is awaited in.
+    struct Awaiter : detail::ParkedAwait {
+        explicit Awaiter(detail::TaskState<T>* s) noexcept { state = s; }
+        Awaiter(const Awaiter&) = delete;  // listed by address while it waits
+        Awaiter& operator=(const Awaiter&) = delete;
+        detail::TaskState<T>& held() const noexcept { return *static_cast<detail::TaskState<T>*>(state); }
         bool await_ready() const noexcept { return state->done(); }
-        bool await_suspend(std::coroutine_handle<> h) {
-            return state->AddWaiter(detail::MakeWaiter(h));
-        }
-        decltype(auto) await_resume() { return detail::TakeResult(*state); }
+        bool await_suspend(std::coroutine_handle<> h) { return detail::AwaitTask(*state, *this, h); }
+        decltype(auto) await_resume() { return detail::TakeResult(held()); }
     };
     Awaiter operator co_await() const {
         RequireValid();
-        return Awaiter{state_};
+        return Awaiter(state_.get());
     }
 
     // Awaiting the quiet form ends normally when the task was cancelled: it gives true for a
     // cancel (a pair of that flag and the result for a task with a result). Other failures throw.
-    struct QuietAwaiter {
-        std::shared_ptr<detail::TaskState<T>> state;
-        bool await_ready() const noexcept { return state->done(); }
-        bool await_suspend(std::coroutine_handle<> h) {
-            return state->AddWaiter(detail::MakeWaiter(h));
-        }
+    struct QuietAwaiter : Awaiter {
+        using Awaiter::Awaiter;
         auto await_resume() {
-            const bool canceled = state->status.load() == TaskStatus::Canceled;
+            detail::TaskState<T>& s = this->held();
+            const bool canceled = s.status.load() == TaskStatus::Canceled;
             if constexpr (std::is_void_v<T>) {
                 if (canceled) {
-                    state->observed.store(true);
+                    s.observed.store(true);
                     return true;
                 }
-                state->RethrowIfFailed();
+                s.RethrowIfFailed();
                 return false;
             } else {
                 static_assert(std::is_default_constructible_v<T>, "Quiet() needs a default result");
                 if (canceled) {
-                    state->observed.store(true);
+                    s.observed.store(true);
                     return std::pair<bool, T>(true, T{});
                 }
-                return std::pair<bool, T>(false, detail::TakeResult(*state));
+                return std::pair<bool, T>(false, detail::TakeResult(s));
             }
         }
     };
     QuietAwaiter Quiet() const {
         RequireValid();
-        return QuietAwaiter{state_};
+        return QuietAwaiter(state_.get());
     }
+    static_assert(sizeof(Awaiter) == sizeof(std::shared_ptr<detail::TaskState<T>>) &&
+                      sizeof(QuietAwaiter) == sizeof(Awaiter),
+                  "an awaiter larger than the hold it replaces grows every frame that awaits a task");
 
     const std::shared_ptr<detail::TaskState<T>>& state() const { return state_; }
 
@@ -371,17 +407,21 @@ public:
     Task<T> task() const { return Task<T>(life_->state); }
     Task<T> GetTask() const { return task(); }
 
+    // Each keeps the state while it resumes the waiters: a waiter resumed in the call may drop
+    // the last copy of the source and the task it awaited, and its awaiter only borrowed the state.
     template <class... U>
     bool TrySetResult(U&&... v) {
-        if (life_->state->claimed.exchange(true)) return false;
-        if constexpr (!std::is_void_v<T>) life_->state->value.emplace(std::forward<U>(v)...);
-        life_->state->Finish(nullptr);
+        std::shared_ptr<detail::TaskState<T>> state = life_->state;
+        if (state->claimed.exchange(true)) return false;
+        if constexpr (!std::is_void_v<T>) state->value.emplace(std::forward<U>(v)...);
+        state->Finish(nullptr);
         return true;
     }
     bool TrySetException(std::exception_ptr e) {
         if (!e) throw std::invalid_argument("TrySetException needs an exception");
-        if (life_->state->claimed.exchange(true)) return false;
-        life_->state->Finish(std::move(e));
+        std::shared_ptr<detail::TaskState<T>> state = life_->state;
+        if (state->claimed.exchange(true)) return false;
+        state->Finish(std::move(e));
         return true;
     }
     bool TrySetCanceled() { return TrySetException(std::make_exception_ptr(OperationCanceledException())); }

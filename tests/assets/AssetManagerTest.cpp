@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AllocationCount.h"
@@ -397,17 +398,37 @@ TEST_F(AssetManagerLimitsTest, DownloadsRespectTheRequestLimitAndHandlesOutliveT
     download->Dispose();
 
     // Pending handles whose completion the manager would have run complete, with an error, when
-    // it goes.
+    // it goes; the frames awaiting them go with it unresumed, whichever of them would have run
+    // that completion.
     auto refused = m.LoadAsync<std::shared_ptr<Engine::TextAsset>>("missing");
     auto empty = m.ClearCacheAsync();
     bool called = false;
     auto waiting = m.SetServiceAsync(asset_test::kHost, false, [&](Handle&) { called = true; });
+    struct FreedFlag {
+        explicit FreedFlag(int& freed) : freed_(&freed) {}
+        FreedFlag(FreedFlag&& o) noexcept : freed_(std::exchange(o.freed_, nullptr)) {}
+        ~FreedFlag() {
+            if (freed_) ++*freed_;
+        }
+        int* freed_;
+    };
+    int freed = 0;
+    int resumed = 0;
+    auto awaits = [](HandlePtr handle, [[maybe_unused]] FreedFlag flag, int& count) -> Engine::Task<void> {
+        co_await handle;
+        ++count;
+    };
+    auto awaitingRefused = awaits(refused, FreedFlag(freed), resumed);
+    auto awaitingService = awaits(waiting, FreedFlag(freed), resumed);
     Engine::DestroyImmediate(m.sceneObject());
     EXPECT_TRUE(refused->IsDone());
     EXPECT_EQ(refused->Error(), ErrorCode::IsNotExistFile);
     EXPECT_TRUE(waiting->IsDone());
     EXPECT_TRUE(called);
     EXPECT_NE(waiting->Error(), ErrorCode::None);
+    EXPECT_EQ(resumed, 0);
+    EXPECT_EQ(freed, 2);
+    EXPECT_EQ(awaitingRefused.Status(), Engine::TaskStatus::Pending);
 }
 
 }  // namespace

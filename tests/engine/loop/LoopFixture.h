@@ -57,6 +57,33 @@ struct WorldEnding {
     }
 };
 
+// A world service that members join and leave; the flag falls as it goes.
+struct Roster {
+    std::atomic<bool>* alive = nullptr;
+    int members = 0;
+    ~Roster() {
+        if (alive) alive->store(false);
+    }
+};
+
+// A frame's local that leaves its roster as the frame goes, as a scene object leaves its manager.
+struct RosterMember {
+    RosterMember(Roster& roster, std::atomic<bool>& alive, int& leftWhileThere)
+        : roster_(&roster), alive_(&alive), leftWhileThere_(&leftWhileThere) {
+        ++roster_->members;
+    }
+    RosterMember(const RosterMember&) = delete;
+    RosterMember& operator=(const RosterMember&) = delete;
+    ~RosterMember() {
+        if (!alive_->load()) return;  // the roster went first: leaving it now would touch freed memory
+        --roster_->members;
+        ++*leftWhileThere_;
+    }
+    Roster* roster_;
+    std::atomic<bool>* alive_;
+    int* leftWhileThere_;
+};
+
 // Makes a world of its own current, runs start(world) in it and lets the world go; release is
 // raised from another thread only once the world has begun to end, so work held on it comes back
 // to a world that is going.

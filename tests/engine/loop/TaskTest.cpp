@@ -576,39 +576,12 @@ TEST(TaskWorlds, AFrameBackFromThePoolAsItsWorldGoesIsFreedOnTheWorldsThread) {
 
 namespace {
 
-// A world service that members join and leave; the flag falls as it goes.
-struct Roster {
-    std::atomic<bool>* alive = nullptr;
-    int members = 0;
-    ~Roster() {
-        if (alive) alive->store(false);
-    }
-};
-
-// A frame's local that leaves its roster as the frame goes, as a scene object leaves its manager.
-struct RosterMember {
-    RosterMember(Roster& roster, std::atomic<bool>& alive, int& leftWhileThere)
-        : roster_(&roster), alive_(&alive), leftWhileThere_(&leftWhileThere) {
-        ++roster_->members;
-    }
-    RosterMember(const RosterMember&) = delete;
-    RosterMember& operator=(const RosterMember&) = delete;
-    ~RosterMember() {
-        if (!alive_->load()) return;  // the roster went first: leaving it now would touch freed memory
-        --roster_->members;
-        ++*leftWhileThere_;
-    }
-    Roster* roster_;
-    std::atomic<bool>* alive_;
-    int* leftWhileThere_;
-};
-
 // Takes its roster only after its first wait, so the roster is newer than the world's scheduler.
 Task<void> JoinsThenWaitsForEver(std::atomic<bool>& alive, int& leftWhileThere) {
     co_await NextFrame();
-    Roster& roster = World::Current().Get<Roster>();
+    loop_test::Roster& roster = World::Current().Get<loop_test::Roster>();
     roster.alive = &alive;
-    RosterMember member(roster, alive, leftWhileThere);
+    loop_test::RosterMember member(roster, alive, leftWhileThere);
     for (;;) co_await NextFrame();
 }
 
@@ -625,7 +598,7 @@ TEST(TaskWorlds, FramesWaitingAtTheWorldsEndAreFreedWhileTheServicesTheyUseRemai
         World::Scope scope(world);
         waiting = JoinsThenWaitsForEver(rosterAlive, leftWhileThere);
         world.Get<PlayerLoop>().Run(3);
-        ASSERT_EQ(world.Get<Roster>().members, 1);
+        ASSERT_EQ(world.Get<loop_test::Roster>().members, 1);
     }
     EXPECT_EQ(leftWhileThere, 1);
     EXPECT_EQ(waiting.Status(), TaskStatus::Pending);
