@@ -14,7 +14,6 @@
 #include "battle/enemyskill/EnemySkillActuation.h"
 #include "engine/core/World.h"
 #include "battle/field/ObjectSetUp.h"
-#include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
 
@@ -31,14 +30,6 @@ bool EmitToGroup(EnemyBaseController& caster, EnemyManager& enemies, int32_t gro
     return true;
 }
 
-// In a room the caster holds the enemies' turn until the delayed placements are made: the turn
-// player sends them as creations, and its next action must follow them in the room's order, or a
-// late client would reach the next barrier before they arrive. Every client holds it for the same
-// delay on its own copy of the caster (the others place nothing), so none waits on the others.
-// Alone nothing goes through the room, and the turn goes on as it always has.
-std::shared_ptr<ProcessingTurnSkillMark> HoldWhilePlacing(Engine::World& world, EnemyBaseController& caster) {
-    return ProcessingTurnSkillMark::Begin(AppNetworkManager::Of(world).IsMultiplay() ? &caster : nullptr);
-}
 }  // namespace
 
 void ActuateEnemySkillObstacle::Exec(Engine::World& world, const ActuateSkillParam& content) {
@@ -51,7 +42,7 @@ void ActuateEnemySkillObstacle::Exec(Engine::World& world, const ActuateSkillPar
         caster->EntryObstacle(obstacle, ObstacleInfoParam{});
         return;
     }
-    const auto hold = HoldWhilePlacing(world, *caster);
+    const auto hold = HoldInARoom(world, *caster);
     for (int32_t g : Groups(content)) {
         if (!EmitToGroup(*caster, *enemies, g)) continue;
         After(kEffectDelay, [w = &world, g, obstacle, hold] {
@@ -66,7 +57,7 @@ void ActuateEnemySkillSpiderLegObstacle::Exec(Engine::World& world, const Actuat
     EnemyManager* enemies = Enemies(world);
     if (!caster || !record || !enemies || Groups(content).empty()) return;
     const auto obstacle = static_cast<uint32_t>(record->Param1);
-    const auto hold = HoldWhilePlacing(world, *caster);
+    const auto hold = HoldInARoom(world, *caster);
     for (int32_t g : Groups(content)) {
         if (!EmitToGroup(*caster, *enemies, g)) continue;
         // The caster places it, once for every existing group.

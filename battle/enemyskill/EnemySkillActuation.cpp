@@ -7,11 +7,13 @@
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/actuator/ActuateSkillContent.h"
 #include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/ProcessingTurnSkillMark.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/field/TimeUtility.h"
 #include "data/master/MasterDataManager.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
+#include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle::EnemySkill {
 
@@ -42,6 +44,10 @@ int32_t SeededDraw(int32_t seed, int32_t lo, int32_t hi) {
         if (hi == std::numeric_limits<int32_t>::max()) return lo == hi ? hi : random.Range(lo, hi);
         return random.Range(lo, hi + 1);
     });
+}
+
+std::shared_ptr<ProcessingTurnSkillMark> HoldInARoom(Engine::World& world, EnemyBaseController& caster) {
+    return ProcessingTurnSkillMark::Begin(AppNetworkManager::Of(world).IsMultiplay() ? &caster : nullptr);
 }
 
 void After(float seconds, std::function<void()> step) {

@@ -8,6 +8,7 @@
 // steps run on the battle director's timers and find what they act on again when they fire.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,10 @@
 
 namespace Engine {
 class World;
+}
+
+namespace Ovani {
+class ProcessingTurnSkillMark;
 }
 
 namespace Ovani::Battle {
@@ -44,6 +49,12 @@ const std::vector<int32_t>& Groups(const ActuateSkillParam& param);
 int32_t SeededDraw(int32_t seed, int32_t lo, int32_t hi);
 // `step` after `seconds` of battle time, on the director (it ends with the battle).
 void After(float seconds, std::function<void()> step);
+// A hold on `caster` in a room, one that holds nothing alone: for a skill's later work that the
+// turn player sends through the room as it comes due (creations, a group operation). The turn
+// player holds the enemies' turn until it has sent it, so the turn's next barrier follows it in
+// the room's order; the others hold until it has reached them or for the same time on their own
+// clocks. Alone nothing goes through the room, and the turn goes on as it always has.
+std::shared_ptr<ProcessingTurnSkillMark> HoldInARoom(Engine::World& world, EnemyBaseController& caster);
 // A per-mille parameter times a value, in 64 bits, saturated to the int range.
 int32_t Scaled(int64_t value, int64_t factor);
 
