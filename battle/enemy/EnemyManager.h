@@ -272,6 +272,9 @@ public:
     // The group operations the room and the skills ask for, counted, carried out on the wave's
     // formations (EnemyManagerFormation.cpp).
     int reviveAllGroups = 0, rootTopLoops = 0, deadAlls = 0;
+    // The multi eliminations run on this client: a skill whose group operation the turn player
+    // sends later waits for the count to move on.
+    int eliminationMultis = 0;
     // The final wave's last enemy ends its event death and dies (EnemyManagerDeath.cpp).
     void DeadAll() override;
     void ReviveAllGroup(bool isOnlyLoopGroups) override;

@@ -94,6 +94,7 @@ void EnemyManager::ReviveEliminationGroup(const EnemyEliminationParam& param) {
 }
 
 void EnemyManager::ReviveEliminationMultiGroup(const EnemyEliminationMultiParam& param, bool isRandom) {
+    ++eliminationMultis;
     if (EnemyPositionManager* f = Formations(*this)) OperationsOf(*this, *f).ReviveEliminationMultiGroup(param, isRandom);
 }
 

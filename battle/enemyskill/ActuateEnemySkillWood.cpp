@@ -2,11 +2,15 @@
 // releases its poison, and the wood throws every nut lying on the field, each exploding with a
 // share of the wood's attack. The wood holds the enemies' turn while its nuts fly.
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/ProcessingTurnSkillMark.h"
 #include "battle/enemy/kinds/EnemyWoodController.h"
 #include "battle/enemy/kinds/EnemyWoodNutsController.h"
 #include "battle/enemyskill/EnemyBossPartSkillActuators.h"
+#include "battle/enemyskill/RoomHold.h"
 #include "battle/enemyskill/EnemySkillActuation.h"
 #include "engine/core/World.h"
 
@@ -14,12 +18,35 @@ namespace Ovani::Battle {
 
 using namespace EnemySkill;
 
-void ActuateEnemySkillWoodDropNuts::Exec(Engine::World&, const ActuateSkillParam& content) {
+namespace {
+// How often a held drop looks whether its nuts have come in.
+constexpr float kNutsHoldPoll = 1.0f / 60.0f;
+
+// Keeps `hold` until this client has run a multi elimination past `since` (the drop's nuts
+// brought in), or the wood is gone or down and asks for none.
+void HoldTurnUntilTheNutsComeIn(Engine::World& world, Engine::Guid wood, int since, std::shared_ptr<ProcessingTurnSkillMark> hold) {
+    const EnemyManager* enemies = Enemies(world);
+    const EnemyBaseController* w = FindEnemy(wood);
+    if (!enemies || enemies->eliminationMultis != since || !w || w->IsDown()) return;
+    After(kNutsHoldPoll, [world = &world, wood, since, hold = std::move(hold)]() mutable {
+        HoldTurnUntilTheNutsComeIn(*world, wood, since, std::move(hold));
+    });
+}
+}  // namespace
+
+void ActuateEnemySkillWoodDropNuts::Exec(Engine::World& world, const ActuateSkillParam& content) {
     auto* wood = dynamic_cast<EnemyWoodController*>(FindCasterEnemy(content));
     const auto record = Record(content);
+    EnemyManager* enemies = Enemies(world);
     if (!wood || !record) return;
     // Every client draws the same count from the message's seed.
     wood->DropNuts(SeededDraw(content.randSeed, record->Param2, record->Param3), Groups(content));
+    // The nuts come in from the turn player's elimination sent during the rustle, a formation
+    // change of the target groups: the enemies' turn waits for it on every client, or the turn's
+    // next barrier would find it made on a client that heard the turn late and not yet on the
+    // turn player.
+    if (!enemies || wood->dropNutsCount <= 0) return;
+    HoldTurnUntilTheNutsComeIn(world, wood->guid(), enemies->eliminationMultis, HoldInRoom(world, *wood));
 }
 
 void ActuateEnemySkillWoodNutsPoisonRelease::Exec(Engine::World&, const ActuateSkillParam& content) {
