@@ -28,8 +28,6 @@ using namespace EnemySkill;
 
 namespace {
 constexpr SoundID kBirthSet = static_cast<SoundID>(50019);
-// How often a held turn looks again at the moved groups: every frame.
-constexpr float kSettlePoll = 1.0f / 60.0f;
 
 enum class RootMove { Back, TopLoop };
 
@@ -55,12 +53,11 @@ bool AnyStillLeaving(Engine::World& world, const std::vector<int32_t>& groups) {
 // Keeps `hold` while any of `groups` still changes formation on this client; it is given back
 // when the last copy goes.
 void HoldWhileChanging(Engine::World& world, std::vector<int32_t> groups, Hold hold) {
-    const EnemyPositionManager* formations = Formations(world);
-    if (!hold->caster() || !formations) return;
-    const bool changing = std::any_of(groups.begin(), groups.end(), [&](int32_t g) { return formations->IsChangingFormation(g); });
-    if (!changing && !AnyStillLeaving(world, groups)) return;
-    After(kSettlePoll, [w = &world, groups = std::move(groups), hold = std::move(hold)]() mutable {
-        HoldWhileChanging(*w, std::move(groups), std::move(hold));
+    HoldWhile(world, std::move(hold), [groups = std::move(groups)](Engine::World& w) {
+        const EnemyPositionManager* formations = Formations(w);
+        if (!formations) return false;
+        const bool changing = std::any_of(groups.begin(), groups.end(), [&](int32_t g) { return formations->IsChangingFormation(g); });
+        return changing || AnyStillLeaving(w, groups);
     });
 }
 

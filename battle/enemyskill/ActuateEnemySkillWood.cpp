@@ -18,22 +18,6 @@ namespace Ovani::Battle {
 
 using namespace EnemySkill;
 
-namespace {
-// How often a held drop looks whether its nuts have come in.
-constexpr float kNutsHoldPoll = 1.0f / 60.0f;
-
-// Keeps `hold` until this client has run a multi elimination past `since` (the drop's nuts
-// brought in), or the wood is gone or down and asks for none.
-void HoldTurnUntilTheNutsComeIn(Engine::World& world, Engine::Guid wood, int since, std::shared_ptr<ProcessingTurnSkillMark> hold) {
-    const EnemyManager* enemies = Enemies(world);
-    const EnemyBaseController* w = FindEnemy(wood);
-    if (!enemies || enemies->eliminationMultis != since || !w || w->IsDown()) return;
-    After(kNutsHoldPoll, [world = &world, wood, since, hold = std::move(hold)]() mutable {
-        HoldTurnUntilTheNutsComeIn(*world, wood, since, std::move(hold));
-    });
-}
-}  // namespace
-
 void ActuateEnemySkillWoodDropNuts::Exec(Engine::World& world, const ActuateSkillParam& content) {
     auto* wood = dynamic_cast<EnemyWoodController*>(FindCasterEnemy(content));
     const auto record = Record(content);
@@ -46,7 +30,13 @@ void ActuateEnemySkillWoodDropNuts::Exec(Engine::World& world, const ActuateSkil
     // next barrier would find it made on a client that heard the turn late and not yet on the
     // turn player.
     if (!enemies || wood->dropNutsCount <= 0) return;
-    HoldTurnUntilTheNutsComeIn(world, wood->guid(), enemies->eliminationMultis, HoldInRoom(world, *wood));
+    // Held until this client has run a multi elimination past the one counted now (the nuts
+    // brought in), or the wood is gone or down and asks for none.
+    HoldWhile(world, HoldInRoom(world, *wood), [wood = wood->guid(), since = enemies->eliminationMultis](Engine::World& w) {
+        const EnemyManager* now = Enemies(w);
+        const EnemyBaseController* tree = FindEnemy(wood);
+        return now && now->eliminationMultis == since && tree && !tree->IsDown();
+    });
 }
 
 void ActuateEnemySkillWoodNutsPoisonRelease::Exec(Engine::World&, const ActuateSkillParam& content) {

@@ -6,9 +6,11 @@
 // none waits on the others. Alone nothing goes through the room: the hold holds nothing and the
 // turn goes on as it always has.
 #include <memory>
+#include <utility>
 
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/ProcessingTurnSkillMark.h"
+#include "battle/enemyskill/EnemySkillActuation.h"
 #include "engine/core/World.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -16,6 +18,19 @@ namespace Ovani::Battle::EnemySkill {
 
 inline std::shared_ptr<ProcessingTurnSkillMark> HoldInRoom(Engine::World& world, EnemyBaseController& caster) {
     return ProcessingTurnSkillMark::Begin(AppNetworkManager::Of(world).IsMultiplay() ? &caster : nullptr);
+}
+
+// How often a kept hold looks again at what it waits for: every frame.
+inline constexpr float kHoldPoll = 1.0f / 60.0f;
+
+// Keeps `hold` while `still(world)` answers true, looking again each frame on this client's own
+// clock. It lets go at once when it holds nothing (alone) or its caster has gone.
+template <class Still>
+void HoldWhile(Engine::World& world, std::shared_ptr<ProcessingTurnSkillMark> hold, Still still) {
+    if (!hold || !hold->caster() || !still(world)) return;
+    After(kHoldPoll, [w = &world, hold = std::move(hold), still = std::move(still)]() mutable {
+        HoldWhile(*w, std::move(hold), std::move(still));
+    });
 }
 
 }  // namespace Ovani::Battle::EnemySkill
