@@ -130,6 +130,9 @@ void EnemyBaseController::SetInterruptedData() {
     } else if (!r.isChild) {
         // A place this wave does not have: the slot as recorded (none in an older record).
         enemyRootDataIndex = r.SlotIndex;
+    } else {
+        // A child stands at place 0, as when it was made.
+        enemyRootDataIndex = 0;
     }
     enemyParameterTableID = parameterId;
     level = r.Level;

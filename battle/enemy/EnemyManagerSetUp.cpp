@@ -210,10 +210,11 @@ void EnemyManager::LinkChild(ObjectBaseController& object, ObjectBaseController&
     child->levelAtk = p->LevelAtk;
     child->childEntryIndex = p->ChildEntryIndex;
     child->InitParameter();
-    // A child stands at no formation place of its own: group 0, root 0, whatever a pooled body
-    // held in its last life (a formation enemy's group would count the child in that group's
-    // death and stand).
+    // A child stands at no formation place of its own: group 0, root 0 and place 0 in it, whatever
+    // a pooled body held in its last life (a formation enemy's group would count the child in
+    // that group's death and stand, and a query by place would find it where its body stood).
     child->SetUp(child->life, child->attributeID, 0, 0, {});
+    child->enemyRootDataIndex = 0;
     std::string why;
     child->kind = KindOfRows(p->EnemyParameterTableID, why).value_or(ObjectID::Invalid);
     child->totalLife = child->life;

@@ -393,14 +393,15 @@ TEST_F(BumpoKinds, AMiddleEggHatchesOnlyTheGrandchildrenOfTheEntryThatMadeItOnce
     EXPECT_EQ(bigEggs, 2u);
 }
 
-// A hatchling stands in no formation group: it takes group 0 and root 0 even when the pool hands
-// it a body that stood in a formation's group and root before.
+// A hatchling stands in no formation group: it takes group 0, root 0 and place 0 even when the
+// pool hands it a body that stood at a formation's group, root and place before.
 TEST_F(BumpoKinds, AHatchlingFromAPooledFormationBodyStandsAtGroupAndRootZero) {
     auto* boss = Make<EnemyBosseggController>(113, 102004, {0, 0, 4});
     auto* formed = Make<EnemyBigeggController>(112, 102003, {1, 0, 4});
     ASSERT_TRUE(boss && formed);
     battle.Do([&] {
         formed->SetUp(1000, Ovani::AttributeID::Red, 3, 1, {});
+        formed->enemyRootDataIndex = 2;
         battle.registry->DestroySub(formed->guid());
     });
     battle.Frames(2);
@@ -418,6 +419,7 @@ TEST_F(BumpoKinds, AHatchlingFromAPooledFormationBodyStandsAtGroupAndRootZero) {
     EXPECT_EQ(hatched[0], formed) << "the pool did not hand the body out again";
     EXPECT_EQ(hatched[0]->groupIndex, 0);
     EXPECT_EQ(hatched[0]->rootIndex, 0);
+    EXPECT_EQ(hatched[0]->enemyRootDataIndex, 0);
 }
 
 TEST(EggCreateRecord, TheMiddleEggsRecordCarriesItsEntryAndReadsAlikeInPython) {
