@@ -555,7 +555,8 @@ TEST_F(FormationTest, ReadingTheSpawnRecordsNotesNothingTheSpawnsStepNotesEveryE
     const auto all = f.manager.GetEnemyPositionInfo();
     Ovani::Battle::EnemyPositionInfoList current;
     f.manager.CurrentEnemyPositionInfo(current);
-    const auto one = f.manager.GetGroupEnemyPositionInfo(7);
+    Ovani::Battle::EnemyPositionInfoList one;
+    f.manager.GetGroupEnemyPositionInfo(7, one);
     EXPECT_EQ(all.size(), 4u);
     EXPECT_EQ(current.size(), all.size());
     EXPECT_EQ(one.size(), 1u);
