@@ -32,12 +32,12 @@ EnemyGroupOperations OperationsOf(const EnemyManager& manager, EnemyPositionMana
             if (EnemyBaseController* e = member->enemy()) e->EmitReviveEffect(target, EnemyBaseController::LocatorType::TurnSkill);
         }
     };
-    ops.registeredEnemies = [&manager, &formations] {
-        std::vector<IFormationEnemy*> out;
+    ops.bossGaugeOwner = [&manager, &formations]() -> IFormationEnemy* {
         for (EnemyBaseController* e : EnemiesNow(manager)) {
-            if (IFormationEnemy* m = formations.MemberOf(*e)) out.push_back(m);
+            IFormationEnemy* m = formations.MemberOf(*e);
+            if (m && m->IsDispBossGauge()) return m;
         }
-        return out;
+        return nullptr;
     };
     return ops;
 }
