@@ -67,13 +67,7 @@ void EnemyGroupOperations::ReviveAllGroup(bool isOnlyLoopGroups) {
     }
 }
 
-IFormationEnemy* EnemyGroupOperations::BossGaugeOwner() const {
-    if (!registeredEnemies) return nullptr;
-    for (IFormationEnemy* e : registeredEnemies()) {
-        if (e->IsDispBossGauge()) return e;
-    }
-    return nullptr;
-}
+IFormationEnemy* EnemyGroupOperations::BossGaugeOwner() const { return bossGaugeOwner ? bossGaugeOwner() : nullptr; }
 
 void EnemyGroupOperations::EmitReviveEffects(IFormationEnemy* owner, const EnemyPositionGroup& group) const {
     if (!owner || !emitReviveEffect) return;
@@ -89,19 +83,33 @@ void EnemyGroupOperations::ReviveEliminationGroup(const EnemyEliminationParam& p
     }
 }
 
-std::vector<int32_t> EnemyGroupOperations::EliminationOrder(const std::vector<int32_t>& targetGroupIndices, int32_t randSeed,
-                                                            bool isRandom) {
-    std::vector<int32_t> order = targetGroupIndices;
-    if (!isRandom || order.empty()) return order;
+namespace {
+// Shuffles `order` in place as EliminationOrder describes.
+void ShuffleEliminationOrder(std::vector<int32_t>& order, int32_t randSeed, bool isRandom) {
+    if (!isRandom || order.empty()) return;
     Engine::SeededChoice(Engine::Random::Current(), randSeed, [&](Engine::Random& random) {
         const int n = static_cast<int>(order.size());
         for (int i = 0; i < n; ++i) std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(random.Range(0, n))]);
     });
+}
+}  // namespace
+
+std::vector<int32_t> EnemyGroupOperations::EliminationOrder(const std::vector<int32_t>& targetGroupIndices, int32_t randSeed,
+                                                            bool isRandom) {
+    std::vector<int32_t> order = targetGroupIndices;
+    ShuffleEliminationOrder(order, randSeed, isRandom);
     return order;
 }
 
 int32_t EnemyGroupOperations::EliminateMulti(const EnemyEliminationMultiParam& param, bool isRandom, IFormationEnemy* owner) {
-    const auto order = EliminationOrder(param.targetGroupIndices.value_or(std::vector<int32_t>{}), param.randSeed, isRandom);
+    // The order is walked in this thread's kept list, lent for the walk and taken back after it, so
+    // that an enemy turn's eliminations take no new memory; a walk made during this one finds the
+    // list lent out and uses one of its own.
+    thread_local std::vector<int32_t> keptOrder;
+    std::vector<int32_t> order = std::move(keptOrder);
+    order.clear();
+    if (param.targetGroupIndices) order.assign(param.targetGroupIndices->begin(), param.targetGroupIndices->end());
+    ShuffleEliminationOrder(order, param.randSeed, isRandom);
     int32_t budget = param.eliminationCount;
     int32_t eliminated = 0;
     for (int32_t g : order) {
@@ -112,6 +120,7 @@ int32_t EnemyGroupOperations::EliminateMulti(const EnemyEliminationMultiParam& p
         if (budget <= 1) break;
         --budget;
     }
+    keptOrder = std::move(order);
     return eliminated;
 }
 

@@ -20,9 +20,11 @@ class EnemyGroupOperations {
 public:
     explicit EnemyGroupOperations(EnemyPositionManager& formations) : formations_(formations) {}
 
-    // The live enemies in registration order (the revive effect's owner is the first with a boss
-    // gauge), and the effect that owner sends towards each member of an eliminated group.
-    std::function<std::vector<IFormationEnemy*>()> registeredEnemies;
+    // The revive effect's owner: the first live enemy, in registration order, whose boss gauge
+    // shows (none: no effect); and the effect that owner sends towards each member of an
+    // eliminated group. The owner is found without listing the enemies, so that an enemy turn's
+    // eliminations take no new memory.
+    std::function<IFormationEnemy*()> bossGaugeOwner;
     std::function<void(IFormationEnemy& owner, const Engine::Vector3& target)> emitReviveEffect;
 
     // --- formation moves and revives: each takes the group off the dead-group list

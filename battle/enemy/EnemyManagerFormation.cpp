@@ -32,12 +32,12 @@ EnemyGroupOperations OperationsOf(const EnemyManager& manager, EnemyPositionMana
             if (EnemyBaseController* e = member->enemy()) e->EmitReviveEffect(target, EnemyBaseController::LocatorType::TurnSkill);
         }
     };
-    ops.registeredEnemies = [&manager, &formations] {
-        std::vector<IFormationEnemy*> out;
+    ops.bossGaugeOwner = [&manager, &formations]() -> IFormationEnemy* {
         for (EnemyBaseController* e : EnemiesNow(manager)) {
-            if (IFormationEnemy* m = formations.MemberOf(*e)) out.push_back(m);
+            IFormationEnemy* m = formations.MemberOf(*e);
+            if (m && m->IsDispBossGauge()) return m;
         }
-        return out;
+        return nullptr;
     };
     return ops;
 }
@@ -71,12 +71,16 @@ void EnemyManager::EntryEnemyFromGroupIndex(int32_t groupIndex, bool resetPositi
     ObjectManager* registry = ObjectManager::Instance();
     if (!formations || !registry || !AppNetworkManager::Of(world_).IsMyTurn() || !IsAppearEnemy()) return;
     if (resetPositionIndex) formations->ResetEnemyPositionRootIndex(groupIndex);
-    // One text for all of them: each creation copies what it is given.
-    std::optional<std::string> param;
-    for (const EnemyPositionInfo& slot : formations->GetGroupEnemyPositionInfo(groupIndex)) {
+    // One text for all of them, this thread's kept line: each creation copies what it is given. The
+    // slots come on kept blocks, and the records they point at stay until the next wave's set-up.
+    thread_local Engine::JsonUtility::KeptJsonLine keptEntryParam;
+    Engine::JsonUtility::KeptJsonLease line(keptEntryParam);
+    EnemyPositionInfoList slots;
+    formations->GetGroupEnemyPositionInfo(groupIndex, slots);
+    for (const EnemyPositionInfo* current : slots) {
+        const EnemyPositionInfo& slot = *current;
         if (slot.kind == ObjectID::Invalid) continue;
-        registry->Entry(slot.kind, ObjectTypeID::Enemy, slot.position, slot.rotation, 0,
-                        Engine::JsonUtility::ToJsonInto(param, CreateParamOf(slot)));
+        registry->Entry(slot.kind, ObjectTypeID::Enemy, slot.position, slot.rotation, 0, line.Write(CreateParamOf(slot)));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "battle/enemy/EnemyPositionManager.h"
 #include "battle/enemy/FormationEnemy.h"
@@ -546,18 +547,22 @@ void EnemyPositionGroup::SyncEnemyPositionGroup(bool isRootBackSend) {
     p.beforePosition = beforePosition;
     p.entryIndex = entryIndex;
     p.isFinish = isFinish;
+    // The order travels in this thread's kept list, lent to the record for the send and taken
+    // back after it, so that a shuffled group's every move takes no new memory. A send made
+    // during this one finds the list lent out and uses a list of its own.
+    thread_local std::vector<int32_t> keptOrder;
     if (const Formation* root = Root(rootIndex)) {
         p.randomAppearIndex = root->randomAppearIndex;
         if (!root->order.empty()) {
-            std::vector<int32_t> values;
-            values.reserve(root->order.size());
-            for (const RandomIndexParam& r : root->order) values.push_back(r.index);
-            p.randomIndices = std::move(values);
+            keptOrder.clear();
+            for (const RandomIndexParam& r : root->order) keptOrder.push_back(r.index);
+            p.randomIndices = std::move(keptOrder);
         }
     }
     if (turnAttackWorkBackup) p.turnAttackWorkBackup = *turnAttackWorkBackup;
     p.isRootBack = isRootBackSend;
     if (manager_.host.syncEnemyPositionGroup) manager_.host.syncEnemyPositionGroup(p);
+    if (p.randomIndices) keptOrder = std::move(*p.randomIndices);
 }
 
 std::string EnemyPositionGroup::SyncProblem(const SyncEnemyPositionGroupParameter& p) const {

@@ -160,10 +160,9 @@ void EachGroupSlot(const Engine::RecycledFrames::Vector<EnemyPositionInfo>& slot
 }
 }  // namespace
 
-std::vector<EnemyPositionInfo> EnemyPositionManager::GetGroupEnemyPositionInfo(int32_t groupIndex) const {
-    std::vector<EnemyPositionInfo> out;
-    EachGroupSlot(appearSlots, FindEnemyPositionGroup(groupIndex), groupIndex, [&](const EnemyPositionInfo& slot) { out.push_back(slot); });
-    return out;
+void EnemyPositionManager::GetGroupEnemyPositionInfo(int32_t groupIndex, EnemyPositionInfoList& out) const {
+    out.clear();
+    EachGroupSlot(appearSlots, FindEnemyPositionGroup(groupIndex), groupIndex, [&](const EnemyPositionInfo& slot) { out.push_back(&slot); });
 }
 
 void EnemyPositionManager::CurrentEnemyPositionInfo(EnemyPositionInfoList& out) const {

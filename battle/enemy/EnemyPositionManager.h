@@ -98,8 +98,9 @@ public:
     void CurrentEnemyPositionInfo(EnemyPositionInfoList& out) const override;
     // Every table entry of the wave joins the handed-out list, each once, in table order.
     void EntryWaveEnemyAppearIndexes() override;
-    // One group's current formation.
-    std::vector<EnemyPositionInfo> GetGroupEnemyPositionInfo(int32_t groupIndex) const;
+    // One group's current formation, into `out` (cleared first): a list the caller keeps, so
+    // that bringing on a next formation in play takes no new memory.
+    void GetGroupEnemyPositionInfo(int32_t groupIndex, EnemyPositionInfoList& out) const;
     const EnemyPositionInfo* FindEnemyPositionInfo(int32_t group, int32_t root, int32_t slot) const override;
     int32_t GetEnemyGroupNum(int32_t groupIndex) const;
     // The Guids of the enemies registered with a group, in the order they joined.

@@ -2,6 +2,8 @@
 // at once; the multi forms take the first formations of a number of groups walked in an order
 // every client shuffles alike from the message's seed.
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
@@ -14,14 +16,25 @@ namespace Ovani::Battle {
 using namespace EnemySkill;
 
 namespace {
-EnemyEliminationMultiParam MultiParam(const ActuateSkillParam& content, int32_t count) {
+// Runs `eliminate` on the multi-elimination record of the message's groups and `count`. The groups
+// travel in this thread's kept list, lent to the record for the call and taken back after it, so
+// that an enemy turn's eliminations take no new memory; a call made during this one finds the list
+// lent out and uses one of its own.
+template <class Eliminate>
+void WithMultiParam(const ActuateSkillParam& content, int32_t count, Eliminate eliminate) {
+    thread_local std::vector<int32_t> keptGroups;
     EnemyEliminationMultiParam param;
-    param.targetGroupIndices = content.targetGroupIndices;
+    if (content.targetGroupIndices) {
+        std::vector<int32_t> groups = std::move(keptGroups);
+        groups.assign(content.targetGroupIndices->begin(), content.targetGroupIndices->end());
+        param.targetGroupIndices = std::move(groups);
+    }
     param.isAfterRemove = false;
     param.eliminationCount = count;
     param.isReviveEffect = true;
     param.randSeed = content.randSeed;
-    return param;
+    eliminate(param);
+    if (param.targetGroupIndices) keptGroups = std::move(*param.targetGroupIndices);
 }
 }  // namespace
 
@@ -39,7 +52,7 @@ void ActuateEnemySkillElimination::Exec(Engine::World& world, const ActuateSkill
 void ActuateEnemySkillEliminationMulti::Exec(Engine::World& world, const ActuateSkillParam& content) {
     EnemyManager* enemies = Enemies(world);
     if (!enemies || Groups(content).empty()) return;
-    enemies->ReviveEliminationMultiGroup(MultiParam(content, content.groupCount), true);
+    WithMultiParam(content, content.groupCount, [&](const EnemyEliminationMultiParam& p) { enemies->ReviveEliminationMultiGroup(p, true); });
 }
 
 void ActuateEnemySkillGeneralEliminationMulti::Exec(Engine::World& world, const ActuateSkillParam& content) {
@@ -48,7 +61,7 @@ void ActuateEnemySkillGeneralEliminationMulti::Exec(Engine::World& world, const 
     if (!enemies || !record || Groups(content).empty()) return;
     EnemyBaseController* caster = FindCasterEnemy(content);
     const int32_t count = SeededDraw(content.randSeed, record->Param1, record->Param2);
-    enemies->ReviveGeneralEliminationMultiGroup(MultiParam(content, count), true, caster);
+    WithMultiParam(content, count, [&](const EnemyEliminationMultiParam& p) { enemies->ReviveGeneralEliminationMultiGroup(p, true, caster); });
 }
 
 }  // namespace Ovani::Battle

@@ -335,7 +335,7 @@ TEST_F(FormationTest, EliminationsCountTheirBudgetAndEmitEffectsOnlyWhenSomethin
         FakeEnemy boss(9, 0);
         boss.bossGauge = true;
         EnemyGroupOperations ops(f.manager);
-        ops.registeredEnemies = [&] { return std::vector<IFormationEnemy*>{&boss}; };
+        ops.bossGaugeOwner = [&]() -> IFormationEnemy* { return &boss; };
         int effects = 0;
         ops.emitReviveEffect = [&](IFormationEnemy& owner, const Engine::Vector3&) {
             EXPECT_EQ(&owner, &boss);
@@ -555,7 +555,8 @@ TEST_F(FormationTest, ReadingTheSpawnRecordsNotesNothingTheSpawnsStepNotesEveryE
     const auto all = f.manager.GetEnemyPositionInfo();
     Ovani::Battle::EnemyPositionInfoList current;
     f.manager.CurrentEnemyPositionInfo(current);
-    const auto one = f.manager.GetGroupEnemyPositionInfo(7);
+    Ovani::Battle::EnemyPositionInfoList one;
+    f.manager.GetGroupEnemyPositionInfo(7, one);
     EXPECT_EQ(all.size(), 4u);
     EXPECT_EQ(current.size(), all.size());
     EXPECT_EQ(one.size(), 1u);

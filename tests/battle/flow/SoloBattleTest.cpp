@@ -146,11 +146,11 @@ TEST_F(SoloBattleTest, TheScriptedPlayerWinsThroughThreeWavesToTheFinish) {
     EXPECT_EQ(driver.shots(), static_cast<int>(CountOf(trace, S::ServiceShot)));
     // The first wave's union-soul holders fill the union gauge at the first serve: the union
     // vorch comes once and its strike brings the rest of the first wave down, so the waves take
-    // eleven serves, and the balls that came back off the walls to a player who swings at them were
-    // returned Just.
+    // sixteen serves (the boss wave's third boss comes on again in its second formation), and the
+    // balls that came back off the walls to a player who swings at them were returned Just.
     EXPECT_EQ(CountOf(trace, S::UnionVorchPerformance), 1u);
-    EXPECT_EQ(driver.shots(), 11);
-    EXPECT_EQ(driver.swings(), 6);
+    EXPECT_EQ(driver.shots(), 16);
+    EXPECT_EQ(driver.swings(), 10);
     EXPECT_EQ(driver.justSwings(), driver.swings());
     EXPECT_EQ(battle.director->gameWaveController->WaveIndex, 3);
     // Only the boss wave, the last, shows the target gauge: first the full life of the boss that
