@@ -10,6 +10,7 @@
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/actuator/BulletBaseController.h"
 #include "battle/actuator/BulletBombController.h"
+#include "battle/actuator/BulletParentBaseController.h"
 #include "battle/actuator/BulletRecordRoom.h"
 #include "battle/actuator/BulletTouchTaker.h"
 #include "battle/field/CreateParamRoom.h"
@@ -250,7 +251,7 @@ void BulletManager::SetUpObject(ObjectBaseController& object, const std::any& pa
         bullet->leftTime = p->LeftTime;
         bullet->ResourceID = p->ResourceID;
         // A body new to this battle takes the room a gone one left, as a reused one has its own.
-        BulletRecordRoom::Fit(*bullet->BulletParameter, *p);
+        BulletRecordRoom::Fit(*bullet->BulletParameter, *p, dynamic_cast<BulletParentBaseController*>(bullet) != nullptr);
         bullet->BulletParameter = *p;
         CurrentBulletObjectID = p->IsSkillItem ? object.objectID : ObjectID{};
         Engine::Guid guid;

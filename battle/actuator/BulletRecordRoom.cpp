@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/GuidText.h"
+
 namespace Ovani::BulletRecordRoom {
 
 namespace {
@@ -29,17 +31,19 @@ Rooms& ThisThread() {
     return rooms;
 }
 
-bool Holds(const std::string& room, const std::string& text) { return room.capacity() >= text.size(); }
+bool Holds(const std::string& room, std::size_t length) { return room.capacity() >= length; }
 }  // namespace
 
-void Fit(BulletCreateParam& room, const BulletCreateParam& record) {
-    if (Holds(room.GeneralObjectString, record.GeneralObjectString) && Holds(room.GuidString, record.GuidString)) return;
+void Fit(BulletCreateParam& room, const BulletCreateParam& record, bool namesItself) {
+    const std::size_t general = record.GeneralObjectString.size();
+    const std::size_t guid = namesItself ? std::max(record.GuidString.size(), Engine::GuidText::kLength) : record.GuidString.size();
+    if (Holds(room.GeneralObjectString, general) && Holds(room.GuidString, guid)) return;
     if (Rooms::gone) return;
     std::vector<Left>& left = ThisThread().left;
     // The smallest left that holds both, so that larger ones stay for the records that need them.
     auto best = left.end();
     for (auto it = left.begin(); it != left.end(); ++it) {
-        if (!Holds(it->generalObject, record.GeneralObjectString) || !Holds(it->guid, record.GuidString)) continue;
+        if (!Holds(it->generalObject, general) || !Holds(it->guid, guid)) continue;
         if (best == left.end() || it->generalObject.capacity() < best->generalObject.capacity()) best = it;
     }
     if (best == left.end()) return;

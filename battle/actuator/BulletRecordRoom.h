@@ -11,8 +11,9 @@
 namespace Ovani::BulletRecordRoom {
 
 // Makes `room` (a record's kept storage) large enough for `record`'s strings when a record left
-// here is; what was in it is dropped. Only storage moves: `room` is overwritten by the caller next.
-void Fit(BulletCreateParam& room, const BulletCreateParam& record);
+// here is; what was in it is dropped. With `namesItself` (a parent, which names itself in its
+// record for its children) the Guid's room holds a Guid's text whatever the record came with. Only storage moves: `room` is overwritten by the caller next.
+void Fit(BulletCreateParam& room, const BulletCreateParam& record, bool namesItself);
 
 // Leaves `room`'s strings to the next bullets of this thread (a bounded number, the largest kept).
 void Leave(BulletCreateParam& room);
