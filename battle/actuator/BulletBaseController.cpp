@@ -2,6 +2,7 @@
 
 #include "battle/actuator/BulletManager.h"
 #include "battle/actuator/BulletParentBaseController.h"
+#include "battle/actuator/BulletRecordRoom.h"
 #include "battle/field/EnemyDamageRules.h"
 #include "battle/ports/TurnPresentationPorts.h"
 #include "data/master/EnemyRecords.h"
@@ -19,6 +20,8 @@ namespace Ovani {
 BulletBaseController::BulletBaseController() = default;
 BulletBaseController::~BulletBaseController() {
     if (listedBy_) listedBy_->DropChild(*this);
+    // The record's storage, set or reset, goes to the bodies the next battle's pools make.
+    BulletRecordRoom::Leave(*BulletParameter);
 }
 
 void BulletBaseController::ParentObjectChanged() {

@@ -137,7 +137,8 @@ void BulletBoomerangParentController::InitAppear() {
             const BulletLockOn::TargetPick pick = BulletLockOn::PickTargets(*this, MaxTargetCount(), nullptr);
             targetCount_ = pick.count;
             targetEnemies_.assign(pick.enemies.begin(), pick.enemies.end());
-            const Battle::TargetWalls walls = Battle::TargetWalls::OfScene();
+            thread_local Battle::TargetWalls walls;
+            Battle::TargetWalls::OfScene(walls);
             const Vector3 wall = walls.bumperWall ? *walls.bumperWall : Vector3(0, 0, 15);
             const BulletCreateParam& param = ChildParam();
             for (int32_t i = 0; i < targetCount_; ++i) {

@@ -66,7 +66,8 @@ protected:
 private:
     int32_t targetCount_ = 0;
     bool created_ = false;
-    std::vector<Engine::Ref<Battle::EnemyBaseController>> targetEnemies_;
+    // In blocks kept for reuse: each battle's bodies are new.
+    Engine::RecycledFrames::Vector<Engine::Ref<Battle::EnemyBaseController>> targetEnemies_;
 };
 
 }  // namespace Ovani

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/KeptNames.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/field/BattleSound.h"
 #include "data/master/EnemyRecords.h"
@@ -30,7 +31,8 @@ constexpr SoundID kHit = static_cast<SoundID>(50027);             // se_player_p
 }  // namespace
 
 Engine::SceneObject* BulletEnemyAttackDeckHPController::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = scene.CreateObject("BulletEnemyAttackDeckHP");
+    Engine::SceneObject* o = scene.CreateObject(std::string());
+    o->set_kept_name(Engine::KeptNames::Get("BulletEnemyAttackDeckHP"));
     o->set_tag("Bullet");
     o->AddComponent<BulletEnemyAttackDeckHPController>();
     return o;

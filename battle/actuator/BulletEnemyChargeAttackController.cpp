@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/core/KeptNames.h"
 #include "battle/actuator/BulletResourceBaseController.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
@@ -259,7 +260,8 @@ void BulletEnemyChargeAttackController::Release() {
 }
 
 Engine::SceneObject* BulletBigBumpoAttackController::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = scene.CreateObject("BulletBigBumpoAttack");
+    Engine::SceneObject* o = scene.CreateObject(std::string());
+    o->set_kept_name(Engine::KeptNames::Get("BulletBigBumpoAttack"));
     o->set_tag("Bullet");
     o->AddComponent<BulletBigBumpoAttackController>();
     return o;
@@ -279,7 +281,8 @@ BulletEnemyChargeAttackController::Settings BulletBigBumpoAttackController::sett
 }
 
 Engine::SceneObject* BulletSpiderBossAttackController::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = scene.CreateObject("BulletSpiderBossAttack");
+    Engine::SceneObject* o = scene.CreateObject(std::string());
+    o->set_kept_name(Engine::KeptNames::Get("BulletSpiderBossAttack"));
     o->set_tag("Bullet");
     o->AddComponent<BulletSpiderBossAttackController>();
     return o;

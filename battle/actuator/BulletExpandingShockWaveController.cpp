@@ -75,7 +75,7 @@ void BulletExpandingShockWaveParentController::InitAttack() {
 }
 
 void BulletExpandingShockWaveParentController::FireShockWave() {
-    const std::vector<EnemyBaseController*> targets = TargetEnemies();
+    const BulletLockOn::Enemies targets = TargetEnemies();
     ReleaseChildren(fireDelayTime, TargetCount(), [this, targets](BulletBaseController& child, int32_t n) {
         if (auto* wave = dynamic_cast<BulletExpandingShockWaveChildController*>(&child)) {
             wave->IsReady = true;

@@ -27,7 +27,7 @@ public:
 
     int32_t MaxTargetCount() const;
     // The targets and the number of waves, picked on first asking after each appearance.
-    const std::vector<EnemyBaseController*>& TargetEnemies() { return Targets().enemies; }
+    const BulletLockOn::Enemies& TargetEnemies() { return Targets().enemies; }
     int32_t TargetCount() { return Targets().count; }
     Children<BulletExpandingShockWaveChildController> ShockWaveList() const;
     int32_t AliveCount() const { return ChildCount(); }

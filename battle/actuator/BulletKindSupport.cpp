@@ -1,5 +1,6 @@
 #include "battle/actuator/BulletKindSupport.h"
 
+#include "engine/core/KeptNames.h"
 #include "battle/actuator/BulletBaseController.h"
 #include "battle/actuator/BulletManager.h"
 #include "battle/field/BallBaseController.h"
@@ -16,7 +17,10 @@
 namespace Ovani::BulletKindSupport {
 
 Engine::SceneObject* TemplateObject(Engine::Scene& scene, const char* name, bool solid, float radius) {
-    Engine::SceneObject* o = scene.CreateObject(name);
+    // Named with the kept string of the kind's name: each battle's pools build their templates
+    // anew, and a name of its own took a block each time.
+    Engine::SceneObject* o = scene.CreateObject(std::string());
+    o->set_kept_name(Engine::KeptNames::Get(name));
     o->set_tag("Bullet");
     o->set_layer(static_cast<int>(LayerID::Bullet));
     if (solid) {

@@ -21,7 +21,7 @@ class ObjectBaseController;
 
 namespace BulletKindSupport {
 
-// An object tagged and layered as a bullet; with `solid`, a kinematic body and a sphere of
+// An object tagged and layered as a bullet, named with the kept string of `name`; with `solid`, a kinematic body and a sphere of
 // `radius` for the contacts that decide where it stops.
 Engine::SceneObject* TemplateObject(Engine::Scene& scene, const char* name, bool solid = false, float radius = 0.5f);
 // The player skill effect's ResourceId (0 without one).

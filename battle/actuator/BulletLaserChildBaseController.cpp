@@ -1,5 +1,6 @@
 #include "battle/actuator/BulletLaserChildBaseController.h"
 
+#include "battle/actuator/BulletKindSupport.h"
 #include "battle/actuator/BulletBeamReach.h"
 #include "battle/actuator/LaserVisuals.h"
 
@@ -16,9 +17,7 @@ namespace Ovani {
 using Engine::Vector3;
 
 Engine::SceneObject* BulletLaserChildBaseController::BuildTemplate(Engine::Scene& scene, const char* name) {
-    Engine::SceneObject* o = scene.CreateObject(name);
-    o->set_tag("Bullet");
-    o->set_layer(static_cast<int>(LayerID::Bullet));
+    Engine::SceneObject* o = BulletKindSupport::TemplateObject(scene, name);
     o->AddComponent<Engine::Rigidbody>()->isKinematic = true;
     // The hit zone: nothing until the beam has measured its reach.
     o->AddComponent<Engine::BoxCollider>()->size = Vector3();

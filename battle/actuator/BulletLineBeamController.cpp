@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/actuator/BulletKindSupport.h"
 #include "battle/actuator/BulletManager.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -27,9 +28,7 @@ float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 // --- the shared beam ---------------------------------------------------------------------------
 
 Engine::SceneObject* BulletBeamBaseController::BuildBeam(Engine::Scene& scene, const char* name) {
-    Engine::SceneObject* o = scene.CreateObject(name);
-    o->set_tag("Bullet");
-    o->set_layer(static_cast<int>(LayerID::Bullet));
+    Engine::SceneObject* o = BulletKindSupport::TemplateObject(scene, name);
     o->AddComponent<Engine::Rigidbody>()->isKinematic = true;
     return o;
 }

@@ -47,13 +47,13 @@ LockonRoom& Room() {
 }
 }  // namespace
 
-std::vector<EnemyBaseController*> LockonTarget(const BulletBaseController& bullet, int32_t targetMax, bool isNewbornTarget) {
-    std::vector<EnemyBaseController*> out;
+Enemies LockonTarget(const BulletBaseController& bullet, int32_t targetMax, bool isNewbornTarget) {
+    Enemies out;
     LockonTarget(bullet, targetMax, isNewbornTarget, out);
     return out;
 }
 
-void LockonTarget(const BulletBaseController& bullet, int32_t targetMax, bool isNewbornTarget, std::vector<EnemyBaseController*>& out) {
+void LockonTarget(const BulletBaseController& bullet, int32_t targetMax, bool isNewbornTarget, Enemies& out) {
     out.clear();
     Battle::EnemyManager* manager = bullet.sceneObject() ? Battle::EnemyManager::Of(bullet.sceneObject()->world()) : nullptr;
     if (!manager) return;
@@ -87,19 +87,30 @@ void PickTargets(const BulletBaseController& bullet, int32_t maxCount, Engine::R
     LockonTarget(bullet, wanted, false, pick.enemies);
     if (pick.enemies.empty()) LockonTarget(bullet, wanted, true, pick.enemies);
     if (shuffle && pick.enemies.size() > 1) {
-        thread_local std::vector<std::pair<uint32_t, EnemyBaseController*>> keyed;
+        // Equal keys keep the lock-on's order: sorted on the key, then on the place, as a stable
+        // sort would, without the buffer a stable sort takes from the heap each time.
+        struct Keyed {
+            uint32_t key;
+            size_t place;
+            EnemyBaseController* enemy;
+        };
+        thread_local std::vector<Keyed> keyed;
         keyed.clear();
-        for (EnemyBaseController* enemy : pick.enemies) keyed.emplace_back(shuffle->NextUInt(), enemy);
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (size_t i = 0; i < keyed.size(); ++i) pick.enemies[i] = keyed[i].second;
+        for (EnemyBaseController* enemy : pick.enemies) keyed.push_back({shuffle->NextUInt(), keyed.size(), enemy});
+        std::sort(keyed.begin(), keyed.end(),
+                  [](const Keyed& a, const Keyed& b) { return a.key != b.key ? a.key < b.key : a.place < b.place; });
+        for (size_t i = 0; i < keyed.size(); ++i) pick.enemies[i] = keyed[i].enemy;
     }
     pick.count = std::max<int32_t>(1, std::min<int32_t>(maxCount, static_cast<int32_t>(pick.enemies.size())));
 }
 
 Engine::Vector3 AimPoint(const BulletBaseController& bullet) {
-    const TargetPick pick = PickTargets(bullet, 1, nullptr);
+    // Kept on the thread: a lock-on laser aims every frame, and no aim runs inside another.
+    thread_local TargetPick pick;
+    PickTargets(bullet, 1, nullptr, pick);
     if (!pick.enemies.empty()) return pick.enemies.front()->position();
-    const Battle::TargetWalls walls = Battle::TargetWalls::OfScene();
+    thread_local Battle::TargetWalls walls;
+    Battle::TargetWalls::OfScene(walls);
     return walls.bumperWall ? *walls.bumperWall : Engine::Vector3(0, 0, 15);
 }
 

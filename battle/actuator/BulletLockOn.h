@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Vector.h"
 
 namespace Engine {
@@ -20,18 +21,20 @@ class EnemyBaseController;
 
 namespace BulletLockOn {
 
+// The enemies of a lock-on, in blocks kept for reuse: each battle's bodies pick into lists of their
+// own, and the next battle's take the blocks the last one's gave back.
+using Enemies = Engine::RecycledFrames::Vector<Battle::EnemyBaseController*>;
+
 // At most `targetMax` enemies, best first; with `isNewbornTarget` enemies still appearing count
 // instead of hittable ones.
-std::vector<Battle::EnemyBaseController*> LockonTarget(const BulletBaseController& bullet, int32_t targetMax,
-                                                       bool isNewbornTarget);
+Enemies LockonTarget(const BulletBaseController& bullet, int32_t targetMax, bool isNewbornTarget);
 // Into `out` (cleared first).
-void LockonTarget(const BulletBaseController& bullet, int32_t targetMax, bool isNewbornTarget,
-                  std::vector<Battle::EnemyBaseController*>& out);
+void LockonTarget(const BulletBaseController& bullet, int32_t targetMax, bool isNewbornTarget, Enemies& out);
 
 // The enemies a bullet striking several at once goes for, and how many strikes it makes.
 struct TargetPick {
     // Up to max(1, `maxCount`) of the enemies it locks on; appearing ones when none stands.
-    std::vector<Battle::EnemyBaseController*> enemies;
+    Enemies enemies;
     // min(`maxCount`, enemies), at least 1: with no enemy the one strike falls on the field.
     int32_t count = 1;
 };

@@ -101,18 +101,19 @@ void BulletLockOnMeteoController::UpdateAppear(float deltaTime) {
 
 void BulletLockOnMeteoController::AimMeteo() {
     if (targetingTimer_) return;
-    const Vector3 scale = ExplosionScale();
+    aimScale_ = ExplosionScale();
     targetingTimer_ = TimeUtility::SetTimer(
         targetingDuration,
         [this] {
             for (BulletMeteoChildController* meteo : MeteoList()) meteo->InitializeResource(ResourceID, false);
         },
-        [this, scale](float t) {
+        // Only `this` is taken, so the action fits in the function's own room.
+        [this](float t) {
             const auto meteos = MeteoList();
             for (size_t i = 0; i < meteos.size() && i < touches_.size(); ++i) {
                 if (Engine::Transform* mark = LaserVisuals::TransformOf(meteos[i]->TargetResource)) {
                     mark->set_position(Vector3::Lerp(position(), touches_[i], t));
-                    mark->set_localScale(scale * t);
+                    mark->set_localScale(aimScale_ * t);
                 }
             }
         },

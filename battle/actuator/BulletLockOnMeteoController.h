@@ -22,10 +22,13 @@ public:
     Engine::Vector3 fallStartPosition;
     float disappearDuration = 1.0f;
 
+    // The lists are in blocks kept for reuse: each battle's bodies are new.
+    using Points = Engine::RecycledFrames::Vector<Engine::Vector3>;
+
     int32_t TargetCount() const { return targetCount_; }
     int32_t MaxTargetCount() const;
     // The targets' points as the room announced them, in order.
-    const std::vector<Engine::Vector3>& TouchPositions() const { return touches_; }
+    const Points& TouchPositions() const { return touches_; }
     Children<BulletMeteoChildController> MeteoList() const;
 
     // Exactly the touches it announced.
@@ -50,9 +53,11 @@ private:
     Engine::Vector3 ExplosionScale() const;
 
     int32_t targetCount_ = 0;
-    std::vector<Engine::Vector3> touches_;
+    Points touches_;
     // The targets' points it is still to announce (the turn player's pick).
-    std::vector<Engine::Vector3> announced_, sending_;
+    Points announced_, sending_;
+    // The marks' full scale, taken as the aim starts.
+    Engine::Vector3 aimScale_;
     // The last pick, kept so that the next appearance picks into its room.
     BulletLockOn::TargetPick pick_;
     TimeUtility::Routine targetingTimer_, disappearTimer_;

@@ -10,6 +10,8 @@
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/actuator/BulletBaseController.h"
 #include "battle/actuator/BulletBombController.h"
+#include "battle/actuator/BulletParentBaseController.h"
+#include "battle/actuator/BulletRecordRoom.h"
 #include "battle/actuator/BulletTouchTaker.h"
 #include "battle/field/CreateParamRoom.h"
 #include "battle/field/InPlaceWalk.h"
@@ -248,6 +250,8 @@ void BulletManager::SetUpObject(ObjectBaseController& object, const std::any& pa
         bullet->isEnemy = p->IsEnemy;
         bullet->leftTime = p->LeftTime;
         bullet->ResourceID = p->ResourceID;
+        // A body new to this battle takes the room a gone one left, as a reused one has its own.
+        BulletRecordRoom::Fit(*bullet->BulletParameter, *p, dynamic_cast<BulletParentBaseController*>(bullet) != nullptr);
         bullet->BulletParameter = *p;
         CurrentBulletObjectID = p->IsSkillItem ? object.objectID : ObjectID{};
         Engine::Guid guid;

@@ -76,14 +76,15 @@ void BulletMeteoChildController::InitAttack() {
     BulletBaseController::InitAttack();
     const auto keep = [this](const TimeUtility::Routine& routine) { AddTimer(routine); };
     TimeUtility::SetTimer(markingDuration, nullptr, nullptr, [this] { GiveBackMarks(); }, keep, true);
-    const Vector3 start = position();
+    fallStart_ = position();
     TimeUtility::SetTimer(
         fallDuration,
         [this] {
             bodyResource = LaserVisuals::Take(*this, 2, std::nullopt);
             PlayOneShotPan(kFallSound, 1.0f);
         },
-        [this, start](float t) { transform()->set_position(Vector3::Lerp(start, TargetPosition, t)); },
+        // Only `this` is taken, so the action fits in the function's own room.
+        [this](float t) { transform()->set_position(Vector3::Lerp(fallStart_, TargetPosition, t)); },
         [this] {
             transform()->set_position(TargetPosition);
             DisAppear();

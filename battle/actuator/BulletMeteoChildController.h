@@ -51,6 +51,8 @@ protected:
 
 private:
     TimeUtility::Routine standbyTimer_, landingTimer_;
+    // Where the fall began.
+    Engine::Vector3 fallStart_;
     void GiveBackMarks();
 };
 

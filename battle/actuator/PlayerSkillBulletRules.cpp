@@ -32,11 +32,11 @@ std::vector<float> SpreadYaws(int32_t count) {
     return yaws;
 }
 
-std::vector<Engine::Vector3> TwinPositions(const Engine::Vector3& position, int32_t param1, int32_t param2) {
+Engine::RecycledFrames::Vector<Engine::Vector3> TwinPositions(const Engine::Vector3& position, int32_t param1, int32_t param2) {
     const int32_t n = param1 / 2;
     if (n < 1) return {};
     const float h = static_cast<float>(param2) * 0.5f * 0.001f;
-    std::vector<Engine::Vector3> positions;
+    Engine::RecycledFrames::Vector<Engine::Vector3> positions;
     positions.reserve(static_cast<size_t>(n));
     for (int32_t k = 0; k < n; ++k) {
         const bool centred = n % 2 != 0 && k == 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Vector.h"
 
 namespace Ovani::PlayerSkillBulletRules {
@@ -25,8 +26,8 @@ std::vector<float> SpreadYaws(int32_t count);
 // Where the twin lasers stand: `param1` / 2 lasers (none below 1), a step of `param2` / 2000
 // units apart along z, taking turns either side of `position`. The layout is lopsided on purpose
 // (two lasers at z + h and z - 2h; an odd count keeps one on the centre line): the field's art is
-// drawn for it.
-std::vector<Engine::Vector3> TwinPositions(const Engine::Vector3& position, int32_t param1, int32_t param2);
+// drawn for it. In blocks kept for reuse: a battle's lasers ask at every twin-laser card.
+Engine::RecycledFrames::Vector<Engine::Vector3> TwinPositions(const Engine::Vector3& position, int32_t param1, int32_t param2);
 
 // What the satellite follows, from its effect's first parameter in thousandths.
 enum class SatelliteMode : int32_t { None = 0, OwnGuid = 1, CurrentBall = 2, EveryBall = 3 };

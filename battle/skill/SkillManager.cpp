@@ -57,6 +57,11 @@ SkillManager::SkillManager(Engine::World& world) : world_(world) {
 
 SkillManager* SkillManager::Of(Engine::World& world) { return Engine::ComponentCast<SkillManager>(world.Find<Ports::ISkillManager>()); }
 
+SkillManager::ActuationRoom& SkillManager::ThisThreadActuationRoom() {
+    thread_local ActuationRoom room;
+    return room;
+}
+
 bool SkillManager::IsMyTurn() const { return AppNetworkManager::Of(world_).IsMyTurn(); }
 
 void SkillManager::ActuateSkill(int32_t cardIndex, bool isSkillItem, const Engine::Vector3& position,
@@ -64,7 +69,7 @@ void SkillManager::ActuateSkill(int32_t cardIndex, bool isSkillItem, const Engin
     if (!IsMyTurn()) return;
     const auto* quest = world_.Find<Ports::IQuestData>();
     if (!quest) return;
-    Engine::LinkLease<ActuationRoom> lease(actuationRoom_);
+    Engine::LinkLease<ActuationRoom> lease(ThisThreadActuationRoom());
     ActuationRoom& room = lease.link();
     auto& effects = room.effects;
     quest->PlayerSkillEffectsOfCard(cardIndex, effects);
@@ -84,7 +89,7 @@ ActuateStatus SkillManager::ActuateSkill(PlayerSkillID skillID, bool isSkillItem
                                          uint32_t playerSkillEffectID, const std::optional<std::string>& guidString,
                                          float leftTime, int32_t groupCount, int32_t cardIndex) {
     if (!IsMyTurn()) return ActuateStatus::Done;
-    Engine::LinkLease<ActuationRoom> lease(actuationRoom_);
+    Engine::LinkLease<ActuationRoom> lease(ThisThreadActuationRoom());
     ActuationRoom& room = lease.link();
     ActuateSkillParam& param = room.param;
     param.position = position;

@@ -89,7 +89,9 @@ private:
 
     // What an actuation fills in as it runs, kept across actuations so that a card's skills are
     // dispatched without new lists or Guid texts; an actuation started while another is held (a
-    // card's effect dispatched to its skill) takes the next link.
+    // card's effect dispatched to its skill) takes the next link. Kept on the thread, not in the
+    // manager: each battle has a manager of its own, and the next battle's actuations then reuse
+    // the room the last one's grew.
     struct ActuationRoom {
         bool inUse = false;
         std::unique_ptr<ActuationRoom> inner;
@@ -104,7 +106,7 @@ private:
     ActuateSkillExec actuateSkillExec_;
     SkillQue skillQue_;
     int32_t orderIndex_ = 0;
-    ActuationRoom actuationRoom_;
+    static ActuationRoom& ThisThreadActuationRoom();
 };
 
 }  // namespace Ovani

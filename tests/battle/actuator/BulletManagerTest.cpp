@@ -15,6 +15,7 @@
 #include "battle/BattleWorld.h"
 #include "battle/actuator/BulletBaseController.h"
 #include "battle/actuator/BulletManager.h"
+#include "battle/actuator/BulletRecordRoom.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/field/ObjectSetUp.h"
 #include "battle/standin/FieldObjectStandIns.h"
@@ -433,6 +434,56 @@ TEST(BulletsInARoom, OnlyTheTurnPlayersSkillMakesABulletAndEveryClientBuildsIt) 
     // Its removal on the turn player's client takes it from both.
     alice.Do([&] { managers[0]->Remove(*managers[0]->Lists()[0]); });
     EXPECT_TRUE(room.Until([&] { return managers[0]->Count() == 0 && managers[1]->Count() == 0; }, 30));
+}
+
+// Each battle's pools make their bullet bodies afresh: a body of the next battle copies its record
+// into the room a gone body left, the record reading as sent, and a record larger than any room
+// left takes its own.
+TEST(BulletRecordRoom, TheNextBattlesBulletsCopyTheirRecordsIntoTheRoomTheLastOnesLeft) {
+    BulletCreateParam record;
+    record.GuidString = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    record.GeneralObjectString = R"({"Count":3,"Interval":250,"Scale":1500,"Targets":"nearest"})";
+    record.AttackPower = 120;
+    const auto makeIn = [](BattleWorld& battle, const BulletCreateParam& p) {
+        RecordingBullet* made = nullptr;
+        battle.Do([&] {
+            BulletManager* manager = BulletManager::Of(battle.world());
+            UseBulletTables(*battle.pools);
+            manager->Create(battle_test::RecordingIDs::Bullet, {}, {}, p);
+            made = dynamic_cast<RecordingBullet*>(manager->Lists().back().get());
+        });
+        return made;
+    };
+    std::size_t leftBefore = 0, leftAfterFirst = 0;
+    {
+        BattleWorld first;
+        first.Start();
+        first.Frames(3);
+        leftBefore = Ovani::BulletRecordRoom::LeftCount();
+        ASSERT_NE(makeIn(first, record), nullptr);
+    }
+    leftAfterFirst = Ovani::BulletRecordRoom::LeftCount();
+    EXPECT_GT(leftAfterFirst, leftBefore) << "the gone battle's bullet left its record's room";
+
+    BattleWorld second;
+    second.Start();
+    second.Frames(3);
+    const std::size_t leftAtStart = Ovani::BulletRecordRoom::LeftCount();
+    RecordingBullet* bullet = makeIn(second, record);
+    ASSERT_NE(bullet, nullptr);
+    ASSERT_TRUE(bullet->BulletParameter.has_value());
+    EXPECT_EQ(bullet->BulletParameter->GuidString, record.GuidString);
+    EXPECT_EQ(bullet->BulletParameter->GeneralObjectString, record.GeneralObjectString);
+    EXPECT_EQ(bullet->BulletParameter->AttackPower, 120);
+    EXPECT_EQ(Ovani::BulletRecordRoom::LeftCount(), leftAtStart - 1) << "the new body took a room left";
+
+    BulletCreateParam larger = record;
+    larger.GeneralObjectString = "\"" + std::string(1000, 'x') + "\"";
+    const std::size_t leftBeforeLarger = Ovani::BulletRecordRoom::LeftCount();
+    RecordingBullet* big = makeIn(second, larger);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->BulletParameter->GeneralObjectString, larger.GeneralObjectString);
+    EXPECT_EQ(Ovani::BulletRecordRoom::LeftCount(), leftBeforeLarger) << "no room left holds it";
 }
 
 }  // namespace

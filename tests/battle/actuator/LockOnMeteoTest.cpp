@@ -126,7 +126,7 @@ TEST_F(LockOnMeteo, WithNoHittableEnemyItTakesAppearingOnesAndWithNoneItFallsOnT
     const auto parents = LiveBullets<BulletLockOnMeteoController>(battle);
     ASSERT_EQ(parents.size(), 1u);
     EXPECT_EQ(parents[0]->TargetCount(), 2);
-    std::vector<Vector3> targets = parents[0]->TouchPositions();
+    std::vector<Vector3> targets(parents[0]->TouchPositions().begin(), parents[0]->TouchPositions().end());
     ASSERT_EQ(targets.size(), 2u);
     std::sort(targets.begin(), targets.end(), [](const Vector3& a, const Vector3& b) { return a.x < b.x; });
     EXPECT_LT((targets[0] - Vector3(-3, 0, 6)).magnitude(), 1e-3f);
@@ -174,7 +174,8 @@ TEST(LockOnMeteoTargets, TheAnnouncedTargetsAreTheSameWhateverNumberOfIdleSwitch
         battle_test::FireSkill(*battle, Ovani::PlayerSkillIDs::LockOnMeteo, kLockOnMeteo, {0, 0, 0});
         battle->Frames(2);
         const auto parents = LiveBullets<BulletLockOnMeteoController>(*battle);
-        return parents.size() == 1 ? parents[0]->TouchPositions() : std::vector<Vector3>{};
+        if (parents.size() != 1) return std::vector<Vector3>{};
+        return std::vector<Vector3>(parents[0]->TouchPositions().begin(), parents[0]->TouchPositions().end());
     };
     const std::vector<Vector3> first = announced(0);
     ASSERT_EQ(first.size(), 3u);
