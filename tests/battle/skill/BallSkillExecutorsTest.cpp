@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "battle/BattleWorld.h"
@@ -178,6 +179,27 @@ TEST(BallSkillExecutors, TheMultiBallParentSetsItsChildrenOnTheTurnPlayersClient
     s.Do([&] { s.balls->Destroy(parent); });
     s.Frames(2);
     EXPECT_TRUE(s.Do([&] { return s.balls->Balls().empty(); }));
+}
+
+// The record a special ball's bullets copy names the ball that fires them, again after the ball
+// goes back to its pool and is made anew under another guid.
+TEST(SpecialBall, ItsBulletsRecordNamesTheBallEachTimeItIsMade) {
+    Battle s(BallSkillIDs::AliceBall);
+    std::vector<std::string> named;
+    for (int i = 0; i < 2; ++i) {
+        const auto made = s.Make(Kinds::Ball_AliceBall);
+        ASSERT_EQ(made.size(), 1u);
+        auto* alice = dynamic_cast<Ovani::SpecialBallController*>(made.front());
+        ASSERT_NE(alice, nullptr);
+        s.Do([&] {
+            EXPECT_EQ(alice->BulletParameter.GuidString, alice->guid().ToString());
+            EXPECT_EQ(alice->BulletParameter.EntryBallSkillID, 9901u);
+            EXPECT_TRUE(alice->BulletParameter.GeneralObjectString.empty());
+            named.push_back(alice->BulletParameter.GuidString);
+        });
+        s.Frames(2);
+    }
+    EXPECT_NE(named[0], named[1]);
 }
 
 TEST(BallSkillExecutors, SkillValuesReachTheSpecialBall) {
