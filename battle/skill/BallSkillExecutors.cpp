@@ -37,7 +37,7 @@ int32_t BallSkillCard::AttackTimes(int n) const { return Thousandths(attack, Par
 void BallSkillExecBase::Add(BallBaseController& ball, const BallSkillCard& card) {
     ball.SetBallFlags(Flag(BallFlags::TouchEvent));
     if (id_ != BallSkillIDs::Normal) ball.SetBallFlags(Flag(BallFlags::SpecialShot));
-    if (card.abilityEffects) ball.inGameAbilityEffectList = *card.abilityEffects;
+    if (card.abilityEffects) ball.inGameAbilityEffectList.assign(card.abilityEffects->begin(), card.abilityEffects->end());
     ball.attackPower = scaledAttack_ ? card.ScaledAttack() : card.attack;
     ball.attributeID = card.attribute;
     AddSkill(ball, card);
