@@ -43,19 +43,6 @@ void BallSkillExecBase::Add(BallBaseController& ball, const BallSkillCard& card)
     AddSkill(ball, card);
 }
 
-std::vector<Vector3> BallSkillExecMultiBall::ChildOffsets(int32_t count) {
-    std::vector<Vector3> offsets;
-    if (count <= 0) return offsets;
-    float angle = count % 2 == 1 ? 0.0f : 90.0f;
-    const float step = 360.0f / static_cast<float>(count);
-    for (int32_t i = 0; i < count; ++i) {
-        const float rad = angle * Engine::Mathf::Deg2Rad;
-        offsets.emplace_back(std::sin(rad) * 1.5f, 0.0f, std::cos(rad) * 1.5f);
-        angle += step;
-    }
-    return offsets;
-}
-
 void BallSkillExecMultiBall::AddSkill(BallBaseController& ball, const BallSkillCard& card) {
     if (ball.objectID == BallObjectIDs::Ball_Multi_Child) {
         ball.attackPower = card.ScaledAttack();
@@ -68,11 +55,11 @@ void BallSkillExecMultiBall::AddSkill(BallBaseController& ball, const BallSkillC
     auto* balls = BallManager::Instance();
     if (!director || !director->IsMyTurn() || !balls) return;
     const Vector3 euler = ball.transform()->eulerAngles();
-    for (const Vector3& offset : ChildOffsets(card.Param(1))) {
+    EachChildOffset(card.Param(1), [&](const Vector3& offset) {
         balls->CreateBall(static_cast<int32_t>(BallSkillIDs::MultiBall), 1, ball.CardIndex(), ball.position() + offset, euler,
                           ball.life(), ObjectState::Wait, card.effect ? card.effect->id : 0u, ball.BallSkillLife, 0, 0.0f, 0,
                           0.0f);
-    }
+    });
 }
 
 void BallSkillExecRepeatedlyHit::AddSkill(BallBaseController& ball, const BallSkillCard& card) {

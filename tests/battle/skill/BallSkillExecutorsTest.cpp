@@ -57,7 +57,8 @@ TEST(BallSkillExecutors, MultiBallChildrenSitOnARingOfOneAndAHalf) {
         {-2, {}},
     };
     for (const Row& row : rows) {
-        const auto got = BallSkillExecMultiBall::ChildOffsets(row.count);
+        std::vector<Engine::Vector3> got;
+        BallSkillExecMultiBall::EachChildOffset(row.count, [&](const Engine::Vector3& o) { got.push_back(o); });
         ASSERT_EQ(got.size(), row.offsets.size()) << row.count;
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_NEAR(got[i].x, row.offsets[i].x, 1e-3f) << row.count << " #" << i;
@@ -160,7 +161,8 @@ TEST(BallSkillExecutors, TheMultiBallParentSetsItsChildrenOnTheTurnPlayersClient
     ASSERT_NE(parent, nullptr);
     const auto children = s.Do([&] { return parent->MultiOptionBallList(); });
     ASSERT_EQ(children.size(), 3u);
-    const auto offsets = BallSkillExecMultiBall::ChildOffsets(3);
+    std::vector<Engine::Vector3> offsets;
+    BallSkillExecMultiBall::EachChildOffset(3, [&](const Engine::Vector3& o) { offsets.push_back(o); });
     for (size_t i = 0; i < children.size(); ++i) {
         const auto* child = children[i];
         EXPECT_EQ(child->objectID, Kinds::Ball_Multi_Child);
