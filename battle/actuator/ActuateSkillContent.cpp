@@ -21,8 +21,8 @@ void EachGuidText(const ActuateSkillParam& content, Each each) {
 
 }  // namespace
 
-std::vector<std::string_view> GuidTexts(const ActuateSkillParam& content) {
-    std::vector<std::string_view> out;
+Engine::RecycledFrames::Vector<std::string_view> GuidTexts(const ActuateSkillParam& content) {
+    Engine::RecycledFrames::Vector<std::string_view> out;
     EachGuidText(content, [&](std::string_view text) {
         out.push_back(text);
         return true;

@@ -10,14 +10,16 @@
 #include <vector>
 
 #include "engine/core/Guid.h"
+#include "engine/core/RecycledFrames.h"
 #include "net/room/events/EventRecords.h"
 
 namespace Ovani {
 
 class ObjectBaseController;
 
-// The texts of `guidString` split at ",", in order (none: empty; an empty text stays an entry).
-std::vector<std::string_view> GuidTexts(const ActuateSkillParam& content);
+// The texts of `guidString` split at ",", in order (none: empty; an empty text stays an entry),
+// in a list on recycled blocks: an enemy skill reads them at every actuation.
+Engine::RecycledFrames::Vector<std::string_view> GuidTexts(const ActuateSkillParam& content);
 // Entry `index` of `guidString` as a Guid, or none when it is missing or is no Guid.
 std::optional<Engine::Guid> GuidAt(const ActuateSkillParam& content, size_t index);
 // The acting object's Guid: the first entry.

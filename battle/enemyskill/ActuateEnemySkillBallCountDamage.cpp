@@ -104,7 +104,7 @@ void Self::Exec(Engine::World& world, const ActuateSkillParam& content) {
     EnemyManager* enemies = Enemies(world);
     if (!record || !enemies || !content.guidString) return;
 
-    std::vector<std::string_view> parts = GuidTexts(content);
+    auto parts = GuidTexts(content);
     // The list comes from a peer: no enemy turn names more casters than there are enemies.
     const size_t enemyCount = enemies->Lists().size();
     if (parts.size() > enemyCount) {

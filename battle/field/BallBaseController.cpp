@@ -57,7 +57,7 @@ constexpr std::string_view kTransfixHidePrefix = "transfix";
 // The markers of the balls back in their pools, each kept out of sight under its own ball until
 // that ball is taken again: a ball's return and its next serve then make and destroy no marker.
 struct ParkedBallMarkers {
-    std::vector<std::pair<const BallBaseController*, Engine::Ref<Engine::SceneObject>>> parked;
+    Engine::RecycledFrames::Vector<std::pair<const BallBaseController*, Engine::Ref<Engine::SceneObject>>> parked;
 
     void Park(const BallBaseController& ball, Engine::SceneObject& marker) {
         marker.SetActive(false);
@@ -757,7 +757,7 @@ void BallBaseController::Show() {
 
 void BallBaseController::FindTemplateLists() {
     // A copy of the template finds its own children: the lists are the template's by name.
-    const auto collect = [this](std::vector<Engine::Ref<Engine::SceneObject>>& list, std::string_view prefix) {
+    const auto collect = [this](Engine::RecycledFrames::Vector<Engine::Ref<Engine::SceneObject>>& list, std::string_view prefix) {
         list.clear();
         Engine::SceneObject* root = sceneObject();
         for (size_t i = 0; i < root->childCount(); ++i) {

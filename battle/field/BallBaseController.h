@@ -21,6 +21,7 @@
 #include "battle/field/SpecialBallClock.h"
 #include "battle/ports/CardAbilityPorts.h"
 #include "battle/ports/TurnPresentationPorts.h"
+#include "engine/core/RecycledFrames.h"
 #include "framework/TimeController.h"
 
 namespace Engine {
@@ -107,7 +108,7 @@ public:
     int32_t transfixCounter = 0, addTransfixCountIndex = 0;
     bool isForceTransfix = false, isReflect = true, isTransfixAcceleration = false;
     // The template's objects of a ball that shows the forced piercing ("transfix" children).
-    std::vector<Engine::Ref<Engine::SceneObject>> transfixHideObjects;
+    Engine::RecycledFrames::Vector<Engine::Ref<Engine::SceneObject>> transfixHideObjects;
     // The forced piercing's effect, made at the first forced start and replayed at the next;
     // killed when the piercing ends and when the ball goes.
     Network::Ports::IEffectItem* forceTransfixEffect = nullptr;
@@ -137,7 +138,7 @@ public:
     int32_t AcquisitionCardIndex = 0;
     // The ability effects of the card that launched the ball, copied by its executor as the ball
     // registers (empty before, and once the ball goes back to the pool).
-    std::vector<BattlePorts::AbilityEffectValues> inGameAbilityEffectList;
+    Engine::RecycledFrames::Vector<BattlePorts::AbilityEffectValues> inGameAbilityEffectList;
     int32_t ballSkillID = static_cast<int32_t>(BallSkillIDs::Normal);
 
     // --- presentation
@@ -156,7 +157,7 @@ public:
     Engine::Ref<Engine::SceneObject> markerEffect;
     // The template's objects shown with a ball in play and hidden when it is hidden or vanishes
     // ("glow" children).
-    std::vector<Engine::Ref<Engine::SceneObject>> stopHideObjectList;
+    Engine::RecycledFrames::Vector<Engine::Ref<Engine::SceneObject>> stopHideObjectList;
     void StartHideEffect();
     void StopHideEffect();
     // Fills stopHideObjectList and transfixHideObjects from the ball's children.

@@ -84,9 +84,9 @@ public:
 private:
     std::map<int32_t, PendingSkill> ballSkills_;
     int32_t skillAddIndex_ = 0;
-    std::vector<BallSpecialShot> specialShots_;
+    // On recycled blocks: every battle's first special shot and first piercing shot register anew.
+    Engine::RecycledFrames::Vector<BallSpecialShot> specialShots_;
     int32_t specialShotlAddIndex_ = 0;
-    // On recycled blocks: every battle's first piercing shot registers anew.
     Engine::RecycledFrames::Vector<BallTransfixCount> transfixCounts_;
     int32_t ballTransfixCountAddIndex_ = 0;
 };

@@ -26,6 +26,7 @@ public:
 
     T* const* begin() const { return spilled_ ? spill_.data() : held_.data(); }
     T* const* end() const { return begin() + size_; }
+    T* operator[](size_t i) const { return begin()[i]; }
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
 

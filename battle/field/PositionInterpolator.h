@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Vector.h"
 #include "net/ports/FieldObjectPorts.h"
 
@@ -34,7 +35,8 @@ public:
     void Clear();
 
     const std::optional<Engine::Vector3>& lastPosition() const { return lastPosition_; }
-    const std::deque<TimePosition>& samples() const { return samples_; }
+    using Samples = std::deque<TimePosition, Engine::RecycledFrames::Allocator<TimePosition>>;
+    const Samples& samples() const { return samples_; }
     // NaN until the replay has started.
     float timeOffset() const { return timeOffset_; }
 
@@ -42,7 +44,9 @@ private:
     double Now() const { return localTime ? localTime() : 0.0; }
     void Report(const Engine::Vector3& p);
 
-    std::deque<TimePosition> samples_;
+    // Every ball has one from its making, and a battle's balls are made anew: the queue's blocks
+    // are kept for the next battle's balls.
+    Samples samples_;
     float timeOffset_ = std::numeric_limits<float>::quiet_NaN();
     std::optional<Engine::Vector3> lastPosition_;
 };

@@ -172,11 +172,11 @@ void GameShotController::SpecialShot(uint32_t tableID, int32_t card, bool fromUI
     ballSkillTableID = tableID;
     cardIndex = card;
     const bool running = isSpecialMoveRunning && isSpecialMoveRunning();
-    std::vector<int32_t> skills;
+    specialMoveSkills_.clear();
     if (tableID != static_cast<uint32_t>(Battle::kNormalBallSkillTableId) && specialMoveBallSkills) {
-        skills = specialMoveBallSkills(tableID);
+        specialMoveBallSkills(tableID, specialMoveSkills_);
     }
-    SetupSpecialShot(Battle::ChooseSpecialShot(static_cast<int32_t>(tableID), skills, running));
+    SetupSpecialShot(Battle::ChooseSpecialShot(static_cast<int32_t>(tableID), specialMoveSkills_, running));
     if (fromUIButton && isGo) IsFirstSpecialShot = true;
     if (onSpecialShot) onSpecialShot(isGo, fromUIButton);
 }

@@ -10,6 +10,7 @@
 #include "battle/flow/GameSpecialShotParameter.h"
 #include "battle/flow/ShotGuidePath.h"
 #include "engine/core/Event.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Vector.h"
 #include "framework/input/TouchParameter.h"
 #include "net/ports/BattleIds.h"
@@ -79,7 +80,7 @@ public:
     bool IsFirstSpecialShot = false;
     // The director: the ball skills of a special move's effects, whether the current ball's move
     // runs, and the turn ball re-made as the chosen ball.
-    std::function<std::vector<int32_t>(uint32_t ballSkillTableID)> specialMoveBallSkills;
+    std::function<void(uint32_t ballSkillTableID, Engine::RecycledFrames::Vector<int32_t>& out)> specialMoveBallSkills;
     std::function<bool()> isSpecialMoveRunning;
     std::function<void(bool isGo, bool fromUIButton)> onSpecialShot;
     void set_pullLengthRate(float rate) override { pullLengthRate_ = rate; }
@@ -116,6 +117,8 @@ public:
     Engine::Event<void(int32_t)> OnPlaySound;
 
 private:
+    // The chosen move's ball skills, kept from shot to shot.
+    Engine::RecycledFrames::Vector<int32_t> specialMoveSkills_;
     void Cancel();
     // The game camera's next field of view.
     void SetNextFOV(float fov);

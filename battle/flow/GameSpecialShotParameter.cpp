@@ -63,7 +63,7 @@ int32_t SpecialShotRecovery::Flush() {
     return due;
 }
 
-SpecialShotChoice ChooseSpecialShot(int32_t ballSkillTableID, const std::vector<int32_t>& effectBehaviourTypes,
+SpecialShotChoice ChooseSpecialShot(int32_t ballSkillTableID, std::span<const int32_t> effectBehaviourTypes,
                                     bool isSpecialMoveRunning) {
     SpecialShotChoice choice;
     if (ballSkillTableID == kNormalBallSkillTableId || effectBehaviourTypes.empty()) return choice;

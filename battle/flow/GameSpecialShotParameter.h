@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "net/ports/BattleIds.h"
@@ -96,7 +97,7 @@ struct SpecialShotChoice {
 // What a choice gives: the table id of the normal ball, or a special move without effects, is the
 // normal ball; otherwise the ball skill of the move's first effect, aimed as an arc for a napalm
 // ball, and for a weaver wall unless its move already runs.
-SpecialShotChoice ChooseSpecialShot(int32_t ballSkillTableID, const std::vector<int32_t>& effectBehaviourTypes,
+SpecialShotChoice ChooseSpecialShot(int32_t ballSkillTableID, std::span<const int32_t> effectBehaviourTypes,
                                     bool isSpecialMoveRunning);
 
 }  // namespace Ovani::Battle

@@ -133,9 +133,9 @@ bool GameBallReturn::Update(float deltaTime) {
 void GameManager::WirePerformances() {
     GameShotController& shot = *gameShotController;
     shot.isDispSpecialShotPerformance = [this] { return isDispSpecialShotPerformance; };
-    shot.specialMoveBallSkills = [this](uint32_t tableID) {
-        auto* moves = sceneObject()->world().Find<BattlePorts::ISpecialMoveData>();
-        return moves ? moves->SpecialMoveBallSkills(tableID) : std::vector<int32_t>{};
+    shot.specialMoveBallSkills = [this](uint32_t tableID, Engine::RecycledFrames::Vector<int32_t>& out) {
+        out.clear();
+        if (auto* moves = sceneObject()->world().Find<BattlePorts::ISpecialMoveData>()) moves->SpecialMoveBallSkills(tableID, out);
     };
     shot.isSpecialMoveRunning = [] {
         BallManager* balls = BallManager::Instance();

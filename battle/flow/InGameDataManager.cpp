@@ -390,16 +390,15 @@ std::optional<int32_t> InGameDataManager::BallTimeOfCard(int32_t cardIndex) cons
     return static_cast<int32_t>(card->BallTime());
 }
 
-std::vector<int32_t> InGameDataManager::SpecialMoveBallSkills(uint32_t ballSkillTableID) const {
+void InGameDataManager::SpecialMoveBallSkills(uint32_t ballSkillTableID, Engine::RecycledFrames::Vector<int32_t>& out) const {
+    out.clear();
     // The table id names the first effect of a card's move; the move's effects follow it.
     for (const auto& card : inGameCardArray_) {
         const auto& effects = card->SpecialMoveEffectList();
         if (effects.empty() || effects.front()->Id != ballSkillTableID) continue;
-        std::vector<int32_t> skills;
-        for (const auto& effect : effects) skills.push_back(static_cast<int32_t>(effect->BehaviorType));
-        return skills;
+        for (const auto& effect : effects) out.push_back(static_cast<int32_t>(effect->BehaviorType));
+        return;
     }
-    return {};
 }
 
 void InGameDataManager::PlayerSkillEffectsOfCard(int32_t cardIndex, std::vector<PlayerSkillEffectOfCard>& out) const {

@@ -151,7 +151,7 @@ public:
     AttributeID AttributeOfCard(int32_t cardIndex) const override;
     // The special-shot choice: the ball skills of the battle cards' special-move effects, and a
     // card's move cost.
-    std::vector<int32_t> SpecialMoveBallSkills(uint32_t ballSkillTableID) const override;
+    void SpecialMoveBallSkills(uint32_t ballSkillTableID, Engine::RecycledFrames::Vector<int32_t>& out) const override;
     int32_t SpecialMoveCostOfCard(int32_t cardIndex) const override;
     float CriticalRateOfCard(int32_t cardIndex) const override;
     float SpecialMoveCriticalRateOfCard(int32_t cardIndex) const override;

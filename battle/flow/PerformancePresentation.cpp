@@ -17,6 +17,7 @@
 #include "battle/ports/QuestDataPorts.h"
 #include "battle/ports/StageEventPorts.h"
 #include "battle/ports/TurnPresentationPorts.h"
+#include "engine/core/KeptNames.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 #include "net/ports/BattlePorts.h"
@@ -130,7 +131,8 @@ void SpecialShotChosen(GameManager& gm, bool isGo, bool fromUIButton) {
         return;
     }
     const int32_t character = TurnCharacterId(gm);
-    if (character >= 1 && character <= 4) PlayVoice(kSetupSpecialShotVoices[character - 1]);
+    // The cue's text is kept: a special shot in every battle names one of the same four.
+    if (character >= 1 && character <= 4) PlayVoice(Engine::KeptNames::Get(kSetupSpecialShotVoices[character - 1]));
     auto& reserve = gm.sceneObject()->world().Get<SpecialShotLoop>();
     if (reserve.loop == 0) reserve.loop = PlaySELoop(kSpecialShotReserveLoop);
 }

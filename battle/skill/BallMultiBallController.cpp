@@ -1,17 +1,15 @@
 #include "battle/skill/BallMultiBallController.h"
 
+#include <array>
+
 #include "battle/field/BallManager.h"
 
 namespace Ovani {
 
-std::vector<BallMultiBallChildController*> BallMultiBallParentController::MultiOptionBallList() const {
-    std::vector<BallMultiBallChildController*> children;
-    if (BallManager* balls = ballManager()) {
-        for (BallBaseController* ball : balls->Balls()) {
-            if (auto* child = dynamic_cast<BallMultiBallChildController*>(ball)) children.push_back(child);
-        }
-    }
-    return children;
+FieldSnapshot<BallMultiBallChildController> BallMultiBallParentController::MultiOptionBallList() const {
+    const auto asChild = [](BallBaseController* ball) { return dynamic_cast<BallMultiBallChildController*>(ball); };
+    if (BallManager* balls = ballManager()) return {balls->BallsNow(), asChild};
+    return {std::array<BallBaseController*, 0>{}, asChild};
 }
 
 void BallMultiBallParentController::ReturnNormalBall() {
@@ -42,7 +40,7 @@ void BallMultiBallChildController::Initialize() {
     SpecialBallController::Initialize();
     SetBallFlags(Flag(BallFlags::MultiOption));
     if (BallManager* balls = ballManager()) {
-        for (BallBaseController* ball : balls->ControlBalls()) {
+        for (BallBaseController* ball : balls->ControlBallsNow()) {
             if (dynamic_cast<BallMultiBallParentController*>(ball)) {
                 OffsetPosition = position() - ball->position();
                 break;

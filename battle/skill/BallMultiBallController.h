@@ -3,8 +3,7 @@
 // it on the turn player's client. The children fly as extra balls of the shot (no life display of
 // their own); they do not change back when their time ends but leave with the parent, which
 // changes back to a normal ball.
-#include <vector>
-
+#include "battle/field/FieldSnapshot.h"
 #include "battle/skill/SpecialBallController.h"
 
 namespace Ovani {
@@ -15,8 +14,9 @@ class BallMultiBallParentController : public SpecialBallController {
 public:
     static constexpr SoundID kBuild = SoundID(30016);
 
-    // Every child ball in the ball manager's list, in list order.
-    std::vector<BallMultiBallChildController*> MultiOptionBallList() const;
+    // Every child ball in the ball manager's list, in list order, as the list is now (held on the
+    // stack: the parent's release takes them every time a multi-ball shot ends).
+    FieldSnapshot<BallMultiBallChildController> MultiOptionBallList() const;
     SoundID BuildSoundId() const override { return kBuild; }
     void ReturnNormalBall() override;
     void Release() override;

@@ -37,23 +37,10 @@ int32_t BallSkillCard::AttackTimes(int n) const { return Thousandths(attack, Par
 void BallSkillExecBase::Add(BallBaseController& ball, const BallSkillCard& card) {
     ball.SetBallFlags(Flag(BallFlags::TouchEvent));
     if (id_ != BallSkillIDs::Normal) ball.SetBallFlags(Flag(BallFlags::SpecialShot));
-    if (card.abilityEffects) ball.inGameAbilityEffectList = *card.abilityEffects;
+    if (card.abilityEffects) ball.inGameAbilityEffectList.assign(card.abilityEffects->begin(), card.abilityEffects->end());
     ball.attackPower = scaledAttack_ ? card.ScaledAttack() : card.attack;
     ball.attributeID = card.attribute;
     AddSkill(ball, card);
-}
-
-std::vector<Vector3> BallSkillExecMultiBall::ChildOffsets(int32_t count) {
-    std::vector<Vector3> offsets;
-    if (count <= 0) return offsets;
-    float angle = count % 2 == 1 ? 0.0f : 90.0f;
-    const float step = 360.0f / static_cast<float>(count);
-    for (int32_t i = 0; i < count; ++i) {
-        const float rad = angle * Engine::Mathf::Deg2Rad;
-        offsets.emplace_back(std::sin(rad) * 1.5f, 0.0f, std::cos(rad) * 1.5f);
-        angle += step;
-    }
-    return offsets;
 }
 
 void BallSkillExecMultiBall::AddSkill(BallBaseController& ball, const BallSkillCard& card) {
@@ -68,11 +55,11 @@ void BallSkillExecMultiBall::AddSkill(BallBaseController& ball, const BallSkillC
     auto* balls = BallManager::Instance();
     if (!director || !director->IsMyTurn() || !balls) return;
     const Vector3 euler = ball.transform()->eulerAngles();
-    for (const Vector3& offset : ChildOffsets(card.Param(1))) {
+    EachChildOffset(card.Param(1), [&](const Vector3& offset) {
         balls->CreateBall(static_cast<int32_t>(BallSkillIDs::MultiBall), 1, ball.CardIndex(), ball.position() + offset, euler,
                           ball.life(), ObjectState::Wait, card.effect ? card.effect->id : 0u, ball.BallSkillLife, 0, 0.0f, 0,
                           0.0f);
-    }
+    });
 }
 
 void BallSkillExecRepeatedlyHit::AddSkill(BallBaseController& ball, const BallSkillCard& card) {

@@ -3,6 +3,7 @@
 // every client. The common part sets the flags, the attack power (the card's, or scaled by the
 // move's power), the attribute; the skill's own part sets the values its ball reads. Executors
 // hold no state, so one serves every ball of its skill.
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "battle/field/FieldIds.h"
 #include "battle/ports/CardAbilityPorts.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Vector.h"
 #include "net/ports/BattlePorts.h"
 
@@ -78,9 +80,20 @@ using BallSkillExecWallHitSpreadBullet = BallSkillExecPlain<BallSkillIDs::WallHi
 class BallSkillExecMultiBall : public BallSkillExecBase {
 public:
     BallSkillExecMultiBall() : BallSkillExecBase(BallSkillIDs::MultiBall, false) {}
-    // The children's offsets from the parent for `count` children at radius 1.5: the first at
-    // 0° for an odd count and 90° for an even one, then every 360° / count.
-    static std::vector<Engine::Vector3> ChildOffsets(int32_t count);
+    // The children's offsets from the parent for `count` children at radius 1.5, each in turn to
+    // `each`: the first at 0° for an odd count and 90° for an even one, then every 360° / count
+    // (the angle summed step by step, as the children have always been placed).
+    template <class Each>
+    static void EachChildOffset(int32_t count, Each each) {
+        if (count <= 0) return;
+        float angle = count % 2 == 1 ? 0.0f : 90.0f;
+        const float step = 360.0f / static_cast<float>(count);
+        for (int32_t i = 0; i < count; ++i) {
+            const float rad = angle * Engine::Mathf::Deg2Rad;
+            each(Engine::Vector3(std::sin(rad) * 1.5f, 0.0f, std::cos(rad) * 1.5f));
+            angle += step;
+        }
+    }
 
 protected:
     void AddSkill(BallBaseController& ball, const BallSkillCard& card) override;

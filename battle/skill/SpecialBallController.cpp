@@ -10,6 +10,7 @@
 #include "battle/field/BattleSound.h"
 #include "battle/field/ObjectManager.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GuidText.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
@@ -84,10 +85,13 @@ void SpecialBallController::InitResource() {
     // Taken in 64 bits: a large attack at a large power would wrap 32.
     const int64_t power = SpecialMoveEffect ? SpecialMoveEffect->power : 0;
     const auto scaled = static_cast<int32_t>(static_cast<float>(power * static_cast<int64_t>(attackPower)) * 0.001f);
-    BulletParameter = BulletCreateParam(false, 0, 0, SpecialMoveEffect ? SpecialMoveEffect->id : 0u, 0.0f, false, "",
-                                        guid().ToString(), scaled, 0.0f, 0.0f,
+    // The guid's text is written into the record's own string: a ball taken again from its pool
+    // keeps the room its last guid had (a short string moved in keeps the room it lands in).
+    BulletParameter = BulletCreateParam(false, 0, 0, SpecialMoveEffect ? SpecialMoveEffect->id : 0u, 0.0f, false, "", "",
+                                        scaled, 0.0f, 0.0f,
                                         static_cast<int32_t>(SpecialMoveEffect ? SpecialMoveEffect->attribute : AttributeID::Invalid),
                                         0, static_cast<int32_t>(BulletShooterType::SpecialMove));
+    Engine::AssignGuidText(guid(), BulletParameter.GuidString);
     if (const auto index = AuraIndex()) {
         Engine::Transform* root = parentRoot.get() ? parentRoot->transform() : transform();
         ballBuffResource = InstantiateResource(ResourceID, *index, root);

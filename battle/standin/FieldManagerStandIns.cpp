@@ -126,11 +126,13 @@ AttributeID QuestDataStandIn::AttributeOfCard(int32_t cardIndex) const {
     return c ? c->attribute : AttributeID::Invalid;
 }
 
-std::vector<int32_t> QuestDataStandIn::SpecialMoveBallSkills(uint32_t ballSkillTableID) const {
+void QuestDataStandIn::SpecialMoveBallSkills(uint32_t ballSkillTableID, Engine::RecycledFrames::Vector<int32_t>& out) const {
+    out.clear();
     for (const Card& c : cards) {
-        if (c.specialMove == ballSkillTableID) return {c.specialMoveBallSkill};
+        if (c.specialMove != ballSkillTableID) continue;
+        out.push_back(c.specialMoveBallSkill);
+        return;
     }
-    return {};
 }
 
 std::optional<Ports::IQuestData::SpecialMoveEffectValues> QuestDataStandIn::SpecialMoveEffectOf(uint32_t ballSkillTableID) const {

@@ -307,7 +307,7 @@ public:
     // None: no field item setting (the item stand-in then makes its plain item every turn).
     std::optional<Ports::SupplyItemRates> supplyItemRates;
     std::optional<Ports::SupplyItemRates> FieldSupplyItemRates() const override { return supplyItemRates; }
-    std::vector<int32_t> SpecialMoveBallSkills(uint32_t ballSkillTableID) const override;
+    void SpecialMoveBallSkills(uint32_t ballSkillTableID, Engine::RecycledFrames::Vector<int32_t>& out) const override;
     std::optional<SpecialMoveEffectValues> SpecialMoveEffectOf(uint32_t ballSkillTableID) const override;
     int32_t SpecialMoveCostOfCard(int32_t cardIndex) const override;
     const std::vector<BattlePorts::AbilityEffectValues>& AbilityEffectsOfCard(int32_t cardIndex) const override;

@@ -116,8 +116,11 @@ TEST_F(InGameDataTest, TheBattleReadsTheCardsThroughItsPort) {
     auto* moves = world_.Find<Ovani::BattlePorts::ISpecialMoveData>();
     ASSERT_EQ(moves, &data());
     // 9801 makes the MultiBall.
-    EXPECT_EQ(moves->SpecialMoveBallSkills(9801), std::vector<int32_t>{3});
-    EXPECT_TRUE(moves->SpecialMoveBallSkills(4242).empty());
+    Engine::RecycledFrames::Vector<int32_t> skills{7, 7};
+    moves->SpecialMoveBallSkills(9801, skills);
+    EXPECT_EQ(std::vector<int32_t>(skills.begin(), skills.end()), std::vector<int32_t>{3});
+    moves->SpecialMoveBallSkills(4242, skills);
+    EXPECT_TRUE(skills.empty());
     // A special ball's bullet falls back on its move's first effect.
     const auto effect = quest->SpecialMoveEffectOf(9801);
     ASSERT_TRUE(effect.has_value());

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "battle/BattleWorld.h"
@@ -56,7 +57,8 @@ TEST(BallSkillExecutors, MultiBallChildrenSitOnARingOfOneAndAHalf) {
         {-2, {}},
     };
     for (const Row& row : rows) {
-        const auto got = BallSkillExecMultiBall::ChildOffsets(row.count);
+        std::vector<Engine::Vector3> got;
+        BallSkillExecMultiBall::EachChildOffset(row.count, [&](const Engine::Vector3& o) { got.push_back(o); });
         ASSERT_EQ(got.size(), row.offsets.size()) << row.count;
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_NEAR(got[i].x, row.offsets[i].x, 1e-3f) << row.count << " #" << i;
@@ -159,7 +161,8 @@ TEST(BallSkillExecutors, TheMultiBallParentSetsItsChildrenOnTheTurnPlayersClient
     ASSERT_NE(parent, nullptr);
     const auto children = s.Do([&] { return parent->MultiOptionBallList(); });
     ASSERT_EQ(children.size(), 3u);
-    const auto offsets = BallSkillExecMultiBall::ChildOffsets(3);
+    std::vector<Engine::Vector3> offsets;
+    BallSkillExecMultiBall::EachChildOffset(3, [&](const Engine::Vector3& o) { offsets.push_back(o); });
     for (size_t i = 0; i < children.size(); ++i) {
         const auto* child = children[i];
         EXPECT_EQ(child->objectID, Kinds::Ball_Multi_Child);
@@ -178,6 +181,27 @@ TEST(BallSkillExecutors, TheMultiBallParentSetsItsChildrenOnTheTurnPlayersClient
     s.Do([&] { s.balls->Destroy(parent); });
     s.Frames(2);
     EXPECT_TRUE(s.Do([&] { return s.balls->Balls().empty(); }));
+}
+
+// The record a special ball's bullets copy names the ball that fires them, again after the ball
+// goes back to its pool and is made anew under another guid.
+TEST(SpecialBall, ItsBulletsRecordNamesTheBallEachTimeItIsMade) {
+    Battle s(BallSkillIDs::AliceBall);
+    std::vector<std::string> named;
+    for (int i = 0; i < 2; ++i) {
+        const auto made = s.Make(Kinds::Ball_AliceBall);
+        ASSERT_EQ(made.size(), 1u);
+        auto* alice = dynamic_cast<Ovani::SpecialBallController*>(made.front());
+        ASSERT_NE(alice, nullptr);
+        s.Do([&] {
+            EXPECT_EQ(alice->BulletParameter.GuidString, alice->guid().ToString());
+            EXPECT_EQ(alice->BulletParameter.EntryBallSkillID, 9901u);
+            EXPECT_TRUE(alice->BulletParameter.GeneralObjectString.empty());
+            named.push_back(alice->BulletParameter.GuidString);
+        });
+        s.Frames(2);
+    }
+    EXPECT_NE(named[0], named[1]);
 }
 
 TEST(BallSkillExecutors, SkillValuesReachTheSpecialBall) {
