@@ -25,6 +25,7 @@
 #include "battle/enemy/EnemyPauses.h"
 #include "battle/enemy/EnemyPositionSource.h"
 #include "battle/field/EnemyDamageRules.h"
+#include "battle/field/FieldIds.h"
 #include "battle/field/ObjectSetUp.h"
 #include "battle/field/ObjectTypeManager.h"
 #include "battle/ports/AppearPorts.h"
@@ -100,6 +101,10 @@ public:
         return hitStopTimes.Get(isCritical, static_cast<EnemyDamageRules::HpGaugeSize>(hpGaugeSize));
     }
     BattlePorts::CameraShake GetHitCameraShake(bool isCritical) const override { return hitCameraShakes.Get(isCritical); }
+    // The shake's parts one by one, as the ball's parameter update reads them.
+    float GetHitCameraShakeTime(bool isCritical) const { return GetHitCameraShake(isCritical).duration; }
+    float GetHitCameraShakeVelocity(bool isCritical) const { return GetHitCameraShake(isCritical).velocity; }
+    float GetHitCameraShakeIntervalTime(bool isCritical) const { return GetHitCameraShake(isCritical).interval; }
 
     // ----- the appearance
     EnemyAppearTiming appearTiming;
@@ -121,6 +126,9 @@ public:
     // player change).
     void SetActiveTargetMakerAll(bool isActive);
     void SetTargetMarkerLayer(const std::string& layerName);
+    // Every registered enemy, with all its children, and every target marker moves to that render
+    // layer (the special shot's and the last enemy's performances lift them out of the field).
+    void SetAllEnemyLayer(LayerID layerID);
     // Every enemy standing on the field shows a boss gauge.
     bool IsAppearBossOnly() const;
     // ----- the enemies' defaults for their icons and their damage flash
@@ -184,6 +192,15 @@ public:
     static void SetDeadLastEnemyTimeScale(bool lastBoss);
     bool IsRecvPositionGroupParam = false;
     void set_IsRecvPositionGroupParam(bool received) override { IsRecvPositionGroupParam = received; }
+    // The turn player's creation of the enemy of a spawn record, through the object registry (every
+    // client sets it up from the record's slot); a record without a kind makes nothing. The first
+    // creation of an appearance that lists its bosses afresh carries `isClearBossList`.
+    void EntryFromEnemyPositionInfo(const EnemyPositionInfo& info, bool isMovePaused, bool isClearBossList = false);
+    // Whether an appearance of that condition brings on the record's enemy: the wave's bosses and
+    // silk hats are marked on the records as the formations are set up.
+    static bool IsEntry(const EnemyPositionInfo& info, BattlePorts::EnemyAppearCondition condition);
+    static bool IsEntryBoss(const EnemyPositionInfo& info) { return info.isBoss; }
+    static bool IsEntrySilkHat(const EnemyPositionInfo& info) { return info.isSilkHat; }
     // The creation record of an enemy standing at `slot` (EnemyManagerSetUp.cpp).
     EnemyCreateParam CreateParamOf(const EnemyPositionInfo& slot) const;
     // A record names a slot of this client's wave holding the enemy parameter it names, whose
@@ -241,11 +258,24 @@ public:
     // ends, the wait for the next turn ends, an appearance has finished (on every client).
     Engine::Event<void()> OnGameStateExitPlay, OnGameStateExitWaitNextTurn, OnFinishAppear;
     void UpdateTurnAttackDecCountEnemy(Enemies& out) override;
+    // An enemy joins or leaves the turn attacks' count-down (a guard that breaks or closes, a form
+    // shown or hidden, an enemy moved by a skill). Membership is the enemy's own mark, so that it
+    // holds with or without a manager and goes with the enemy when it leaves.
+    static void AddTurnAttackEnemy(EnemyBaseController& enemy);
+    static void RemoveTurnAttackEnemy(EnemyBaseController& enemy);
     // The turn's attacks after firing, the standby marks, the turn skills still running and the
     // group deck-HP attack of the deck-HP skill (EnemyManagerTurnAttack.cpp).
     void UpdateTurnAttack() override;
     void UpdateTurnSkillStandbyEffect() override;
     bool IsProcessingTurnSkill() const override;
+    // An enemy is carrying out its active skill: play neither ends the shot nor moves on to the
+    // next turn while it runs.
+    bool CheckProcessingActiveSkill() const;
+    // A queue of the enemies marked to attack, one at a time: InitAttackList fills it afresh and
+    // gives its length; each UpdateAttack starts the first one's attack when none runs, drops it
+    // once it is back in its wait, and gives how many are still queued. No battle state uses it.
+    int32_t InitAttackList();
+    int32_t UpdateAttack();
     void AttackDeckHpGroup(const EnemyAttackDeckHpParam& param);
     // Once a turn, as the player change ends: each enemy's buff counts one turn down.
     void CheckBuffAttack();
@@ -271,12 +301,12 @@ public:
     void InvokeOnFinishAppear() override { OnFinishAppear.Invoke(); }
     // The group operations the room and the skills ask for, counted, carried out on the wave's
     // formations (EnemyManagerFormation.cpp).
-    int reviveAllGroups = 0, rootTopLoops = 0, deadAlls = 0;
+    int reviveAllGroups = 0, rootTopLoops = 0, lastWaveEnemyStateDeads = 0;
     // The multi eliminations run on this client: a skill whose group operation the turn player
     // sends later waits for the count to move on.
     int eliminationMultis = 0;
     // The final wave's last enemy ends its event death and dies (EnemyManagerDeath.cpp).
-    void DeadAll() override;
+    void SetLastWaveEnemyStateDead() override;
     void ReviveAllGroup(bool isOnlyLoopGroups) override;
     void ReviveGroup(int32_t enemyGroupIndex) override;
     void ReviveEliminationGroup(const EnemyEliminationParam& param) override;
@@ -311,6 +341,8 @@ public:
     // unless said otherwise.
     // A registered enemy's death cleared its wave.
     bool IsEnemyAnnihilated() const;
+    // The first registered enemy whose death was the wave's last, or null.
+    EnemyBaseController* GetLastWaveEnemyStateDead() const;
     // The dead enemies of group g shown by chance; with a root other than -1 only that root's.
     std::vector<EnemyBaseController*> GetDeadEnemies(int32_t g, int32_t root) const;
     // The killed enemies of group g; with a root other than -1 only that root's.
@@ -364,6 +396,8 @@ private:
                      const Engine::Vector3& childOffsetPosition);
     Engine::World& world_;
     std::vector<Engine::Task<void>> turnAttackAwaiters_;
+    Engine::RecycledFrames::Vector<Engine::Guid> attackEnemyLists_;
+    bool isAttackRunning_ = false;
     const Table::WaveItem* wave_ = nullptr;
     // The formations' current spawn records as the appearance and the boss count last took them
     // (the formations' own records, kept only for the call that takes them; the lists' storage
@@ -372,6 +406,9 @@ private:
     // The running appearance (EnemyManagerAppear.cpp): its request taken, its first pause, its
     // creations, its second pause, its end.
     void UpdateAppear(float deltaTime);
+    // The running appearance, stepped once a frame on the frame clock: its first pause, its
+    // creations, its second pause, its end.
+    void AppearEnemyTask(float deltaTime);
     void AppearEnemy(BattlePorts::EnemyAppearCondition condition);
     void SpawnAppearance();
     // The battle lets enemies be brought on (the director's switch).

@@ -82,8 +82,8 @@ bool EnemyManager::IsDeadGroup(int32_t groupIndex) const {
     return std::find(deadGroups.begin(), deadGroups.end(), groupIndex) != deadGroups.end();
 }
 
-void EnemyManager::DeadAll() {
-    ++deadAlls;
+void EnemyManager::SetLastWaveEnemyStateDead() {
+    ++lastWaveEnemyStateDeads;
     std::vector<EnemyBaseController*> dying;
     for (EnemyBaseController* enemy : EnemiesNow(*this)) {
         if (enemy->IsState(ObjectState::EventDead)) dying.push_back(enemy);

@@ -68,15 +68,9 @@ bool EnemyManager::IsWaveClearedBy(const EnemyBaseController& dead) {
 
 void EnemyManager::EntryEnemyFromGroupIndex(int32_t groupIndex, bool resetPositionIndex) {
     EnemyPositionManager* formations = Formations(*this);
-    ObjectManager* registry = ObjectManager::Instance();
-    if (!formations || !registry || !AppNetworkManager::Of(world_).IsMyTurn() || !IsAppearEnemy()) return;
-    if (resetPositionIndex) formations->ResetEnemyPositionRootIndex(groupIndex);
-    // One text for all of them: each creation copies what it is given.
-    std::optional<std::string> param;
-    for (const EnemyPositionInfo& slot : formations->GetGroupEnemyPositionInfo(groupIndex)) {
-        if (slot.kind == ObjectID::Invalid) continue;
-        registry->Entry(slot.kind, ObjectTypeID::Enemy, slot.position, slot.rotation, 0,
-                        Engine::JsonUtility::ToJsonInto(param, CreateParamOf(slot)));
+    if (!formations || !ObjectManager::Instance() || !AppNetworkManager::Of(world_).IsMyTurn() || !IsAppearEnemy()) return;
+    for (const EnemyPositionInfo& slot : formations->GetEnemyPositionInfoFromGroupIndex(groupIndex, resetPositionIndex)) {
+        EntryFromEnemyPositionInfo(slot, false);
     }
 }
 

@@ -160,9 +160,18 @@ void EachGroupSlot(const Engine::RecycledFrames::Vector<EnemyPositionInfo>& slot
 }
 }  // namespace
 
-std::vector<EnemyPositionInfo> EnemyPositionManager::GetGroupEnemyPositionInfo(int32_t groupIndex) const {
+std::vector<EnemyPositionInfo> EnemyPositionManager::GetEnemyPositionInfoFromGroupIndex(int32_t groupIndex, bool resetPositionIndex) {
+    if (resetPositionIndex) ResetEnemyPositionRootIndex(groupIndex);
     std::vector<EnemyPositionInfo> out;
     EachGroupSlot(appearSlots, FindEnemyPositionGroup(groupIndex), groupIndex, [&](const EnemyPositionInfo& slot) { out.push_back(slot); });
+    return out;
+}
+
+std::vector<EnemyPositionInfo> EnemyPositionManager::GetEnemyPositionInfoFromGroupIndexEx(int32_t groupIndex, int32_t rootIndex) const {
+    std::vector<EnemyPositionInfo> out;
+    for (const EnemyPositionInfo& slot : appearSlots) {
+        if (slot.group == groupIndex && slot.root == rootIndex) out.push_back(slot);
+    }
     return out;
 }
 
@@ -353,11 +362,25 @@ void EnemyPositionManager::ResetEnemyPositionRootIndex(int32_t groupIndex) {
     group->ResetRootIndex();
 }
 
-const EnemyPositionGroup* EnemyPositionManager::FirstGroupWithRandomIndexParamArray() const {
-    for (const auto& group : enemyPositionGroupLists) {
+namespace {
+const EnemyPositionGroup* FirstGroupWithRandomIndexParamArray(const Engine::RecycledFrames::Vector<std::unique_ptr<EnemyPositionGroup>>& groups) {
+    for (const auto& group : groups) {
         if (group->HasRandomIndexParamArray()) return group.get();
     }
     return nullptr;
+}
+}  // namespace
+
+bool EnemyPositionManager::GetRandomIndexParamArrayFirst(Engine::RecycledFrames::Vector<EnemyPositionGroup::RandomIndexParam>& out) const {
+    out.clear();
+    const EnemyPositionGroup* first = FirstGroupWithRandomIndexParamArray(enemyPositionGroupLists);
+    if (first) first->GetRandomIndexParamArray(out);
+    return first != nullptr;
+}
+
+int32_t EnemyPositionManager::GetRandomIndexParamArrayFirstGroupIndex() const {
+    const EnemyPositionGroup* first = FirstGroupWithRandomIndexParamArray(enemyPositionGroupLists);
+    return first ? first->GroupIndex : -1;
 }
 
 void EnemyPositionManager::ClearRandomIndexArrayAll() {
