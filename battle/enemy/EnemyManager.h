@@ -161,9 +161,6 @@ public:
     // the rest's). The turn player's client, which ends its own, starts afresh at every request.
     void set_isFinishAppear(bool finished) override;
     std::vector<ObjectBaseController*> GetEnemiesByObjectID(ObjectID objectID) const override;
-    // An appearing enemy rides the carrier of the highest formation group not above its own
-    // (the first registered on a tie), when its group is within that carrier's reach.
-    void RideOnCarrier(EnemyBaseController& enemy);
     void NotifyGameStateInitEnemyActiveSkillTriggerSign() override {
         ++triggerSignNotices;
         OnGameStateInitEnemyActiveSkillTriggerSign.Invoke();
@@ -394,6 +391,16 @@ private:
     void SetUpMarkingAndChildren(EnemyBaseController& enemy, const EnemyPositionInfo& slot);
     void CreateChild(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
                      const Engine::Vector3& childOffsetPosition);
+    // By the parent's kind: a stack under its head, a cube's faces, or any other parent's children.
+    void CreateChildDaruma(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
+                           const Engine::Vector3& childOffset);
+    void CreateChildCube(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
+                         const Engine::Vector3& childOffset);
+    void CreateChildAny(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
+                        const Engine::Vector3& childOffset);
+    // The turn player's creation of each listed child at the place `placeOf` gives it.
+    void EntryChildren(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
+                       const std::function<Engine::Vector3(size_t, const Table::EnemyObjectChildIDInfo&)>& placeOf);
     Engine::World& world_;
     std::vector<Engine::Task<void>> turnAttackAwaiters_;
     Engine::RecycledFrames::Vector<Engine::Guid> attackEnemyLists_;

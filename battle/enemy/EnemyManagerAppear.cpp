@@ -188,13 +188,4 @@ std::vector<ObjectBaseController*> EnemyManager::GetEnemiesByObjectID(ObjectID o
     return out;
 }
 
-void EnemyManager::RideOnCarrier(EnemyBaseController& enemy) {
-    EnemyBaseController* carrier = nullptr;
-    for (EnemyBaseController* e : EnemiesNow(*this)) {
-        if (e == &enemy || e->EnemyRideLimitIdx() < 0 || e->IsDown() || e->groupIndex > enemy.groupIndex) continue;
-        if (!carrier || e->groupIndex > carrier->groupIndex) carrier = e;
-    }
-    if (carrier && enemy.groupIndex <= carrier->EnemyRideLimitIdx()) carrier->Ride(enemy);
-}
-
 }  // namespace Ovani::Battle
