@@ -9,6 +9,7 @@
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/FormationEnemy.h"
 #include "battle/field/ObjectSetUp.h"
+#include "battle/ports/LifeGaugePorts.h"
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "engine/core/Debug.h"
@@ -77,6 +78,10 @@ EnemyPositionManager::~EnemyPositionManager() = default;
 void EnemyPositionManager::WireHost(Engine::World& world) {
     Engine::World* w = &world;
     host.isMyTurn = [w] { return AppNetworkManager::Of(*w).IsMyTurn(); };
+    // A revived boss's life goes back onto the battle screen's boss gauge.
+    host.addHealLifeTargetLifeGauge = [w](int32_t maxLife) {
+        if (auto* gauges = w->FindOptional<Ports::ILifeGauges>()) gauges->AddHealLifeTargetLifeGauge(maxLife);
+    };
     host.syncEnemyPositionGroup = [w](const SyncEnemyPositionGroupParameter& p) { AppNetworkManager::Of(*w).SyncEnemyPositionGroup(p); };
     host.entryEnemyFromGroupIndex = [w](int32_t groupIndex) {
         if (EnemyManager* enemies = EnemyManager::Of(*w)) enemies->EntryEnemyFromGroupIndex(groupIndex, false);

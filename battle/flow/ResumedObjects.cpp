@@ -159,7 +159,7 @@ int32_t CheckAfterEnemyManagerAddResumeAll(Engine::World& world, WaveClearCondit
     if (formation) formation->NotifyInterruptedFinishAppear();
     auto* gauges = world.Find<BattlePorts::ITargetGauges>();
     if (!formation || !gauges) return life;
-    if (bossDead && formation->ShowsTotalLifeTargetGauge()) gauges->InitTargetLifeGauge(life, formation->BossTotalLife());
+    if (bossDead && formation->ShowsTotalLifeTargetGauge()) gauges->SetTotalLifeTargetLifeGauge(life, formation->BossTotalLife());
     gauges->SetEnableTargetLifeGauge(formation->ShowsTotalLifeTargetGauge(), toLastGauge);
     gauges->SetEnableTargetChargeGauge(formation->ShowsTargetChargeGauge());
     return life;

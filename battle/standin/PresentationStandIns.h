@@ -201,8 +201,8 @@ public:
         enemyTurnSkills.push_back(DescribeEnemyTurnSkillInfo(infoId, turnSkillIcons));
     }
     void ResetEnemyTurnSkill() override { enemyTurnSkills.clear(); }
-    void InitTargetLifeGauge(int32_t life, int32_t totalLife) override {
-        calls.Append("InitTargetLifeGauge({},{})", life, totalLife);
+    void SetTotalLifeTargetLifeGauge(int32_t life, int32_t totalLife) override {
+        calls.Append("SetTotalLifeTargetLifeGauge({},{})", life, totalLife);
     }
     void SetEnableTargetLifeGauge(bool enable, int32_t toLastGauge) override {
         calls.Append("SetEnableTargetLifeGauge({},{})", enable, toLastGauge);

@@ -168,6 +168,9 @@ public:
     virtual std::vector<IFieldObject*> GetPlacementObjectListById(int32_t objectId) = 0;
     // The enemies' turn has come: every magnet field counts it (on every client).
     virtual void UpdatePlacementObjectTurnEvent() = 0;
+    // The wave's field is cleared: every placement object leaves for good (the turn player's
+    // client asks, through the room, so that each client's leaves at the same step).
+    virtual void DisAppearAll() {}
 };
 
 // The background's floor signatures and its final-wave object.
