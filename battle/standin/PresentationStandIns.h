@@ -88,6 +88,10 @@ public:
             ++scalings;
         }
         void SetAlpha(float value) override { alpha = value; }
+        bool loop = false;
+        float trailWidthScale = 1.0f;
+        void SetLoop(bool isLoop) override { loop = isLoop; }
+        void SetScaleTrailWidth(float value) override { trailWidthScale = value; }
     };
 
     explicit EffectRecorder(Engine::World& world);

@@ -41,6 +41,11 @@ public:
     // (hidden under a performance and shown again, as it stands).
     virtual void SetLocalScale(const Engine::Vector3& /*scale*/) {}
     virtual void SetAlpha(float /*alpha*/) {}
+    // Whether its particle systems start over when they end (a mark that stays while its laser
+    // sweeps).
+    virtual void SetLoop(bool /*isLoop*/) {}
+    // The widths of its trails scaled by `scale` (a funnel's trail follows the funnel's size).
+    virtual void SetScaleTrailWidth(float /*scale*/) {}
 };
 
 class IEffectManager {
