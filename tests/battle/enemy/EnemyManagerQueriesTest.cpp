@@ -96,7 +96,9 @@ TEST(EnemyManagerQueries, AnswerOverTheRegisteredEnemies) {
         const int skillEvent = Engine::LayerMask::NameToLayer("SkillEvent");
         for (auto* one : e) EXPECT_EQ(one->sceneObject()->layer(), skillEvent);
         EXPECT_EQ(marker->sceneObject()->layer(), skillEvent);
-        if (e[0]->sceneObject()->childCount() > 0) EXPECT_EQ(e[0]->sceneObject()->GetChild(0)->layer(), skillEvent);
+        if (e[0]->sceneObject()->childCount() > 0) {
+            EXPECT_EQ(e[0]->sceneObject()->GetChild(0)->layer(), skillEvent);
+        }
     });
 }
 
@@ -112,7 +114,7 @@ TEST(EnemyManagerQueries, TheAttackQueueRunsTheMarkedEnemiesOneAtATime) {
         Enter(battle, {{2.0f, 0, 0, AttributeID::Red}, {4.0f, 0, 0, AttributeID::Red}, {6.0f, 0, 0, AttributeID::Red}});
     ASSERT_EQ(e.size(), 3u);
     battle.Do([&] {
-        for (EnemyBaseController* one : e) one->ChangeState(Ovani::ObjectState::Wait);
+        for (EnemyBaseController* one : e) one->Wait();
     });
     battle.Do([&] {
         using Ovani::ObjectState;
@@ -124,7 +126,7 @@ TEST(EnemyManagerQueries, TheAttackQueueRunsTheMarkedEnemiesOneAtATime) {
         EXPECT_TRUE(e[0]->IsState(ObjectState::Attack));
         EXPECT_FALSE(e[2]->IsState(ObjectState::Attack)) << "one at a time";
         EXPECT_EQ(enemies.UpdateAttack(), 2) << "still attacking";
-        e[0]->ChangeState(ObjectState::Wait);
+        e[0]->Wait();
         EXPECT_EQ(enemies.UpdateAttack(), 1);
         EXPECT_EQ(enemies.UpdateAttack(), 1);
         EXPECT_TRUE(e[2]->IsState(ObjectState::Attack));
