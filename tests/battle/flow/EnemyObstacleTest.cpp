@@ -347,7 +347,7 @@ TEST(EnemyObstacleResume, AResumedEnemysHiddenObstacleMarkerAndCountdownsComeBac
 
 // The wave's end clears the field: the enemies and the placement objects all leave for good, each
 // through the room from the turn player's client.
-TEST(EnemyObstacle, DisappearAllTakesThePlacementObjectsOffWithTheEnemies) {
+TEST(WaveEndField, DisappearAllTakesThePlacementObjectsOffWithTheEnemies) {
     BattleWorld battle;
     battle.Start();
     battle.Frames(3);
