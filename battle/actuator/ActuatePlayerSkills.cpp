@@ -24,14 +24,12 @@ namespace Rules = PlayerSkillBulletRules;
 constexpr PlayerSkillID Skill(int32_t id) { return static_cast<PlayerSkillID>(id); }
 
 constexpr ObjectID kPenetratorBullet = static_cast<ObjectID>(41);
-constexpr ObjectID kThunderBullet = static_cast<ObjectID>(52);
 constexpr ObjectID kLineBeamBullet = static_cast<ObjectID>(59);
 constexpr EffectID kExplosionEffect = static_cast<EffectID>(21);
 constexpr SoundID kSpreadBallSound = static_cast<SoundID>(40005);
 // The spread and the penetrator fly at the ball's height, the bomb's explosion a little above.
 constexpr float kBallHeight = 1.0f / 3.0f;
 constexpr float kExplosionHeight = 0.8333333f;
-constexpr float kThunderStep = 0.05f;
 
 int32_t Saturated(uint32_t value) {
     return static_cast<int32_t>(std::min<uint32_t>(value, static_cast<uint32_t>(std::numeric_limits<int32_t>::max())));
@@ -197,14 +195,7 @@ void ActuateSkillSatelliteBullet::Actuate(const ActuateSkillParam& param, Player
 
 void ActuateSkillThunder::Actuate(const ActuateSkillParam&, PlayerSkillField& field) const {
     // The bolt takes no card: it is the same skill whoever draws it.
-    BulletCreateParam record;
-    record.SkillTableID = 1;
-    float delay = 0.0f;
-    for (const Vector3& at : field.HitEnemyPositions()) {
-        record.DelayTime = delay;
-        field.Create(kThunderBullet, at, Vector3(), record);
-        delay += kThunderStep;
-    }
+    field.EntrySkillAll(PlayerSkillID(PlayerSkillIDs::Thunder));
 }
 
 template <BallStat Stat>

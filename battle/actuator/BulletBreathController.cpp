@@ -160,7 +160,7 @@ void BulletBreathController::UpdateAttack(float deltaTime) {
 
 void BulletBreathController::Release() {
     BulletBaseController::Release();
-    BulletKindSupport::StopLoop(*this, breathLoopSE);
+    ClearLoopSE(breathLoopSE);
     LaserVisuals::GiveBack(*this, muzzleResource);
     // The chain is undone before the segments go back, so none goes back hung under another.
     for (auto it = bodyResourceList.rbegin(); it != bodyResourceList.rend(); ++it) {

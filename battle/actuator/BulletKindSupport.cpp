@@ -52,16 +52,11 @@ void RequestRemoval(BulletBaseController& bullet) {
 }
 
 void StartLoop(const ObjectBaseController& object, uint64_t& handle, SoundID sound) {
-    StopLoop(object, handle);
+    object.ClearLoopSE(handle);
     if (!object.sceneObject()) return;
     handle = Battle::PlaySELoop(sound);
 }
 
-void StopLoop(const ObjectBaseController& object, uint64_t& handle) {
-    if (handle == 0) return;
-    if (object.sceneObject()) Battle::StopSELoop(handle);
-    handle = 0;
-}
 
 void LeaveAfter(BulletBaseController& bullet, float seconds, bool& leaving, std::function<void()> leave) {
     if (leaving) return;

@@ -33,7 +33,6 @@ BallBaseController* CurrentBall();
 void RequestRemoval(BulletBaseController& bullet);
 // A looping sound into `handle` (stopping the one it held); stopping leaves 0.
 void StartLoop(const ObjectBaseController& object, uint64_t& handle, SoundID sound);
-void StopLoop(const ObjectBaseController& object, uint64_t& handle);
 // Once a life (`leaving` guards it): `leave` after `seconds` of game time, on the bullet's timers.
 void LeaveAfter(BulletBaseController& bullet, float seconds, bool& leaving, std::function<void()> leave);
 

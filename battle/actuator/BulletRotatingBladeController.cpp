@@ -174,7 +174,7 @@ void BulletRotatingBladeChildController::DisAppear() {
 
 void BulletRotatingBladeChildController::Release() {
     BulletBaseController::Release();
-    BulletKindSupport::StopLoop(*this, rotatingLoopSE);
+    ClearLoopSE(rotatingLoopSE);
     LaserVisuals::GiveBack(*this, bodyResource);
     LaserVisuals::GiveBack(*this, landingResource);
     bladeLength_ = 0.0f;

@@ -221,13 +221,13 @@ void BulletSatelliteParentController::DestroyAll() {
 void BulletSatelliteParentController::OnStartTeamSkill() {
     BulletBaseController::OnStartTeamSkill();
     DestroyAll();
-    BulletKindSupport::StopLoop(*this, satelliteLoopSE);
+    ClearLoopSE(satelliteLoopSE);
 }
 
 void BulletSatelliteParentController::OnStartBulletTime() {
     BulletBaseController::OnStartBulletTime();
     DestroyAll();
-    BulletKindSupport::StopLoop(*this, satelliteLoopSE);
+    ClearLoopSE(satelliteLoopSE);
 }
 
 void BulletSatelliteParentController::Release() {
@@ -239,7 +239,7 @@ void BulletSatelliteParentController::Release() {
     parentIndex = 0;
     attackTimer.reset();
     satteliteLists.clear();
-    BulletKindSupport::StopLoop(*this, satelliteLoopSE);
+    ClearLoopSE(satelliteLoopSE);
 }
 
 // --- a satellite -------------------------------------------------------------------------------

@@ -209,7 +209,7 @@ void BulletTargetPlasmaChildController::TakeVisual() {
 }
 
 void BulletTargetPlasmaChildController::DropVisual() {
-    BulletKindSupport::StopLoop(*this, plasmaLoopSE);
+    ClearLoopSE(plasmaLoopSE);
     LaserVisuals::GiveBack(*this, bodyResource);
 }
 

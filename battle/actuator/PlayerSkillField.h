@@ -54,6 +54,21 @@ public:
     // Where the enemies that can be hit stand, in the enemy list's order.
     virtual std::vector<Engine::Vector3> HitEnemyPositions() const = 0;
 
+    // A bolt on every enemy that can be hit, in the enemy list's order, each 0.05 s after the one
+    // before, so that they fall one after another. The bolt is the same whichever skill asks.
+    void EntrySkillAll(PlayerSkillID /*skillID*/) {
+        constexpr auto kThunderBullet = static_cast<ObjectID>(52);
+        constexpr float kThunderStep = 0.05f;
+        BulletCreateParam record;
+        record.SkillTableID = 1;
+        float delay = 0.0f;
+        for (const Engine::Vector3& at : HitEnemyPositions()) {
+            record.DelayTime = delay;
+            Create(kThunderBullet, at, Engine::Vector3(), record);
+            delay += kThunderStep;
+        }
+    }
+
     // On this client only.
     virtual void PlaySE(SoundID soundID, float volume) = 0;
     virtual void ShowEffect(EffectID effectID, const Engine::Vector3& position, std::string_view layerName) = 0;

@@ -90,11 +90,6 @@ Engine::SimpleAnimator* EnemyBaseController::simpleAnimator() const {
     return sceneObject() ? sceneObject()->GetComponent<Engine::SimpleAnimator>() : nullptr;
 }
 
-void EnemyBaseController::PlayAnimation(int32_t hash) {
-    Engine::SimpleAnimator* animator = simpleAnimator();
-    if (hash == 0 || !animator || !animator->IsExist(hash)) return;
-    animator->Play(0, hash, blendTime);
-}
 
 bool EnemyBaseController::InitParameter() {
     const auto* master = Master::MasterDataManager::Instance();

@@ -180,8 +180,12 @@ public:
     virtual int32_t GetDeadAnimeNameHash(int32_t /*variation*/) const { return 0; }
     virtual int32_t GetDeadFinishAnimeNameHash(int32_t /*variation*/) const { return 0; }
     // Plays the clip of that hash on the first layer with the enemy's blend (nothing for 0).
-    void PlayAnimation(int32_t hash);
+    // The clip of that hash on the first layer, cross-faded by the enemy's blend time.
+    void PlayAnimation(int32_t hash) { PlaySimpleAnimationHash(hash, 0, blendTime, 0.0f); }
     virtual void StartDamageAnime(int32_t variation) { PlayAnimation(GetDamageAnimeNameHash(variation)); }
+    // The death's clips: the fall of an ordinary enemy, the end of the final wave's boss.
+    virtual void StartDeadAnime(int32_t variation) { PlayAnimation(GetDeadAnimeNameHash(variation)); }
+    virtual void StartDeadFinishAnime(int32_t variation) { PlayAnimation(GetDeadFinishAnimeNameHash(variation)); }
     Engine::SimpleAnimator* simpleAnimator() const;
     // The kind's idle of two motions, when it has one (made at its first frame or its resume).
     std::shared_ptr<TwoMotionSequencer> WaitMotionSequencer;
@@ -205,6 +209,16 @@ public:
     virtual bool CheckExitReappear() const { return reappearTimer.finished; }
     // The appear sound: the boss's, another enemy's, or the revive sound once after a revive.
     virtual void PlayAppearSE(bool isBoss);
+    // What an appearance shows and sounds: the appearance sound of a boss or of any other enemy.
+    virtual void SetAppearEffect() { PlayAppearSE(IsObjectBaseFlags(Flag(ObjectBaseFlags::DispBossGauge))); }
+    // An appearing enemy rides the ferris wheel of the highest formation group not above its own
+    // (the first registered on a tie), when its group is within that wheel's reach; the wheel
+    // itself rides nothing.
+    void RideCheckFerrisWheel();
+    // The sound of a buff taking hold.
+    virtual void PlayBuffAttackSE();
+    // Each frame on the turn player's client while the enemy is marked to attack (nothing in the base).
+    virtual void UpdateAttackWait() {}
     bool IsDisAppearState() const { return IsState(ObjectState::DisAppear); }
     // Its flags and countdowns as the room's digests compare them; a kind adds its own.
     virtual std::string DigestState() const;
@@ -470,6 +484,13 @@ public:
     // saved dead or vanishing: its life is gone and it leaves the field; otherwise it waits.
     void ChangeInterruptedObjectState() override;
     EnemyInterruptedData MakeInterruptedData() const;
+    // How far along its moves the enemy is, for its resume record: the move, the seconds its
+    // move timer has run (0 without one) and its wait.
+    struct MoveParam {
+        int32_t moveIndex = 0;
+        float moveTimer = 0.0f, moveWait = 0.0f;
+    };
+    MoveParam GetMoveParam() const;
     // It goes through its death again only because it was saved dead: what its death brings
     // (the special-shot charge) came before the save.
     bool isLeavingAsSavedDead = false;
@@ -504,6 +525,16 @@ public:
     float randaInterval = 0.0f, randalaunchSpeed = 0.0f;
     // The multi-hit's damage per phase (index: EnemyDamageRendaParameter::DamageType).
     std::vector<std::optional<EnemyDamageParameter>> enemyDamageParameters;
+    // The phase's entry, or null past the end of the list or where the ball left it empty.
+    const EnemyDamageParameter* GetEnemyDamageParameter(int32_t index) const {
+        if (index < 0 || static_cast<size_t>(index) >= enemyDamageParameters.size()) return nullptr;
+        const auto& entry = enemyDamageParameters[static_cast<size_t>(index)];
+        return entry ? &*entry : nullptr;
+    }
+    const EnemyDamageParameter* GetEnemyDamageParameter(EnemyDamageRendaParameter::DamageType type) const {
+        return GetEnemyDamageParameter(static_cast<int32_t>(type));
+    }
+    int32_t GetEnemyDamageParameterNum() const { return static_cast<int32_t>(enemyDamageParameters.size()); }
     void set_damageEffectType(DamageEffectType type) override { randa.phase = type; }
     void set_randaNum(int32_t num) override { randaNum = num; }
     void set_randaInterval(float interval) override { randaInterval = interval; }

@@ -78,9 +78,8 @@ std::vector<EnemyBaseController*> RandaLinkedEnemies(EnemyBaseController& enemy)
 // A blow of the multi-hit's phase with its spread, drawn by the turn player, whose value the
 // room shares.
 int32_t RandaBlow(const EnemyBaseController& enemy, EnemyDamageRendaParameter::DamageType type) {
-    const auto index = static_cast<size_t>(type);
-    const auto& parameters = enemy.enemyDamageParameters;
-    const int32_t phaseDamage = index < parameters.size() && parameters[index] ? parameters[index]->Damage : 0;
+    const EnemyDamageParameter* phase = enemy.GetEnemyDamageParameter(type);
+    const int32_t phaseDamage = phase ? phase->Damage : 0;
     return Calc::RandaBlowDamage(phaseDamage, Engine::Random::Current().Range(0, 50));
 }
 

@@ -307,7 +307,7 @@ void EnemyBaseController::VanishEnemy() {
             vanish.deadPerformanceDelayTime,
             [this] {
                 if (auto* bullets = sceneObject()->world().Find<Network::Ports::IBulletManager>()) bullets->RemoveAll(false);
-                PlayAnimation(GetDeadFinishAnimeNameHash(0));
+                StartDeadFinishAnime(0);
             },
             nullptr,
             [this, effectScale] {
@@ -328,7 +328,7 @@ void EnemyBaseController::VanishEnemy() {
         vanish.wimpVanishDelayTime,
         [this] {
             if (auto* d = GameManager()) d->set_WaitWaveResultTime(vanish.WimpDeadPerformanceTime());
-            PlayAnimation(GetDeadAnimeNameHash(0));
+            StartDeadAnime(0);
         },
         nullptr,
         [this, effectScale] {

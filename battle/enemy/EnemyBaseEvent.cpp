@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyManager.h"
 #include "engine/core/Coverage.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/math/Quaternion.h"
@@ -74,7 +75,7 @@ void EnemyBaseController::StartEventEscape(const Engine::Vector3& targetPosition
 
 void EnemyBaseController::InitEvent() {
     CharacterBaseController::InitEvent();
-    isOutOfTurnAttackList = true;
+    EnemyManager::RemoveTurnAttackEnemy(*this);
 }
 
 void EnemyBaseController::UpdateEvent(float deltaTime) {
@@ -84,7 +85,7 @@ void EnemyBaseController::UpdateEvent(float deltaTime) {
 
 void EnemyBaseController::ExitEvent() {
     CharacterBaseController::ExitEvent();
-    if (IsAnyAvailableTurnAttack()) isOutOfTurnAttackList = false;
+    if (IsAnyAvailableTurnAttack()) EnemyManager::AddTurnAttackEnemy(*this);
 }
 
 void EnemyBaseController::CheckEventMoveReach(float frameTime) {

@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
 
@@ -199,6 +200,7 @@ void EnemyBaseController::UpdateObject(float deltaTime) {
     UpdateDamageColor(deltaTime);
     if (attentionIconController) PlaceIcon(attentionIconController, AttentionIconPosition());
     if (remainTimeIconController) PlaceIcon(remainTimeIconController, RemainTimeIconPosition());
+    if (IsObjectBaseFlags(Flag(ObjectBaseFlags::Attack)) && AppNetworkManager::Of(sceneObject()->world()).IsMyTurn()) UpdateAttackWait();
 }
 
 void EnemyBaseController::OnDestroy() {

@@ -73,13 +73,18 @@ EnemyInterruptedData EnemyBaseController::MakeInterruptedData() const {
     }
     record.skillAddObstacleTableID = skillAddObstacleTableID;
     record.TurnAttackWorkArray = turnAttack.Record();
-    if (const auto walked = GetMoveInterruptedData()) {
-        record.moveInterruptedData = *walked;
-        record.moveParamIndex = walked->moveIndex;
-        record.moveTimer = walked->IsExistMoveStateTimer ? walked->moveTimer : 0.0f;
-        record.moveWait = walked->moveWait;
-    }
+    if (const auto walked = GetMoveInterruptedData()) record.moveInterruptedData = *walked;
+    const MoveParam moved = GetMoveParam();
+    record.moveParamIndex = moved.moveIndex;
+    record.moveTimer = moved.moveTimer;
+    record.moveWait = moved.moveWait;
     return record;
+}
+
+EnemyBaseController::MoveParam EnemyBaseController::GetMoveParam() const {
+    const auto walked = GetMoveInterruptedData();
+    if (!walked) return {};
+    return {walked->moveIndex, walked->IsExistMoveStateTimer ? walked->moveTimer : 0.0f, walked->moveWait};
 }
 
 void EnemyBaseController::StackInterruptedData() {

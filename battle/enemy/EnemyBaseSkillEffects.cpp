@@ -103,7 +103,7 @@ void EnemyBaseController::HealLife(int32_t addLife, bool isDispHealNum) {
             }
             DispLifeGauge();
             if (ShowsBossGauge()) {
-                if (auto* gauges = world.FindOptional<Ports::ILifeGauges>()) gauges->AddBossGaugeHeal(realAddedLife);
+                if (auto* gauges = world.FindOptional<Ports::ILifeGauges>()) gauges->AddHealLifeTargetLifeGauge(realAddedLife);
             }
             totalAddedLife = realAddedLife = 0;
             isStartTotalAddedLifeDisp = false;

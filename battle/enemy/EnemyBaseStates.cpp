@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "battle/enemy/EnemiesNow.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/field/ObjectManager.h"
@@ -52,12 +53,21 @@ void EnemyBaseController::InitAppear() {
     CharacterBaseController::InitAppear();
     isOutOfTurnAttackList = false;
     AppearContent();
-    PlayAppearSE(IsObjectBaseFlags(Flag(ObjectBaseFlags::DispBossGauge)));
+    SetAppearEffect();
     defaultAttackPower = attackPower;
-    if (EnemyManager* enemies = Enemies()) {
-        enemies->NoteGroupStands(groupIndex);
-        enemies->RideOnCarrier(*this);
+    if (EnemyManager* enemies = Enemies()) enemies->NoteGroupStands(groupIndex);
+    RideCheckFerrisWheel();
+}
+
+void EnemyBaseController::RideCheckFerrisWheel() {
+    EnemyManager* enemies = Enemies();
+    if (!enemies) return;
+    EnemyBaseController* wheel = nullptr;
+    for (EnemyBaseController* e : EnemiesNow(*enemies)) {
+        if (e == this || e->EnemyRideLimitIdx() < 0 || e->IsDown() || e->groupIndex > groupIndex) continue;
+        if (!wheel || e->groupIndex > wheel->groupIndex) wheel = e;
     }
+    if (wheel && groupIndex <= wheel->EnemyRideLimitIdx()) wheel->Ride(*this);
 }
 
 void EnemyBaseController::NoteAppearanceStart() {

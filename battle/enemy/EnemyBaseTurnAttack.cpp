@@ -187,8 +187,10 @@ void EnemyBaseController::SetBuffAttack(int32_t buffAttackRate, int32_t lastBuff
     lastBuffTurnCount = lastBuffTurn;
     attackPower = BuffAttackPower(buffAttackRate, defaultAttackPower);
     CreateBuffAttackEffect();
-    PlayOneShotPan(static_cast<SoundID>(kBuffAttackSound), 1.0f);
+    PlayBuffAttackSE();
 }
+
+void EnemyBaseController::PlayBuffAttackSE() { PlayOneShotPan(static_cast<SoundID>(kBuffAttackSound), 1.0f); }
 
 void EnemyBaseController::CheckBuffAttack() {
     if (lastBuffTurnCount < 1) return;

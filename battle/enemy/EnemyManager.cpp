@@ -213,7 +213,7 @@ void EnemyManager::ResetTargetLifeGauge() {
         }
         if (counted) {
             if (source) source->set_IsDispTotalLifeTargetLifeGauge(true);
-            gauges->InitTargetLifeGauge(ClampedLife(life), ClampedLife(maxLife));
+            gauges->SetTotalLifeTargetLifeGauge(ClampedLife(life), ClampedLife(maxLife));
             lifeOn = true;
         }
     } else {

@@ -25,6 +25,7 @@
 #include "battle/enemy/EnemyPauses.h"
 #include "battle/enemy/EnemyPositionSource.h"
 #include "battle/field/EnemyDamageRules.h"
+#include "battle/field/FieldIds.h"
 #include "battle/field/ObjectSetUp.h"
 #include "battle/field/ObjectTypeManager.h"
 #include "battle/ports/AppearPorts.h"
@@ -100,6 +101,10 @@ public:
         return hitStopTimes.Get(isCritical, static_cast<EnemyDamageRules::HpGaugeSize>(hpGaugeSize));
     }
     BattlePorts::CameraShake GetHitCameraShake(bool isCritical) const override { return hitCameraShakes.Get(isCritical); }
+    // The shake's parts one by one, as the ball's parameter update reads them.
+    float GetHitCameraShakeTime(bool isCritical) const { return GetHitCameraShake(isCritical).duration; }
+    float GetHitCameraShakeVelocity(bool isCritical) const { return GetHitCameraShake(isCritical).velocity; }
+    float GetHitCameraShakeIntervalTime(bool isCritical) const { return GetHitCameraShake(isCritical).interval; }
 
     // ----- the appearance
     EnemyAppearTiming appearTiming;
@@ -121,6 +126,9 @@ public:
     // player change).
     void SetActiveTargetMakerAll(bool isActive);
     void SetTargetMarkerLayer(const std::string& layerName);
+    // Every registered enemy, with all its children, and every target marker moves to that render
+    // layer (the special shot's and the last enemy's performances lift them out of the field).
+    void SetAllEnemyLayer(LayerID layerID);
     // Every enemy standing on the field shows a boss gauge.
     bool IsAppearBossOnly() const;
     // ----- the enemies' defaults for their icons and their damage flash
@@ -153,9 +161,6 @@ public:
     // the rest's). The turn player's client, which ends its own, starts afresh at every request.
     void set_isFinishAppear(bool finished) override;
     std::vector<ObjectBaseController*> GetEnemiesByObjectID(ObjectID objectID) const override;
-    // An appearing enemy rides the carrier of the highest formation group not above its own
-    // (the first registered on a tie), when its group is within that carrier's reach.
-    void RideOnCarrier(EnemyBaseController& enemy);
     void NotifyGameStateInitEnemyActiveSkillTriggerSign() override {
         ++triggerSignNotices;
         OnGameStateInitEnemyActiveSkillTriggerSign.Invoke();
@@ -184,6 +189,15 @@ public:
     static void SetDeadLastEnemyTimeScale(bool lastBoss);
     bool IsRecvPositionGroupParam = false;
     void set_IsRecvPositionGroupParam(bool received) override { IsRecvPositionGroupParam = received; }
+    // The turn player's creation of the enemy of a spawn record, through the object registry (every
+    // client sets it up from the record's slot); a record without a kind makes nothing. The first
+    // creation of an appearance that lists its bosses afresh carries `isClearBossList`.
+    void EntryFromEnemyPositionInfo(const EnemyPositionInfo& info, bool isMovePaused, bool isClearBossList = false);
+    // Whether an appearance of that condition brings on the record's enemy: the wave's bosses and
+    // silk hats are marked on the records as the formations are set up.
+    static bool IsEntry(const EnemyPositionInfo& info, BattlePorts::EnemyAppearCondition condition);
+    static bool IsEntryBoss(const EnemyPositionInfo& info) { return info.isBoss; }
+    static bool IsEntrySilkHat(const EnemyPositionInfo& info) { return info.isSilkHat; }
     // The creation record of an enemy standing at `slot` (EnemyManagerSetUp.cpp).
     EnemyCreateParam CreateParamOf(const EnemyPositionInfo& slot) const;
     // A record names a slot of this client's wave holding the enemy parameter it names, whose
@@ -241,11 +255,24 @@ public:
     // ends, the wait for the next turn ends, an appearance has finished (on every client).
     Engine::Event<void()> OnGameStateExitPlay, OnGameStateExitWaitNextTurn, OnFinishAppear;
     void UpdateTurnAttackDecCountEnemy(Enemies& out) override;
+    // An enemy joins or leaves the turn attacks' count-down (a guard that breaks or closes, a form
+    // shown or hidden, an enemy moved by a skill). Membership is the enemy's own mark, so that it
+    // holds with or without a manager and goes with the enemy when it leaves.
+    static void AddTurnAttackEnemy(EnemyBaseController& enemy);
+    static void RemoveTurnAttackEnemy(EnemyBaseController& enemy);
     // The turn's attacks after firing, the standby marks, the turn skills still running and the
     // group deck-HP attack of the deck-HP skill (EnemyManagerTurnAttack.cpp).
     void UpdateTurnAttack() override;
     void UpdateTurnSkillStandbyEffect() override;
     bool IsProcessingTurnSkill() const override;
+    // An enemy is carrying out its active skill: play neither ends the shot nor moves on to the
+    // next turn while it runs.
+    bool CheckProcessingActiveSkill() const;
+    // A queue of the enemies marked to attack, one at a time: InitAttackList fills it afresh and
+    // gives its length; each UpdateAttack starts the first one's attack when none runs, drops it
+    // once it is back in its wait, and gives how many are still queued. No battle state uses it.
+    int32_t InitAttackList();
+    int32_t UpdateAttack();
     void AttackDeckHpGroup(const EnemyAttackDeckHpParam& param);
     // Once a turn, as the player change ends: each enemy's buff counts one turn down.
     void CheckBuffAttack();
@@ -271,12 +298,12 @@ public:
     void InvokeOnFinishAppear() override { OnFinishAppear.Invoke(); }
     // The group operations the room and the skills ask for, counted, carried out on the wave's
     // formations (EnemyManagerFormation.cpp).
-    int reviveAllGroups = 0, rootTopLoops = 0, deadAlls = 0;
+    int reviveAllGroups = 0, rootTopLoops = 0, lastWaveEnemyStateDeads = 0;
     // The multi eliminations run on this client: a skill whose group operation the turn player
     // sends later waits for the count to move on.
     int eliminationMultis = 0;
     // The final wave's last enemy ends its event death and dies (EnemyManagerDeath.cpp).
-    void DeadAll() override;
+    void SetLastWaveEnemyStateDead() override;
     void ReviveAllGroup(bool isOnlyLoopGroups) override;
     void ReviveGroup(int32_t enemyGroupIndex) override;
     void ReviveEliminationGroup(const EnemyEliminationParam& param) override;
@@ -311,6 +338,8 @@ public:
     // unless said otherwise.
     // A registered enemy's death cleared its wave.
     bool IsEnemyAnnihilated() const;
+    // The first registered enemy whose death was the wave's last, or null.
+    EnemyBaseController* GetLastWaveEnemyStateDead() const;
     // The dead enemies of group g shown by chance; with a root other than -1 only that root's.
     std::vector<EnemyBaseController*> GetDeadEnemies(int32_t g, int32_t root) const;
     // The killed enemies of group g; with a root other than -1 only that root's.
@@ -362,8 +391,20 @@ private:
     void SetUpMarkingAndChildren(EnemyBaseController& enemy, const EnemyPositionInfo& slot);
     void CreateChild(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
                      const Engine::Vector3& childOffsetPosition);
+    // By the parent's kind: a stack under its head, a cube's faces, or any other parent's children.
+    void CreateChildDaruma(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
+                           const Engine::Vector3& childOffset);
+    void CreateChildCube(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
+                         const Engine::Vector3& childOffset);
+    void CreateChildAny(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
+                        const Engine::Vector3& childOffset);
+    // The turn player's creation of each listed child at the place `placeOf` gives it.
+    void EntryChildren(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
+                       const std::function<Engine::Vector3(size_t, const Table::EnemyObjectChildIDInfo&)>& placeOf);
     Engine::World& world_;
     std::vector<Engine::Task<void>> turnAttackAwaiters_;
+    Engine::RecycledFrames::Vector<Engine::Guid> attackEnemyLists_;
+    bool isAttackRunning_ = false;
     const Table::WaveItem* wave_ = nullptr;
     // The formations' current spawn records as the appearance and the boss count last took them
     // (the formations' own records, kept only for the call that takes them; the lists' storage
@@ -372,6 +413,9 @@ private:
     // The running appearance (EnemyManagerAppear.cpp): its request taken, its first pause, its
     // creations, its second pause, its end.
     void UpdateAppear(float deltaTime);
+    // The running appearance, stepped once a frame on the frame clock: its first pause, its
+    // creations, its second pause, its end.
+    void AppearEnemyTask(float deltaTime);
     void AppearEnemy(BattlePorts::EnemyAppearCondition condition);
     void SpawnAppearance();
     // The battle lets enemies be brought on (the director's switch).

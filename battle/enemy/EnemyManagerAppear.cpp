@@ -20,22 +20,18 @@
 
 namespace Ovani::Battle {
 
-namespace {
-
 using BattlePorts::EnemyAppearCondition;
 
-bool Admitted(EnemyAppearCondition condition, const EnemyPositionInfo& slot) {
+bool EnemyManager::IsEntry(const EnemyPositionInfo& info, EnemyAppearCondition condition) {
     switch (condition) {
-        case EnemyAppearCondition::BossOnly: return slot.isBoss;
-        case EnemyAppearCondition::WithoutBoss: return !slot.isBoss;
-        case EnemyAppearCondition::SilkHatOnly: return slot.isSilkHat;
-        case EnemyAppearCondition::WithoutSilkHat: return !slot.isSilkHat;
+        case EnemyAppearCondition::BossOnly: return IsEntryBoss(info);
+        case EnemyAppearCondition::WithoutBoss: return !IsEntryBoss(info);
+        case EnemyAppearCondition::SilkHatOnly: return IsEntrySilkHat(info);
+        case EnemyAppearCondition::WithoutSilkHat: return !IsEntrySilkHat(info);
         case EnemyAppearCondition::All: return true;
     }
     return true;
 }
-
-}  // namespace
 
 void EnemyManager::SetupEnemyPosition(const Table::WaveItem& waveItem) {
     // The manager reads the wave's clear rule, groups and bosses in place: the record outlives the
@@ -81,6 +77,10 @@ void EnemyManager::UpdateAppear(float deltaTime) {
         AppearEnemy(requestedCondition);
         return;
     }
+    AppearEnemyTask(deltaTime);
+}
+
+void EnemyManager::AppearEnemyTask(float deltaTime) {
     switch (appearPhase_) {
         case AppearPhase::Idle: return;
         case AppearPhase::Starting:
@@ -118,12 +118,8 @@ void EnemyManager::AppearEnemy(EnemyAppearCondition condition) {
 
 void EnemyManager::SpawnAppearance() {
     if (onBeginAppear_) onBeginAppear_();
-    ObjectManager* registry = ObjectManager::Instance();
     IEnemyPositionSource* source = positions();
-    if (!registry || !source) return;
-    // One text for all of them, this thread's kept line: each creation copies what it is given.
-    thread_local Engine::JsonUtility::KeptJsonLine keptAppearParam;
-    Engine::JsonUtility::KeptJsonLease line(keptAppearParam);
+    if (!ObjectManager::Instance() || !source) return;
     // Which records are current is taken before the creations below, which may move the formations
     // on; the records themselves stay until the next wave's set-up.
     source->EntryWaveEnemyAppearIndexes();
@@ -133,14 +129,23 @@ void EnemyManager::SpawnAppearance() {
     bool clearBossList = appearingCondition_ != EnemyAppearCondition::WithoutBoss;
     for (const EnemyPositionInfo* current : appearSlots_) {
         const EnemyPositionInfo& slot = *current;
-        if (!Admitted(appearingCondition_, slot) || slot.kind == ObjectID::Invalid) continue;
-        EnemyCreateParam record = CreateParamOf(slot);
-        record.IsClearBossList = std::exchange(clearBossList, false);
+        if (!IsEntry(slot, appearingCondition_) || slot.kind == ObjectID::Invalid) continue;
         // An appearance's enemies stand until the battle lets every enemy move again, as the
         // wave's items have come (a group's next formation in play walks at once).
-        record.IsMovePaused = true;
-        registry->Entry(slot.kind, ObjectTypeID::Enemy, slot.position, slot.rotation, 0, line.Write(record));
+        EntryFromEnemyPositionInfo(slot, true, std::exchange(clearBossList, false));
     }
+}
+
+void EnemyManager::EntryFromEnemyPositionInfo(const EnemyPositionInfo& info, bool isMovePaused, bool isClearBossList) {
+    ObjectManager* registry = ObjectManager::Instance();
+    if (!registry || info.kind == ObjectID::Invalid) return;
+    // This thread's kept line: each creation copies what it is given.
+    thread_local Engine::JsonUtility::KeptJsonLine keptEntryParam;
+    Engine::JsonUtility::KeptJsonLease line(keptEntryParam);
+    EnemyCreateParam record = CreateParamOf(info);
+    record.IsClearBossList = isClearBossList;
+    record.IsMovePaused = isMovePaused;
+    registry->Entry(info.kind, ObjectTypeID::Enemy, info.position, info.rotation, 0, line.Write(record));
 }
 
 bool EnemyManager::IsAppearEnemy() const {
@@ -181,15 +186,6 @@ std::vector<ObjectBaseController*> EnemyManager::GetEnemiesByObjectID(ObjectID o
         if (ObjectBaseController* o = ref.get(); o && o->objectID == objectID) out.push_back(o);
     }
     return out;
-}
-
-void EnemyManager::RideOnCarrier(EnemyBaseController& enemy) {
-    EnemyBaseController* carrier = nullptr;
-    for (EnemyBaseController* e : EnemiesNow(*this)) {
-        if (e == &enemy || e->EnemyRideLimitIdx() < 0 || e->IsDown() || e->groupIndex > enemy.groupIndex) continue;
-        if (!carrier || e->groupIndex > carrier->groupIndex) carrier = e;
-    }
-    if (carrier && enemy.groupIndex <= carrier->EnemyRideLimitIdx()) carrier->Ride(enemy);
 }
 
 }  // namespace Ovani::Battle

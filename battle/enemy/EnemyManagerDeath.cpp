@@ -14,6 +14,7 @@
 #include "data/master/MasterDataManager.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
+#include "net/ports/StagePorts.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
@@ -43,6 +44,7 @@ void EnemyManager::DisappearAll() {
             room.CharacterDisappear(*enemy, true);
         }
     }
+    if (auto* placements = world_.FindOptional<Network::Ports::IPlacementObjectManager>()) placements->DisAppearAll();
 }
 
 int32_t EnemyManager::CardChargeValueOf(const EnemyBaseController& enemy) const {
@@ -82,8 +84,8 @@ bool EnemyManager::IsDeadGroup(int32_t groupIndex) const {
     return std::find(deadGroups.begin(), deadGroups.end(), groupIndex) != deadGroups.end();
 }
 
-void EnemyManager::DeadAll() {
-    ++deadAlls;
+void EnemyManager::SetLastWaveEnemyStateDead() {
+    ++lastWaveEnemyStateDeads;
     std::vector<EnemyBaseController*> dying;
     for (EnemyBaseController* enemy : EnemiesNow(*this)) {
         if (enemy->IsState(ObjectState::EventDead)) dying.push_back(enemy);

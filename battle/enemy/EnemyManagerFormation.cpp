@@ -68,19 +68,12 @@ bool EnemyManager::IsWaveClearedBy(const EnemyBaseController& dead) {
 
 void EnemyManager::EntryEnemyFromGroupIndex(int32_t groupIndex, bool resetPositionIndex) {
     EnemyPositionManager* formations = Formations(*this);
-    ObjectManager* registry = ObjectManager::Instance();
-    if (!formations || !registry || !AppNetworkManager::Of(world_).IsMyTurn() || !IsAppearEnemy()) return;
-    if (resetPositionIndex) formations->ResetEnemyPositionRootIndex(groupIndex);
-    // One text for all of them, this thread's kept line: each creation copies what it is given. The
-    // slots come on kept blocks, and the records they point at stay until the next wave's set-up.
-    thread_local Engine::JsonUtility::KeptJsonLine keptEntryParam;
-    Engine::JsonUtility::KeptJsonLease line(keptEntryParam);
+    if (!formations || !ObjectManager::Instance() || !AppNetworkManager::Of(world_).IsMyTurn() || !IsAppearEnemy()) return;
+    // The slots come on kept blocks, and the records they point at stay until the next wave's set-up.
     EnemyPositionInfoList slots;
-    formations->GetGroupEnemyPositionInfo(groupIndex, slots);
-    for (const EnemyPositionInfo* current : slots) {
-        const EnemyPositionInfo& slot = *current;
-        if (slot.kind == ObjectID::Invalid) continue;
-        registry->Entry(slot.kind, ObjectTypeID::Enemy, slot.position, slot.rotation, 0, line.Write(CreateParamOf(slot)));
+    formations->GetEnemyPositionInfoFromGroupIndex(groupIndex, resetPositionIndex, slots);
+    for (const EnemyPositionInfo* slot : slots) {
+        EntryFromEnemyPositionInfo(*slot, false);
     }
 }
 

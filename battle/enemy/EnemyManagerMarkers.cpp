@@ -3,7 +3,9 @@
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/TargetMarkerController.h"
+#include "battle/field/FieldIds.h"
 #include "engine/core/World.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -39,6 +41,12 @@ void EnemyManager::SetTargetMarkerLayer(const std::string& layerName) {
     for (const auto& marker : targetMarkerLists) {
         if (marker) marker->SetLayer(layerName);
     }
+}
+
+void EnemyManager::SetAllEnemyLayer(LayerID layerID) {
+    const std::string name(LayerName(layerID));
+    SetLayerAll(Engine::LayerMask::NameToLayer(name));
+    SetTargetMarkerLayer(name);
 }
 
 bool EnemyManager::IsAppearBossOnly() const {

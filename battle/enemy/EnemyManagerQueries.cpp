@@ -6,6 +6,7 @@
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/EnemyBigBumpoSkill.h"
+#include "engine/scene/RememberedCast.h"
 
 namespace Ovani::Battle {
 
@@ -34,11 +35,14 @@ void SortByDistance(std::vector<EnemyBaseController*>& enemies, const Engine::Ve
 
 }  // namespace
 
-bool EnemyManager::IsEnemyAnnihilated() const {
-    const auto all = EnemiesNow(*this);
-    return std::any_of(all.begin(), all.end(), [](const EnemyBaseController* e) {
-        return e->IsEnemyFlags(EnemyFlags::DeadAsTheLastEnemy);
-    });
+bool EnemyManager::IsEnemyAnnihilated() const { return GetLastWaveEnemyStateDead() != nullptr; }
+
+EnemyBaseController* EnemyManager::GetLastWaveEnemyStateDead() const {
+    for (const auto& ref : objects()) {
+        auto* e = Engine::ComponentCast<EnemyBaseController>(ref.get());
+        if (e && e->IsEnemyFlags(EnemyFlags::DeadAsTheLastEnemy)) return e;
+    }
+    return nullptr;
 }
 
 std::vector<EnemyBaseController*> EnemyManager::GetDeadEnemies(int32_t g, int32_t root) const {

@@ -250,14 +250,41 @@ void EnemyManager::LinkChild(ObjectBaseController& object, ObjectBaseController&
 void EnemyManager::CreateChild(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
                                const Engine::Vector3& childOffsetPosition) {
     parent.childOffsetPosition = childOffsetPosition;
+    switch (parent.childCreation) {
+        case EnemyChildCreation::Daruma: CreateChildDaruma(parent, children, childOffsetPosition); return;
+        case EnemyChildCreation::Cube: CreateChildCube(parent, children, childOffsetPosition); return;
+        default: CreateChildAny(parent, children, childOffsetPosition); return;
+    }
+}
+
+void EnemyManager::CreateChildDaruma(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
+                                     const Engine::Vector3& childOffset) {
     // A stack stands on its spot: the head goes up by its bodies on every client, and the bodies
     // come under it, the lowest on the spot.
-    const bool isStack = parent.childCreation == EnemyChildCreation::Daruma && children;
+    if (!children) return;
     const Engine::Vector3 spot = parent.appearPosition;
-    if (isStack) {
-        parent.appearPosition = spot + DarumaHeadRaise(children->size(), childOffsetPosition);
-        parent.set_position(parent.appearPosition);
-    }
+    parent.appearPosition = spot + DarumaHeadRaise(children->size(), childOffset);
+    parent.set_position(parent.appearPosition);
+    EntryChildren(parent, children, [&](size_t k, const Table::EnemyObjectChildIDInfo&) {
+        return DarumaChildPlacement(spot, Engine::Vector3(), *children, k, childOffset).position;
+    });
+}
+
+void EnemyManager::CreateChildCube(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
+                                   const Engine::Vector3& childOffset) {
+    // Its faces stand as any parent's children do; they join the cube's group as they are linked.
+    CreateChildAny(parent, children, childOffset);
+}
+
+void EnemyManager::CreateChildAny(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
+                                  const Engine::Vector3& childOffset) {
+    EntryChildren(parent, children, [&](size_t, const Table::EnemyObjectChildIDInfo& c) {
+        return ChildPosition(parent.appearPosition, childOffset, c.OffsetPosition);
+    });
+}
+
+void EnemyManager::EntryChildren(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
+                                 const std::function<Engine::Vector3(size_t, const Table::EnemyObjectChildIDInfo&)>& placeOf) {
     // Children are asked for by their parent on the client that holds the turn; the others
     // receive them as child-creation events after their parent's.
     ObjectManager* registry = ObjectManager::Instance();
@@ -274,9 +301,7 @@ void EnemyManager::CreateChild(EnemyBaseController& parent, const Table::List<Ta
             continue;
         }
         const EnemyChildCreateParam record{c.EnemyParameterTableID, c.Level, c.LevelAtk};
-        const Engine::Vector3 at = isStack ? DarumaChildPlacement(spot, Engine::Vector3(), *children, k, childOffsetPosition).position
-                                           : ChildPosition(parent.appearPosition, childOffsetPosition, c.OffsetPosition);
-        registry->EntryChild(&parent, *kind, ObjectTypeID::Enemy, at, c.OffsetRotation, 0, line.Write(record));
+        registry->EntryChild(&parent, *kind, ObjectTypeID::Enemy, placeOf(k, c), c.OffsetRotation, 0, line.Write(record));
     }
 }
 

@@ -18,6 +18,10 @@ const std::vector<int32_t>& Items(const std::optional<std::vector<int32_t>>& lis
 }
 }  // namespace
 
+void EnemyManager::AddTurnAttackEnemy(EnemyBaseController& enemy) { enemy.isOutOfTurnAttackList = false; }
+
+void EnemyManager::RemoveTurnAttackEnemy(EnemyBaseController& enemy) { enemy.isOutOfTurnAttackList = true; }
+
 void EnemyManager::UpdateTurnAttack() {
     for (EnemyBaseController* e : EnemiesNow(*this)) {
         // The attacks are over on every client alike at this step of the turn.
@@ -38,6 +42,45 @@ bool EnemyManager::IsProcessingTurnSkill() const {
         if (e && e->IsProcessingTurnSkill()) return true;
     }
     return false;
+}
+
+bool EnemyManager::CheckProcessingActiveSkill() const {
+    for (const auto& ref : objects()) {
+        const auto* e = Engine::ComponentCast<EnemyBaseController>(ref.get());
+        if (e && e->IsEnemyFlags(EnemyFlags::ProcessingActiveSkill)) return true;
+    }
+    return false;
+}
+
+int32_t EnemyManager::InitAttackList() {
+    attackEnemyLists_.clear();
+    isAttackRunning_ = false;
+    for (const auto& ref : objects()) {
+        const ObjectBaseController* o = ref.get();
+        if (o && o->IsObjectBaseFlags(Flag(ObjectBaseFlags::Attack))) attackEnemyLists_.push_back(o->guid());
+    }
+    return static_cast<int32_t>(attackEnemyLists_.size());
+}
+
+int32_t EnemyManager::UpdateAttack() {
+    if (attackEnemyLists_.empty()) return 0;
+    EnemyBaseController* first = nullptr;
+    for (const auto& ref : objects()) {
+        ObjectBaseController* o = ref.get();
+        if (o && o->guid() == attackEnemyLists_.front()) first = Engine::ComponentCast<EnemyBaseController>(o);
+    }
+    // One that has left the registry has nothing left to do.
+    if (!first) {
+        attackEnemyLists_.erase(attackEnemyLists_.begin());
+        isAttackRunning_ = false;
+    } else if (!isAttackRunning_) {
+        first->Attack();
+        isAttackRunning_ = true;
+    } else if (first->IsState(ObjectState::Wait)) {
+        attackEnemyLists_.erase(attackEnemyLists_.begin());
+        isAttackRunning_ = false;
+    }
+    return static_cast<int32_t>(attackEnemyLists_.size());
 }
 
 bool EnemyManager::IsCompletedAllEnemyTurnAttackAwaiters() const {

@@ -11,15 +11,15 @@
 namespace Ovani::Battle {
 
 void EnemyMovePause::MovePaused(uint32_t bitType) {
-    gameEffectLayer |= bitType;
+    gameEffectLayer.SetBitType(bitType);
     isMovePaused = true;
 }
 
 bool EnemyMovePause::MoveUnPaused(uint32_t bitType) {
-    gameEffectLayer &= ~bitType;
+    gameEffectLayer.ClearBitType(bitType);
     // The manager's own mark goes with any release; the enemies wait for the last reason.
     isMovePaused = false;
-    return gameEffectLayer == 0;
+    return !gameEffectLayer.IsEnableAny();
 }
 
 void EnemyActiveSkillPause::StartActiveSkillPause(IActiveSkillPauseTargets& targets) {

@@ -6,6 +6,8 @@
 // scene tone and enemy movement all change in the same step.
 #include <cstdint>
 
+#include "battle/ports/StageEventPorts.h"
+
 namespace Ovani::Battle {
 
 // The requesters of a movement pause (the same bits as the director's scene-tone requesters).
@@ -13,7 +15,7 @@ enum class EnemyPauseBit : uint32_t { None = 0, SpecialShot = 1, Skill = 2, Ball
 
 class EnemyMovePause {
 public:
-    uint32_t gameEffectLayer = 0;
+    GameEffectLayer gameEffectLayer;
     bool isMovePaused = false;
     bool IsMovePaused() const { return isMovePaused; }
     // Sets the reason; the enemies' movement stops.

@@ -137,12 +137,14 @@ bool EnemyPositionGroup::Add(IFormationEnemy& enemy) {
         const int32_t len = root->positions;
         auto& order = root->order;
         if (root->useCommonRandomTable && order.empty()) {
-            if (const EnemyPositionGroup* first = manager_.FirstGroupWithRandomIndexParamArray()) {
-                Engine::LogFormatted("EnemyPositionGroup.Copy : FirstGroupIndex {} to {} {}", first->GroupIndex,
+            // The first group's order holds as many entries as its first formation has positions.
+            if (manager_.GetRandomIndexParamArrayFirst(order)) {
+                Engine::LogFormatted("EnemyPositionGroup.Copy : FirstGroupIndex {} to {} {}", manager_.GetRandomIndexParamArrayFirstGroupIndex(),
                                      enemy.enemyGroupIndex(), enemy.enemyRootDataIndex());
-                if (first->Root(0)->positions == len) {
-                    first->CopyRandomIndexParamArray(order);
+                if (std::cmp_equal(order.size(), len)) {
                     isExistRandomIndexParam = true;
+                } else {
+                    order.clear();
                 }
             }
         }
@@ -510,7 +512,7 @@ bool EnemyPositionGroup::HasRandomIndexParamArray() const {
     return first && !first->order.empty() && first->positions > 0;
 }
 
-void EnemyPositionGroup::CopyRandomIndexParamArray(Engine::RecycledFrames::Vector<RandomIndexParam>& out) const {
+void EnemyPositionGroup::GetRandomIndexParamArray(Engine::RecycledFrames::Vector<RandomIndexParam>& out) const {
     out.clear();
     if (!HasRandomIndexParamArray()) return;
     const Formation& first = *Root(0);

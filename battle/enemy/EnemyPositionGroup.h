@@ -82,7 +82,7 @@ public:
     bool HasRandomIndexParamArray() const;
     // Formation 0's random order as one entry per position of it, the indices alone; empty when
     // it has none.
-    void CopyRandomIndexParamArray(Engine::RecycledFrames::Vector<RandomIndexParam>& out) const;
+    void GetRandomIndexParamArray(Engine::RecycledFrames::Vector<RandomIndexParam>& out) const;
     void SetRandomIndexParamArray(const std::vector<RandomIndexParam>& order);
     void ClearRandomIndexArray();
 

@@ -9,6 +9,7 @@
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/FormationEnemy.h"
 #include "battle/field/ObjectSetUp.h"
+#include "battle/ports/LifeGaugePorts.h"
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "engine/core/Debug.h"
@@ -77,6 +78,10 @@ EnemyPositionManager::~EnemyPositionManager() = default;
 void EnemyPositionManager::WireHost(Engine::World& world) {
     Engine::World* w = &world;
     host.isMyTurn = [w] { return AppNetworkManager::Of(*w).IsMyTurn(); };
+    // A revived boss's life goes back onto the battle screen's boss gauge.
+    host.addHealLifeTargetLifeGauge = [w](int32_t maxLife) {
+        if (auto* gauges = w->FindOptional<Ports::ILifeGauges>()) gauges->AddHealLifeTargetLifeGauge(maxLife);
+    };
     host.syncEnemyPositionGroup = [w](const SyncEnemyPositionGroupParameter& p) { AppNetworkManager::Of(*w).SyncEnemyPositionGroup(p); };
     host.entryEnemyFromGroupIndex = [w](int32_t groupIndex) {
         if (EnemyManager* enemies = EnemyManager::Of(*w)) enemies->EntryEnemyFromGroupIndex(groupIndex, false);
@@ -160,9 +165,18 @@ void EachGroupSlot(const Engine::RecycledFrames::Vector<EnemyPositionInfo>& slot
 }
 }  // namespace
 
-void EnemyPositionManager::GetGroupEnemyPositionInfo(int32_t groupIndex, EnemyPositionInfoList& out) const {
+void EnemyPositionManager::GetEnemyPositionInfoFromGroupIndex(int32_t groupIndex, bool resetPositionIndex, EnemyPositionInfoList& out) {
+    if (resetPositionIndex) ResetEnemyPositionRootIndex(groupIndex);
     out.clear();
     EachGroupSlot(appearSlots, FindEnemyPositionGroup(groupIndex), groupIndex, [&](const EnemyPositionInfo& slot) { out.push_back(&slot); });
+}
+
+std::vector<EnemyPositionInfo> EnemyPositionManager::GetEnemyPositionInfoFromGroupIndexEx(int32_t groupIndex, int32_t rootIndex) const {
+    std::vector<EnemyPositionInfo> out;
+    for (const EnemyPositionInfo& slot : appearSlots) {
+        if (slot.group == groupIndex && slot.root == rootIndex) out.push_back(slot);
+    }
+    return out;
 }
 
 void EnemyPositionManager::CurrentEnemyPositionInfo(EnemyPositionInfoList& out) const {
@@ -352,11 +366,25 @@ void EnemyPositionManager::ResetEnemyPositionRootIndex(int32_t groupIndex) {
     group->ResetRootIndex();
 }
 
-const EnemyPositionGroup* EnemyPositionManager::FirstGroupWithRandomIndexParamArray() const {
-    for (const auto& group : enemyPositionGroupLists) {
+namespace {
+const EnemyPositionGroup* FirstGroupWithRandomIndexParamArray(const Engine::RecycledFrames::Vector<std::unique_ptr<EnemyPositionGroup>>& groups) {
+    for (const auto& group : groups) {
         if (group->HasRandomIndexParamArray()) return group.get();
     }
     return nullptr;
+}
+}  // namespace
+
+bool EnemyPositionManager::GetRandomIndexParamArrayFirst(Engine::RecycledFrames::Vector<EnemyPositionGroup::RandomIndexParam>& out) const {
+    out.clear();
+    const EnemyPositionGroup* first = FirstGroupWithRandomIndexParamArray(enemyPositionGroupLists);
+    if (first) first->GetRandomIndexParamArray(out);
+    return first != nullptr;
+}
+
+int32_t EnemyPositionManager::GetRandomIndexParamArrayFirstGroupIndex() const {
+    const EnemyPositionGroup* first = FirstGroupWithRandomIndexParamArray(enemyPositionGroupLists);
+    return first ? first->GroupIndex : -1;
 }
 
 void EnemyPositionManager::ClearRandomIndexArrayAll() {

@@ -99,8 +99,12 @@ public:
     // Every table entry of the wave joins the handed-out list, each once, in table order.
     void EntryWaveEnemyAppearIndexes() override;
     // One group's current formation, into `out` (cleared first): a list the caller keeps, so
-    // that bringing on a next formation in play takes no new memory.
-    void GetGroupEnemyPositionInfo(int32_t groupIndex, EnemyPositionInfoList& out) const;
+    // that bringing on a next formation in play takes no new memory. With `resetPositionIndex`
+    // the group first starts again from its first formation (ResetEnemyPositionRootIndex).
+    void GetEnemyPositionInfoFromGroupIndex(int32_t groupIndex, bool resetPositionIndex, EnemyPositionInfoList& out);
+    // One named formation of a group, whichever is current (a resumed enemy's own), in slot
+    // order; empty for a group or formation the wave does not have.
+    std::vector<EnemyPositionInfo> GetEnemyPositionInfoFromGroupIndexEx(int32_t groupIndex, int32_t rootIndex) const;
     const EnemyPositionInfo* FindEnemyPositionInfo(int32_t group, int32_t root, int32_t slot) const override;
     int32_t GetEnemyGroupNum(int32_t groupIndex) const;
     // The Guids of the enemies registered with a group, in the order they joined.
@@ -111,8 +115,11 @@ public:
     void ResetEnemyPositionRootIndex(int32_t groupIndex);
 
     // --- the shared random order
-    // The first group, in table order, whose formation 0 has a random order, or null.
-    const EnemyPositionGroup* FirstGroupWithRandomIndexParamArray() const;
+    // A copy of the random order of the first group, in table order, whose formation 0 has one
+    // (written over `out`): false, and `out` empty, when no group has one.
+    bool GetRandomIndexParamArrayFirst(Engine::RecycledFrames::Vector<EnemyPositionGroup::RandomIndexParam>& out) const;
+    // That group's index, or -1.
+    int32_t GetRandomIndexParamArrayFirstGroupIndex() const;
     void ClearRandomIndexArrayAll();
 
     // --- formation moves a turn skill orders

@@ -205,6 +205,7 @@ Engine::Task<Self::Funnel> Self::Step1(Engine::World* world, Engine::Guid enemy,
         if (auto* effects = Effects(world)) {
             funnel.item = effects->CreateWithParent(static_cast<EffectID>(effectId), &caster, Vector3(), Vector3(0.0f, -180.0f, 0.0f),
                                                     Vector3(scale, scale, scale), kLayer);
+            if (funnel.item) funnel.item->SetScaleTrailWidth(scale);
         }
         funnel.position = caster.position();
         PdController rise;

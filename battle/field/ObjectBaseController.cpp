@@ -14,6 +14,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/anim/SimpleAnimator.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -443,6 +444,18 @@ void ObjectBaseController::set_position(const Engine::Vector3& p) { transform()-
 Engine::Vector3 ObjectBaseController::forward() const { return transform()->forward(); }
 void ObjectBaseController::SetYaw(float yawDegrees) {
     transform()->set_rotation(Engine::Quaternion::Euler(0.0f, yawDegrees, 0.0f));
+}
+
+void ObjectBaseController::PlaySimpleAnimationHash(int32_t animNameHash, int32_t layerIndex, float fadeTime, float startRate) {
+    Engine::SimpleAnimator* animator = sceneObject() ? sceneObject()->GetComponent<Engine::SimpleAnimator>() : nullptr;
+    if (animNameHash == 0 || !animator || !animator->IsExist(animNameHash)) return;
+    animator->Play(layerIndex, animNameHash, fadeTime, startRate);
+}
+
+void ObjectBaseController::ClearLoopSE(uint64_t& handle) const {
+    if (handle == 0) return;
+    if (sceneObject()) Battle::StopSELoop(handle);
+    handle = 0;
 }
 
 }  // namespace Ovani

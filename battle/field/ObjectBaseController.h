@@ -398,6 +398,11 @@ public:
     PanAndVolume UpdatePanValues() const;
     void PlayOneShotScreenPosition(SoundID soundID, const Engine::Vector2& screenPos, float volRate);
     void PlayOneShotPanWithPosition(SoundID soundID, const Engine::Vector3& position, float volRate);
+    // The clip of that name hash on that layer of the object's animator, cross-faded over
+    // `fadeTime` from `startRate` (0..1) of its length; nothing without an animator or that clip.
+    void PlaySimpleAnimationHash(int32_t animNameHash, int32_t layerIndex, float fadeTime, float startRate);
+    // Stops a looping sound this object started and forgets its handle (0: none playing).
+    void ClearLoopSE(uint64_t& handle) const;
 
     // --- the suspend record
     virtual void StackInterruptedData();

@@ -84,6 +84,9 @@ public:
     virtual bool AdmitsResumedRecord(std::string_view /*line*/, std::string& /*why*/) const { return true; }
 
     virtual void Add(ObjectBaseController& object);
+    // A restored object joins as a created one does, without its set-up: the resume brings back
+    // its parameters and its formation itself. Registering twice keeps one entry.
+    virtual void AddResume(ObjectBaseController& object) { Add(object); }
     virtual void RemoveList(ObjectBaseController& object);
     // Whether a removed object goes back to the pool (else its scene object is destroyed), and
     // whether that return is logged.

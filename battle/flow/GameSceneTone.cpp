@@ -9,7 +9,7 @@
 namespace Ovani {
 
 void GameSceneTone::InitBGTone(float start, float end, float time, bool isForce) {
-    if (!isForce && gameEffectLayer_.bitFlag != 0) return;
+    if (!isForce && gameEffectLayer_.IsEnableAny()) return;
     toneDownTimer_.emplace(time, false, 0.0f);
     startFadeRate_ = start;
     endFadeRate_ = end;
@@ -24,14 +24,13 @@ bool GameSceneTone::UpdateBGTone(float deltaTime) {
 }
 
 void GameSceneTone::StartDarkenOrLighten3DScene(float start, float end, float time, uint32_t bitType) {
-    uint32_t& bits = gameEffectLayer_.bitFlag;
     if (end < 1.0f) {
-        const bool wasDark = bits != 0;
-        bits |= bitType;
+        const bool wasDark = gameEffectLayer_.IsEnableAny();
+        gameEffectLayer_.SetBitType(bitType);
         if (!wasDark) InitBGTone(start, end, time, true);
     } else {
-        bits &= ~bitType;
-        if (bits == 0) InitBGTone(start, end, time, true);
+        gameEffectLayer_.ClearBitType(bitType);
+        if (!gameEffectLayer_.IsEnableAny()) InitBGTone(start, end, time, true);
     }
 }
 

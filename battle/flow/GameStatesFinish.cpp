@@ -219,7 +219,7 @@ float GameStateBossDead::SlowTimeScale(float slowRate, float progress, bool fini
 void GameStateBossDead::OnInit() {
     GameManager& gm = *gameManager();
     if (auto* cameras = Find<BattlePorts::IOpeningCameras>(gm)) cameras->SetEnableAllCameras(false);
-    if (auto* enemies = Find<Network::Ports::IEnemyManager>(gm)) enemies->DeadAll();
+    if (auto* enemies = Find<Network::Ports::IEnemyManager>(gm)) enemies->SetLastWaveEnemyStateDead();
     waitFinishTimer_ = Framework::Utility::TimeController(gm.WaitFinishTime, false, 0.0f);
     if (gm.IsMyTurn()) AppNetworkManager::Of(gm.sceneObject()->world()).WaveTime(gm.waveClearTimer);
     gm.EnableBossDeadEvent(gm.WaitFinishTime);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assets/objectpool/ObjectPoolManager.h"
+#include "battle/enemy/EnemyManager.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/field/FieldIds.h"
@@ -79,11 +80,10 @@ void SetMeteorWaitLayers(GameManager& gm, bool waiting) {
     if (BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr) {
         SetLayerRecursively(ball->sceneObject(), Engine::LayerMask::NameToLayer(waiting ? "Default" : "Ball"));
     }
-    for (const auto& [type, own] : {std::pair{ObjectTypeID::Player, "Player"}, std::pair{ObjectTypeID::Enemy, "Enemy"}}) {
-        if (auto* kind = ObjectTypeManagers::Get(gm.sceneObject()->world(), type)) {
-            kind->SetLayerAll(Engine::LayerMask::NameToLayer(waiting ? "SkillEvent" : own));
-        }
+    if (auto* players = ObjectTypeManagers::Get(gm.sceneObject()->world(), ObjectTypeID::Player)) {
+        players->SetLayerAll(Engine::LayerMask::NameToLayer(waiting ? "SkillEvent" : "Player"));
     }
+    if (auto* enemies = Battle::EnemyManager::Of(gm.sceneObject()->world())) enemies->SetAllEnemyLayer(waiting ? LayerID::SkillEvent : LayerID::Enemy);
 }
 
 }  // namespace

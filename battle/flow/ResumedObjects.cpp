@@ -124,10 +124,7 @@ std::optional<std::string> CreateResumedObjects(const ResumedObjects& plan, Game
             o->LoadInterruptedData(line);
             // Registered as a resumed enemy (its formation group comes back with the formation
             // record), then it takes up the state it was saved in.
-            if (ObjectTypeManager* kind = registry->TypeManager(o->objectTypeID)) {
-                const auto& listed = kind->objects();
-                if (std::none_of(listed.begin(), listed.end(), [o](const auto& ref) { return ref.get() == o; })) kind->Add(*o);
-            }
+            if (ObjectTypeManager* kind = registry->TypeManager(o->objectTypeID)) kind->AddResume(*o);
             o->ChangeInterruptedObjectState();
         } catch (const std::exception& e) {
             if (!failed) failed = e.what();
@@ -162,7 +159,7 @@ int32_t CheckAfterEnemyManagerAddResumeAll(Engine::World& world, WaveClearCondit
     if (formation) formation->NotifyInterruptedFinishAppear();
     auto* gauges = world.Find<BattlePorts::ITargetGauges>();
     if (!formation || !gauges) return life;
-    if (bossDead && formation->ShowsTotalLifeTargetGauge()) gauges->InitTargetLifeGauge(life, formation->BossTotalLife());
+    if (bossDead && formation->ShowsTotalLifeTargetGauge()) gauges->SetTotalLifeTargetLifeGauge(life, formation->BossTotalLife());
     gauges->SetEnableTargetLifeGauge(formation->ShowsTotalLifeTargetGauge(), toLastGauge);
     gauges->SetEnableTargetChargeGauge(formation->ShowsTargetChargeGauge());
     return life;

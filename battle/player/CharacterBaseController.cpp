@@ -148,7 +148,7 @@ void CharacterBaseController::DispLifeGauge() {
 
 void CharacterBaseController::UpdateBossGauge(int32_t damage) {
     if (!IsObjectBaseFlags(Flag(ObjectBaseFlags::DispBossGauge))) return;
-    if (auto* gauges = LifeGauges(*this)) gauges->AddBossGaugeDamage(damage);
+    if (auto* gauges = LifeGauges(*this)) gauges->AddDamageLifeTargetLifeGauge(damage);
 }
 
 void CharacterBaseController::RemoveLifeGauge() {

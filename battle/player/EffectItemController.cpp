@@ -40,6 +40,10 @@ void EffectItemController::Stop(bool isForce) {
     }
 }
 
+void EffectItemController::SetLoop(bool isLoop) {
+    for (Engine::ParticleSystem* p : EffectParticleSystems(*sceneObject())) p->main.loop = isLoop;
+}
+
 void EffectItemController::SetAlpha(float alpha) {
     alpha_ = alpha;
     for (Engine::ParticleSystem* p : EffectParticleSystems(*sceneObject())) {

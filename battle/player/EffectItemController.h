@@ -15,6 +15,8 @@ public:
     // The alpha of every particle system's start colour.
     void SetAlpha(float alpha);
     float alpha() const { return alpha_; }
+    // Every particle system loops, or plays once.
+    void SetLoop(bool isLoop);
 
 private:
     float alpha_ = 1.0f;

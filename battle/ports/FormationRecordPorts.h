@@ -135,7 +135,7 @@ public:
 class ITargetGauges {
 public:
     virtual ~ITargetGauges() = default;
-    virtual void InitTargetLifeGauge(int32_t life, int32_t totalLife) = 0;
+    virtual void SetTotalLifeTargetLifeGauge(int32_t life, int32_t totalLife) = 0;
     // `toLastGauge`: the waves left to the last, which picks the gauge's look.
     virtual void SetEnableTargetLifeGauge(bool enable, int32_t toLastGauge) = 0;
     virtual void SetEnableTargetChargeGauge(bool enable) = 0;

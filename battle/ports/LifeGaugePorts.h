@@ -36,9 +36,9 @@ public:
     // Takes back an item that AddLifeGauge handed out.
     virtual void RemoveLifeGauge(ILifeGaugeItem* item) = 0;
     // Dealt damage taken off the boss gauge.
-    virtual void AddBossGaugeDamage(int32_t damage) = 0;
+    virtual void AddDamageLifeTargetLifeGauge(int32_t damage) = 0;
     // Healed life given back to the boss gauge.
-    virtual void AddBossGaugeHeal(int32_t /*heal*/) {}
+    virtual void AddHealLifeTargetLifeGauge(int32_t /*heal*/) {}
 };
 
 }  // namespace Ovani::Battle::Ports

@@ -21,6 +21,10 @@ namespace Ovani {
 struct GameEffectLayer {
     enum BitType : uint32_t { None = 0, SpecialShot = 1, Skill = 2, BallSkill = 4, EnemySkill = 8 };
     uint32_t bitFlag = 0;
+    void SetBitType(uint32_t bitType) { bitFlag |= bitType; }
+    void ClearBitType(uint32_t bitType) { bitFlag &= ~bitType; }
+    // Some requester still holds it.
+    bool IsEnableAny() const { return bitFlag != 0; }
 };
 
 }  // namespace Ovani

@@ -131,10 +131,9 @@ bool AbilityManager::IsAbilityConditions(const Effect& effect) const {
         case T::AlWays: return true;
         case T::AdvantageAttribute: return AttributeDamageType() == AttributeUtil::DamageType::Weakness;
         case T::MoreCombo: return ComboCount() >= effect.triggerParam;
-        case T::JustShot:
-        case T::ServiceShot:
-        case T::FirstShot:
-            return IsShotAbilityTimer(static_cast<T>(effect.triggerType), static_cast<E>(effect.effectType));
+        case T::JustShot: return IsJustShotAbilityTimer(static_cast<E>(effect.effectType));
+        case T::ServiceShot: return IsServiceShotAbilityTimer(static_cast<E>(effect.effectType));
+        case T::FirstShot: return IsFirstShotAbilityTimer(static_cast<E>(effect.effectType));
         case T::FewerEnemy: return IsFewerEnemy(effect.triggerParam);
         case T::GameStart: return IsFirstTurn();
         case T::AdvantageousPassion: return IsAdvantageous(AttributeID::Red, AttributeID::Blue);
@@ -154,12 +153,9 @@ bool AbilityManager::IsAbilityTrigger(AbilityTriggerID trigger) const {
 }
 
 int64_t AbilityManager::Sum(AbilityEffectID type) const {
-    const auto* effects = CurrentEffects();
-    if (!effects) return 0;
     int64_t sum = 0;
     // In list order: a combo effect's check may empty the slot a later effect of its type reads.
-    for (const Effect& e : *effects) {
-        if (e.effectType != static_cast<uint32_t>(type)) continue;
+    for (const Effect& e : GetAbilityEffectList(type)) {
         if (IsAbilityConditions(e)) sum += e.param1;
     }
     return sum;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <vector>
 
 #include "battle/field/AttributeUtil.h"
@@ -77,6 +78,9 @@ public:
     // Whether the timer of `shot` (JustShot, ServiceShot or FirstShot) for a timed effect type
     // runs; for the two combo types the check empties the slot.
     bool IsShotAbilityTimer(AbilityTriggerID shot, AbilityEffectID type) const;
+    bool IsJustShotAbilityTimer(AbilityEffectID type) const { return IsShotAbilityTimer(AbilityTriggerID::JustShot, type); }
+    bool IsServiceShotAbilityTimer(AbilityEffectID type) const { return IsShotAbilityTimer(AbilityTriggerID::ServiceShot, type); }
+    bool IsFirstShotAbilityTimer(AbilityEffectID type) const { return IsShotAbilityTimer(AbilityTriggerID::FirstShot, type); }
 
     // --- hits
     Hit RegisterInEnemyHitDictionary(const Hit& hit) override;
@@ -107,6 +111,14 @@ private:
     const BallBaseController* CurrentBall() const;
     // The current ball's card's effects; null without a current ball.
     const std::vector<Effect>* CurrentEffects() const;
+    // The current ball's card's effects of one type, in list order, read in place (none without
+    // a current ball).
+    auto GetAbilityEffectList(AbilityEffectID type) const {
+        static const std::vector<Effect> kNone;
+        const std::vector<Effect>* effects = CurrentEffects();
+        return std::views::filter(effects ? *effects : kNone,
+                                  [type](const Effect& e) { return e.effectType == static_cast<uint32_t>(type); });
+    }
     // The sum of Param1 over the current ball's effects of `type` whose trigger holds, wide.
     int64_t Sum(AbilityEffectID type) const;
     float Rate(AbilityEffectID up, AbilityEffectID down) const;

@@ -215,6 +215,7 @@ public:
     void RestoreObstacle() override;
     std::vector<Ports::IFieldObject*> GetPlacementObjectListById(int32_t objectId) override;
     void UpdatePlacementObjectTurnEvent() override;
+    void DisAppearAll() override;
 
 private:
     Engine::World& world_;

@@ -170,6 +170,17 @@ void PlacementObjectManagerStandIn::RestoreObstacle() {
     }
 }
 
+void PlacementObjectManagerStandIn::DisAppearAll() {
+    AppNetworkManager& room = AppNetworkManager::Of(world_);
+    if (!room.IsMyTurn()) return;
+    for (const auto& ref : objects()) {
+        ObjectBaseController* o = ref.get();
+        // One already on its way out is not asked for again.
+        if (!o || o->isDestroying() || o->IsState(ObjectState::DisAppear)) continue;
+        room.CharacterStateChange(*o, ObjectState::DisAppear, 0, false, std::nullopt, static_cast<int32_t>(AttributeID::None), true);
+    }
+}
+
 // ----- placement objects -----------------------------------------------------------------------
 
 bool PlacementObjectManagerStandIn::ReadCreateParam(const std::optional<std::string>& text, std::any& param,

@@ -88,6 +88,10 @@ public:
             ++scalings;
         }
         void SetAlpha(float value) override { alpha = value; }
+        bool loop = false;
+        float trailWidthScale = 1.0f;
+        void SetLoop(bool isLoop) override { loop = isLoop; }
+        void SetScaleTrailWidth(float value) override { trailWidthScale = value; }
     };
 
     explicit EffectRecorder(Engine::World& world);
@@ -201,8 +205,8 @@ public:
         enemyTurnSkills.push_back(DescribeEnemyTurnSkillInfo(infoId, turnSkillIcons));
     }
     void ResetEnemyTurnSkill() override { enemyTurnSkills.clear(); }
-    void InitTargetLifeGauge(int32_t life, int32_t totalLife) override {
-        calls.Append("InitTargetLifeGauge({},{})", life, totalLife);
+    void SetTotalLifeTargetLifeGauge(int32_t life, int32_t totalLife) override {
+        calls.Append("SetTotalLifeTargetLifeGauge({},{})", life, totalLife);
     }
     void SetEnableTargetLifeGauge(bool enable, int32_t toLastGauge) override {
         calls.Append("SetEnableTargetLifeGauge({},{})", enable, toLastGauge);

@@ -114,8 +114,8 @@ public:
     Ports::ILifeGaugeItem* AddLifeGauge(const Engine::Vector3& worldPosition, int32_t life, int32_t maxLife,
                                         EnemyHpGaugeSize size) override;
     void RemoveLifeGauge(Ports::ILifeGaugeItem* item) override;
-    void AddBossGaugeDamage(int32_t damage) override { bossGaugeDamage += damage; }
-    void AddBossGaugeHeal(int32_t heal) override { bossGaugeHeal += heal; }
+    void AddDamageLifeTargetLifeGauge(int32_t damage) override { bossGaugeDamage += damage; }
+    void AddHealLifeTargetLifeGauge(int32_t heal) override { bossGaugeHeal += heal; }
 
 private:
     SpareRecords<LifeGaugeRecord> spare_{kSpareRecordRoom};

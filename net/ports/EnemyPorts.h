@@ -88,7 +88,7 @@ public:
     // there; a manager without enemies has none.
     virtual void DisappearAll() {}
     // The last wave's enemies take their death state as the boss's death event begins.
-    virtual void DeadAll() {}
+    virtual void SetLastWaveEnemyStateDead() {}
     virtual bool HasLiveEnemies() const { return false; }
 };
 

@@ -41,6 +41,11 @@ public:
     // (hidden under a performance and shown again, as it stands).
     virtual void SetLocalScale(const Engine::Vector3& /*scale*/) {}
     virtual void SetAlpha(float /*alpha*/) {}
+    // Whether its particle systems start over when they end (a mark that stays while its laser
+    // sweeps).
+    virtual void SetLoop(bool /*isLoop*/) {}
+    // The widths of its trails scaled by `scale` (a funnel's trail follows the funnel's size).
+    virtual void SetScaleTrailWidth(float /*scale*/) {}
 };
 
 class IEffectManager {
@@ -168,6 +173,9 @@ public:
     virtual std::vector<IFieldObject*> GetPlacementObjectListById(int32_t objectId) = 0;
     // The enemies' turn has come: every magnet field counts it (on every client).
     virtual void UpdatePlacementObjectTurnEvent() = 0;
+    // The wave's field is cleared: every placement object leaves for good (the turn player's
+    // client asks, through the room, so that each client's leaves at the same step).
+    virtual void DisAppearAll() {}
 };
 
 // The background's floor signatures and its final-wave object.

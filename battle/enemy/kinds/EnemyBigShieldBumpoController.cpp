@@ -97,13 +97,13 @@ void EnemyBigShieldBumpoController::OnDamageGuard() {
 }
 
 void EnemyBigShieldBumpoController::ApplyBreak() {
-    isOutOfTurnAttackList = true;
+    EnemyManager::RemoveTurnAttackEnemy(*this);
     penetrationLevel = shieldBreakPenetrationLevel;
     SetEnemyFlags(EnemyFlags::RandaNoDamageMotion);
 }
 
 void EnemyBigShieldBumpoController::CloseGuard() {
-    isOutOfTurnAttackList = false;
+    EnemyManager::AddTurnAttackEnemy(*this);
     penetrationLevel = defaultPenetrationLevel;
     ClearEnemyFlags(EnemyFlags::RandaNoDamageMotion);
 }

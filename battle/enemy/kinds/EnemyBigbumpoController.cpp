@@ -107,7 +107,7 @@ void Self::InitActiveAttackInfos() {
         if (!skill || skill->EnemySkillId != kBigBumpoAttackSkillId) continue;
         activeTurnSkillTableID = info.EnemySkillTableID;
         oldLife = life;
-        bigbumpoFlags.Set(BigbumpoFlag::CheckStart);
+        SettingBigbumpoFlags(BigbumpoFlag::CheckStart, true);
         const int32_t p1 = skill->Param1;
         const double share = p1 < 1 ? 0.1 : static_cast<double>(p1) / 100000.0;
         diffDamageMax = static_cast<int32_t>(std::clamp(static_cast<double>(maxlife) * share, 0.0,
@@ -151,13 +151,13 @@ bool Self::IsPlayState() const {
     return director && director->IsPlayState();
 }
 
-void Self::SkillAttack(const EnemyBigBumpoAttackParam& /*param*/) { bigbumpoFlags.Clear(BigbumpoFlag::RequestWait); }
+void Self::SkillAttack(const EnemyBigBumpoAttackParam& /*param*/) { SettingBigbumpoFlags(BigbumpoFlag::RequestWait, false); }
 
 // ----------------------------------------------------------------- the damage watch
 
 void Self::LateUpdateObject(float deltaTime) {
     EnemyExecActiveSkillBaseController::LateUpdateObject(deltaTime);
-    if (!IsUseActiveSkillAttack() || !bigbumpoFlags.IsCheckStart() || life == 0 || IsEnemyFlags(EnemyFlags::DisAppeared)) return;
+    if (!IsUseActiveSkillAttack() || !IsBigbumpoFlags(BigbumpoFlag::CheckStart) || life == 0 || IsEnemyFlags(EnemyFlags::DisAppeared)) return;
     // Counted wide: healing lowers it, and no sum of hits wraps it. The count goes on once armed:
     // frozen at the frame it crossed, it would keep whatever hits that frame happened to hold,
     // and a watcher, whose hits arrive bunched by the relay, would hold another figure than the
@@ -165,20 +165,20 @@ void Self::LateUpdateObject(float deltaTime) {
     diffDamage += int64_t{oldLife} - life;
     oldLife = life;
     // More than the threshold arms it; exactly the threshold does not. Armed, it stays armed.
-    if (bigbumpoFlags.IsActiveAttack() || eventType != EventType::None || diffDamage <= diffDamageMax) return;
+    if (IsBigbumpoFlags(BigbumpoFlag::ActiveAttack) || eventType != EventType::None || diffDamage <= diffDamageMax) return;
     if (!sceneObject()) return;
     AppNetworkManager& room = AppNetworkManager::Of(sceneObject()->world());
     if (!room.IsMyTurn()) return;
     // The turn player's copy arms at once, as it always has; the step follows the hits that
     // crossed the threshold to the other copies, which arm as it reaches them.
-    bigbumpoFlags.Set(BigbumpoFlag::ActiveAttack);
+    SettingBigbumpoFlags(BigbumpoFlag::ActiveAttack, true);
     room.StageKindStep(*this, kArmStep);
 }
 
 // ----------------------------------------------------------------- the game-state moments
 
 void Self::NotifyGameStateExitPlay() {
-    if (!IsUseActiveSkillAttack() || life == 0 || !bigbumpoFlags.IsActiveAttack() || eventType != EventType::None) return;
+    if (!IsUseActiveSkillAttack() || life == 0 || !IsBigbumpoFlags(BigbumpoFlag::ActiveAttack) || eventType != EventType::None) return;
     chargeRate = 0.0f;
     eventType = EventType::Request;
     Event();
@@ -197,16 +197,16 @@ void Self::StepRequest() {
         activeSkillAnimeType = ActiveSkillAnimeType::None;
         return;
     }
-    if (eventType != EventType::RequestWait || bigbumpoFlags.IsRequestWait()) return;
+    if (eventType != EventType::RequestWait || IsBigbumpoFlags(BigbumpoFlag::RequestWait)) return;
     eventType = EventType::NextTurnWait;
-    bigbumpoFlags.Set(BigbumpoFlag::NextTurnWait);
+    SettingBigbumpoFlags(BigbumpoFlag::NextTurnWait, true);
     backupRotationAttack = Rotation();
     rTimeAttack = 0.0f;
-    bigbumpoFlags.Set(BigbumpoFlag::RotatingAttack);
+    SettingBigbumpoFlags(BigbumpoFlag::RotatingAttack, true);
 }
 
 void Self::NotifyGameStateInitPlay() {
-    if (!IsUseActiveSkillAttack() || activeSkillTime == 0.0f || life == 0 || !bigbumpoFlags.IsActiveAttack() ||
+    if (!IsUseActiveSkillAttack() || activeSkillTime == 0.0f || life == 0 || !IsBigbumpoFlags(BigbumpoFlag::ActiveAttack) ||
         eventType == EventType::None) {
         return;
     }
@@ -233,11 +233,11 @@ bool Self::ApplyArmStep() {
     if (!IsUseActiveSkillAttack()) return false;
     // Gone on this client as on every other, or already armed (the sender's own copy, or an
     // earlier turn player's step).
-    if (life == 0 || IsState(ObjectState::Dead) || IsState(ObjectState::DisAppear) || !bigbumpoFlags.IsCheckStart() ||
-        bigbumpoFlags.IsActiveAttack()) {
+    if (life == 0 || IsState(ObjectState::Dead) || IsState(ObjectState::DisAppear) || !IsBigbumpoFlags(BigbumpoFlag::CheckStart) ||
+        IsBigbumpoFlags(BigbumpoFlag::ActiveAttack)) {
         return true;
     }
-    bigbumpoFlags.Set(BigbumpoFlag::ActiveAttack);
+    SettingBigbumpoFlags(BigbumpoFlag::ActiveAttack, true);
     return true;
 }
 
@@ -255,19 +255,19 @@ void Self::EndCharge() {
 void Self::NotifyGameStateInitEnemyAttack() {
     chargeEndPending_ = false;
     if (!IsUseActiveSkillAttack() || eventType != EventType::Charge) return;
-    bigbumpoFlags.Set(BigbumpoFlag::ChargeCancel);
+    SettingBigbumpoFlags(BigbumpoFlag::ChargeCancel, true);
     ActiveSkillAttackEventExit();
 }
 
 void Self::NotifyGameStateExitPlayerChange() {
-    if (eventType != EventType::NextTurnWait || !bigbumpoFlags.IsNextTurnWait() || !sceneObject()) return;
+    if (eventType != EventType::NextTurnWait || !IsBigbumpoFlags(BigbumpoFlag::NextTurnWait) || !sceneObject()) return;
     AppNetworkManager& room = AppNetworkManager::Of(sceneObject()->world());
     if (room.IsMyTurn()) room.SetEnemyActiveSkillTriggerSign();
 }
 
 void Self::NotifyGameStateInitEnemyActiveSkillTriggerSign() {
-    if (eventType != EventType::NextTurnWait || !bigbumpoFlags.IsNextTurnWait()) return;
-    bigbumpoFlags.Clear(BigbumpoFlag::NextTurnWait);
+    if (eventType != EventType::NextTurnWait || !IsBigbumpoFlags(BigbumpoFlag::NextTurnWait)) return;
+    SettingBigbumpoFlags(BigbumpoFlag::NextTurnWait, false);
     Event();
 }
 
@@ -286,7 +286,7 @@ void Self::InitEvent() {
 void Self::Wait() {
     if (IsState(ObjectState::Dead) || IsState(ObjectState::DisAppear)) return;
     isHit = true;
-    if (!bigbumpoFlags.IsActiveAttack() || eventType == EventType::None) {
+    if (!IsBigbumpoFlags(BigbumpoFlag::ActiveAttack) || eventType == EventType::None) {
         EnemyExecActiveSkillBaseController::Wait();
         return;
     }
@@ -303,16 +303,16 @@ void Self::Damage(int32_t damage, const Engine::Vector3& force, bool /*isChangeD
 
 void Self::UpdateEvent(float deltaTime) {
     EnemyExecActiveSkillBaseController::UpdateEvent(deltaTime);
-    if (!IsUseActiveSkillAttack() || !bigbumpoFlags.IsActiveAttack()) return;
+    if (!IsUseActiveSkillAttack() || !IsBigbumpoFlags(BigbumpoFlag::ActiveAttack)) return;
     switch (eventType) {
         case EventType::Request:
         case EventType::RequestWait: StepRequest(); break;
         case EventType::NextTurnWait:
-            if (bigbumpoFlags.IsNextTurnWait()) break;
+            if (IsBigbumpoFlags(BigbumpoFlag::NextTurnWait)) break;
             eventType = EventType::UIWait;
             rTimeUI = kUIWaitTime;
-            if (!bigbumpoFlags.IsLifeGaugeRateMarkerOFF()) {
-                bigbumpoFlags.Set(BigbumpoFlag::LifeGaugeRateMarkerOFF);
+            if (!IsBigbumpoFlags(BigbumpoFlag::LifeGaugeRateMarkerOFF)) {
+                SettingBigbumpoFlags(BigbumpoFlag::LifeGaugeRateMarkerOFF, true);
                 StartAnimationLifeGaugeRateMarker(0, false, true);
             }
             break;
@@ -326,20 +326,20 @@ void Self::UpdateEvent(float deltaTime) {
             break;
         case EventType::RotationWait:
             if (isMovePaused) break;
-            if (bigbumpoFlags.IsRotatingAttack()) {
+            if (IsBigbumpoFlags(BigbumpoFlag::RotatingAttack)) {
                 rTimeAttack += kTurnSpeed * deltaTime;
                 if (rTimeAttack > 1.0f) {
                     rTimeAttack = 1.0f;
-                    bigbumpoFlags.Clear(BigbumpoFlag::RotatingAttack);
+                    SettingBigbumpoFlags(BigbumpoFlag::RotatingAttack, false);
                     PlayActiveSkillRemainTimeEffect();
                     UpdateActiveSkillRemainTimeGauge(activeSkillTime, 0.0f);
                 }
                 SetRotation(Engine::Quaternion::Slerp(backupRotationAttack, targetRotationAttack, rTimeAttack));
-                bigbumpoFlags.Set(BigbumpoFlag::FrontAttack);
+                SettingBigbumpoFlags(BigbumpoFlag::FrontAttack, true);
                 break;
             }
             if (!IsPlayState()) break;
-            bigbumpoFlags.Clear(BigbumpoFlag::ChargeCancel);
+            SettingBigbumpoFlags(BigbumpoFlag::ChargeCancel, false);
             if (sceneObject() && AppNetworkManager::Of(sceneObject()->world()).IsMyTurn()) CreateAttackBullet();
             Body::Play(*this, clips().anim_active01);
             activeSkillAnimeType = ActiveSkillAnimeType::Attack;
@@ -377,11 +377,11 @@ void Self::UpdateEvent(float deltaTime) {
                 Wait();
                 break;
             }
-            if (bigbumpoFlags.IsFrontAttack() && disappearTimer->time > disappearTimer->length - kTurnBackShare) {
+            if (IsBigbumpoFlags(BigbumpoFlag::FrontAttack) && disappearTimer->time > disappearTimer->length - kTurnBackShare) {
                 rTimeAttack -= kTurnSpeed * deltaTime;
                 if (rTimeAttack <= 0.0f) {
                     rTimeAttack = 0.0f;
-                    bigbumpoFlags.Clear(BigbumpoFlag::FrontAttack);
+                    SettingBigbumpoFlags(BigbumpoFlag::FrontAttack, false);
                 }
                 SetRotation(Engine::Quaternion::Slerp(targetRotationAttack, backupRotationAttack, 1.0f - rTimeAttack));
             }
@@ -419,9 +419,9 @@ void Self::ActiveSkillAttackEventExit() {
     rTimeAttack = 0.0f;
     chargeRate = 0.0f;
     activeSkillAnimeType = ActiveSkillAnimeType::None;
-    bigbumpoFlags.Clear(BigbumpoFlag::FrontAttack);
+    SettingBigbumpoFlags(BigbumpoFlag::FrontAttack, false);
     Body::Play(*this, clips().anim_wait, blendTime);
-    eventType = bigbumpoFlags.IsActiveAttack() ? EventType::Request : EventType::None;
+    eventType = IsBigbumpoFlags(BigbumpoFlag::ActiveAttack) ? EventType::Request : EventType::None;
 }
 
 void Self::StartEffectActiveSkillTriggerSign() {
@@ -550,8 +550,8 @@ void Self::NotifyFinishedEnemyPositionManagerAdd() {
     } else {
         ActiveSkillAttackEventExit();
     }
-    if (bigbumpoFlags.IsLifeGaugeRateMarkerOFF()) StartAnimationLifeGaugeRateMarker(0, false, false);
-    if (bigbumpoFlags.IsActiveAttack() && eventType != EventType::None) StartEffectActiveSkillTriggerSign();
+    if (IsBigbumpoFlags(BigbumpoFlag::LifeGaugeRateMarkerOFF)) StartAnimationLifeGaugeRateMarker(0, false, false);
+    if (IsBigbumpoFlags(BigbumpoFlag::ActiveAttack) && eventType != EventType::None) StartEffectActiveSkillTriggerSign();
 }
 
 }  // namespace Ovani::Battle

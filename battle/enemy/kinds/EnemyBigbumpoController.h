@@ -99,6 +99,9 @@ public:
     static const Clips& clips();
 
     BigbumpoFlags bigbumpoFlags;
+    // Whether all the given bits are set; sets or clears them.
+    bool IsBigbumpoFlags(BigbumpoFlag flags) const { return bigbumpoFlags.Is(flags); }
+    void SettingBigbumpoFlags(BigbumpoFlag flags, bool isFlagON) { bigbumpoFlags.Setting(flags, isFlagON); }
     int32_t diffDamageMax = 0;
     int64_t diffDamage = 0;
     int32_t oldLife = 0;

@@ -217,7 +217,7 @@ void First::InitTurnAttack() {
 }
 
 void First::Dead(int32_t damage, const Engine::Vector3& force) {
-    isOutOfTurnAttackList = false;
+    EnemyManager::AddTurnAttackEnemy(*this);
     EnemyExecCountDownActiveSkillBaseController::Dead(damage, force);
 }
 

@@ -329,7 +329,7 @@ void Second::InitTurnAttack() {
 }
 
 void Second::Dead(int32_t damage, const Engine::Vector3& force) {
-    isOutOfTurnAttackList = false;
+    EnemyManager::AddTurnAttackEnemy(*this);
     EnemyExecCountDownActiveSkillBaseController::Dead(damage, force);
 }
 

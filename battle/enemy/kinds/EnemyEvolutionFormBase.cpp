@@ -13,7 +13,7 @@ namespace Ovani::Battle {
 
 void EnemyEvolutionFormBase::ShowForm(bool shown) {
     // The hidden form is off the turn-attack list, out of reach and out of sight.
-    isOutOfTurnAttackList = !shown;
+    shown ? EnemyManager::AddTurnAttackEnemy(*this) : EnemyManager::RemoveTurnAttackEnemy(*this);
     isHit = shown;
     if (meshRenderer) meshRenderer->set_enabled(shown);
     ShowParts(shown);

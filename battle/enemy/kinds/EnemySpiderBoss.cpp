@@ -230,17 +230,17 @@ bool Boss::IsPlaying() const {
 void Boss::LateUpdateObject(float deltaTime) {
     EnemyBaseController::LateUpdateObject(deltaTime);
     if (!IsUseActiveSkillAttack()) return;
-    if (Is(B::CheckStart) && life > 0 && !IsDisAppeared() && !Is(B::ActiveAttack) && eventType == EventType::None && spiderLegList) {
-        spiderBossFlags.Setting(B::ActiveAttack, ArmsAgain());
+    if (IsSpiderBossFlags(B::CheckStart) && life > 0 && !IsDisAppeared() && !IsSpiderBossFlags(B::ActiveAttack) && eventType == EventType::None && spiderLegList) {
+        SettingSpiderBossFlags(B::ActiveAttack, ArmsAgain());
     }
-    if (Is(B::ActiveSkillAttackCancelCheck)) {
-        spiderBossFlags.Setting(B::ActiveSkillAttackCancel, NoLegHoldsBoss());
-        if (Is(B::ActiveSkillAttackCancel)) spiderBossFlags.Clear(B::ActiveSkillAttackCancelCheck);
+    if (IsSpiderBossFlags(B::ActiveSkillAttackCancelCheck)) {
+        SettingSpiderBossFlags(B::ActiveSkillAttackCancel, NoLegHoldsBoss());
+        if (IsSpiderBossFlags(B::ActiveSkillAttackCancel)) spiderBossFlags.Clear(B::ActiveSkillAttackCancelCheck);
     }
 }
 
 void Boss::NotifyGameStateExitPlay() {
-    if (!AttendsToItsAttack() || life == 0 || !Is(B::ActiveAttack) || eventType != EventType::None) return;
+    if (!AttendsToItsAttack() || life == 0 || !IsSpiderBossFlags(B::ActiveAttack) || eventType != EventType::None) return;
     eventType = EventType::Request;
     chargeRate = 0.0f;
     spiderBossFlags.Clear(B::ActiveSkillAttackCancel);
@@ -249,7 +249,7 @@ void Boss::NotifyGameStateExitPlay() {
 }
 
 void Boss::NotifyGameStateInitPlay() {
-    if (!AttendsToItsAttack() || activeSkillTime == 0.0f || life == 0 || !Is(B::ActiveAttack) || eventType == EventType::None) return;
+    if (!AttendsToItsAttack() || activeSkillTime == 0.0f || life == 0 || !IsSpiderBossFlags(B::ActiveAttack) || eventType == EventType::None) return;
     Event();
 }
 
@@ -264,14 +264,14 @@ void Boss::NotifyGameStateInitEnemyAttack() {
         StartCharge();
         return;
     }
-    if (eventType != EventType::Charge || !Is(B::ExiseActiveSkillAttackBullet)) return;
+    if (eventType != EventType::Charge || !IsSpiderBossFlags(B::ExiseActiveSkillAttackBullet)) return;
     spiderBossFlags.Clear(B::ActiveSkillAttackCancelCheck);
     spiderBossFlags.Set(B::ActiveSkillAttackCancel);
     spiderBossFlags.Set(B::ActiveSkillAttackForceCancel);
 }
 
 void Boss::NotifyGameStateExitPlayerChange() {
-    if (!AttendsToItsAttack() || eventType != EventType::NextTurnWait || !Is(B::NextTurnWait)) return;
+    if (!AttendsToItsAttack() || eventType != EventType::NextTurnWait || !IsSpiderBossFlags(B::NextTurnWait)) return;
     spiderBossFlags.Clear(B::NextTurnWait);
     Event();
 }
@@ -331,14 +331,14 @@ bool Boss::ApplyStep(int32_t step, const Engine::Vector3& /*position*/) {
                 chargeEndPending_ = true;
                 return true;
             }
-            if (eventType != EventType::Charge || Is(B::ActiveSkillAttackCancel)) return false;
+            if (eventType != EventType::Charge || IsSpiderBossFlags(B::ActiveSkillAttackCancel)) return false;
             EndCharge();
             return true;
         case kAttackEndStep:
-            if (!Is(B::ActiveAttack) || eventType == EventType::None) return false;
+            if (!IsSpiderBossFlags(B::ActiveAttack) || eventType == EventType::None) return false;
             // This client had not yet come to the cancel the turn player's did: a charge the legs
             // still hold was cancelled by the enemies' attack, and is asked for again.
-            if (eventType == EventType::Charge && !Is(B::ActiveSkillAttackCancel) && !NoLegHoldsBoss()) {
+            if (eventType == EventType::Charge && !IsSpiderBossFlags(B::ActiveSkillAttackCancel) && !NoLegHoldsBoss()) {
                 spiderBossFlags.Set(B::ActiveSkillAttackForceCancel);
             }
             ActiveSkillAttackEventExit();
@@ -379,7 +379,7 @@ void Boss::AwaitNextTurn() {
 void Boss::Wait() {
     if (IsDown()) return;
     isHit = true;
-    if (!(Is(B::ActiveAttack) && eventType != EventType::None)) {
+    if (!(IsSpiderBossFlags(B::ActiveAttack) && eventType != EventType::None)) {
         EnemyBaseController::Wait();
         return;
     }
@@ -421,7 +421,7 @@ void Boss::EndAttackPose() {
 void Boss::ActiveSkillAttackEventExit() {
     EndAttackPose();
     chargeEndPending_ = false;
-    if (!Is(B::ActiveSkillAttackForceCancel)) {
+    if (!IsSpiderBossFlags(B::ActiveSkillAttackForceCancel)) {
         eventType = EventType::None;
         spiderBossFlags.Clear(B::ActiveAttack);
         EnemyBaseController::Wait();
@@ -435,10 +435,10 @@ void Boss::ActiveSkillAttackEventExit() {
 
 void Boss::UpdateEvent(float deltaTime) {
     EnemyBaseController::UpdateEvent(deltaTime);
-    if (!IsUseActiveSkillAttack() || !Is(B::ActiveAttack)) return;
-    if (Is(B::ActiveSkillAttackCancel)) {
+    if (!IsUseActiveSkillAttack() || !IsSpiderBossFlags(B::ActiveAttack)) return;
+    if (IsSpiderBossFlags(B::ActiveSkillAttackCancel)) {
         // Once its bullet is gone the turn player's client ends the cancelled attack for all.
-        if (!Is(B::ExiseActiveSkillAttackBullet)) SendStep(kAttackEndStep);
+        if (!IsSpiderBossFlags(B::ExiseActiveSkillAttackBullet)) SendStep(kAttackEndStep);
         return;
     }
     Engine::Transform* t = transformCache();
@@ -459,14 +459,14 @@ void Boss::UpdateEvent(float deltaTime) {
             }
             break;
         case EventType::RequestWait:
-            if (!Is(B::RequestWait)) AwaitNextTurn();
+            if (!IsSpiderBossFlags(B::RequestWait)) AwaitNextTurn();
             break;
         case EventType::NextTurnWait:
-            if (!Is(B::NextTurnWait)) eventType = EventType::RotationWait;
+            if (!IsSpiderBossFlags(B::NextTurnWait)) eventType = EventType::RotationWait;
             break;
         case EventType::RotationWait:
             if (isMovePaused) break;
-            if (Is(B::RotatingAttack)) {
+            if (IsSpiderBossFlags(B::RotatingAttack)) {
                 rTimeAttack += deltaTime * 5.0f;
                 if (rTimeAttack > 1.0f) {
                     rTimeAttack = 1.0f;
@@ -476,7 +476,7 @@ void Boss::UpdateEvent(float deltaTime) {
                 if (t) t->set_rotation(Engine::Quaternion::Slerp(backupRotationAttack, targetRotationAttack, rTimeAttack));
                 spiderBossFlags.Set(B::FrontAttack);
             }
-            if (Is(B::RotatingAttack) || !IsPlaying()) break;
+            if (IsSpiderBossFlags(B::RotatingAttack) || !IsPlaying()) break;
             if (IsMyTurn()) CreateAttackBullet();
             StartCharge();
             break;
@@ -496,7 +496,7 @@ void Boss::UpdateEvent(float deltaTime) {
             break;
         }
         case EventType::Attack:
-            if (Is(B::FrontAttack) && disappearTimer && disappearTimer->Timer() > disappearTimer->Time() - 0.25f) {
+            if (IsSpiderBossFlags(B::FrontAttack) && disappearTimer && disappearTimer->Timer() > disappearTimer->Time() - 0.25f) {
                 rTimeAttack -= deltaTime * 5.0f;
                 if (rTimeAttack < 0.0f) {
                     rTimeAttack = 0.0f;
@@ -612,7 +612,7 @@ Boss::SharedAttack Boss::SharedView() const {
     // clock had it: it shows none.
     if (HasLeft()) {
         SharedAttack gone{SpiderBossFlags{}, EventType::None, ActiveSkillAnimeType::None, true};
-        gone.flags.Setting(B::CheckStart, Is(B::CheckStart));
+        gone.flags.Setting(B::CheckStart, IsSpiderBossFlags(B::CheckStart));
         return gone;
     }
     SharedAttack v{spiderBossFlags, eventType, activeSkillAnimeType, false};
@@ -638,7 +638,7 @@ Boss::SharedAttack Boss::SharedView() const {
         // Fired, or called off as the last leg that held the boss fell: it ends waiting, armed
         // again while a leg that walked away stands and another holds the boss.
         clearAttackPose();
-        f.Setting(B::ActiveAttack, Is(B::CheckStart) && ArmsAgain());
+        f.Setting(B::ActiveAttack, IsSpiderBossFlags(B::CheckStart) && ArmsAgain());
         v.step = EventType::None;
         v.ended = true;
         return v;

@@ -115,7 +115,9 @@ public:
     // Attack bullets made, counted for the traces.
     int32_t attackBullets = 0;
 
-    bool Is(SpiderBossBits b) const { return spiderBossFlags.Is(b); }
+    // Whether all the given bits are set; sets or clears them.
+    bool IsSpiderBossFlags(SpiderBossBits b) const { return spiderBossFlags.Is(b); }
+    void SettingSpiderBossFlags(SpiderBossBits b, bool isFlagON) { spiderBossFlags.Setting(b, isFlagON); }
     bool IsUseActiveSkillAttack() const { return activeTurnSkillTableID != 0; }
     // The locator (bone) of the leg slot of that group, or null for a group that has no slot.
     Engine::Transform* GetLocator(int32_t groupIndex) const;
@@ -131,7 +133,7 @@ public:
     bool ApplyStep(int32_t step, const Engine::Vector3& position) override;
     // IEnemyChargeShooter
     float ChargeRate() const override { return chargeRate; }
-    bool IsChargeCancel() const override { return Is(SpiderBossBits::ActiveSkillAttackCancel); }
+    bool IsChargeCancel() const override { return IsSpiderBossFlags(SpiderBossBits::ActiveSkillAttackCancel); }
     Engine::Vector3 AttackLocatorPosition() const override;
     Engine::Vector3 ShooterEulerAngles() const override;
     bool IsDownOrDisappearing() const override { return life == 0 || IsLifeZero() || IsDown(); }

@@ -283,7 +283,7 @@ TEST(EnemyBaseDamage, TheFinalWavesLastEnemyDiesThroughItsEventDeathOnce) {
     EXPECT_TRUE(b.enemy->IsEnemyFlags(EnemyFlags::DeadAsTheLastEnemy));
     EXPECT_TRUE(b.battle.director->isWaveClear);
     // The battle ends the event: the second death is the ordinary one, with the boss's vanish.
-    b.battle.Do([&] { b.battle.standIns->enemies->DeadAll(); });
+    b.battle.Do([&] { b.battle.standIns->enemies->SetLastWaveEnemyStateDead(); });
     EXPECT_TRUE(b.enemy->IsState(ObjectState::Dead));
     EXPECT_FLOAT_EQ(b.battle.director->WaitFinishTime, 0.8f);
 }

@@ -84,10 +84,10 @@ TEST_F(EnemyManagerGauges, TheTargetGaugesFollowTheBossListOfABossDeadWave) {
     const std::vector<TargetGaugeCase> cases{
         {"a wave cleared otherwise shows nothing", C::AllDead, named, {{300, 1000}}, {}, false, false},
         {"two standing bosses sum their lives and maximums", C::BossDead, named, {{300, 1000}, {200, 500}},
-         {"InitTargetLifeGauge(500,1500)", "SetEnableTargetLifeGauge(true,3)", "SetEnableTargetChargeGauge(false)"}, true, false},
+         {"SetTotalLifeTargetLifeGauge(500,1500)", "SetEnableTargetLifeGauge(true,3)", "SetEnableTargetChargeGauge(false)"}, true, false},
         {"a vanishing and a gone boss count for nothing; a charging one lights the charge gauge", C::BossDead, named,
          {{300, 1000, true}, {0, 800, false, true}, {200, 500, false, false, true}},
-         {"InitTargetLifeGauge(200,500)", "SetEnableTargetLifeGauge(true,3)", "SetEnableTargetChargeGauge(true)"}, true, true},
+         {"SetTotalLifeTargetLifeGauge(200,500)", "SetEnableTargetLifeGauge(true,3)", "SetEnableTargetChargeGauge(true)"}, true, true},
         {"every boss vanished switches the life gauge off", C::BossDead, named, {{300, 1000, true, false, true}},
          {"SetEnableTargetLifeGauge(false,3)", "SetEnableTargetChargeGauge(false)"}, false, false},
         {"an empty boss list switches both off", C::BossDead, named, {},

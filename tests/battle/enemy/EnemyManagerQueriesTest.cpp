@@ -2,12 +2,16 @@
 // by chance, flags, attributes, instance ids, the wave's last death and the bosses' life.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "battle/BattleWorld.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/TargetMarkerController.h"
 #include "battle/field/ObjectManager.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/SceneObject.h"
 
 namespace {
 
@@ -16,26 +20,35 @@ using Ovani::AttributeID;
 using Ovani::Battle::EnemyBaseController;
 using Ovani::Battle::EnemyFlags;
 
+// Enemies of the base kind with 100 life, one per row, in registration order.
+struct Row {
+    float z;
+    int32_t group, root;
+    AttributeID attribute;
+};
+std::vector<EnemyBaseController*> Enter(BattleWorld& battle, std::initializer_list<Row> rows) {
+    std::vector<EnemyBaseController*> e;
+    battle.Do([&] {
+        for (const Row& r : rows) {
+            battle.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {0, 0, r.z}, {0, 180, 0}, 0, std::nullopt);
+            auto* made = dynamic_cast<EnemyBaseController*>(battle.standIns->enemies->objects().back().get());
+            ASSERT_NE(made, nullptr);
+            made->SetUp(100, r.attribute, r.group, r.root, {});
+            e.push_back(made);
+        }
+    });
+    return e;
+}
+
 TEST(EnemyManagerQueries, AnswerOverTheRegisteredEnemies) {
     BattleWorld battle;
     battle.Start();
     battle.Frames(3);
     auto& enemies = *battle.standIns->enemies;
-    std::vector<EnemyBaseController*> e;
-    battle.Do([&] {
-        // (z, group, root, attribute)
-        const struct { float z; int32_t group, root; AttributeID attribute; } rows[] = {
-            {4.0f, 0, 0, AttributeID::Red}, {2.0f, 0, 1, AttributeID::Blue}, {6.0f, 1, 0, AttributeID::Blue}};
-        for (const auto& r : rows) {
-            battle.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {0, 0, r.z}, {0, 180, 0}, 0, std::nullopt);
-            auto* made = dynamic_cast<EnemyBaseController*>(enemies.objects().back().get());
-            ASSERT_NE(made, nullptr);
-            made->SetUp(100, r.attribute, r.group, r.root, {});
-            made->isHit = true;
-            e.push_back(made);
-        }
-    });
+    const std::vector<EnemyBaseController*> e =
+        Enter(battle, {{4.0f, 0, 0, AttributeID::Red}, {2.0f, 0, 1, AttributeID::Blue}, {6.0f, 1, 0, AttributeID::Blue}});
     ASSERT_EQ(e.size(), 3u);
+    for (EnemyBaseController* one : e) one->isHit = true;
     using List = std::vector<EnemyBaseController*>;
     battle.Do([&] {
         const Engine::Vector3 origin;
@@ -61,13 +74,91 @@ TEST(EnemyManagerQueries, AnswerOverTheRegisteredEnemies) {
         e[2]->SetEnemyFlags(EnemyFlags::WaveClearTarget);
         EXPECT_EQ(enemies.FindEnemyFlagOn(EnemyFlags::WaveClearTarget), (List{e[2]}));
         EXPECT_FALSE(enemies.IsEnemyAnnihilated());
+        EXPECT_EQ(enemies.GetLastWaveEnemyStateDead(), nullptr);
+        e[2]->SetEnemyFlags(EnemyFlags::DeadAsTheLastEnemy);
         e[1]->SetEnemyFlags(EnemyFlags::DeadAsTheLastEnemy);
         EXPECT_TRUE(enemies.IsEnemyAnnihilated());
+        EXPECT_EQ(enemies.GetLastWaveEnemyStateDead(), e[1]) << "the first registered";
+        e[2]->ClearEnemyFlags(EnemyFlags::DeadAsTheLastEnemy);
+        // An active skill carried out by any of them holds play.
+        EXPECT_FALSE(enemies.CheckProcessingActiveSkill());
+        e[0]->SetEnemyFlags(EnemyFlags::ProcessingActiveSkill);
+        EXPECT_TRUE(enemies.CheckProcessingActiveSkill());
+        e[0]->ClearEnemyFlags(EnemyFlags::ProcessingActiveSkill);
         enemies.bossList = {e[0]->guid(), e[2]->guid()};
         EXPECT_EQ(enemies.GetBossLife(), 200);
         e[0]->SetVanishing();
         EXPECT_EQ(enemies.GetBossLife(), 100);
+        // The performances' layer takes the enemies with their children and the markers.
+        auto* marker = enemies.CreateTargetMarker();
+        ASSERT_NE(marker, nullptr);
+        enemies.SetAllEnemyLayer(Ovani::LayerID::SkillEvent);
+        const int skillEvent = Engine::LayerMask::NameToLayer("SkillEvent");
+        for (auto* one : e) EXPECT_EQ(one->sceneObject()->layer(), skillEvent);
+        EXPECT_EQ(marker->sceneObject()->layer(), skillEvent);
+        if (e[0]->sceneObject()->childCount() > 0) {
+            EXPECT_EQ(e[0]->sceneObject()->GetChild(0)->layer(), skillEvent);
+        }
     });
+}
+
+// The one-at-a-time attack queue takes the enemies marked to attack, in registration order, starts
+// the first, waits for it to be back in its wait, then starts the next; one that leaves the
+// registry is dropped.
+TEST(EnemyManagerQueries, TheAttackQueueRunsTheMarkedEnemiesOneAtATime) {
+    BattleWorld battle;
+    battle.Start();
+    battle.Frames(3);
+    auto& enemies = *battle.standIns->enemies;
+    const std::vector<EnemyBaseController*> e =
+        Enter(battle, {{2.0f, 0, 0, AttributeID::Red}, {4.0f, 0, 0, AttributeID::Red}, {6.0f, 0, 0, AttributeID::Red}});
+    ASSERT_EQ(e.size(), 3u);
+    battle.Do([&] {
+        for (EnemyBaseController* one : e) one->Wait();
+    });
+    battle.Do([&] {
+        using Ovani::ObjectState;
+        EXPECT_EQ(enemies.UpdateAttack(), 0) << "nothing queued";
+        e[0]->SetObjectBaseFlags(Ovani::Flag(Ovani::ObjectBaseFlags::Attack));
+        e[2]->SetObjectBaseFlags(Ovani::Flag(Ovani::ObjectBaseFlags::Attack));
+        EXPECT_EQ(enemies.InitAttackList(), 2);
+        EXPECT_EQ(enemies.UpdateAttack(), 2);
+        EXPECT_TRUE(e[0]->IsState(ObjectState::Attack));
+        EXPECT_FALSE(e[2]->IsState(ObjectState::Attack)) << "one at a time";
+        EXPECT_EQ(enemies.UpdateAttack(), 2) << "still attacking";
+        e[0]->Wait();
+        EXPECT_EQ(enemies.UpdateAttack(), 1);
+        EXPECT_EQ(enemies.UpdateAttack(), 1);
+        EXPECT_TRUE(e[2]->IsState(ObjectState::Attack));
+        EXPECT_FALSE(e[1]->IsState(ObjectState::Attack)) << "an unmarked enemy never attacks";
+        // Filled afresh: the running attack is forgotten, and a queued enemy that leaves is dropped.
+        EXPECT_EQ(enemies.InitAttackList(), 2);
+        enemies.RemoveList(*e[0]);
+        EXPECT_EQ(enemies.UpdateAttack(), 1);
+    });
+}
+
+// The appearance's conditions against the records' boss and silk-hat marks.
+TEST(EnemyManagerQueries, AnAppearanceConditionAdmitsTheRecordsItNames) {
+    using Ovani::Battle::EnemyManager;
+    using Ovani::Battle::EnemyPositionInfo;
+    using Condition = Ovani::BattlePorts::EnemyAppearCondition;
+    EnemyPositionInfo plain, boss, hat;
+    boss.isBoss = true;
+    hat.isSilkHat = true;
+    const struct { Condition condition; bool plain, boss, hat; } rows[] = {
+        {Condition::All, true, true, true},
+        {Condition::BossOnly, false, true, false},
+        {Condition::WithoutBoss, true, false, true},
+        {Condition::SilkHatOnly, false, false, true},
+        {Condition::WithoutSilkHat, true, true, false},
+    };
+    for (const auto& r : rows) {
+        const int c = static_cast<int>(r.condition);
+        EXPECT_EQ(EnemyManager::IsEntry(plain, r.condition), r.plain) << c;
+        EXPECT_EQ(EnemyManager::IsEntry(boss, r.condition), r.boss) << c;
+        EXPECT_EQ(EnemyManager::IsEntry(hat, r.condition), r.hat) << c;
+    }
 }
 
 }  // namespace

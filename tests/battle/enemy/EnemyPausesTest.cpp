@@ -23,9 +23,9 @@ TEST(EnemyMovePause, MovementComesBackOnlyWhenEveryReasonIsGone) {
     EXPECT_FALSE(pause.MoveUnPaused(Bit(EnemyPauseBit::Skill)));
     // The manager's own mark goes with any release; the enemies stay paused.
     EXPECT_FALSE(pause.IsMovePaused());
-    EXPECT_EQ(pause.gameEffectLayer, Bit(EnemyPauseBit::SpecialShot));
+    EXPECT_EQ(pause.gameEffectLayer.bitFlag, Bit(EnemyPauseBit::SpecialShot));
     EXPECT_TRUE(pause.MoveUnPaused(Bit(EnemyPauseBit::SpecialShot)));
-    EXPECT_EQ(pause.gameEffectLayer, 0u);
+    EXPECT_EQ(pause.gameEffectLayer.bitFlag, 0u);
 }
 
 struct Targets final : Ovani::Battle::IActiveSkillPauseTargets {

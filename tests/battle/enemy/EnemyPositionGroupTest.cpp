@@ -556,10 +556,14 @@ TEST_F(FormationTest, ReadingTheSpawnRecordsNotesNothingTheSpawnsStepNotesEveryE
     Ovani::Battle::EnemyPositionInfoList current;
     f.manager.CurrentEnemyPositionInfo(current);
     Ovani::Battle::EnemyPositionInfoList one;
-    f.manager.GetGroupEnemyPositionInfo(7, one);
+    f.manager.GetEnemyPositionInfoFromGroupIndex(7, false, one);
     EXPECT_EQ(all.size(), 4u);
     EXPECT_EQ(current.size(), all.size());
     EXPECT_EQ(one.size(), 1u);
+    // A named formation, current or not; one the group does not have is empty.
+    EXPECT_EQ(f.manager.GetEnemyPositionInfoFromGroupIndexEx(7, 1).size(), 3u);
+    EXPECT_TRUE(f.manager.GetEnemyPositionInfoFromGroupIndexEx(7, 2).empty());
+    EXPECT_TRUE(f.manager.GetEnemyPositionInfoFromGroupIndexEx(5, 0).empty());
     EXPECT_EQ(Engine::JsonUtility::ToJson(f.manager.SaveInterruptedData()), record) << "a read leaves the record as it was";
     EXPECT_EQ(f.manager.DigestText(), digest);
     EXPECT_TRUE(f.manager.SaveInterruptedData().WaveEnemyAppearIndexEntryArray.empty());

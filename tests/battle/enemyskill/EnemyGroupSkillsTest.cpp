@@ -95,6 +95,21 @@ TEST_F(EnemyGroupSkills, ReviveBringsTheGroupBackAfterASecondAndHoldsTheCasterUn
     EXPECT_FALSE(Caster()->IsProcessingTurnSkill());
 }
 
+// A boss's revive gives its whole life back to the battle screen's boss gauge, which its death
+// had emptied of it.
+TEST_F(EnemyGroupSkills, ARevivedBossGivesItsLifeBackToTheBossGauge) {
+    ASSERT_EQ(Standing(1).size(), 1u);
+    EnemyBaseController* boss = Standing(1)[0];
+    battle.Do([&] { boss->bossMarking.bossGauge = true; });
+    const int32_t maxLife = boss->maxlife;
+    ASSERT_GT(maxLife, 0);
+    Kill(*boss);
+    auto& ui = *battle.standIns->ui;
+    const int32_t before = ui.bossGaugeHeal;
+    battle.Do([&] { battle.standIns->enemies->ReviveGroup(1); });
+    EXPECT_EQ(ui.bossGaugeHeal - before, maxLife);
+}
+
 TEST_F(EnemyGroupSkills, ReviveOrHealWithoutGroupsOrCasterLeavesNoMark) {
     for (uint32_t skill : {kRevive, kHealFull}) {
         SCOPED_TRACE(skill);

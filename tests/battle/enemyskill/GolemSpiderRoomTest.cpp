@@ -208,7 +208,7 @@ TEST(GolemSpiderRoom, EveryClientTakesTheAnswerToTheSpidersAskAsTheAskingOneDoes
         BattleSetup& alice = room.battle(0);
         BattleSetup& bob = room.battle(1);
         const auto boss = [](BattleSetup& s) { return FirstEnemy<Spider>(s); };
-        ASSERT_TRUE(room.Until([&] { return Both(room, [&](BattleSetup& s) { return boss(s) && boss(s)->Is(B::CheckStart); }); }, 300));
+        ASSERT_TRUE(room.Until([&] { return Both(room, [&](BattleSetup& s) { return boss(s) && boss(s)->IsSpiderBossFlags(B::CheckStart); }); }, 300));
         bob.Do([&] { c.other(*boss(bob)); });
         alice.Do([&] { c.asker(*boss(alice)); });
         const auto waits = [&](BattleSetup& s) { return boss(s)->eventType == Spider::EventType::NextTurnWait; };
@@ -223,7 +223,7 @@ TEST(GolemSpiderRoom, EveryClientTakesTheAnswerToTheSpidersAskAsTheAskingOneDoes
             });
         };
         EXPECT_EQ(seen(bob), seen(alice));
-        EXPECT_TRUE(alice.Do([&] { return boss(alice)->Is(B::RotatingAttack) && boss(alice)->Is(B::NextTurnWait); }));
+        EXPECT_TRUE(alice.Do([&] { return boss(alice)->IsSpiderBossFlags(B::RotatingAttack) && boss(alice)->IsSpiderBossFlags(B::NextTurnWait); }));
     }
 }
 

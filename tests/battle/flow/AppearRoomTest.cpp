@@ -103,12 +103,12 @@ TEST_F(RoomAppear, BothScreensShowTheBossOnTheTargetGaugeOnceItHasAppeared) {
     for (BattleSetup* s : {&alice(), &bob()}) {
         std::vector<std::string> gauges;
         for (const auto& call : s->standIns->ui->calls) {
-            if (call.rfind("InitTargetLifeGauge", 0) == 0 || call.rfind("SetEnableTarget", 0) == 0) gauges.push_back(call);
+            if (call.rfind("SetTotalLifeTargetLifeGauge", 0) == 0 || call.rfind("SetEnableTarget", 0) == 0) gauges.push_back(call);
         }
         ASSERT_GE(gauges.size(), 3u);
         // One wave in the quest: the last gauge's look.
         EXPECT_EQ(std::vector<std::string>(gauges.end() - 3, gauges.end()),
-                  (std::vector<std::string>{"InitTargetLifeGauge(9000,9000)", "SetEnableTargetLifeGauge(true,1)",
+                  (std::vector<std::string>{"SetTotalLifeTargetLifeGauge(9000,9000)", "SetEnableTargetLifeGauge(true,1)",
                                             "SetEnableTargetChargeGauge(false)"}));
         EXPECT_TRUE(s->standIns->positions->isDispTotalLifeTargetLifeGauge);
         EXPECT_FALSE(s->standIns->positions->isDispTargetChargeGauge);

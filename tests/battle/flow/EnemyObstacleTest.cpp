@@ -17,6 +17,9 @@
 #include "battle/standin/PresentationStandIns.h"
 #include "battle/flow/ResumedObjects.h"
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/field/ObjectManager.h"
+#include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/physics/Collider.h"
@@ -340,6 +343,29 @@ TEST(EnemyObstacleResume, AResumedEnemysHiddenObstacleMarkerAndCountdownsComeBac
         EXPECT_TRUE(ColliderOn(*vortex));
         EXPECT_FALSE(back->hideObstacle);
     }
+}
+
+// The wave's end clears the field: the enemies and the placement objects all leave for good, each
+// through the room from the turn player's client.
+TEST(WaveEndField, DisappearAllTakesThePlacementObjectsOffWithTheEnemies) {
+    BattleWorld battle;
+    battle.Start();
+    battle.Frames(3);
+    auto& enemies = *battle.standIns->enemies;
+    auto& placements = *battle.standIns->placements;
+    battle.Do([&] {
+        battle.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0}, 0, std::nullopt);
+        for (float x : {-2.0f, 2.0f}) {
+            battle.registry->Entry(Ovani::ObjectIDs::Obstacle_Spike, Ovani::ObjectTypeID::Placement, {x, 0, 0}, {0, 0, 0}, 0, std::nullopt);
+        }
+    });
+    battle.Frames(2);
+    ASSERT_EQ(placements.objects().size(), 2u);
+    ASSERT_EQ(enemies.objects().size(), 1u);
+    battle.Do([&] { enemies.DisappearAll(); });
+    battle.Frames(3);
+    EXPECT_TRUE(placements.objects().empty());
+    EXPECT_TRUE(enemies.objects().empty());
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST(Finish, TheFinishEventLeadsThroughTheBossDeathToTheRequestAndTheStoredResul
     // ended, the last wave's enemies died, the players were hidden under the boss's death and
     // shown for the turn player's result event, with the event characters'.
     EXPECT_TRUE(battle.standIns->bullets->Lists().empty());
-    EXPECT_EQ(battle.standIns->enemies->deadAlls, 1);
+    EXPECT_EQ(battle.standIns->enemies->lastWaveEnemyStateDeads, 1);
     EXPECT_TRUE(battle.director->isSetupWaveFinish);
     const auto& players = battle.standIns->players->calls;
     const auto at = [&](const char* call) { return std::find(players.begin(), players.end(), call) - players.begin(); };

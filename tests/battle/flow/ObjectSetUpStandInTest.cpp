@@ -185,7 +185,7 @@ struct CountingGauges final : Ovani::Battle::Ports::ILifeGauges {
         return items.back().get();
     }
     void RemoveLifeGauge(Ovani::Battle::Ports::ILifeGaugeItem*) override {}
-    void AddBossGaugeDamage(int32_t) override {}
+    void AddDamageLifeTargetLifeGauge(int32_t) override {}
 };
 
 // A linked child shows a life gauge unless its kind's master row hides it, and appears as its

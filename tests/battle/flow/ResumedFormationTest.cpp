@@ -33,7 +33,7 @@ TEST(ResumedFormation, EnemiesJoinTheirGroupsAndTheBossListAndGaugesFollow) {
     };
     const Case cases[] = {
         {WaveClearConditions::BossDead, 5500,
-         {"InitTargetLifeGauge(5500,9000)", "SetEnableTargetLifeGauge(true,2)", "SetEnableTargetChargeGauge(false)"}},
+         {"SetTotalLifeTargetLifeGauge(5500,9000)", "SetEnableTargetLifeGauge(true,2)", "SetEnableTargetChargeGauge(false)"}},
         {WaveClearConditions::AllDead, 0, {"SetEnableTargetLifeGauge(true,2)", "SetEnableTargetChargeGauge(false)"}},
     };
     for (const Case& c : cases) {

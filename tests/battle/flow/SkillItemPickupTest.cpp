@@ -165,7 +165,7 @@ void ExpectBegun(battle_test::BattleWorld& battle, const PickupCase& c, const st
     EXPECT_EQ(battle.world().Find<Ovani::Battle::Ports::ICardItems>()->currentSkillID(), static_cast<int32_t>(Ovani::ObjectID(14)));
     // Enemies stand under the skill bit, balls stop, the players too unless they may move.
     const Ovani::Battle::EnemyManager* enemies = Ovani::Battle::EnemyManager::Of(battle.world());
-    EXPECT_NE(enemies->movePause.gameEffectLayer & Ovani::GameEffectLayer::Skill, 0u);
+    EXPECT_NE(enemies->movePause.gameEffectLayer.bitFlag & Ovani::GameEffectLayer::Skill, 0u);
     EXPECT_TRUE(enemies->IsMovePaused());
     const auto balls = Ovani::BallManager::Instance()->Balls();
     EXPECT_FALSE(balls.empty());
@@ -186,7 +186,7 @@ void ExpectEnded(battle_test::BattleWorld& battle, int defaultGameMask) {
     EXPECT_EQ(battle.standIns->cameras->gameCamera->cullingMask, defaultGameMask);
     EXPECT_FALSE(gm.presentationObjects[static_cast<size_t>(P::EventCamera)]->activeSelf());
     for (const auto* ball : Ovani::BallManager::Instance()->Balls()) EXPECT_FALSE(ball->isPaused);
-    EXPECT_EQ(Ovani::Battle::EnemyManager::Of(battle.world())->movePause.gameEffectLayer & Ovani::GameEffectLayer::Skill, 0u);
+    EXPECT_EQ(Ovani::Battle::EnemyManager::Of(battle.world())->movePause.gameEffectLayer.bitFlag & Ovani::GameEffectLayer::Skill, 0u);
     for (const auto* player : Ovani::PlayerManager::Instance()->Players()) EXPECT_FALSE(player->isPaused);
     const auto& ui = *battle.standIns->ui;
     // The play button comes back unless the pickup's skill has cleared the wave.

@@ -157,11 +157,11 @@ TEST_F(SoloBattleTest, TheScriptedPlayerWinsThroughThreeWavesToTheFinish) {
     // stands first, the golem's 8000.
     std::vector<std::string> gauges;
     for (const auto& call : battle.standIns->ui->calls) {
-        if (call.rfind("InitTargetLifeGauge", 0) == 0 || call.rfind("SetEnableTarget", 0) == 0) gauges.push_back(call);
+        if (call.rfind("SetTotalLifeTargetLifeGauge", 0) == 0 || call.rfind("SetEnableTarget", 0) == 0) gauges.push_back(call);
     }
     ASSERT_GE(gauges.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(gauges.begin(), gauges.begin() + 3),
-              (std::vector<std::string>{"InitTargetLifeGauge(8000,8000)", "SetEnableTargetLifeGauge(true,1)",
+              (std::vector<std::string>{"SetTotalLifeTargetLifeGauge(8000,8000)", "SetEnableTargetLifeGauge(true,1)",
                                         "SetEnableTargetChargeGauge(false)"}));
 
     // Let the finish's request and its reply land.

@@ -39,7 +39,7 @@ struct RecordingGauges final : GaugePorts::ILifeGauges {
         return items.back().get();
     }
     void RemoveLifeGauge(GaugePorts::ILifeGaugeItem*) override { ++removed; }
-    void AddBossGaugeDamage(int32_t d) override { bossDamage += d; }
+    void AddDamageLifeTargetLifeGauge(int32_t d) override { bossDamage += d; }
 };
 
 class CharacterBaseTest : public OvaniTest::BattleWorldTest {

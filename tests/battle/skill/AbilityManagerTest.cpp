@@ -294,12 +294,22 @@ TEST_F(Abilities, FirstShotTimersStartOnceATurnAndEveryTimerRunsItsTime) {
         Start(T::FirstShot);
         Start(T::ServiceShot);
     };
+    const auto timers = [&] {
+        return battle.Do([&] {
+            return std::vector<bool>{abilities().IsFirstShotAbilityTimer(E::UpAttackPower),
+                                     abilities().IsServiceShotAbilityTimer(E::UpAttackPower),
+                                     abilities().IsJustShotAbilityTimer(E::UpAttackPower)};
+        });
+    };
+    EXPECT_EQ(timers(), (std::vector<bool>{false, false, false}));
     launch();
+    EXPECT_EQ(timers(), (std::vector<bool>{true, true, false})) << "no just shot was made";
     EXPECT_EQ(AttackPower(), 110);
     battle.Frames(12);  // 0.4 s
     EXPECT_EQ(AttackPower(), 110);
     battle.Frames(6);  // 0.6 s
     EXPECT_EQ(AttackPower(), 0);
+    EXPECT_EQ(timers(), (std::vector<bool>{false, false, false}));
     launch();
     EXPECT_EQ(AttackPower(), 10) << "the turn's first shot has been";
     battle.Do([&] { abilities().NotifyNextTurn(); });

@@ -61,7 +61,7 @@ Scene Look(battle_test::BattleWorld& battle, const SpecialBallController* ball) 
     s.toneBits = battle.director->scenePresentation.tone.bitFlag();
     if (const auto* enemies = Ovani::Battle::EnemyManager::Of(battle.world())) {
         s.enemiesHeld = enemies->IsMovePaused();
-        s.holdBits = enemies->movePause.gameEffectLayer;
+        s.holdBits = enemies->movePause.gameEffectLayer.bitFlag;
     }
     s.playButton = battle.standIns->ui->playButtonInteractable;
     s.guarded = ball && ball->IsScreenGuradedFlag;

@@ -368,7 +368,7 @@ TEST(SpiderKinds, LegsHangAtTheirBonesAndTheBossArmsOnlyOnceOneHasWalkedAway) {
     // Param1 8000 and Param2 1500: an 8 s charge and a bullet of attack x 1.5.
     EXPECT_FLOAT_EQ(boss.activeSkillTime, 8.0f);
     EXPECT_EQ(boss.AttackRateMolecule, 1500);
-    EXPECT_TRUE(boss.Is(Ovani::Battle::SpiderBossBits::CheckStart));
+    EXPECT_TRUE(boss.IsSpiderBossFlags(Ovani::Battle::SpiderBossBits::CheckStart));
     ASSERT_TRUE(boss.spiderLegList.has_value());
     EXPECT_EQ(boss.spiderLegList->size(), 4u);
     for (Leg* leg : legs) {
@@ -381,7 +381,7 @@ TEST(SpiderKinds, LegsHangAtTheirBonesAndTheBossArmsOnlyOnceOneHasWalkedAway) {
     }
     EXPECT_EQ(boss.GetLocator(boss.groupIndex + 9), nullptr);
     w.battle.Frames(30);
-    EXPECT_FALSE(boss.Is(Ovani::Battle::SpiderBossBits::ActiveAttack));
+    EXPECT_FALSE(boss.IsSpiderBossFlags(Ovani::Battle::SpiderBossBits::ActiveAttack));
     Leg* walker = legs[0]->IsSeparateLegSkill() ? legs[0] : legs[2];
     w.battle.Do([&] { walker->GotoPosition(Engine::Vector3(-4.0f, 0.0f, 1.0f)); });
     EXPECT_TRUE(walker->IsProcessingTurnSkill());
@@ -389,7 +389,7 @@ TEST(SpiderKinds, LegsHangAtTheirBonesAndTheBossArmsOnlyOnceOneHasWalkedAway) {
     EXPECT_TRUE(walker->IsSeparatedBody());
     EXPECT_FALSE(walker->IsProcessingTurnSkill());
     EXPECT_LT((walker->position() - Engine::Vector3(-4.0f, 0.0f, 1.0f)).sqrMagnitude(), 1e-6f);
-    EXPECT_TRUE(boss.Is(Ovani::Battle::SpiderBossBits::ActiveAttack));
+    EXPECT_TRUE(boss.IsSpiderBossFlags(Ovani::Battle::SpiderBossBits::ActiveAttack));
 }
 
 // The legs the boss's digest counts ("legs<n>").
@@ -409,7 +409,7 @@ TEST(SpiderKinds, ABarrierFindsTheBossAndItsLegsAsTheirFrameEndsWillLeaveThem) {
     ASSERT_FALSE(holder->IsSeparateLegSkill());
     w.battle.Do([&] { walker->GotoPosition(Engine::Vector3(-4.0f, 0.0f, 1.0f)); });
     w.battle.Frames(40);
-    ASSERT_TRUE(boss.Is(SpiderBossBits::ActiveAttack));
+    ASSERT_TRUE(boss.IsSpiderBossFlags(SpiderBossBits::ActiveAttack));
     // The turn player's word ends a fired attack; the boss arms again at that frame's end, as a
     // leg that walked away stands and others hold it. A barrier in between (the word came with
     // it in one read on a watcher) sees it armed already, as the turn player's frame left it.
@@ -417,11 +417,11 @@ TEST(SpiderKinds, ABarrierFindsTheBossAndItsLegsAsTheirFrameEndsWillLeaveThem) {
     w.battle.Do([&] {
         boss.eventType = Spider::EventType::Attack;
         ASSERT_TRUE(boss.ApplyStep(Spider::kAttackEndStep, Engine::Vector3()));
-        EXPECT_FALSE(boss.Is(SpiderBossBits::ActiveAttack));
+        EXPECT_FALSE(boss.IsSpiderBossFlags(SpiderBossBits::ActiveAttack));
         ended = boss.DigestState();
     });
     w.battle.Frames(1);
-    EXPECT_TRUE(boss.Is(SpiderBossBits::ActiveAttack));
+    EXPECT_TRUE(boss.IsSpiderBossFlags(SpiderBossBits::ActiveAttack));
     EXPECT_EQ(w.battle.Do([&] { return boss.DigestState(); }), ended);
     // A leg brought down leaves the boss's list as it leaves the field, in a frame of each
     // client's own: it is counted out as it falls.
@@ -531,14 +531,14 @@ TEST(SpiderKinds, TheAttackMessageBuffsTheLegsThatStayAndReachesTheBossThroughTh
         for (Leg* leg : legs) {
             EXPECT_EQ(leg->Is(Ovani::Battle::SpiderBossLegBits::AddBuffEffect), !leg->IsSeparateLegSkill()) << leg->groupIndex;
         }
-        EXPECT_FALSE(boss.Is(Ovani::Battle::SpiderBossBits::RequestWait));
+        EXPECT_FALSE(boss.IsSpiderBossFlags(Ovani::Battle::SpiderBossBits::RequestWait));
         EXPECT_EQ(boss.eventType, Spider::EventType::RequestWait);
         // A charge that is not full when the enemies attack is called off and asked for again.
         boss.eventType = Spider::EventType::Charge;
         boss.spiderBossFlags.Set(Ovani::Battle::SpiderBossBits::ExiseActiveSkillAttackBullet);
         boss.NotifyGameStateInitEnemyAttack();
-        EXPECT_TRUE(boss.Is(Ovani::Battle::SpiderBossBits::ActiveSkillAttackCancel));
-        EXPECT_TRUE(boss.Is(Ovani::Battle::SpiderBossBits::ActiveSkillAttackForceCancel));
+        EXPECT_TRUE(boss.IsSpiderBossFlags(Ovani::Battle::SpiderBossBits::ActiveSkillAttackCancel));
+        EXPECT_TRUE(boss.IsSpiderBossFlags(Ovani::Battle::SpiderBossBits::ActiveSkillAttackForceCancel));
         EXPECT_TRUE(boss.IsChargeCancel());
         boss.eventType = Spider::EventType::None;
         boss.spiderBossFlags.value = static_cast<int32_t>(Ovani::Battle::SpiderBossBits::CheckStart);
