@@ -363,7 +363,8 @@ private:
     void CreateChild(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
                      const Engine::Vector3& childOffsetPosition);
     Engine::World& world_;
-    std::vector<Engine::Task<void>> turnAttackAwaiters_;
+    // Filled every enemy turn and dropped with the battle: the next battle's takes these blocks.
+    Engine::RecycledFrames::Vector<Engine::Task<void>> turnAttackAwaiters_;
     const Table::WaveItem* wave_ = nullptr;
     // The formations' current spawn records as the appearance and the boss count last took them
     // (the formations' own records, kept only for the call that takes them; the lists' storage
