@@ -5,6 +5,7 @@
 // and the enemy skills call them with the same inputs on every client.
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -20,9 +21,10 @@ class EnemyGroupOperations {
 public:
     explicit EnemyGroupOperations(EnemyPositionManager& formations) : formations_(formations) {}
 
-    // The live enemies in registration order (the revive effect's owner is the first with a boss
-    // gauge), and the effect that owner sends towards each member of an eliminated group.
-    std::function<std::vector<IFormationEnemy*>()> registeredEnemies;
+    // Writes the live enemies in registration order into its list (the revive effect's owner is
+    // the first with a boss gauge), and the effect that owner sends towards each member of an
+    // eliminated group.
+    std::function<void(std::vector<IFormationEnemy*>& out)> registeredEnemies;
     std::function<void(IFormationEnemy& owner, const Engine::Vector3& target)> emitReviveEffect;
 
     // --- formation moves and revives: each takes the group off the dead-group list
@@ -42,7 +44,9 @@ public:
                                                IFormationEnemy* skillOwner);
     // The groups in the order a multi-elimination walks them: with `isRandom`, swapped by draws
     // from the shared generator seeded with `randSeed` (its state put back afterwards).
-    static std::vector<int32_t> EliminationOrder(const std::vector<int32_t>& targetGroupIndices, int32_t randSeed, bool isRandom);
+    // Written into `order`.
+    static void EliminationOrder(std::span<const int32_t> targetGroupIndices, int32_t randSeed, bool isRandom,
+                                 std::vector<int32_t>& order);
 
     // Only the turn player gives the obstacle; the others hear of it through its events.
     void EntryObstacleGroup(int32_t enemyGroupIndex, uint32_t obstacleTableID, bool isMyTurn);

@@ -32,12 +32,10 @@ EnemyGroupOperations OperationsOf(const EnemyManager& manager, EnemyPositionMana
             if (EnemyBaseController* e = member->enemy()) e->EmitReviveEffect(target, EnemyBaseController::LocatorType::TurnSkill);
         }
     };
-    ops.registeredEnemies = [&manager, &formations] {
-        std::vector<IFormationEnemy*> out;
+    ops.registeredEnemies = [&manager, &formations](std::vector<IFormationEnemy*>& out) {
         for (EnemyBaseController* e : EnemiesNow(manager)) {
             if (IFormationEnemy* m = formations.MemberOf(*e)) out.push_back(m);
         }
-        return out;
     };
     return ops;
 }

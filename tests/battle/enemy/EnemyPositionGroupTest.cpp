@@ -335,7 +335,7 @@ TEST_F(FormationTest, EliminationsCountTheirBudgetAndEmitEffectsOnlyWhenSomethin
         FakeEnemy boss(9, 0);
         boss.bossGauge = true;
         EnemyGroupOperations ops(f.manager);
-        ops.registeredEnemies = [&] { return std::vector<IFormationEnemy*>{&boss}; };
+        ops.registeredEnemies = [&](std::vector<IFormationEnemy*>& out) { out.push_back(&boss); };
         int effects = 0;
         ops.emitReviveEffect = [&](IFormationEnemy& owner, const Engine::Vector3&) {
             EXPECT_EQ(&owner, &boss);
