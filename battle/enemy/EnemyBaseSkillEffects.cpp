@@ -11,6 +11,7 @@
 #include "battle/field/TimeUtility.h"
 #include "battle/ports/LifeGaugePorts.h"
 #include "engine/core/Coverage.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/scene/SceneObject.h"
@@ -114,7 +115,8 @@ void EnemyBaseController::HealLife(int32_t addLife, bool isDispHealNum) {
 namespace {
 void StartFlight(EnemyBaseController& enemy, Engine::Enumerator routine) {
     Engine::Coverage::NoteInCurrent(Engine::Coverage::Family::Piece, "EnemyEffectFlight");
-    auto held = std::make_shared<Engine::Enumerator>(std::move(routine));
+    // The enumerator's shared state takes a reused block, as a timer's does.
+    auto held = std::allocate_shared<Engine::Enumerator>(Engine::RecycledFrames::Allocator<Engine::Enumerator>{}, std::move(routine));
     if (auto* director = TimeUtility::GameManager()) director->StartTimer(held);
     enemy.AddTimer(held);
 }
