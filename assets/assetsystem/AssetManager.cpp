@@ -491,7 +491,7 @@ std::shared_ptr<HandleImpl> AssetManager::InvokeAndCheck(Kind kind,
 bool AssetManager::KeyTest(const AssetKey& key) const {
     switch (key.kind) {
         case AssetKey::Kind::Reference:
-            return key.reference.RuntimeKeyIsValid() && keys_.count(key.reference.RuntimeKey()) > 0;
+            return Engine::AssetReference::IsValidRuntimeKey(key.RuntimeKey()) && keys_.count(key.RuntimeKey()) > 0;
         case AssetKey::Kind::Address: return keys_.count(key.Address()) > 0;
         case AssetKey::Kind::None: return false;
     }
@@ -591,18 +591,18 @@ HandlePtr AssetManager::InstantiateAsync(std::string_view path, const Engine::Ve
 }
 HandlePtr AssetManager::InstantiateAsync(const Engine::AssetReference& reference, InstanceCallback callback,
                                          HandleImpl::Callback onDestroyed) {
-    return Instantiate(AssetKey::Of(reference), {}, std::move(callback), std::move(onDestroyed));
+    return Instantiate(AssetKey::OfKept(reference), {}, std::move(callback), std::move(onDestroyed));
 }
 HandlePtr AssetManager::InstantiateAsync(const Engine::AssetReference& reference, Engine::SceneObject* parent,
                                          bool instantiateInWorldSpace, InstanceCallback callback,
                                          HandleImpl::Callback onDestroyed) {
-    return Instantiate(AssetKey::Of(reference), UnderParent(parent, instantiateInWorldSpace), std::move(callback),
+    return Instantiate(AssetKey::OfKept(reference), UnderParent(parent, instantiateInWorldSpace), std::move(callback),
                        std::move(onDestroyed));
 }
 HandlePtr AssetManager::InstantiateAsync(const Engine::AssetReference& reference, const Engine::Vector3& position,
                                          const Engine::Quaternion& rotation, Engine::SceneObject* parent,
                                          InstanceCallback callback, HandleImpl::Callback onDestroyed) {
-    return Instantiate(AssetKey::Of(reference), AtPose(position, rotation, parent), std::move(callback),
+    return Instantiate(AssetKey::OfKept(reference), AtPose(position, rotation, parent), std::move(callback),
                        std::move(onDestroyed));
 }
 

@@ -20,6 +20,7 @@
 #include "engine/assets/AssetPackage.h"
 #include "engine/assets/AssetReference.h"
 #include "engine/assets/AssetTypes.h"
+#include "engine/core/KeptNames.h"
 #include "engine/core/RecycledFrames.h"
 #include "engine/core/SmallFunction.h"
 #include "framework/SingletonComponent.h"
@@ -36,6 +37,9 @@ struct AssetKey {
     // An address kept for the process (one of Engine::KeptNames), read in place of `address`: a
     // request's key is copied into its handle, and a kept one is copied without its text.
     const std::string* keptAddress = nullptr;
+    // A reference's runtime key kept so too, read in place of `reference`'s: the battle's pools
+    // load the same few references wave after wave.
+    const std::string* keptRuntimeKey = nullptr;
 
     static AssetKey Of(std::string a) {
         AssetKey key;
@@ -49,6 +53,13 @@ struct AssetKey {
         key.reference = r;
         return key;
     }
+    // A reference whose runtime key is kept for the process (an asset's, from a bounded set).
+    static AssetKey OfKept(const Engine::AssetReference& r) {
+        AssetKey key;
+        key.kind = Kind::Reference;
+        key.keptRuntimeKey = &Engine::KeptNames::Get(r.RuntimeKey());
+        return key;
+    }
     static AssetKey OfKept(const std::string& kept) {
         AssetKey key;
         key.kind = Kind::Address;
@@ -57,8 +68,9 @@ struct AssetKey {
     }
     bool IsNone() const { return kind == Kind::None; }
     const std::string& Address() const { return keptAddress ? *keptAddress : address; }
+    const std::string& RuntimeKey() const { return keptRuntimeKey ? *keptRuntimeKey : reference.RuntimeKey(); }
     // The package key: the address or the runtime key.
-    const std::string& PackageKey() const { return kind == Kind::Reference ? reference.RuntimeKey() : Address(); }
+    const std::string& PackageKey() const { return kind == Kind::Reference ? RuntimeKey() : Address(); }
 };
 
 class HandleImpl : public Handle, public std::enable_shared_from_this<HandleImpl> {
@@ -222,7 +234,7 @@ public:
     template <class T>
     HandlePtr LoadAsync(const Engine::AssetReference& reference, std::function<void(T, Handle&)> callback = nullptr,
                         HandleImpl::Callback onDestroyed = nullptr) {
-        return Load(AssetKey::Of(reference), KindOf<T>(), Typed<T>(std::move(callback)), std::move(onDestroyed));
+        return Load(AssetKey::OfKept(reference), KindOf<T>(), Typed<T>(std::move(callback)), std::move(onDestroyed));
     }
 
     using InstanceCallback = std::function<void(Engine::SceneObject*, Handle&)>;

@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <memory>
 #include <utility>
 
 #include "battle/enemy/EnemyPositionManager.h"
 #include "battle/enemy/FormationEnemy.h"
 #include "engine/core/Debug.h"
+#include "engine/core/KeptLinks.h"
 #include "engine/math/Random.h"
 
 namespace Ovani::Battle {
@@ -76,40 +78,39 @@ void EnemyGroupOperations::EmitReviveEffects(IFormationEnemy* owner, const Enemy
 
 void EnemyGroupOperations::ReviveEliminationGroup(const EnemyEliminationParam& param) {
     IFormationEnemy* owner = BossGaugeOwner();
-    for (int32_t g : param.targetGroupIndices.value_or(std::vector<int32_t>{})) {
+    if (!param.targetGroupIndices) return;
+    for (int32_t g : *param.targetGroupIndices) {
         EnemyPositionGroup* group = Group(g, "ReviveEliminationGroup");
         if (!group) continue;
         if (group->EliminateAll(param.isAfterRemove) && param.isReviveEffect) EmitReviveEffects(owner, *group);
     }
 }
 
-namespace {
-// Shuffles `order` in place as EliminationOrder describes.
-void ShuffleEliminationOrder(std::vector<int32_t>& order, int32_t randSeed, bool isRandom) {
+void EnemyGroupOperations::EliminationOrder(std::span<const int32_t> targetGroupIndices, int32_t randSeed, bool isRandom,
+                                            std::vector<int32_t>& order) {
+    order.assign(targetGroupIndices.begin(), targetGroupIndices.end());
     if (!isRandom || order.empty()) return;
     Engine::SeededChoice(Engine::Random::Current(), randSeed, [&](Engine::Random& random) {
         const int n = static_cast<int>(order.size());
         for (int i = 0; i < n; ++i) std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(random.Range(0, n))]);
     });
 }
+
+namespace {
+// An elimination's order, kept on the thread; an elimination that set off another would take the next link.
+struct OrderLink {
+    bool inUse = false;
+    std::unique_ptr<OrderLink> inner;
+    std::vector<int32_t> order;
+};
 }  // namespace
 
-std::vector<int32_t> EnemyGroupOperations::EliminationOrder(const std::vector<int32_t>& targetGroupIndices, int32_t randSeed,
-                                                            bool isRandom) {
-    std::vector<int32_t> order = targetGroupIndices;
-    ShuffleEliminationOrder(order, randSeed, isRandom);
-    return order;
-}
-
 int32_t EnemyGroupOperations::EliminateMulti(const EnemyEliminationMultiParam& param, bool isRandom, IFormationEnemy* owner) {
-    // The order is walked in this thread's kept list, lent for the walk and taken back after it, so
-    // that an enemy turn's eliminations take no new memory; a walk made during this one finds the
-    // list lent out and uses one of its own.
-    thread_local std::vector<int32_t> keptOrder;
-    std::vector<int32_t> order = std::move(keptOrder);
-    order.clear();
-    if (param.targetGroupIndices) order.assign(param.targetGroupIndices->begin(), param.targetGroupIndices->end());
-    ShuffleEliminationOrder(order, param.randSeed, isRandom);
+    thread_local OrderLink kept;
+    Engine::LinkLease<OrderLink> lease(kept);
+    std::vector<int32_t>& order = lease.link().order;
+    EliminationOrder(param.targetGroupIndices ? std::span<const int32_t>(*param.targetGroupIndices) : std::span<const int32_t>(),
+                     param.randSeed, isRandom, order);
     int32_t budget = param.eliminationCount;
     int32_t eliminated = 0;
     for (int32_t g : order) {
@@ -120,7 +121,6 @@ int32_t EnemyGroupOperations::EliminateMulti(const EnemyEliminationMultiParam& p
         if (budget <= 1) break;
         --budget;
     }
-    keptOrder = std::move(order);
     return eliminated;
 }
 

@@ -5,6 +5,7 @@
 // and the enemy skills call them with the same inputs on every client.
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -44,7 +45,9 @@ public:
                                                IFormationEnemy* skillOwner);
     // The groups in the order a multi-elimination walks them: with `isRandom`, swapped by draws
     // from the shared generator seeded with `randSeed` (its state put back afterwards).
-    static std::vector<int32_t> EliminationOrder(const std::vector<int32_t>& targetGroupIndices, int32_t randSeed, bool isRandom);
+    // Written into `order`.
+    static void EliminationOrder(std::span<const int32_t> targetGroupIndices, int32_t randSeed, bool isRandom,
+                                 std::vector<int32_t>& order);
 
     // Only the turn player gives the obstacle; the others hear of it through its events.
     void EntryObstacleGroup(int32_t enemyGroupIndex, uint32_t obstacleTableID, bool isMyTurn);

@@ -402,7 +402,8 @@ private:
     void EntryChildren(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
                        const std::function<Engine::Vector3(size_t, const Table::EnemyObjectChildIDInfo&)>& placeOf);
     Engine::World& world_;
-    std::vector<Engine::Task<void>> turnAttackAwaiters_;
+    // Filled every enemy turn and dropped with the battle: the next battle's takes these blocks.
+    Engine::RecycledFrames::Vector<Engine::Task<void>> turnAttackAwaiters_;
     Engine::RecycledFrames::Vector<Engine::Guid> attackEnemyLists_;
     bool isAttackRunning_ = false;
     const Table::WaveItem* wave_ = nullptr;

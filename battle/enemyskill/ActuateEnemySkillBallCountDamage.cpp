@@ -12,6 +12,7 @@
 
 #include "battle/actuator/ActuateSkillContent.h"
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemiesNow.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemyskill/EnemySkillActuation.h"
 #include "battle/enemyskill/EnemySkillRoutine.h"
@@ -19,6 +20,7 @@
 #include "battle/ports/TurnPresentationPorts.h"
 #include "battle/ports/WaveTurnPorts.h"
 #include "engine/core/Debug.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/math/Quaternion.h"
@@ -89,15 +91,16 @@ Self::RowValues Self::ValuesOf(int32_t param1, int32_t param2, int32_t param3, i
     return v;
 }
 
-std::vector<float> Self::SmallFunnelAngles(int32_t damage) {
-    std::vector<float> angles;
+size_t Self::SmallFunnelAngles(int32_t damage, std::span<float> into) {
+    const size_t count = std::min(static_cast<size_t>(std::max(damage, 0)), into.size());
     float angle = 0.0f;
-    for (int32_t k = 0; k < damage; ++k) {
+    for (size_t k = 0; k < count; ++k) {
         angle += static_cast<float>(k) * 30.0f * (k % 2 == 0 ? 1.0f : -1.0f);
-        angles.push_back(angle);
+        into[k] = angle;
     }
-    return angles;
+    return count;
 }
+
 
 void Self::Exec(Engine::World& world, const ActuateSkillParam& content) {
     const auto record = Record(content);
@@ -106,7 +109,7 @@ void Self::Exec(Engine::World& world, const ActuateSkillParam& content) {
 
     auto parts = GuidTexts(content);
     // The list comes from a peer: no enemy turn names more casters than there are enemies.
-    const size_t enemyCount = enemies->Lists().size();
+    const size_t enemyCount = EnemiesNow(*enemies).size();
     if (parts.size() > enemyCount) {
         Engine::Debug::LogError(fmt::format("敵ターンスキル：ボールカウントダメージ：パラメーターの数が合っていません ( Count: {}, Enemies: {} )",
                                             parts.size(), enemyCount));
@@ -139,8 +142,9 @@ void Self::Exec(Engine::World& world, const ActuateSkillParam& content) {
 }
 
 Engine::Task<void> Self::ShootFunnelMissile(Engine::World* world, Engine::Guid enemy, Shot shot, Engine::CancellationToken token) {
-    std::vector<Engine::Task<Funnel>> launches;
-    std::vector<Engine::Task<void>> flights;
+    // A caster's funnels are launched every enemy turn: their tasks' lists take reused blocks.
+    Engine::RecycledFrames::Vector<Engine::Task<Funnel>> launches;
+    Engine::RecycledFrames::Vector<Engine::Task<void>> flights;
     std::exception_ptr failure;
     try {
         if (shot.startDelay > 0.0f) {
@@ -148,10 +152,11 @@ Engine::Task<void> Self::ShootFunnelMissile(Engine::World* world, Engine::Guid e
             co_await wait;
         }
         EnemyBaseController& caster = Caster(enemy, token);
-        if (shot.damage < 6) {
+        if (shot.damage <= static_cast<int32_t>(kMostSmallFunnels)) {
             const Vector3 forward = caster.forward();
-            const std::vector<float> angles = SmallFunnelAngles(shot.damage);
-            for (size_t k = 0; k < angles.size(); ++k) {
+            std::array<float, kMostSmallFunnels> angles{};
+            const size_t count = SmallFunnelAngles(shot.damage, angles);
+            for (size_t k = 0; k < count; ++k) {
                 Vector3 direction(0.0f, shot.radius, 0.0f);
                 if (angles[k] != 0.0f) direction = Engine::Quaternion::AngleAxis(angles[k], forward) * direction;
                 launches.push_back(Step1(world, enemy, SmallFunnelEffect, 0.3f, static_cast<float>(k) * MultipleFunnelStartDelayTime,

@@ -5,7 +5,9 @@
 // wave's remaining turns go down by the skill's damage, never below 0. Every client runs it from
 // the same message and lowers its own count; nothing is sent. Each caster's routine is one of the
 // enemy turn's awaiters, and the caster's turn-attack token ends it when the caster goes.
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "battle/actuator/ActuateSkillBase.h"
@@ -43,8 +45,11 @@ public:
         float launchStep = 0.0f, radiusRate = 0.0f, cycleSpeed = 0.0f, stiffness = 0.0f;
     };
     static RowValues ValuesOf(int32_t param1, int32_t param2, int32_t param3, int32_t param4, int32_t param5);
-    // The small funnels' angles about the caster's forward axis: 0, -30, +30, -60, +60 ...
-    static std::vector<float> SmallFunnelAngles(int32_t damage);
+    // The small funnels' angles about the caster's forward axis, 0, -30, +30, -60, +60 ..., one
+    // a damage, written into `into` (as many as fit); returns how many. Up to this damage the
+    // shot is of small funnels, above it of one big funnel.
+    static constexpr size_t kMostSmallFunnels = 5;
+    static size_t SmallFunnelAngles(int32_t damage, std::span<float> into);
 
     void Exec(Engine::World& world, const ActuateSkillParam& content) override;
 

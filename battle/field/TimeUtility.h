@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/core/Enumerator.h"
+#include "engine/core/SmallFunction.h"
 
 namespace Engine {
 class Coroutine;
@@ -24,9 +25,11 @@ class IBattleDirector;
 
 class TimeUtility {
 public:
-    using StartAction = std::function<void()>;
-    using WaitingAction = std::function<void(float)>;
-    using EndAction = std::function<void()>;
+    // Held in place (a lambda of a few captures, or a whole std::function): a battle starts
+    // timers every shot, and std::function would put each capture of a shared pointer on the heap.
+    using StartAction = Engine::SmallFunction<void()>;
+    using WaitingAction = Engine::SmallFunction<void(float)>;
+    using EndAction = Engine::SmallFunction<void()>;
     using Routine = std::shared_ptr<Engine::Enumerator>;
 
     // The battle director of the current world, or null outside a battle.

@@ -7,6 +7,7 @@
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GuidText.h"
 #include "engine/core/World.h"
 #include "framework/extensions/OptionalList.h"
 #include "net/ports/FieldObjectPorts.h"
@@ -248,7 +249,8 @@ void GameEnemyAttack::AttackWait() {
 
     const bool isMyTurn = r.IsMyTurn();
     Engine::RecycledFrames::Vector<int32_t> servedDeckHpGroups;
-    std::string ballCountGuids;
+    std::string& ballCountGuids = spares_.ballCountGuids ? *spares_.ballCountGuids : spares_.ballCountGuids.emplace();
+    ballCountGuids.clear();
     uint32_t ballCountSkillTableId = 0;
     IEnemyTurnAttacks* e = enemies();
     // Every attack of the group starts before any of its actions runs. The turn player runs its
@@ -282,7 +284,9 @@ void GameEnemyAttack::AttackWait() {
         } else if (skill == EnemySkillIDs::BallCountDamage) {
             // One action for all of them, after the group.
             if (!ballCountGuids.empty()) ballCountGuids += ",";
-            ballCountGuids += entity.enemy.ToString();
+            Engine::GuidText text;
+            Engine::AssignGuidText(entity.enemy, text);
+            ballCountGuids += text.view();
             ballCountSkillTableId = TurnSkillId(entity.turnAttackInfo);
         }
     }
@@ -312,8 +316,9 @@ void GameEnemyAttack::AttackWait() {
         ActuateSkillParam param;
         param.isEnemy = true;
         param.skillTableID = ballCountSkillTableId;
-        param.guidString = ballCountGuids;
+        param.guidString = std::move(spares_.ballCountGuids);
         r.EnemyTurnAction(param);
+        spares_.ballCountGuids = std::move(param.guidString);
     }
 
     float wait = 0.1f;

@@ -127,6 +127,8 @@ private:
         std::vector<TurnAttackEntity> entities;
         // The storage of the last turn action's lists and Guid text, for the next action's.
         ActuateSkillParamRoom actionRoom;
+        // The joined Guid text of the last ball-count action, for the next one's.
+        std::optional<std::string> ballCountGuids;
         ~Spares();
     };
     static Spares& ThisThreadSpares();

@@ -41,8 +41,10 @@ void GameShotTargetMarker::SetOutlineColor(const Engine::Color& begin, const Eng
     if (!renderer) return;
     const std::shared_ptr<Engine::Material> material = renderer->material();
     if (!material) return;
-    material->SetColor("_OutlineBeginColor", begin);
-    material->SetColor("_OutlineEndColor", end);
+    // Set every frame the guide shows: the names are made once, not as a temporary each call.
+    static const std::string kBegin = "_OutlineBeginColor", kEnd = "_OutlineEndColor";
+    material->SetColor(kBegin, begin);
+    material->SetColor(kEnd, end);
 }
 
 }  // namespace Ovani::Battle

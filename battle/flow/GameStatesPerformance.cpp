@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -384,8 +385,11 @@ void GameManager::CalcUnionVorchAttackPower(const std::vector<int32_t>& scores) 
     // does not shift the members after it on some clients and not on others.
     power.turnMemberIndex = 0;
     {
-        const std::vector<Api::Game::PlayerInfo> slots = Room(*this).DealtOrder();
-        std::vector<std::string> members;
+        // Worked out each time the union vorch strikes: the lists are kept on the thread.
+        thread_local std::vector<Api::Game::PlayerInfo> slots;
+        thread_local std::vector<std::string_view> members;
+        Room(*this).DealtOrder(slots);
+        members.clear();
         for (const auto& slot : slots) {
             if (std::find(members.begin(), members.end(), slot.UserId) == members.end()) members.push_back(slot.UserId);
         }

@@ -332,9 +332,9 @@ int32_t InGameDataManager::GetPlayerID(const std::string& userId) const {
     return 0;
 }
 
-std::string InGameDataManager::PlayerName(int32_t orderIndex) const {
+std::string_view InGameDataManager::PlayerName(int32_t orderIndex) const {
     const auto* player = GetPlayerInfoFromOrder(orderIndex);
-    return player ? player->UserName : std::string();
+    return player ? std::string_view(player->UserName) : std::string_view();
 }
 
 int32_t InGameDataManager::MaxQuestWave() const {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "assets/assetsystem/Handle.h"
@@ -140,7 +141,7 @@ public:
     int32_t naviCharacterId() const override { return naviCharacterId_; }
     bool isHideNavigationCharacter() const override { return isHideNavigationCharacter_; }
     bool isTutorial() const override { return isTutorial_; }
-    std::string PlayerName(int32_t orderIndex) const override;
+    std::string_view PlayerName(int32_t orderIndex) const override;
 
     // The battle cards as the director, the balls and the room read them. A card's ball skill is
     // the first effect of its special move; a move without effects gives none.

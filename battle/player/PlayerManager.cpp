@@ -166,7 +166,7 @@ void PlayerManager::SetUpObject(ObjectBaseController& object, const std::any& pa
         player->playerCharacterId = parts.characterId;
         player->playerCostumeId = parts.costumeId;
         const auto* quest = sceneObject()->world().Find<Battle::Ports::IBattleQuestData>();
-        player->userName = quest ? quest->PlayerName(p->OrderIndex) : std::string();
+        player->userName = quest ? quest->PlayerName(p->OrderIndex) : std::string_view();
     }
     // The stage's range bounds its runs and dives.
     player->moveRange = Engine::SceneObject::FindFirstObjectOfType<Battle::PlayerMoveRangeController>();

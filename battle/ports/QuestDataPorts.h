@@ -3,6 +3,7 @@
 // the character of each battle slot, the navigator, and the room's player names by slot.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Ovani::Battle::Ports {
@@ -15,8 +16,9 @@ public:
     virtual int32_t naviCharacterId() const = 0;
     virtual bool isHideNavigationCharacter() const = 0;
     virtual bool isTutorial() const = 0;
-    // The name of the player at an order slot (0..3); empty when there is none.
-    virtual std::string PlayerName(int32_t orderIndex) const = 0;
+    // The name of the player at an order slot (0..3); empty when there is none. Read in place:
+    // a player set up copies it into the name its pooled body keeps.
+    virtual std::string_view PlayerName(int32_t orderIndex) const = 0;
 };
 
 }  // namespace Ovani::Battle::Ports

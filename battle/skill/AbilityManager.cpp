@@ -9,6 +9,7 @@
 #include "battle/field/BallManager.h"
 #include "battle/field/TimeUtility.h"
 #include "engine/core/Enumerator.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/core/World.h"
 #include "net/ports/BattlePorts.h"
 
@@ -251,7 +252,8 @@ void AbilityManager::SetShotAbilityTimers(AbilityTriggerID shot) {
         Timer& slot = timers_[s][t];
         StopSlot(slot);
         if (!director) continue;
-        auto active = std::make_shared<bool>(true);
+        // The flag's block and the end action's room are reused shot after shot.
+        auto active = std::allocate_shared<bool>(Engine::RecycledFrames::Allocator<bool>{}, true);
         auto routine = TimeUtility::WaitForSeconds(static_cast<float>(e.timeMs) * 0.001f, nullptr, nullptr,
                                                    [active] { *active = false; });
         // A director that is going away runs no timer: the slot stays empty.

@@ -69,7 +69,7 @@ void PlayerManagerStandIn::SetUpObject(ObjectBaseController& object, const std::
     const PlayerIdParts parts = SplitPlayerId(p->PlayerId);
     const auto* quest = world_.Find<Ports::IBattleQuestData>();
     SetUpPlayer record{object.guid(), p->OrderIndex, p->PlayerId, parts.characterId, parts.costumeId,
-                       quest ? quest->PlayerName(p->OrderIndex) : std::string()};
+                       std::string(quest ? quest->PlayerName(p->OrderIndex) : std::string_view())};
     if (player) {
         player->orderIndex = record.orderIndex;
         player->playerId = record.playerId;

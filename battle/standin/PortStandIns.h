@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/ports/CardPorts.h"
@@ -65,7 +66,7 @@ public:
     static constexpr int32_t kDefaultNaviCharacterId = 10901;
     bool isHideNavigationCharacter() const override { return false; }
     bool isTutorial() const override { return false; }
-    std::string PlayerName(int32_t /*orderIndex*/) const override { return std::string(); }
+    std::string_view PlayerName(int32_t /*orderIndex*/) const override { return {}; }
 
 private:
     std::vector<int32_t> characterIds_{10101, 10201, 10301, 10401};

@@ -3,6 +3,7 @@
 // the shipped data). A reference whose key is empty is "not set"; one whose key is not a plain
 // key (a path separator run, a parent step) can never name a catalogue entry and is invalid.
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace Engine {
@@ -13,7 +14,9 @@ public:
     explicit AssetReference(std::string runtimeKey) : runtimeKey_(std::move(runtimeKey)) {}
 
     const std::string& RuntimeKey() const { return runtimeKey_; }
-    bool RuntimeKeyIsValid() const;
+    bool RuntimeKeyIsValid() const { return IsValidRuntimeKey(runtimeKey_); }
+    // Not empty, and no NUL or line break.
+    static bool IsValidRuntimeKey(std::string_view key);
 
     bool operator==(const AssetReference& other) const = default;
 

@@ -44,10 +44,9 @@ bool IsSha256Hex(const std::string& s) {
 
 }  // namespace
 
-bool AssetReference::RuntimeKeyIsValid() const {
-    if (runtimeKey_.empty()) return false;
-    return std::none_of(runtimeKey_.begin(), runtimeKey_.end(),
-                        [](char c) { return c == '\0' || c == '\n' || c == '\r'; });
+bool AssetReference::IsValidRuntimeKey(std::string_view key) {
+    if (key.empty()) return false;
+    return std::none_of(key.begin(), key.end(), [](char c) { return c == '\0' || c == '\n' || c == '\r'; });
 }
 
 std::vector<std::shared_ptr<const BundleInfo>> ResourceLocation::AllBundles() const {

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <utility>
-#include <vector>
+
+#include "engine/core/RecycledFrames.h"
 
 namespace Ovani {
 namespace {
@@ -67,7 +68,8 @@ bool GaussianElimination::Solve(std::span<float> b, std::span<float> A, int n) {
 }
 
 bool GaussianElimination::InvertMatrix(std::span<float> A, int n) {
-    std::vector<int> pivot(static_cast<size_t>(n > 0 ? n : 0));
+    // A curve's set-up inverts its system each time a skill builds a flight: the pivots' block is reused.
+    Engine::RecycledFrames::Vector<int> pivot(static_cast<size_t>(n > 0 ? n : 0));
     for (int k = 0; k < n; ++k) {
         int p = ChoosePivot(A, n, k);
         if (p < 0) return false;
@@ -92,7 +94,7 @@ bool GaussianElimination::InvertMatrix(std::span<float> A, int n) {
 }
 
 float GaussianElimination::Determinant(std::span<const float> A, int n) {
-    std::vector<float> copy(A.begin(), A.begin() + static_cast<std::ptrdiff_t>(n > 0 ? n * n : 0));
+    Engine::RecycledFrames::Vector<float> copy(A.begin(), A.begin() + static_cast<std::ptrdiff_t>(n > 0 ? n * n : 0));
     float q = 1.0f;
     if (!Forward(copy, {}, n, &q)) return 0.0f;
     return 1.0f / q;

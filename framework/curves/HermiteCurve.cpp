@@ -13,13 +13,13 @@ constexpr float kAbscissae[5] = {0.0f, 0.5384693f, -0.5384693f, 0.9061798f, -0.9
 constexpr float kWeights[5] = {0.5688889f, 0.4786287f, 0.4786287f, 0.2369269f, 0.2369269f};
 }  // namespace
 
-void HermiteCurve::Adopt(std::span<const Vector3> positions, std::span<const float> times, std::vector<Vector3> in,
-                         std::vector<Vector3> out) {
+void HermiteCurve::Adopt(std::span<const Vector3> positions, std::span<const float> times, std::span<const Vector3> in,
+                         std::span<const Vector3> out) {
     Count = static_cast<uint32_t>(positions.size());
     Positions.assign(positions.begin(), positions.end());
     Times.assign(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(Count));
-    InTangents = std::move(in);
-    OutTangents = std::move(out);
+    InTangents.assign(in.begin(), in.end());
+    OutTangents.assign(out.begin(), out.end());
     Lengths.assign(Count - 1, 0.0f);
     TotalLength = 0.0f;
     for (int i = 0; i < Segments(); ++i) {
@@ -36,8 +36,7 @@ bool HermiteCurve::Initialize(std::span<const Vector3> positions, std::span<cons
     const size_t segments = positions.size() - 1;
     if (times.size() < positions.size() || inTangents.size() < segments || outTangents.size() < segments)
         return false;
-    Adopt(positions, times, std::vector<Vector3>(inTangents.begin(), inTangents.begin() + segments),
-          std::vector<Vector3>(outTangents.begin(), outTangents.begin() + segments));
+    Adopt(positions, times, inTangents.first(segments), outTangents.first(segments));
     return true;
 }
 
@@ -64,8 +63,8 @@ bool HermiteCurve::InitializeSolved(System kind, std::span<const Vector3> positi
     const int n = static_cast<int>(positions.size());
     const auto& P = positions;
     const int m = closed ? n - 1 : n;
-    std::vector<float> M(static_cast<size_t>(m * m), 0.0f);
-    std::vector<Vector3> R(static_cast<size_t>(m), Vector3::zero());
+    Table<float> M(static_cast<size_t>(m * m), 0.0f);
+    Table<Vector3> R(static_cast<size_t>(m), Vector3::zero());
     auto at = [&](int r, int c) -> float& { return M[static_cast<size_t>(r + m * c)]; };
     for (int r = 1; r < m - 1; ++r) {
         at(r, r - 1) = 1.0f;
@@ -104,18 +103,18 @@ bool HermiteCurve::InitializeSolved(System kind, std::span<const Vector3> positi
         }
     }
     if (!GaussianElimination::InvertMatrix(M, m)) return false;
-    std::vector<Vector3> T(static_cast<size_t>(m), Vector3::zero());
+    Table<Vector3> T(static_cast<size_t>(m), Vector3::zero());
     for (int j = 0; j < m; ++j) {
         Vector3 sum = Vector3::zero();
         for (int r = 0; r < m; ++r) sum = sum + R[r] * at(j, r);
         T[j] = sum;
     }
-    std::vector<Vector3> in(static_cast<size_t>(n - 1)), out(static_cast<size_t>(n - 1));
+    Table<Vector3> in(static_cast<size_t>(n - 1)), out(static_cast<size_t>(n - 1));
     for (int j = 0; j <= n - 2 && j < m; ++j) in[j] = T[j];
     for (int j = 1; j <= n - 1 && j < m; ++j) out[j - 1] = T[j];
     if (kind == System::Cyclic) out[m - 1] = in[0];
     if (kind == System::Acyclic) out[m - 1] = in[0] * -1.0f;
-    Adopt(positions, times, std::move(in), std::move(out));
+    Adopt(positions, times, in, out);
     return true;
 }
 
@@ -133,12 +132,12 @@ bool HermiteCurve::InitializeTCB(std::span<const Vector3> positions, std::span<c
     const float arriveOut = oneMinusT * (1.0f - continuity) * (1.0f - bias) / 2.0f;
     auto chordIn = [&](int i) { return i == 0 ? E : P[i] - P[i - 1]; };
     auto chordOut = [&](int i) { return i == n - 1 ? E : P[i + 1] - P[i]; };
-    std::vector<Vector3> in(static_cast<size_t>(n - 1)), out(static_cast<size_t>(n - 1));
+    Table<Vector3> in(static_cast<size_t>(n - 1)), out(static_cast<size_t>(n - 1));
     for (int k = 0; k < n - 1; ++k) {
         in[k] = chordIn(k) * leaveIn + chordOut(k) * leaveOut;
         out[k] = chordIn(k + 1) * arriveIn + chordOut(k + 1) * arriveOut;
     }
-    Adopt(positions, times, std::move(in), std::move(out));
+    Adopt(positions, times, in, out);
     return true;
 }
 
@@ -242,9 +241,9 @@ bool HermiteCurve::Inverse(HermiteCurve& result) const {
         return false;
     }
     const int n = static_cast<int>(Count);
-    std::vector<Vector3> points(static_cast<size_t>(n));
+    Table<Vector3> points(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) points[i] = Positions[n - 1 - i];
-    std::vector<Vector3> in(static_cast<size_t>(n - 1)), out(static_cast<size_t>(n - 1));
+    Table<Vector3> in(static_cast<size_t>(n - 1)), out(static_cast<size_t>(n - 1));
     for (int i = 0; i < n - 1; ++i) {
         in[i] = OutTangents[n - 2 - i] * -1.0f;
         out[i] = InTangents[n - 2 - i] * -1.0f;

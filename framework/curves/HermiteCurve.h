@@ -4,8 +4,8 @@
 // the curve as it was; a built curve is rebuilt only after Clean().
 #include <cstdint>
 #include <span>
-#include <vector>
 
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Maths.h"
 #include "framework/curves/TimedCubicSegments.h"
 
@@ -41,11 +41,15 @@ public:
     // Builds in result the same path run backwards (times kept in order).
     bool Inverse(HermiteCurve& result) const;
 
-    std::vector<Vector3> Positions;
-    std::vector<Vector3> InTangents;
-    std::vector<Vector3> OutTangents;
-    std::vector<float> Times;
-    std::vector<float> Lengths;
+    // Kept blocks: a battle's skills build a curve for each flight, and each flight's tables take
+    // the blocks the last one gave back instead of new ones.
+    template <class T>
+    using Table = Engine::RecycledFrames::Vector<T>;
+    Table<Vector3> Positions;
+    Table<Vector3> InTangents;
+    Table<Vector3> OutTangents;
+    Table<float> Times;
+    Table<float> Lengths;
     float TotalLength = 0.0f;
     uint32_t Count = 0;
 
@@ -56,8 +60,8 @@ private:
     enum class System { Clamped, Natural, Cyclic, Acyclic };
     bool InitializeSolved(System kind, std::span<const Vector3> positions, std::span<const float> times,
                           Vector3 inTangent, Vector3 outTangent);
-    void Adopt(std::span<const Vector3> positions, std::span<const float> times, std::vector<Vector3> in,
-               std::vector<Vector3> out);
+    void Adopt(std::span<const Vector3> positions, std::span<const float> times, std::span<const Vector3> in,
+               std::span<const Vector3> out);
     CubicPolynomial SegmentCubic(int i) const;
     std::span<const float> KeyTimes() const { return {Times.data(), Count}; }
     Vector3 SegmentPoint(int i, float u) const;

@@ -627,14 +627,24 @@ void AppNetworkManager::TakeOverLeavers(const std::vector<std::string>& members,
 }
 
 std::vector<Api::Game::PlayerInfo> AppNetworkManager::DealtOrder() const {
+    std::vector<Api::Game::PlayerInfo> slots;
+    DealtOrder(slots);
+    return slots;
+}
+
+void AppNetworkManager::DealtOrder(std::vector<Api::Game::PlayerInfo>& slots) const {
     auto* order = world_.Find<IBattleOrder>();
-    if (!order) return {};
-    std::vector<Api::Game::PlayerInfo> slots = order->OrderList();
+    if (!order) {
+        slots.clear();
+        return;
+    }
+    // Copied over what `slots` held: its names' room is reused.
+    const std::vector<Api::Game::PlayerInfo>& dealt = order->OrderList();
+    slots.assign(dealt.begin(), dealt.end());
     for (const auto& [k, taken] : mTakenOverSlots) {
         // Only a slot still as the take-over left it: an order set up since is as dealt already.
         if (k < slots.size() && slots[k].UserId == taken.takenBy) slots[k] = taken.dealt;
     }
-    return slots;
 }
 
 void AppNetworkManager::RestartIngame() {

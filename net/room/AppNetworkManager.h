@@ -134,6 +134,7 @@ public:
     // holds the same, whenever it heard of a departure; what is shared by the room and hangs on
     // who plays which slot (the timing gauge's members, the union vorch's turn member) reads it.
     std::vector<Api::Game::PlayerInfo> DealtOrder() const;
+    void DealtOrder(std::vector<Api::Game::PlayerInfo>& into) const;
     // The card slots' owners as the room named them when its last game started: slot k is the
     // member at place k of the deck order then (empty before any game started, or when the order
     // named a seat no member held). The server deals its order afresh when a member leaves, and

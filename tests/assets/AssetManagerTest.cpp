@@ -266,6 +266,33 @@ TEST_F(AssetManagerTest, APathsAddressIsFoldedOnceAndKeptForEveryRequestOfIt) {
     again->Dispose();
 }
 
+// A reference's runtime key is kept too: the pools load the same references wave after wave,
+// and each request and its handle read the one kept key instead of copying its text.
+TEST_F(AssetManagerTest, AReferencesRuntimeKeyIsKeptForEveryRequestOfIt) {
+    AssetManager& m = StartManager();
+    auto service = m.SetServiceAsync(kHost, false);
+    ASSERT_TRUE(Await(service));
+    service->Dispose();
+    const auto keyOf = [](const HandlePtr& h) { return std::dynamic_pointer_cast<OperationHandle>(h)->Key(); };
+    auto first = m.LoadAsync<std::shared_ptr<Engine::PrefabAsset>>(Engine::AssetReference("guid-enemy"));
+    auto again = m.LoadAsync<std::shared_ptr<Engine::PrefabAsset>>(Engine::AssetReference("guid-enemy"));
+    ASSERT_TRUE(Await(first));
+    ASSERT_TRUE(Await(again));
+    EXPECT_EQ(first->Error(), ErrorCode::None);
+    EXPECT_NE(first->GetResult<std::shared_ptr<Engine::PrefabAsset>>(), nullptr);
+    EXPECT_EQ(keyOf(first).PackageKey(), "guid-enemy");
+    ASSERT_NE(keyOf(first).keptRuntimeKey, nullptr);
+    EXPECT_EQ(keyOf(first).keptRuntimeKey, keyOf(again).keptRuntimeKey);
+    EXPECT_TRUE(keyOf(first).reference.RuntimeKey().empty()) << "the request copied the key's text";
+    // A reference no catalogue names is still refused.
+    auto missing = m.LoadAsync<std::shared_ptr<Engine::PrefabAsset>>(Engine::AssetReference("guid-none"));
+    ASSERT_TRUE(Await(missing));
+    EXPECT_EQ(missing->Error(), ErrorCode::IsNotExistFile);
+    first->Dispose();
+    again->Dispose();
+    missing->Dispose();
+}
+
 TEST_F(AssetManagerTest, DisposalReleasesOnceKeepsErrorAndResumesAwaiters) {
     AssetManager& m = StartManager();
     package().SetFault("text/hello.txt", Engine::AssetFault::Hang);

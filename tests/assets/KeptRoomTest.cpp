@@ -16,6 +16,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/StateMachine.h"
+#include "framework/curves/HermiteCurve.h"
 
 namespace {
 
@@ -132,6 +133,36 @@ TEST(KeptRoom, ABattlesCurvesAreWrittenOnTheBlocksTheLastOnesLeftAndReadOnlyThei
         ASSERT_EQ(c->length(), 5);
         for (float t : {0.0f, 0.1f, 0.15f, 0.3f, 0.6f, 1.0f}) EXPECT_EQ(c->Evaluate(t), fresh.Evaluate(t)) << t;
     }
+}
+
+// A funnel's flight: a natural curve through six points, built each time a skill launches one.
+bool BuildFlight(Ovani::HermiteCurve& curve, float lift) {
+    const std::array<Engine::Vector3, 6> points{Engine::Vector3(0, 0, 0), Engine::Vector3(0.2f, lift, 0.1f),
+                                                Engine::Vector3(0.5f, 1.3f, 0.4f), Engine::Vector3(1.5f, 1.0f, 2.0f),
+                                                Engine::Vector3(2.5f, 0.8f, 3.5f), Engine::Vector3(3, 0.5f, 5)};
+    const std::array<float, 6> times{0.0f, 0.28f, 0.49f, 0.63f, 0.679f, 0.7f};
+    return curve.InitializeNatural(points, times);
+}
+
+TEST(KeptRoom, AFlightsCurveIsSolvedAndBuiltOnTheBlocksTheLastFlightLeft) {
+    std::vector<Engine::Vector3> first;
+    {
+        Ovani::HermiteCurve warm;
+        ASSERT_TRUE(BuildFlight(warm, 2.0f));
+        for (float t : {0.1f, 0.35f, 0.6f}) first.push_back(warm.Evaluate(t));
+    }
+    int64_t allocations = 0;
+    std::vector<Engine::Vector3> again;
+    again.reserve(3);
+    {
+        alloc_test::AllocationCount count;
+        Ovani::HermiteCurve curve;
+        ASSERT_TRUE(BuildFlight(curve, 2.0f));
+        for (float t : {0.1f, 0.35f, 0.6f}) again.push_back(curve.Evaluate(t));
+        allocations = count.count();
+    }
+    EXPECT_EQ(allocations, 0) << "the curve's system, pivots or tables took new blocks";
+    EXPECT_EQ(again, first);
 }
 
 }  // namespace

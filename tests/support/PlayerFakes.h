@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/ports/BattleSoundPorts.h"
@@ -92,8 +93,8 @@ public:
     int32_t naviCharacterId() const override { return navi; }
     bool isHideNavigationCharacter() const override { return hideNavi; }
     bool isTutorial() const override { return tutorial; }
-    std::string PlayerName(int32_t orderIndex) const override {
-        return orderIndex >= 0 && static_cast<size_t>(orderIndex) < names.size() ? names[static_cast<size_t>(orderIndex)] : "";
+    std::string_view PlayerName(int32_t orderIndex) const override {
+        return orderIndex >= 0 && static_cast<size_t>(orderIndex) < names.size() ? std::string_view(names[static_cast<size_t>(orderIndex)]) : std::string_view();
     }
     std::vector<int32_t> characters;
     std::vector<std::string> names;

@@ -421,6 +421,13 @@ TEST_F(FormationTest, ATopEliminationBringsOnAPlainGroupsNextFormationAndALoneFo
     }
 }
 
+// The order written into a list that held another one: it is written over, not added to.
+std::vector<int32_t> EliminationOrderOf(const std::vector<int32_t>& groups, int32_t seed, bool isRandom) {
+    std::vector<int32_t> order{7, 7, 7, 7, 7, 7, 7, 7};
+    EnemyGroupOperations::EliminationOrder(groups, seed, isRandom, order);
+    return order;
+}
+
 // An enemy playing out its death (its after-death skill) took its killing blow at one place in the
 // room's order and leaves that state on its own clock: an elimination leaves it to its death, and
 // a multi-elimination does not spend its count on a group that holds only such an enemy.
@@ -429,7 +436,7 @@ TEST_F(FormationTest, EliminationsLeaveAnEnemyPlayingOutItsDeathAndSpendNoCountO
     for (int32_t g = 0; g < 2; ++g) groups.push_back(Group(g, {Formation(1), Formation(1)}));
     const std::vector<int32_t> targets{0, 1};
     int seed = 0;
-    while (EnemyGroupOperations::EliminationOrder(targets, seed, true).front() != 0) ++seed;
+    while (EliminationOrderOf(targets, seed, true).front() != 0) ++seed;
     Formations f(Wave(groups));
     auto dying = f.Spawn(0, 1);
     dying[0]->life = 0;
@@ -452,12 +459,13 @@ TEST_F(FormationTest, EliminationsLeaveAnEnemyPlayingOutItsDeathAndSpendNoCountO
 TEST_F(FormationTest, OneSeedGivesOneEliminationOrderAndLeavesTheNextSharedDraw) {
     const std::vector<int32_t> groups{0, 1, 2, 3, 4, 5};
     Engine::Random before = Engine::Random::Current();
-    const auto a = EnemyGroupOperations::EliminationOrder(groups, 99, true);
-    const auto b = EnemyGroupOperations::EliminationOrder(groups, 99, true);
+    const auto a = EliminationOrderOf(groups, 99, true);
+    const auto b = EliminationOrderOf(groups, 99, true);
     EXPECT_EQ(a, b);
     EXPECT_TRUE(std::is_permutation(a.begin(), a.end(), groups.begin()));
     EXPECT_EQ(Engine::Random::Current().NextUInt(), before.NextUInt());
-    EXPECT_EQ(EnemyGroupOperations::EliminationOrder(groups, 99, false), groups);
+    EXPECT_EQ(EliminationOrderOf(groups, 99, false), groups);
+    EXPECT_EQ(EliminationOrderOf({}, 99, true), std::vector<int32_t>{});
 }
 
 // Every client loops a spent group itself, on its own clock after the enemy skill reached it, so

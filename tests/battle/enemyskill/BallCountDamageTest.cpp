@@ -5,6 +5,8 @@
 // gallery quest in a room of two: both clients take the same turns at the same barriers.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -62,8 +64,14 @@ TEST(BallCountDamageRow, ReadsWholeUnitsWithItsDefaultsAndClamps) {
         EXPECT_FLOAT_EQ(v.cycleSpeed, c.speed) << c.p4;
         EXPECT_FLOAT_EQ(v.stiffness, c.stiffness) << c.p5;
     }
-    EXPECT_EQ(Self::SmallFunnelAngles(1), (std::vector<float>{0.0f}));
-    EXPECT_EQ(Self::SmallFunnelAngles(5), (std::vector<float>{0.0f, -30.0f, 30.0f, -60.0f, 60.0f}));
+    const auto angles = [](int32_t damage) {
+        std::array<float, Self::kMostSmallFunnels> into{};
+        return std::vector<float>(into.begin(), into.begin() + static_cast<std::ptrdiff_t>(Self::SmallFunnelAngles(damage, into)));
+    };
+    EXPECT_EQ(angles(0), std::vector<float>{});
+    EXPECT_EQ(angles(1), (std::vector<float>{0.0f}));
+    EXPECT_EQ(angles(5), (std::vector<float>{0.0f, -30.0f, 30.0f, -60.0f, 60.0f}));
+    EXPECT_EQ(angles(9).size(), Self::kMostSmallFunnels) << "written only as far as the room goes";
 }
 
 class BallCountDamage : public ::testing::Test {

@@ -84,7 +84,7 @@ TEST(EliminationGallery, TheBossTakesTheSameStandingGroupsOffOnBothClients) {
                         Elimination e;
                         e.seed = a.param.randSeed;
                         e.groups = a.param.targetGroupIndices.value_or(std::vector<int32_t>{});
-                        e.order = Ovani::Battle::EnemyGroupOperations::EliminationOrder(e.groups, e.seed, true);
+                        Ovani::Battle::EnemyGroupOperations::EliminationOrder(e.groups, e.seed, true, e.order);
                         e.draw = Ovani::Battle::EnemySkill::SeededDraw(e.seed, 1, 2);
                         e.before = Among(last[i], e.groups);
                         e.after = TopsOf(*world, e.groups);

@@ -228,7 +228,11 @@ TEST_F(EnemyGroupSkills, MultiEliminationsTakeTheSeededGroupsAndCount) {
         p.groupCount = c.groupCount;
         int32_t expected = c.groupCount <= 1 ? 1 : c.groupCount;
         if (c.skill == kGeneralEliminationMulti) expected = battle.Do([&] { return Skill::SeededDraw(c.seed, 1, 2); });
-        const auto order = battle.Do([&] { return Ovani::Battle::EnemyGroupOperations::EliminationOrder(targets, c.seed, true); });
+        const auto order = battle.Do([&] {
+            std::vector<int32_t> out;
+            Ovani::Battle::EnemyGroupOperations::EliminationOrder(targets, c.seed, true, out);
+            return out;
+        });
         if (c.skill == kEliminationMulti) Run(Ovani::Battle::ActuateEnemySkillEliminationMulti{}, p);
         else Run(Ovani::Battle::ActuateEnemySkillGeneralEliminationMulti{}, p);
         battle.Frames(3);

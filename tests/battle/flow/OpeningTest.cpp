@@ -208,7 +208,7 @@ public:
     int32_t naviCharacterId() const override { return 9; }
     bool isHideNavigationCharacter() const override { return hide_; }
     bool isTutorial() const override { return false; }
-    std::string PlayerName(int32_t) const override { return {}; }
+    std::string_view PlayerName(int32_t) const override { return {}; }
 
 private:
     bool hide_;

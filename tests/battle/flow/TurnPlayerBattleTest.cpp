@@ -167,7 +167,7 @@ TEST_F(TurnPlayerBattle, ThePlayersCarryTheirSlotsNameCharacterAndCostumeAndRunI
     ASSERT_NE(range, nullptr);
     const std::vector<std::string> names = battle.Do([] {
         std::vector<std::string> out;
-        for (int32_t i = 0; i < 4; ++i) out.push_back(Ovani::Battle::InGameDataManager::Instance().PlayerName(i));
+        for (int32_t i = 0; i < 4; ++i) out.emplace_back(Ovani::Battle::InGameDataManager::Instance().PlayerName(i));
         return out;
     });
     const std::vector<int32_t> ids = battle.Do([&] { return quest->characterIds(); });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -179,7 +180,7 @@ TEST(HermiteCurve, ArcLengthBoundaries) {
 
     std::vector<float> wrong{0, 1};
     EXPECT_FALSE(curve.ResetTimes(wrong));
-    EXPECT_EQ(curve.Times, times);
+    EXPECT_TRUE(std::ranges::equal(curve.Times, times));
     std::vector<float> slower{0, 2, 4, 6};
     EXPECT_TRUE(curve.ResetTimes(slower));
     ExpectNear(curve.Evaluate(2), P[1], 1e-6f);
@@ -221,7 +222,7 @@ TEST(HermiteCurve, InverseRunsThePathBackwards) {
     ASSERT_TRUE(curve.InitializeNatural(P, times));
     ASSERT_TRUE(curve.Inverse(back));
     ASSERT_EQ(back.Count, 6u);
-    EXPECT_EQ(back.Times, times);
+    EXPECT_TRUE(std::ranges::equal(back.Times, times));
     for (float t : {0.0f, 0.4f, 1.7f, 3.2f, 5.0f}) ExpectNear(back.Evaluate(5 - t), curve.Evaluate(t), 1e-5f);
     EXPECT_NEAR(back.TotalLength, curve.TotalLength, 1e-4f);
     // A built result is not rebuilt, yet the call reports true.
