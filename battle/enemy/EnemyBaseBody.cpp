@@ -9,6 +9,7 @@
 #include "engine/core/KeptNames.h"
 #include "engine/core/RecycledFrames.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -19,6 +20,12 @@ std::shared_ptr<Engine::AnimationClip> NewClip(std::initializer_list<std::string
                                                             length, loop);
     clip->set_kept_name(Engine::KeptNames::Joined(nameParts));
     return clip;
+}
+
+Engine::MeshRenderer* AddPart(Engine::Scene& scene, Engine::SceneObject* body, const char* name) {
+    Engine::SceneObject* part = scene.CreateObject(name);
+    part->SetParent(body, false);
+    return part->AddComponent<Engine::MeshRenderer>();
 }
 
 Engine::SceneObject* Build(Engine::Scene& scene, const char* name, const Engine::Vector3& size, size_t kindClips) {

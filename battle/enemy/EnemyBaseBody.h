@@ -12,6 +12,7 @@
 
 namespace Engine {
 class AnimationClip;
+class MeshRenderer;
 class Scene;
 class SceneObject;
 }  // namespace Engine
@@ -21,6 +22,10 @@ namespace Ovani::Battle::EnemyBaseBody {
 // `kindClips`: how many clips the kind adds, so that the animator's list is made at its size once.
 Engine::SceneObject* Build(Engine::Scene& scene, const char* name, const Engine::Vector3& size = Engine::Vector3(1.0f, 2.0f, 1.0f),
                            size_t kindClips = 0);
+
+// A part of a body's model that has a renderer of its own (a hat, an armour, a shade): a child
+// named `name` carrying a mesh renderer.
+Engine::MeshRenderer* AddPart(Engine::Scene& scene, Engine::SceneObject* body, const char* name);
 
 // A clip for a body's animator, on a recycled block: every pooled copy of every wave makes its
 // own, and a battle's copies go with it. Its name, the parts joined in order, is a kept one that

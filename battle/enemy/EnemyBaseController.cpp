@@ -18,6 +18,8 @@
 #include "engine/core/RecycledFrames.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -82,7 +84,12 @@ void EnemyBaseController::Start() {
 
 Engine::SceneObject* EnemyBaseController::BuildTemplate(Engine::Scene& scene) {
     Engine::SceneObject* o = EnemyBaseBody::Build(scene, "EnemyBase");
-    o->AddComponent<EnemyBaseController>();
+    // Its model: a renderer in the asset's own material, which an attribute's copy replaces.
+    auto* renderer = EnemyBaseBody::AddPart(scene, o, "Model");
+    auto material = std::allocate_shared<Engine::Material>(Engine::RecycledFrames::Allocator<Engine::Material>{});
+    material->set_name(kAssetMaterial);
+    renderer->set_sharedMaterial(std::move(material));
+    o->AddComponent<EnemyBaseController>()->meshRenderer = renderer;
     return o;
 }
 

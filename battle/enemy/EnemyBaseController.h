@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/enemy/AttributeMaterials.h"
 #include "battle/enemy/EnemyDamageCalculation.h"
 #include "battle/enemy/EnemyDeathRules.h"
 #include "battle/enemy/EnemyFlags.h"
@@ -86,6 +87,8 @@ public:
     // clips at the compiled lengths, so clip ends come round headless.
     static constexpr const char* kTemplateAddress = "enemy/base";
     static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
+    // The name of the base template's own material.
+    static constexpr const char* kAssetMaterial = "Enemy_Base";
     // The clips of the base template, by name; a kind's template may carry others.
     static constexpr const char* kWaitClip = "Wait";
     static constexpr const char* kDamageClip = "Damage";
@@ -268,6 +271,21 @@ public:
     // of the enemy goes on after its death.
     void DispLifeGauge() override;
     void SetLifeGaugeDeathIcons();
+    // --- its colour (EnemyBaseMaterials.cpp): the asset's material of each attribute. As it
+    // appears (and as it is resumed) its renderers take their own copy of its attribute's, so
+    // that a flash on one enemy leaves the others of its colour as they are; an enemy of no
+    // colour (None, Invalid) keeps the asset's own material.
+    AttributeMaterials attributeMaterials;
+    // The skinned model's renderer beside `meshRenderer`, when the asset has one.
+    Engine::Ref<Engine::Renderer> skinnedMeshRenderer;
+    // The copies its renderers were given, over its lives (tests, coverage).
+    int32_t attributeMaterialCopies = 0;
+    std::shared_ptr<Engine::Material> GetAttributeMaterial() const { return attributeMaterials.Of(attributeID); }
+    virtual void InitAttributeMaterial();
+    // Each of its two renderers, where present, takes a new copy of the material.
+    void SetMaterial(const std::shared_ptr<Engine::Material>& material);
+    // A kind's other renderer takes its own copy (counted with the enemy's).
+    bool GiveMaterialCopy(Engine::Renderer* renderer, const std::shared_ptr<Engine::Material>& material);
     // The damage colour flash: the manager's damage colour fading to black over its length
     // (the manager's time for none), on the material's add colour; one flash at a time.
     std::optional<EnemyTimer> damageFlashTimer;

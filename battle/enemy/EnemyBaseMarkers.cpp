@@ -163,11 +163,12 @@ void EnemyBaseController::SetLifeGaugeDeathIcons() {
 
 void EnemyBaseController::SetMaterialColor(const Engine::Color& color) {
     materialAddColor = color;
-    Engine::Renderer* renderer = meshRenderer.get();
-    if (!renderer) return;
     static const std::string kAddColor = "_AddColor";
-    if (renderer->sharedMaterial()) renderer->material()->SetColor(kAddColor, color);
-    renderer->SetPropertyBlockColor(kAddColor, color);
+    for (Engine::Renderer* renderer : {meshRenderer.get(), skinnedMeshRenderer.get()}) {
+        if (!renderer) continue;
+        if (renderer->sharedMaterial()) renderer->material()->SetColor(kAddColor, color);
+        renderer->SetPropertyBlockColor(kAddColor, color);
+    }
 }
 
 void EnemyBaseController::InitDamageColor(float duration) {

@@ -159,6 +159,8 @@ void EnemyBaseController::SetInterruptedData() {
         lastBuffTurnCount = r.LastBuffTurn;
         CreateBuffAttackEffect();
     }
+    // Its colour, as an appearance gives it (the resumed enemy has none of its own yet).
+    InitAttributeMaterial();
     appearPosition = Vector(r.appearPosition);
     appearRotation = r.appearRotation;
     childOffsetPosition = Vector(r.childOffsetPosition);

@@ -50,6 +50,7 @@ void EnemyBaseController::InitAppear() {
     NoteAppearanceStart();
     appearTimer.Reset(AppearTime);
     if (sceneObject()) sceneObject()->transform()->set_localScale(Engine::Vector3(1.0f, 1.0f, 1.0f));
+    InitAttributeMaterial();
     CharacterBaseController::InitAppear();
     isOutOfTurnAttackList = false;
     AppearContent();

@@ -49,8 +49,8 @@ def run(quest, room):
     if len(blocks) != 1:
         return failures + [f"{name}: {len(blocks)} coverage blocks"]
     pieces = blocks[0].get("pieces", {})
-    if pieces.get("of") != 22:
-        failures.append(f"{name}: {pieces.get('of')} presentation pieces in the catalogue, not 22")
+    if pieces.get("of") != 23:
+        failures.append(f"{name}: {pieces.get('of')} presentation pieces in the catalogue, not 23")
     want = FLOORS[quest] | (set() if room else SOLO_ONLY.get(quest, set()))
     lost = sorted(want - set(pieces.get("reached", [])))
     if lost:

@@ -33,18 +33,19 @@ SOLO_SAVE_POINTS = {
 OBJECTS = 17
 # The presentation's pieces every battle runs, solo and in a room: the balls' back point and
 # marker, the stage-start, player-change and result events; the enemies' life gauges, the boss's
-# target marker, the damage flash, the attention icon and the turn skills' list; the character
+# target marker, the damage flash, the attention icon, the turn skills' list and the enemies'
+# renderers in their attribute's colour (the wave's red and green enemies); the character
 # cut-ins the battle screen loads and lends to its cut-ins, and the lines the cut-ins say (the
 # union vorch's stops and navigator in every battle).
 PIECES = {"BallBackPosition", "MarkerEffect", "StageStartEvent", "PlayerChangeEvent", "ResultEvent", "EnemyLifeGauge",
-          "EnemyTargetMarker", "EnemyDamageFlash", "EnemyAttentionIcon", "EnemyTurnSkillInfo", "CharacterCutIns",
+          "EnemyTargetMarker", "EnemyDamageFlash", "EnemyAttentionIcon", "EnemyTurnSkillInfo", "EnemyAttributeMaterial", "CharacterCutIns",
           "CharacterCutInLent", "CutInVoices"}
 # A solo battle also meets the stage's mascot, and its gauge pays for a special shot: the camera
 # frames the ball made in play and the special move's cut-in shows the card's picture. The pieces
 # quest 903 never meets (no death icon, heal number, skill effect flight, event move or escape)
 # hold their floors over the kind gallery (gallery_coverage.py).
 SOLO_PIECES = PIECES | {"CardIllustManager", "Mascot", "CameraTargetOfBallInPlay", "SpecialMoveCardIllust"}
-PIECE_CATALOGUE = 22
+PIECE_CATALOGUE = 23
 # The room's states beyond the solo ones, and the event codes a room's win and defeat send and
 # handle between them.
 ROOM_STATES = {"ServiceShotWait", "TurnAnnounce", "UnionVorchPerformance", "BallReturn"}

@@ -22,6 +22,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "net/ports/StagePorts.h"
@@ -65,6 +67,7 @@ Engine::SceneObject* BuildBaku(Engine::Scene& scene, const char* part) {
                                  {"_skill04", 1.5f}, {"_active01", 0.5f}, {"_active02", 1.0f, true}, {"_active03", 1.0f}}),
         Engine::Vector3(1.5f, 1.5f, 1.5f));
     auto* baku = o->GetComponent<Baku>();
+    baku->hatRenderer = EnemyBaseBody::AddPart(scene, o, "Hat");
     baku->childOffsetPosition = Engine::Vector3(0.0f, 1.0f, 0.0f);
     baku->LocatorAttack = Engine::Vector3(0.0f, 1.0f, 0.5f);
     return o;
@@ -91,6 +94,11 @@ Baku::EnemyBakuController() {
     // The asset's default height profile: up and back down over the way.
     moveYCurve = Engine::AnimationCurve({Engine::Keyframe(0.0f, 0.0f, 0.0f, 2.0f), Engine::Keyframe(0.5f, 0.5f),
                                          Engine::Keyframe(1.0f, 1.0f, 2.0f, 0.0f)});
+}
+
+void Baku::InitAttributeMaterial() {
+    EnemyBaseController::InitAttributeMaterial();
+    GiveMaterialCopy(hatRenderer.get(), GetAttributeMaterial());
 }
 
 const char* Baku::AnimObjectName() const { return IsBakuVariant(objectID) ? "enm001004101" : "enm001004201"; }
@@ -500,6 +508,8 @@ void Baku::StartSummonTeaCup() {
     } else {
         summonHat->SetPosition(hatPosition);
     }
+    // The summoned hat's model takes the boss's colour, as the hat on its own model does.
+    if (summonHat && GetAttributeMaterial()) summonHat->SetMaterial(static_cast<int32_t>(attributeID));
     if (summonHat) summonHat->Stop();
     summonTeaCupState = SummonTeaCupState::HatMoveBaseUp;
     attackTimer = Framework::Utility::TimeController(summonStTime, false, 0.0f);

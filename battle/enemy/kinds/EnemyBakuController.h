@@ -82,6 +82,9 @@ public:
     Engine::Vector3 startPosition, endPosition;
     SummonTeaCupState summonTeaCupState = SummonTeaCupState::None;
     Network::Ports::IEffectItem* summonHat = nullptr;
+    // The hat on its own model, painted in its attribute's colour as the hat it summons is.
+    Engine::Ref<Engine::Renderer> hatRenderer;
+    void InitAttributeMaterial() override;
     EnemyEliminationParam eliminationParam;
     Network::Ports::IEffectItem* summonSmokeEffect = nullptr;
     Engine::Vector3 summonTargetPosition;

@@ -45,6 +45,8 @@ Engine::SceneObject* EnemyBigShieldBumpoController::BuildTemplate(Engine::Scene&
     return o;
 }
 
+void EnemyBigShieldBumpoController::InitAttributeMaterial() { GiveMaterialCopy(meshRenderer.get(), GetAttributeMaterial()); }
+
 void EnemyBigShieldBumpoController::Start() {
     EnemyBaseController::Start();
     // A formation's enemy may stand without an appearance of its own: it reads its rows here.

@@ -30,6 +30,8 @@ public:
     static constexpr const char* kTemplateAddress = "enemy/bigshieldbumpo";
     static constexpr const char* kModel = "enm001004301";
     static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
+    // Only its model's renderer takes the attribute's copy.
+    void InitAttributeMaterial() override;
 
     struct Clips {
         int32_t anim_appear, anim_attack, anim_attack02, anim_damage, anim_dead, anim_guard, anim_guardBreakSt,

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "battle/enemy/EnemyBaseBody.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/KindEffects.h"
 #include "battle/enemy/kinds/SimpleKindBody.h"
@@ -9,6 +10,7 @@
 #include "data/master/MasterDataManager.h"
 #include "engine/anim/SimpleAnimator.h"
 #include "engine/core/Debug.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -29,7 +31,9 @@ Engine::SceneObject* BuildOf(Engine::Scene& scene, const char* name, const char*
                                          {Body::kAppear, Body::kDamage, Body::kDead, Body::kMove, {"wait01", 1.0f, true},
                                           {"wait02", 1.0f, true}, {"wait03", 1.0f, true}, {"active01", 1.2f, false},
                                           Body::kAttack, {"attack_02", 1.5f, false}});
-    Body::AddKind<Self>(o);
+    Self* bumpo = Body::AddKind<Self>(o);
+    bumpo->bumpoRenderer = EnemyBaseBody::AddPart(scene, o, "Body");
+    bumpo->bumpoMaterials = AttributeMaterials::Named("EnemyBumpo");
     return o;
 }
 
@@ -42,6 +46,11 @@ Engine::Vector3 Bezier(const Engine::Vector3& a, const Engine::Vector3& control,
 
 Engine::SceneObject* Self::BuildTemplate(Engine::Scene& scene) { return BuildOf(scene, "EnemyBombBumpo", kSmallModel); }
 Engine::SceneObject* Self::BuildBigTemplate(Engine::Scene& scene) { return BuildOf(scene, "EnemyBigBombBumpo", kBigModel); }
+
+void Self::InitAttributeMaterial() {
+    EnemyExecCountDownActiveSkillBaseController::InitAttributeMaterial();
+    GiveMaterialCopy(bumpoRenderer.get(), bumpoMaterials.Of(attributeID));
+}
 
 std::string Self::ClipModel() const { return objectID == ObjectID(kObjectId) ? kSmallModel : kBigModel; }
 

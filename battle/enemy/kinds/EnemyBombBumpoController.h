@@ -23,6 +23,10 @@ public:
     static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
     static Engine::SceneObject* BuildBigTemplate(Engine::Scene& scene);
     EnemyBombBumpoController() { waitMotion = "wait01"; }
+    // Its body, painted in its own bumpo colour of its attribute.
+    Engine::Ref<Engine::Renderer> bumpoRenderer;
+    AttributeMaterials bumpoMaterials;
+    void InitAttributeMaterial() override;
 
     // The master skills it reads from its active attacks.
     static constexpr int32_t kSelfExplosion = 23, kAttackExplosion = 24;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "battle/enemy/EnemyBaseBody.h"
 #include "battle/enemy/EnemyFlags.h"
 #include "battle/enemy/kinds/EnemyCrystalParts.h"
 #include "battle/enemy/kinds/SimpleKindBody.h"
@@ -59,12 +60,16 @@ Engine::SceneObject* Crystal::BuildTemplate(Engine::Scene& scene) {
     // The three armour meshes are part of the boss's own model.
     Engine::Renderer** meshes[] = {&kind->leftProtectRenderer, &kind->rightProtectRenderer, &kind->tailProtectRenderer};
     const char* names[] = {"LeftArmour", "RightArmour", "TailArmour"};
-    for (int i = 0; i < 3; ++i) {
-        Engine::SceneObject* mesh = scene.CreateObject(names[i]);
-        mesh->SetParent(o, false);
-        *meshes[i] = mesh->AddComponent<Engine::MeshRenderer>();
-    }
+    for (int i = 0; i < 3; ++i) *meshes[i] = EnemyBaseBody::AddPart(scene, o, names[i]);
+    kind->protectMaterials = AttributeMaterials::Named("EnemyCrystalProtect");
     return o;
+}
+
+void Crystal::InitAttributeMaterial() {
+    EnemyWeaknessBaseController::InitAttributeMaterial();
+    const auto armour = protectMaterials.Of(attributeID);
+    if (!armour) return;
+    for (Engine::Renderer* mesh : {leftProtectRenderer, tailProtectRenderer, rightProtectRenderer}) GiveMaterialCopy(mesh, armour);
 }
 
 // ----- set-up

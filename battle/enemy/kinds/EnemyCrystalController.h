@@ -34,6 +34,10 @@ public:
     Engine::Renderer* tailProtectRenderer = nullptr;
     Engine::Renderer* leftProtectRenderer = nullptr;
     Engine::Renderer* rightProtectRenderer = nullptr;
+    // The armour's material of each attribute.
+    AttributeMaterials protectMaterials;
+    // Its own colour, then its armour's.
+    void InitAttributeMaterial() override;
     EnemyCrystalWeakController* weakController = nullptr;
     EnemyCrystalProtecterController* tailProtecterController = nullptr;
     EnemyCrystalProtecterController* leftProtecterController = nullptr;

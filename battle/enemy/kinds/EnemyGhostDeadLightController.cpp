@@ -4,12 +4,17 @@
 
 #include <algorithm>
 
+#include "battle/enemy/EnemyBaseBody.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyGhostLightController.h"
 #include "battle/enemy/kinds/SimpleKindBody.h"
 #include "battle/enemy/kinds/KindGameStates.h"
 #include "battle/actuator/BulletGhostLightZoneController.h"
 #include "battle/actuator/BulletManager.h"
+#include "engine/core/RecycledFrames.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -25,8 +30,35 @@ constexpr SoundID kLightSound = static_cast<SoundID>(50029);
 Engine::SceneObject* LitLamp::BuildTemplate(Engine::Scene& scene) {
     Engine::SceneObject* o = Body::Build(scene, "EnemyGhostLightOn", EnemyGhostLightController::kModel,
                                          {Body::kAppear, Body::kDamage, Body::kDead, Body::kWait});
-    Body::AddKind<LitLamp>(o);
+    LitLamp* lamp = Body::AddKind<LitLamp>(o);
+    auto part = [&](const char* name) { return EnemyBaseBody::AddPart(scene, o, name); };
+    auto named = [](const char* name) {
+        auto m = std::allocate_shared<Engine::Material>(Engine::RecycledFrames::Allocator<Engine::Material>{});
+        m->set_name(name);
+        return m;
+    };
+    LightMaterials& m = lamp->materials;
+    m.lightOff = AttributeMaterials::Named("EnemyGhostLightOff");
+    m.lightOn = AttributeMaterials::Named("EnemyGhostLightOn");
+    m.attributeMeshList.push_back(part("Shade"));
+    m.lightHeadMesh = part("Head");
+    m.lightHeadOff = named("EnemyGhostLightHeadOff");
+    m.lightHeadOn = named("EnemyGhostLightHeadOn");
+    m.lightFilamentMesh = part("Filament");
+    m.lightFilamentOff = named("EnemyGhostLightFilamentOff");
+    m.lightFilamentOn = named("EnemyGhostLightFilamentOn");
     return o;
+}
+
+void LitLamp::InitAttributeMaterial() { SetLightMaterial(false); }
+
+void LitLamp::SetLightMaterial(bool isOn) {
+    if (const auto shade = (isOn ? materials.lightOn : materials.lightOff).Of(attributeID)) {
+        for (auto& r : materials.attributeMeshList) GiveMaterialCopy(r.get(), shade);
+    }
+    // The head and the filament light up whatever the lamp's colour (not an attribute's copy).
+    Battle::GiveMaterialCopy(materials.lightHeadMesh.get(), isOn ? materials.lightHeadOn : materials.lightHeadOff);
+    Battle::GiveMaterialCopy(materials.lightFilamentMesh.get(), isOn ? materials.lightFilamentOn : materials.lightFilamentOff);
 }
 
 void LitLamp::Start() {
@@ -75,6 +107,7 @@ void LitLamp::ExitAppear() {
 
 void LitLamp::LightOn() {
     isLightOn = true;
+    SetLightMaterial(true);
     lightHeadPosition = appearHeadEndPos;
 }
 

@@ -4,6 +4,8 @@
 // the hidden ghosts it touches, until the enemies' next
 // attack phase, when it dies.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/kinds/ChargeBossParts.h"
@@ -30,6 +32,20 @@ public:
     float lightAreaCircleSize = 1.0f;
     // Its light is on, and its light area has been opened (its light zone made).
     bool isLightOn = false, isAreaOpened = false;
+    // Its look with the light off and on: the shade in the attribute's colour, the head and the
+    // filament in their own.
+    struct LightMaterials {
+        AttributeMaterials lightOff, lightOn;
+        std::vector<Engine::Ref<Engine::Renderer>> attributeMeshList;
+        std::shared_ptr<Engine::Material> lightHeadOff, lightHeadOn;
+        Engine::Ref<Engine::Renderer> lightHeadMesh;
+        std::shared_ptr<Engine::Material> lightFilamentOff, lightFilamentOn;
+        Engine::Ref<Engine::Renderer> lightFilamentMesh;
+    };
+    LightMaterials materials;
+    // It shows its "off" look until its light comes on.
+    void InitAttributeMaterial() override;
+    void SetLightMaterial(bool isOn);
 
     // The lamp dies at once (its animation may call it).
     void EndGhostLight();

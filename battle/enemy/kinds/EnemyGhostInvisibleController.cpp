@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "battle/enemy/EnemyBaseBody.h"
 #include "battle/enemy/kinds/EnemyGhostController.h"
 #include "battle/enemy/kinds/SimpleKindBody.h"
 #include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -26,8 +29,18 @@ const Invisible::Clips& Invisible::clips() {
 
 Engine::SceneObject* Invisible::BuildTemplate(Engine::Scene& scene) {
     Engine::SceneObject* o = Body::Build(scene, "EnemyGhostInvisible", kModel, {Body::kAppear, Body::kMove, Body::kWait, Body::kAttack});
-    Body::AddKind<Invisible>(o);
+    Invisible* body = Body::AddKind<Invisible>(o);
+    // Its veil: the renderer beside the model that shows and hides with it.
+    body->anyMeshRenderers.push_back(EnemyBaseBody::AddPart(scene, o, "Veil"));
+    body->normalMaterials = AttributeMaterials::Named("EnemyGhostInvisible");
     return o;
+}
+
+void Invisible::InitAttributeMaterial() {
+    EnemyBaseController::InitAttributeMaterial();
+    const auto material = GetNormalMaterial(attributeID);
+    if (!material) return;
+    for (auto& r : anyMeshRenderers) GiveMaterialCopy(r.get(), material);
 }
 
 void Invisible::HitLight() {

@@ -2,6 +2,7 @@
 // The ghost's invisible body: a separate enemy, never hittable, that shows on the field while
 // the ghost itself is hidden. The lamp's light touching it asks the room to reveal its ghost.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ public:
 
     // The body's other renderers (its main one is `meshRenderer`).
     std::vector<Engine::Ref<Engine::Renderer>> anyMeshRenderers;
+    // The asset's colours of those other renderers, one per attribute.
+    AttributeMaterials normalMaterials;
+    std::shared_ptr<Engine::Material> GetNormalMaterial(AttributeID attribute) const { return normalMaterials.Of(attribute); }
+    void InitAttributeMaterial() override;
     // Reveal requests this client sent (tests, coverage).
     int32_t sentReveals = 0;
 

@@ -1,6 +1,10 @@
 #include "battle/enemy/kinds/EnemyGhostLightController.h"
 
+#include "battle/enemy/EnemyBaseBody.h"
 #include "battle/enemy/kinds/SimpleKindBody.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
 namespace Ovani::Battle {
@@ -24,8 +28,16 @@ const Lamp::Clips& Lamp::clips() {
 Engine::SceneObject* Lamp::BuildTemplate(Engine::Scene& scene) {
     Engine::SceneObject* o = Body::Build(scene, "EnemyGhostLightOff", kModel,
                                          {Body::kAppear, Body::kDamage, Body::kDead, Body::kMove, Body::kWait, Body::kAttack});
-    Body::AddKind<Lamp>(o);
+    Lamp* lamp = Body::AddKind<Lamp>(o);
+    lamp->anyAttributeMesh.push_back(EnemyBaseBody::AddPart(scene, o, "Shade"));
     return o;
+}
+
+void Lamp::InitAttributeMaterial() {
+    const auto material = GetAttributeMaterial();
+    if (!material) return;
+    SetMaterial(material);
+    for (auto& r : anyAttributeMesh) GiveMaterialCopy(r.get(), material);
 }
 
 void Lamp::ScaleToZero() {

@@ -1,6 +1,7 @@
 #pragma once
 // The switched-off lamp of a ghost wave: a plain enemy that vanishes at once when killed.
 #include <cstdint>
+#include <vector>
 
 #include "battle/enemy/EnemyBaseController.h"
 
@@ -23,6 +24,9 @@ public:
     int32_t GetDamageAnimeNameHash(int32_t) const override { return clips().damage; }
     int32_t GetDeadAnimeNameHash(int32_t) const override { return clips().dead; }
     void Dead(int32_t damage, const Engine::Vector3& force) override;
+    // Its shade beside the model, painted in the attribute's colour with it.
+    std::vector<Engine::Ref<Engine::Renderer>> anyAttributeMesh;
+    void InitAttributeMaterial() override;
 
 protected:
     void InitAppear() override;

@@ -18,6 +18,7 @@
 #include "engine/loop/FrameClock.h"
 #include "engine/math/EulerParts.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/RememberedCast.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -107,12 +108,15 @@ using Boss = EnemyGolemBossController;
 using Hand = EnemyGolemHandController;
 
 Engine::SceneObject* Boss::BuildTemplate(Engine::Scene& scene) {
-    return EnemyKindTemplates::Build<Boss>(
+    Engine::SceneObject* o = EnemyKindTemplates::Build<Boss>(
         scene, "EnemyGolemBoss",
         KindAssets::Clips("enm001002701", {{"_appear", 1.0f}, {"_damage", 0.5f}, {"_dead", 0.6f}, {"_dead_finish", 0.5f},
                                            {"_move", 1.0f, true}, {"_skill", 1.0f}, {"_wait", 1.0f, true}, {"_attack", 1.0f},
                                            {"_attack_02", 1.2f}}),
         Engine::Vector3(2.5f, 3.0f, 2.5f));
+    // Its model, painted in its attribute's colour.
+    o->GetComponent<Boss>()->meshRenderer = EnemyBaseBody::AddPart(scene, o, "Model");
+    return o;
 }
 
 Boss::EnemyGolemBossController()

@@ -10,6 +10,7 @@
 #include "battle/ports/LifeGaugePorts.h"
 #include "engine/anim/SimpleAnimator.h"
 #include "engine/core/Debug.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -22,9 +23,12 @@ constexpr SoundID kSeCallHand = static_cast<SoundID>(50036);  // se_enemy_golem_
 
 // `asset` a literal: the formatted clip list is kept under its address.
 Engine::SceneObject* BuildHand(Engine::Scene& scene, const char* name, const char* asset) {
-    return EnemyKindTemplates::Build<EnemyGolemHandController>(
+    Engine::SceneObject* o = EnemyKindTemplates::Build<EnemyGolemHandController>(
         scene, name, KindAssets::Clips(asset, {{"_appear", 1.0f}, {"_damage", 0.5f}, {"_dead", 0.8f}, {"_wait", 1.0f, true}}),
         Engine::Vector3(1.2f, 1.5f, 1.2f));
+    // Its model, painted in its attribute's colour.
+    o->GetComponent<EnemyGolemHandController>()->meshRenderer = EnemyBaseBody::AddPart(scene, o, "Model");
+    return o;
 }
 
 }  // namespace

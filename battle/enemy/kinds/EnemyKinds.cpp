@@ -1,5 +1,7 @@
 #include "battle/enemy/kinds/EnemyKinds.h"
 
+#include <utility>
+
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/kinds/EnemyTheAeolus.h"
 #include "battle/enemy/kinds/EnemyTheThunderer.h"
@@ -58,6 +60,7 @@
 #include "battle/enemy/kinds/EnemyEvolutionParts.h"
 #include "battle/enemy/kinds/EnemyCrystalController.h"
 #include "battle/enemy/kinds/EnemyCrystalParts.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Ovani::Battle::EnemyKinds {
 
@@ -71,11 +74,26 @@ ObjectKind KindOf() {
     return {ObjectID(Kind::kObjectId), ObjectTypeID::Enemy, Kind::kTemplateAddress, &Kind::BuildTemplate, PoolType::Temporary};
 }
 
+// Every kind's template carries the five attribute materials of the enemy assets, which its
+// enemies' renderers take their copy of as they appear.
+std::vector<ObjectKind> WithAttributeMaterials(std::vector<ObjectKind> kinds) {
+    for (ObjectKind& kind : kinds) {
+        kind.build = [build = std::move(kind.build)](Engine::Scene& scene) -> Engine::SceneObject* {
+            Engine::SceneObject* o = build(scene);
+            if (auto* enemy = o ? o->GetComponent<EnemyBaseController>() : nullptr) {
+                enemy->attributeMaterials = AttributeMaterials::Named(kAttributeMaterialPrefix);
+            }
+            return o;
+        };
+    }
+    return kinds;
+}
+
 }  // namespace
 
 const std::vector<ObjectKind>& Kinds() {
     constexpr auto kBase = EnemyBaseController::kTemplateAddress;
-    static const std::vector<ObjectKind> kinds = {
+    static const std::vector<ObjectKind> kinds = WithAttributeMaterials({
         {ObjectID(501), ObjectTypeID::Enemy, kBase, &EnemyBaseController::BuildTemplate, PoolType::Temporary},
         {ObjectID(502), ObjectTypeID::Enemy, kBase, &EnemyBaseController::BuildTemplate, PoolType::Temporary},
         {ObjectID(503), ObjectTypeID::Enemy, kBase, &EnemyBaseController::BuildTemplate, PoolType::Temporary},
@@ -249,7 +267,7 @@ const std::vector<ObjectKind>& Kinds() {
          &EnemyCrystalProtecterController::BuildRightTemplate, PoolType::Temporary},
         {ObjectID(EnemyCrystalProtecterController::kWeakObjectId), ObjectTypeID::Enemy, EnemyCrystalProtecterController::kWeakTemplateAddress,
          &EnemyCrystalProtecterController::BuildWeakTemplate, PoolType::Temporary},
-    };
+    });
     return kinds;
 }
 

@@ -9,5 +9,7 @@
 namespace Ovani::Battle::EnemyKinds {
 
 const std::vector<ObjectKind>& Kinds();
+// The enemy assets' attribute materials are named "<prefix>_Red" ... "<prefix>_Purple".
+inline constexpr const char* kAttributeMaterialPrefix = "Enemy";
 
 }  // namespace Ovani::Battle::EnemyKinds

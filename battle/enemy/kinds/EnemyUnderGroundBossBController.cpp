@@ -36,6 +36,14 @@ void EnemyUnderGroundBossBController::HideSecondMesh() {
     if (Engine::Renderer* r = meshRenderer01.get()) r->sceneObject()->SetActive(false);
 }
 
+void EnemyUnderGroundBossBController::InitAttributeMaterial() {
+    if (const auto material = GetAttributeMaterial()) {
+        SetMaterial(material);
+        GiveMaterialCopy(meshRenderer01.get(), material);
+    }
+    HideSecondMesh();
+}
+
 void EnemyUnderGroundBossBController::InitAppear() {
     EnemyBaseController::InitAppear();
     HideSecondMesh();

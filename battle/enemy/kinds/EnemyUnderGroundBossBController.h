@@ -25,6 +25,8 @@ public:
     void PlaySEEnemyBirthSet() override {}
     void PlayAppearSE(bool) override {}
     void SetInterruptedData() override;
+    // Its second mesh takes its colour too, and stays hidden.
+    void InitAttributeMaterial() override;
 
 protected:
     const Clips& clips() const override;

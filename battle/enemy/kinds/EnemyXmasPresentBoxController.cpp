@@ -16,6 +16,7 @@
 #include "data/master/EnemyRecords.h"
 #include "engine/anim/SimpleAnimator.h"
 #include "engine/core/Debug.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -27,17 +28,26 @@ using Box = EnemyXmasPresentBoxController;
 using Tree = EnemyXmasTreeController;
 
 Engine::SceneObject* BuildBox(Engine::Scene& scene, const char* part) {
-    return EnemyKindTemplates::Build<Box>(scene, "EnemyXmasPresentBox",
+    Engine::SceneObject* o = EnemyKindTemplates::Build<Box>(scene, "EnemyXmasPresentBox",
                                           KindAssets::Clips(part, {{"_appear", 1.0f}, {"_wait", 1.0f, true}, {"_wait02", 1.0f, true},
                                                                    {"_move", 1.0f, true}, {"_attack", 1.0f}, {"_damage", 0.5f},
                                                                    {"_dead", 0.5f}, {"_skill", 1.0f}}),
                                           Engine::Vector3(1.0f, 1.0f, 1.0f));
+    auto* box = o->GetComponent<Box>();
+    box->inBoxEnemyRenderer = EnemyBaseBody::AddPart(scene, o, "InBoxEnemy");
+    box->inBoxEnemyMaterials = AttributeMaterials::Named("EnemyXmasInBox");
+    return o;
 }
 
 }  // namespace
 
 Engine::SceneObject* Box::BuildTemplate(Engine::Scene& scene) { return BuildBox(scene, "enm001004801"); }
 Engine::SceneObject* Box::BuildHighTemplate(Engine::Scene& scene) { return BuildBox(scene, "enm001004901"); }
+
+void Box::InitAttributeMaterial() {
+    EnemyBaseController::InitAttributeMaterial();
+    GiveMaterialCopy(inBoxEnemyRenderer.get(), GetInBoxEnemyAttributeMaterial());
+}
 
 const char* Box::AnimObjectName() const { return objectID == static_cast<ObjectID>(kObjectId) ? "enm001004801" : "enm001004901"; }
 

@@ -2,6 +2,7 @@
 // A present box: on a timer of live play it asks for its charge skill, which throws a glowing ball
 // along an arc onto its tree and raises the tree's gauge. Boxes pair with the tree of their grade.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,11 @@ public:
     Engine::Vector3 startChargeEffectRoot{0.0f, 1.0f, 0.0f};
     std::optional<TimeController> chargeTimer;
     bool recastChargeSkill = false;
+    // The figure inside the box, in the colour of the box's attribute.
+    Engine::Ref<Engine::Renderer> inBoxEnemyRenderer;
+    AttributeMaterials inBoxEnemyMaterials;
+    std::shared_ptr<Engine::Material> GetInBoxEnemyAttributeMaterial() const { return inBoxEnemyMaterials.Of(attributeID); }
+    void InitAttributeMaterial() override;
 
     const char* AnimObjectName() const;
     // The hash of "anm_<asset><suffix>" (suffix a string literal).

@@ -1,0 +1,57 @@
+#include "battle/enemy/AttributeMaterials.h"
+
+#include <string>
+
+#include "engine/core/RecycledFrames.h"
+#include "engine/math/Color.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+
+namespace Ovani::Battle {
+
+std::shared_ptr<Engine::Material> AttributeMaterials::Of(AttributeID attribute) const {
+    switch (attribute) {
+        case AttributeID::Red: return red;
+        case AttributeID::Blue: return blue;
+        case AttributeID::Green: return green;
+        case AttributeID::Yellow: return yellow;
+        case AttributeID::Purple: return purple;
+        case AttributeID::Invalid:
+        case AttributeID::None: break;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// On recycled blocks: every pooled enemy of every wave builds its template's five anew, and an
+// appearance copies one.
+std::shared_ptr<Engine::Material> NewMaterial(std::string_view prefix, std::string_view colourName, const Engine::Color& tint) {
+    auto m = std::allocate_shared<Engine::Material>(Engine::RecycledFrames::Allocator<Engine::Material>{});
+    std::string name(prefix);
+    name += '_';
+    name += colourName;
+    m->set_name(name);
+    m->set_color(tint);
+    return m;
+}
+
+}  // namespace
+
+AttributeMaterials AttributeMaterials::Named(std::string_view prefix) {
+    AttributeMaterials m;
+    m.red = NewMaterial(prefix, "Red", Engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
+    m.blue = NewMaterial(prefix, "Blue", Engine::Color(0.0f, 0.0f, 1.0f, 1.0f));
+    m.green = NewMaterial(prefix, "Green", Engine::Color(0.0f, 1.0f, 0.0f, 1.0f));
+    m.yellow = NewMaterial(prefix, "Yellow", Engine::Color(1.0f, 1.0f, 0.0f, 1.0f));
+    m.purple = NewMaterial(prefix, "Purple", Engine::Color(0.5f, 0.0f, 1.0f, 1.0f));
+    return m;
+}
+
+bool GiveMaterialCopy(Engine::Renderer* renderer, const std::shared_ptr<Engine::Material>& material) {
+    if (!renderer || !material) return false;
+    renderer->set_material(std::allocate_shared<Engine::Material>(Engine::RecycledFrames::Allocator<Engine::Material>{}, *material));
+    return true;
+}
+
+}  // namespace Ovani::Battle
