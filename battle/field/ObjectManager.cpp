@@ -177,18 +177,18 @@ void ObjectManager::Awake() {
 
 void ObjectManager::OnDestroy() {
     sceneObject()->world().Withdraw<Ports::IObjectRegistry>(this);
-    const auto destroyAll = [](auto& list) {
-        for (const Ref& ref : list) {
-            if (ObjectBaseController* o = ref.get(); o && !o->isDestroying()) {
-                Detach(*o);
-                Engine::Destroy(o->sceneObject());
-            }
+    const auto destroy = [](ObjectBaseController* o) {
+        if (o && !o->isDestroying()) {
+            Detach(*o);
+            Engine::Destroy(o->sceneObject());
         }
-        list.clear();
     };
-    destroyAll(removeLists_);
-    destroyAll(removeLocalLists_);
-    destroyAll(lists_);
+    for (RemoveList* list : {&removeLists_, &removeLocalLists_}) {
+        for (const Removal& removal : *list) destroy(removal.object.get());
+        list->clear();
+    }
+    for (const Ref& ref : lists_) destroy(ref.get());
+    lists_.clear();
     index_.Clear();
     SingletonComponent::OnDestroy();
 }
@@ -367,11 +367,11 @@ Ports::IFieldObject* ObjectManager::Find(const Engine::Guid& guid) { return Find
 // --- removal -----------------------------------------------------------------------------------
 
 void ObjectManager::Remove(ObjectBaseController* object) {
-    if (object) removeLists_.emplace_back(object);
+    if (object) removeLists_.push_back({Ref(object), object->guid()});
 }
 
 void ObjectManager::DestroyObjectLocal(ObjectBaseController* object) {
-    if (object) removeLocalLists_.emplace_back(object);
+    if (object) removeLocalLists_.push_back({Ref(object), object->guid()});
 }
 
 void ObjectManager::DestroyObject(ObjectBaseController* object) {
@@ -422,9 +422,13 @@ void ObjectManager::UpdateObject(float deltaTime) {
     RemoveList removing;
     removing.swap(removeLists_);
     removeLists_.swap(spareRemoveLists_);
-    for (const Ref& ref : removing) {
-        ObjectBaseController* o = ref.get();
-        if (!o) continue;
+    for (const Removal& removal : removing) {
+        ObjectBaseController* o = removal.object.get();
+        // Gone, or handed out again under another Guid since its removal was asked for (the
+        // room's event of its destruction came first, and a creation took the instance from the
+        // pool): the removal was of the object it was then, and the one it is now stays. Taken,
+        // it would destroy an object the room has just made, on every client when it is sent.
+        if (!o || o->guid() != removal.guid) continue;
         // A second Remove of one object raises its event again, which then finds nothing; the
         // object, back in its pool by then, keeps its place there.
         if (FindObject(o->guid()) == o) Detach(*o);
@@ -435,9 +439,9 @@ void ObjectManager::UpdateObject(float deltaTime) {
     RemoveList local;
     local.swap(removeLocalLists_);
     removeLocalLists_.swap(spareRemoveLocalLists_);
-    for (const Ref& ref : local) {
-        ObjectBaseController* o = ref.get();
-        if (!o || o->isDestroying()) continue;
+    for (const Removal& removal : local) {
+        ObjectBaseController* o = removal.object.get();
+        if (!o || o->isDestroying() || o->guid() != removal.guid) continue;
         Detach(*o);
         Unlist(o);
         // Its kind's manager lets go of it too, so that no step meets a destroyed object.

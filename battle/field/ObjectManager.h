@@ -136,7 +136,13 @@ private:
     GuidIndex<ObjectBaseController> index_;
     // The removals asked for in this frame, and the room the last frame's took: each frame's
     // end walks the one and hands the other out for the next frame's, so neither is made anew.
-    using RemoveList = Refs;
+    // Each names its object with the Guid it had when asked for: a pooled instance may go back
+    // to its pool and come out again as another object before the frame's end.
+    struct Removal {
+        Ref object;
+        Engine::Guid guid;
+    };
+    using RemoveList = Engine::RecycledFrames::Vector<Removal>;
     RemoveList removeLists_, spareRemoveLists_;
     RemoveList removeLocalLists_, spareRemoveLocalLists_;
     std::vector<std::pair<std::string, std::string>> interruptedRecords_;

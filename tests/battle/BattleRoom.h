@@ -70,12 +70,17 @@ public:
             }
             return true;
         }));
+        if (!firstTurn.empty()) order_ = firstTurn;
         for (auto& c : clients_) {
             c->fakes.order->Set(order_);
             c->Do([&] { c->room->OnLoadingBegin(); });
         }
         for (auto& battle : battles_) battle->Load([this] { Frames(1); });
     }
+
+    // The players' turn order as (user id, name), when set before Start: Alice's room, and the
+    // turn first with whom it names first. Empty: seat order, Alice first.
+    std::vector<std::pair<std::string, std::string>> firstTurn;
 
     BattleSetup& battle(size_t i) { return *battles_.at(i); }
     // The battle scene of client i entered again: the old battle goes and a new one loads in

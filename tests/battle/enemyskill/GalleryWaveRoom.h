@@ -17,14 +17,15 @@
 
 namespace battle_test {
 
-// Both worlds play `wave` of `quest`, each with Guids of its own, until the turn world serves.
-inline void StartAtFirstServe(BattleRoom& room, uint32_t quest, uint32_t wave) {
+// Both worlds play `wave` of `quest`, each with Guids of its own, until the turn world (the
+// world of seat `turn`) serves.
+inline void StartAtFirstServe(BattleRoom& room, uint32_t quest, uint32_t wave, size_t turn = 0) {
     for (size_t i = 0; i < room.size(); ++i) {
         UseGalleryQuest(room.battle(i), quest, {wave});
         room.client(i).world.Get<Engine::GuidSource>().Seed(static_cast<uint32_t>(i + 1));
     }
     room.Start();
-    ASSERT_TRUE(room.Until([&] { return room.battle(0).director->CurrentState() == Ovani::GameStateID::ServiceShot; }, 900));
+    ASSERT_TRUE(room.Until([&] { return room.battle(turn).director->CurrentState() == Ovani::GameStateID::ServiceShot; }, 900));
 }
 
 // The first enemy of the kind on this world, or null.

@@ -100,11 +100,16 @@ constexpr uint32_t kShuffleWave = 125003, kShuffle = 125103;
 
 struct ShuffleRoom {
     battle_test::BattleRoom room;
+    // The seat with the turn: Alice's (who also made the room), or Bob's.
+    size_t turn = 0;
     battle_test::BattleSetup& alice() { return room.battle(0); }
     battle_test::BattleSetup& bob() { return room.battle(1); }
+    battle_test::BattleSetup& turnWorld() { return room.battle(turn); }
+    battle_test::BattleSetup& watcher() { return room.battle(1 - turn); }
 
     void Start() {
-        battle_test::StartAtFirstServe(room, kRootsQuest, kShuffleWave);
+        if (turn == 1) room.firstTurn = {{"uB", "Bob"}, {"uA", "Alice"}};
+        battle_test::StartAtFirstServe(room, kRootsQuest, kShuffleWave, turn);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         room.Frames(5);
     }
@@ -130,14 +135,30 @@ struct ShuffleRoom {
         return at == std::string::npos ? std::string() : line.substr(at, line.find(" remaining=") - at);
     }
     void SendShuffle() {
-        const std::string caster = alice().Do([&] {
-            for (auto* e : Ovani::Battle::EnemyManager::Of(alice().world())->Lists()) {
+        const std::string caster = turnWorld().Do([&] {
+            for (auto* e : Ovani::Battle::EnemyManager::Of(turnWorld().world())->Lists()) {
                 if (e->groupIndex == 0) return e->guid().ToString();
             }
             return std::string();
         });
         ASSERT_FALSE(caster.empty());
-        battle_test::SendEnemyTurnAction(alice(), kShuffle, caster, std::vector<int32_t>{1, 2});
+        battle_test::SendEnemyTurnAction(turnWorld(), kShuffle, caster, std::vector<int32_t>{1, 2});
+    }
+    // The shuffle sent with the watcher sitting out the room's frames (it reads the room's words
+    // later, all at once) until the turn player's next formations stand, which `next` gives;
+    // then both run on past the watcher's own second of the effects.
+    bool watcherLate = false;
+    void ShuffleHeardLate(std::set<std::string>& next) {
+        watcherLate = true;
+        room.held = [this](size_t client, long long) { return watcherLate && client == 1 - turn; };
+        ASSERT_NO_FATAL_FAILURE(SendShuffle());
+        ASSERT_TRUE(room.Until([&] { return Standing(turnWorld()).empty(); }, 120));
+        ASSERT_TRUE(room.Until([&] { return !Standing(turnWorld()).empty() && !Processing(turnWorld()); }, 120));
+        room.Frames(10);
+        next = Standing(turnWorld());
+        ASSERT_EQ(next.size(), 2u);
+        watcherLate = false;
+        room.Frames(90);
     }
 };
 
@@ -184,21 +205,33 @@ TEST(RootsGallery, InARoomTheEnemiesTurnWaitsUntilTheShuffledGroupsStandAgain) {
 TEST(RootsGallery, AWatcherHearingTheShuffleLateKeepsTheTurnPlayersNextFormation) {
     ShuffleRoom r;
     ASSERT_NO_FATAL_FAILURE(r.Start());
-    bool late = true;
-    r.room.held = [&](size_t client, long long) { return late && client == 1; };
-    ASSERT_NO_FATAL_FAILURE(r.SendShuffle());
-    ASSERT_TRUE(r.room.Until([&] { return r.Standing(r.alice()).empty(); }, 120));
-    ASSERT_TRUE(r.room.Until([&] { return !r.Standing(r.alice()).empty() && !r.Processing(r.alice()); }, 120));
-    r.room.Frames(10);
-    const std::set<std::string> next = r.Standing(r.alice());
-    ASSERT_EQ(next.size(), 2u);
-    late = false;
-    // Past the watcher's own second.
-    r.room.Frames(90);
+    std::set<std::string> next;
+    ASSERT_NO_FATAL_FAILURE(r.ShuffleHeardLate(next));
     EXPECT_FALSE(r.Processing(r.bob()));
     EXPECT_EQ(r.Standing(r.bob()), next);
     EXPECT_EQ(r.Groups(r.bob()), r.Groups(r.alice()));
     EXPECT_NE(r.Groups(r.alice()).find(" o"), std::string::npos) << "the groups show candidates of an order: " << r.Groups(r.alice());
+}
+
+// The same late watcher, now the room's maker while the other has the turn: it takes the turn
+// player's shuffle, her removals of the old formations and her next formations, made from the
+// very instances those removals have just given back to its pool, all in one frame. Its own
+// shuffle's removals of the old members are overtaken: they must not take the new formations
+// (which the room's maker, allowed to remove objects, would send to every client), or the turn
+// player's groups would find nothing standing and end.
+TEST(RootsGallery, ALateWatcherThatMadeTheRoomKeepsTheNextFormationsMadeFromItsPool) {
+    ShuffleRoom r;
+    r.turn = 1;
+    ASSERT_NO_FATAL_FAILURE(r.Start());
+    ASSERT_TRUE(r.turnWorld().Do([] { return Ovani::AppNetworkManager::Current().IsMyTurn(); }));
+    ASSERT_FALSE(r.watcher().Do([] { return Ovani::AppNetworkManager::Current().IsMyTurn(); }));
+    std::set<std::string> next;
+    ASSERT_NO_FATAL_FAILURE(r.ShuffleHeardLate(next));
+    EXPECT_FALSE(r.Processing(r.watcher()));
+    EXPECT_EQ(r.Standing(r.turnWorld()), next) << "the turn player's next formations still stand";
+    EXPECT_EQ(r.Standing(r.watcher()), next);
+    EXPECT_EQ(r.Groups(r.watcher()), r.Groups(r.turnWorld()));
+    EXPECT_EQ(r.Groups(r.turnWorld()).find(" fin"), std::string::npos) << r.Groups(r.turnWorld());
 }
 
 }  // namespace

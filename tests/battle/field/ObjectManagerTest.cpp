@@ -133,6 +133,33 @@ TEST_F(ObjectRegistry, Removal) {
     EXPECT_EQ(battle.registry->FindObject(enemyGuid), nullptr);
 }
 
+// A removal asked for and then overtaken in its frame: the room's event of the object's
+// destruction comes first (a client hearing the turn player's words late takes them all in one
+// frame), the instance goes back to its pool, and a creation of that frame takes it out again as
+// another object. The frame's end lets the new object be; an object it names still goes.
+TEST_F(ObjectRegistry, ARemovalOvertakenByThePoolLeavesTheObjectMadeFromTheSameInstance) {
+    ObjectBaseController* old = Enter(StandIn::Item, ObjectTypeID::Item, {0, 0, 0});
+    ObjectBaseController* other = Enter(StandIn::Item, ObjectTypeID::Item, {0, 0, 1});
+    ASSERT_TRUE(old && other);
+    const Engine::Guid oldGuid = old->guid();
+    const Engine::Guid otherGuid = other->guid();
+    battle.Do([&] {
+        battle.registry->Remove(old);
+        battle.registry->Remove(other);
+        battle.registry->DestroySub(oldGuid);
+    });
+    ObjectBaseController* made = Enter(StandIn::Item, ObjectTypeID::Item, {0, 0, 2});
+    ASSERT_EQ(made, old) << "the creation takes the instance just given back";
+    const Engine::Guid madeGuid = made->guid();
+    ASSERT_NE(madeGuid, oldGuid);
+
+    battle.Frames(1);
+    EXPECT_EQ(battle.registry->FindObject(madeGuid), made);
+    EXPECT_EQ(battle.standIns->items->Count(), 1u);
+    EXPECT_EQ(removals->seen, std::vector<Engine::Guid>{otherGuid}) << "no removal event for the new object";
+    EXPECT_EQ(battle.registry->FindObject(otherGuid), nullptr);
+}
+
 TEST_F(ObjectRegistry, SetActiveShowsAndHidesOnlyTheKindsWithRoots) {
     const ObjectTypeID withRoot[] = {ObjectTypeID::Player, ObjectTypeID::Enemy, ObjectTypeID::Item,
                                      ObjectTypeID::Ball,   ObjectTypeID::Bullet, ObjectTypeID::Placement};
