@@ -662,6 +662,7 @@ BattlePorts::EnemyPositionGroupInterruptedData EnemyPositionGroup::SaveInterrupt
             for (const RandomIndexParam& r : root->order) d.RandomIndexParamArray.push_back({r.index, r.tmp});
         }
     }
+    if (const Formation* root = Root(rootIndex); root && root->randomAppearCount > 0) d.RandomAppearIndex = root->randomAppearIndex;
     return d;
 }
 
@@ -715,6 +716,14 @@ void EnemyPositionGroup::LoadInterruptedData(const BattlePorts::EnemyPositionGro
                 Debug::LogWarning(fmt::format("EnemyPositionGroup {}: a saved random order of {} does not fit a formation of {}",
                                               GroupIndex, d.RandomIndexParamArray.size(), len));
             }
+        }
+    }
+    if (Formation* root = Root(rootIndex); root && d.RandomAppearIndex >= 0) {
+        if (root->randomAppearCount > 0 && d.RandomAppearIndex < root->positions) {
+            root->randomAppearIndex = d.RandomAppearIndex;
+        } else {
+            Debug::LogWarning(fmt::format("EnemyPositionGroup {}: a saved window start {} does not fit formation {} of {}",
+                                          GroupIndex, d.RandomAppearIndex, rootIndex, root->positions));
         }
     }
     // The attacks of each enemy's slot, as the first group of this index holds it.

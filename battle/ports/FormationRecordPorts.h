@@ -43,7 +43,10 @@ struct RandomIndexInterruptedData {
 };
 
 // One formation group's progress along its roots. Files written before the last two arrays
-// existed read with them empty.
+// existed read with them empty. `RandomAppearIndex` is the window start of the formation at
+// `RootIndex` (which of its random order's candidates its next spawn shows): without it a group
+// resumed after its candidates came on would show the first ones again. -1 (older files): the
+// group keeps its table's.
 struct EnemyPositionGroupInterruptedData {
     int32_t GroupIndex = -1;
     int32_t RootIndex = 0;
@@ -58,6 +61,7 @@ struct EnemyPositionGroupInterruptedData {
     bool IsExistRandomIndexParam = false;
     std::vector<TurnAttackWorkInterruptedData> TurnAttackWorkBackupArray;
     std::vector<RandomIndexInterruptedData> RandomIndexParamArray;
+    int32_t RandomAppearIndex = -1;
 
     OVANI_RECORD(EnemyPositionGroupInterruptedData, Field("GroupIndex", &EnemyPositionGroupInterruptedData::GroupIndex),
                  Field("RootIndex", &EnemyPositionGroupInterruptedData::RootIndex),
@@ -71,7 +75,8 @@ struct EnemyPositionGroupInterruptedData {
                  Field("IsFinish", &EnemyPositionGroupInterruptedData::IsFinish),
                  Field("IsExistRandomIndexParam", &EnemyPositionGroupInterruptedData::IsExistRandomIndexParam),
                  Field("TurnAttackWorkBackupArray", &EnemyPositionGroupInterruptedData::TurnAttackWorkBackupArray),
-                 Field("RandomIndexParamArray", &EnemyPositionGroupInterruptedData::RandomIndexParamArray));
+                 Field("RandomIndexParamArray", &EnemyPositionGroupInterruptedData::RandomIndexParamArray),
+                 Field("RandomAppearIndex", &EnemyPositionGroupInterruptedData::RandomAppearIndex));
 };
 
 // The wave's formations: the target gauges shown, the boss's total life, one record per group in

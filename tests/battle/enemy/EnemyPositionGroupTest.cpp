@@ -622,6 +622,47 @@ TEST_F(FormationTest, TheResumeRecordRoundTripsAndARecordOfAnotherGroupCountStar
     EXPECT_TRUE(three.manager.DeadGroupIndexes().empty());
 }
 
+// A battle suspended after a random formation's candidates came on resumes it as it stood: the
+// order, and the window start its last candidate moved on, so a respawn of the formation shows the
+// next candidates and not the first again. A file without the window start keeps the table's.
+TEST_F(FormationTest, AResumedRandomFormationKeepsItsOrderAndWindowStart) {
+    auto root = Formation(3, 1);
+    root.RandomIndexArray = std::vector<Table::EnemyPositionRoot::RandomIndexParam>{{2, 0}, {1, 0}, {0, 0}};
+    const auto wave = Wave({Group(0, {root})});
+    Formations f(wave);
+    auto shown = f.Spawn(0, 3);
+    ASSERT_EQ(f.group(0).Root(0)->randomAppearIndex, 1);
+    const auto read = Engine::JsonUtility::FromJson<BattlePorts::EnemyPositionManagerInterruptedData>(
+        Engine::JsonUtility::ToJson(f.manager.SaveInterruptedData()));
+    std::vector<IFormationEnemy*> live;
+    for (auto& e : shown) live.push_back(e.get());
+
+    Formations resumed(wave);
+    resumed.manager.IsWaitLoadInterruptedData = true;
+    ASSERT_TRUE(resumed.manager.LoadInterruptedData(read, live));
+    EXPECT_EQ(resumed.group(0).Root(0)->randomAppearIndex, 1);
+    EXPECT_EQ(OrderOf(resumed.group(0)), (std::vector<int32_t>{2, 1, 0}));
+    EXPECT_EQ(resumed.group(0).DigestText(), f.group(0).DigestText());
+    // Its next spawn shows the order's second candidate, as the uninterrupted group's does.
+    const auto next = resumed.Spawn(0, 3);
+    const auto again = f.Spawn(0, 3);
+    for (size_t i = 0; i < next.size(); ++i) {
+        EXPECT_EQ(next[i]->randomDispOk, again[i]->randomDispOk) << "candidate " << i;
+    }
+    EXPECT_TRUE(next[1]->randomDispOk);
+
+    // An older file, and one whose window start lies outside the formation, keep the table's.
+    for (const int32_t window : {-1, 3}) {
+        SCOPED_TRACE(window);
+        auto old = read;
+        old.GroupInterruptedDataArray[0].RandomAppearIndex = window;
+        Formations plain(wave);
+        plain.manager.IsWaitLoadInterruptedData = true;
+        ASSERT_TRUE(plain.manager.LoadInterruptedData(old, live));
+        EXPECT_EQ(plain.group(0).Root(0)->randomAppearIndex, 0);
+    }
+}
+
 TEST_F(FormationTest, TheSyncOfAShuffledGroupDecodesInPythonToTheGroupsState) {
     auto root = Formation(3, 1);
     root.RandomIndexArray = std::vector<Table::EnemyPositionRoot::RandomIndexParam>{{0, 0}, {2, 0}, {1, 0}};
