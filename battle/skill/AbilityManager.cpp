@@ -156,9 +156,9 @@ bool AbilityManager::IsAbilityTrigger(AbilityTriggerID trigger) const {
 int64_t AbilityManager::Sum(AbilityEffectID type) const {
     int64_t sum = 0;
     // In list order: a combo effect's check may empty the slot a later effect of its type reads.
-    for (const Effect& e : GetAbilityEffectList(type)) {
+    GetAbilityEffectList(type, [&](const Effect& e) {
         if (IsAbilityConditions(e)) sum += e.param1;
-    }
+    });
     return sum;
 }
 

@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <ranges>
 #include <vector>
 
 #include "battle/field/AttributeUtil.h"
@@ -111,13 +110,15 @@ private:
     const BallBaseController* CurrentBall() const;
     // The current ball's card's effects; null without a current ball.
     const std::vector<Effect>* CurrentEffects() const;
-    // The current ball's card's effects of one type, in list order, read in place (none without
-    // a current ball).
-    auto GetAbilityEffectList(AbilityEffectID type) const {
-        static const std::vector<Effect> kNone;
+    // The current ball's card's effects of one type, each handed to `visit` in place, in list
+    // order (none without a current ball).
+    template <class Visit>
+    void GetAbilityEffectList(AbilityEffectID type, Visit&& visit) const {
         const std::vector<Effect>* effects = CurrentEffects();
-        return std::views::filter(effects ? *effects : kNone,
-                                  [type](const Effect& e) { return e.effectType == static_cast<uint32_t>(type); });
+        if (!effects) return;
+        for (const Effect& e : *effects) {
+            if (e.effectType == static_cast<uint32_t>(type)) visit(e);
+        }
     }
     // The sum of Param1 over the current ball's effects of `type` whose trigger holds, wide.
     int64_t Sum(AbilityEffectID type) const;
