@@ -45,10 +45,12 @@ EnemyBaseController* EnemyManager::GetLastWaveEnemyStateDead() const {
     return nullptr;
 }
 
+bool IsDeadShownOf(const EnemyBaseController& e, int32_t g, int32_t root) {
+    return e.groupIndex == g && e.IsDisAppeared() && IsShownByChance(e) && (root == -1 || e.rootIndex == root);
+}
+
 std::vector<EnemyBaseController*> EnemyManager::GetDeadEnemies(int32_t g, int32_t root) const {
-    return Where(Lists(), [&](const EnemyBaseController& e) {
-        return e.groupIndex == g && e.IsDisAppeared() && IsShownByChance(e) && (root == -1 || e.rootIndex == root);
-    });
+    return Where(Lists(), [&](const EnemyBaseController& e) { return IsDeadShownOf(e, g, root); });
 }
 
 std::vector<EnemyBaseController*> EnemyManager::GetKilledEnemies(int32_t g, int32_t root) const {

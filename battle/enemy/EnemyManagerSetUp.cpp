@@ -265,8 +265,15 @@ void EnemyManager::CreateChildDaruma(EnemyBaseController& parent, const Table::L
     const Engine::Vector3 spot = parent.appearPosition;
     parent.appearPosition = spot + DarumaHeadRaise(children->size(), childOffset);
     parent.set_position(parent.appearPosition);
-    EntryChildren(parent, children, [&](size_t k, const Table::EnemyObjectChildIDInfo&) {
-        return DarumaChildPlacement(spot, Engine::Vector3(), *children, k, childOffset).position;
+    // The placement reads its three inputs through one reference, so that the placing function
+    // holds it in its own room instead of taking a heap block at every stack.
+    const struct {
+        const Engine::Vector3& spot;
+        const Table::List<Table::EnemyObjectChildIDInfo>& children;
+        const Engine::Vector3& childOffset;
+    } stack{spot, children, childOffset};
+    EntryChildren(parent, children, [&stack](size_t k, const Table::EnemyObjectChildIDInfo&) {
+        return DarumaChildPlacement(stack.spot, Engine::Vector3(), *stack.children, k, stack.childOffset).position;
     });
 }
 

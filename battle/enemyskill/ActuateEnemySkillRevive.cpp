@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/enemy/ProcessingTurnSkillMark.h"
+#include "battle/enemy/EnemiesNow.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemyskill/EnemyGroupSkillActuators.h"
@@ -33,9 +34,14 @@ void ActuateEnemySkillRevive::Exec(Engine::World& world, const ActuateSkillParam
     // Nothing to revive: the mark ends here, so the enemies' turn goes on.
     if (Groups(content).empty()) return;
     for (int32_t g : Groups(content)) {
-        const auto dead = enemies->GetDeadEnemies(g, -1);
-        if (!dead.empty()) caster->PlayOneShot(kBirthSet);
-        for (const EnemyBaseController* e : dead) caster->EmitReviveEffect(e->position());
+        // A walk over the enemies as they are now: a revive in every enemy turn makes no list.
+        bool played = false;
+        for (const EnemyBaseController* e : EnemiesNow(*enemies)) {
+            if (!IsDeadShownOf(*e, g, -1)) continue;
+            if (!played) caster->PlayOneShot(kBirthSet);
+            played = true;
+            caster->EmitReviveEffect(e->position());
+        }
     }
     // Each group comes back after the effects, even one without dead enemies; the first to
     // come back ends the mark.

@@ -26,6 +26,7 @@
 #include "battle/player/PlayerMoveRangeController.h"
 #include "battle/player/SwingRules.h"
 #include "battle/player/WeaponBaseController.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Quaternion.h"
 #include "framework/TimeController.h"
 
@@ -68,7 +69,8 @@ public:
     int32_t playerId = 0;
     int32_t playerCharacterId = 0;
     int32_t networkPlayerID = 0;
-    std::string userName;
+    // On kept blocks: each battle's player bodies are new, and a name is past the small-string room.
+    Engine::RecycledFrames::String userName;
     bool isMyTurn = false;
 
     // --- movement

@@ -279,6 +279,7 @@ void BattleUiRecorder::ShowSkillInfo(uint32_t cardID, uint32_t skillLevel, const
     skillInfo.cardID = cardID;
     skillInfo.skillLevel = skillLevel;
     skillInfo.playerSkillIds.clear();
+    skillInfo.playerSkillIds.reserve(playerSkills.size());
     for (const auto& skill : playerSkills) skillInfo.playerSkillIds.push_back(skill.id);
     calls.Append("ShowSkillInfo({},{},[{}])", cardID, skillLevel, fmt::join(skillInfo.playerSkillIds, ","));
 }

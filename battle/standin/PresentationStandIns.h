@@ -324,7 +324,8 @@ public:
     struct SkillInfo {
         bool visible = false;
         uint32_t cardID = 0, skillLevel = 0;
-        std::vector<uint32_t> playerSkillIds;
+        // On kept blocks: each battle's recorder is new, and a pick-up shows a few skills.
+        Engine::RecycledFrames::Vector<uint32_t> playerSkillIds;
     };
     SkillInfo skillInfo;
     void ShowSkillInfo(uint32_t cardID, uint32_t skillLevel, const std::vector<Ports::PlayerSkillShow>& playerSkills) override;

@@ -1,4 +1,5 @@
 #include "engine/render/Renderer.h"
+#include <iterator>
 
 namespace Engine {
 
@@ -31,7 +32,7 @@ void Renderer::set_sharedMaterial(std::shared_ptr<Material> m) {
     instanced_[0] = false;
 }
 
-std::vector<std::shared_ptr<Material>> Renderer::materials() {
+const Renderer::Materials& Renderer::materials() {
     for (size_t i = 0; i < shared_.size(); ++i) {
         if (!instanced_[i] && shared_[i]) {
             shared_[i] = std::make_shared<Material>(*shared_[i]);
@@ -42,7 +43,7 @@ std::vector<std::shared_ptr<Material>> Renderer::materials() {
 }
 
 void Renderer::set_sharedMaterials(std::vector<std::shared_ptr<Material>> m) {
-    shared_ = std::move(m);
+    shared_.assign(std::make_move_iterator(m.begin()), std::make_move_iterator(m.end()));
     instanced_.assign(shared_.size(), false);
 }
 

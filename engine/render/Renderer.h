@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/RecycledFrames.h"
 #include "engine/math/Color.h"
 #include "engine/math/Gradient.h"
 #include "engine/scene/Component.h"
@@ -31,8 +32,9 @@ public:
     void set_material(std::shared_ptr<Material> m);
     std::shared_ptr<Material> sharedMaterial() const { return shared_.empty() ? nullptr : shared_[0]; }
     void set_sharedMaterial(std::shared_ptr<Material> m);
-    std::vector<std::shared_ptr<Material>> materials();
-    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return shared_; }
+    using Materials = RecycledFrames::Vector<std::shared_ptr<Material>>;
+    const Materials& materials();
+    const Materials& sharedMaterials() const { return shared_; }
     void set_sharedMaterials(std::vector<std::shared_ptr<Material>> m);
 
     void SetPropertyBlock(const MaterialPropertyBlock& block) { propertyBlock_ = block; }
@@ -52,8 +54,9 @@ public:
 
 
 private:
-    std::vector<std::shared_ptr<Material>> shared_;
-    std::vector<bool> instanced_;
+    // On kept blocks: each battle's bodies are new renderers, each given its material.
+    Materials shared_;
+    RecycledFrames::Vector<bool> instanced_;
     MaterialPropertyBlock propertyBlock_;
 };
 

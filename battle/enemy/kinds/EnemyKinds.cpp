@@ -1,5 +1,6 @@
 #include "battle/enemy/kinds/EnemyKinds.h"
 
+#include <deque>
 #include <utility>
 
 #include "battle/enemy/EnemyBaseController.h"
@@ -76,10 +77,15 @@ ObjectKind KindOf() {
 
 // Every kind's template carries the five attribute materials of the enemy assets, which its
 // enemies' renderers take their copy of as they appear.
+// The kinds' own builders are kept here for the process (the kinds' list is), and the wrapper
+// holds only a pointer to its one: it then fits in the builder's own room, and a template build,
+// which copies the builder, takes no heap block for it.
 std::vector<ObjectKind> WithAttributeMaterials(std::vector<ObjectKind> kinds) {
+    static std::deque<Engine::Templates::Builder> inner;
     for (ObjectKind& kind : kinds) {
-        kind.build = [build = std::move(kind.build)](Engine::Scene& scene) -> Engine::SceneObject* {
-            Engine::SceneObject* o = build(scene);
+        const Engine::Templates::Builder* build = &inner.emplace_back(std::move(kind.build));
+        kind.build = [build](Engine::Scene& scene) -> Engine::SceneObject* {
+            Engine::SceneObject* o = (*build)(scene);
             if (auto* enemy = o ? o->GetComponent<EnemyBaseController>() : nullptr) {
                 enemy->attributeMaterials = AttributeMaterials::Named(kAttributeMaterialPrefix);
             }

@@ -60,7 +60,10 @@ void EnemyShieldBumpoController::Awake() {
 
 void EnemyShieldBumpoController::OnDestroy() {
     if (shieldObject) {
-        shieldObject->SetParent(nullptr, true);
+        // Torn down with the enemy, the shield is going with it and cannot leave its tree (the
+        // call would only be refused and warn); taken off alone, the enemy lets it go first.
+        const bool goingWithEnemy = sceneObject() && sceneObject()->isDestroying() && shieldObject->IsChildOf(sceneObject());
+        if (!goingWithEnemy) shieldObject->SetParent(nullptr, true);
         Engine::Destroy(shieldObject.get());
         shieldObject = nullptr;
     }

@@ -161,7 +161,7 @@ void ExpectBegun(battle_test::BattleWorld& battle, const PickupCase& c, const st
     std::vector<uint32_t> skills;
     for (const auto& skill : info.playerSkills) skills.push_back(skill.id);
     EXPECT_FALSE(skills.empty());
-    EXPECT_EQ(ui.skillInfo.playerSkillIds, skills);
+    EXPECT_EQ(std::vector<uint32_t>(ui.skillInfo.playerSkillIds.begin(), ui.skillInfo.playerSkillIds.end()), skills);
     EXPECT_EQ(battle.world().Find<Ovani::Battle::Ports::ICardItems>()->currentSkillID(), static_cast<int32_t>(Ovani::ObjectID(14)));
     // Enemies stand under the skill bit, balls stop, the players too unless they may move.
     const Ovani::Battle::EnemyManager* enemies = Ovani::Battle::EnemyManager::Of(battle.world());

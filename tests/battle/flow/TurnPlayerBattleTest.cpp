@@ -180,7 +180,7 @@ TEST_F(TurnPlayerBattle, ThePlayersCarryTheirSlotsNameCharacterAndCostumeAndRunI
         EXPECT_EQ(p->playerCharacterId, (id / 100) % 100);
         EXPECT_EQ(p->playerCostumeId, id % 100);
         EXPECT_NE(p->playerCharacterId, 0);
-        EXPECT_EQ(p->userName, names[i]);
+        EXPECT_EQ(std::string_view(p->userName), names[i]);
         EXPECT_EQ(p->GetPlayCue("shot_pull", 1), "vch_0010" + std::to_string(p->playerCharacterId) + "_shot_pull_01");
         EXPECT_EQ(p->moveRange.get(), range);
     }

@@ -21,6 +21,7 @@
 #include "battle/field/ObjectManager.h"
 #include "battle/standin/BattleSoundRecorder.h"
 #include "engine/anim/SimpleAnimator.h"
+#include "engine/core/Debug.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -171,6 +172,19 @@ TEST_F(SimpleKinds, AShieldBumpoGuardsWithinSixtyDegreesOfItsFrontButNeverAForce
         Vector3 direction = OffFront(row.degrees);
         EXPECT_EQ(shield->IsDefenceable(direction, row.forced), row.guarded) << row.degrees << (row.forced ? " forced" : "");
     }
+}
+
+TEST_F(SimpleKinds, AShieldBumpoTornDownTakesItsShieldWithItWithoutTryingToMoveItOut) {
+    auto* shield = Make<EnemyShieldBumpoController>(103);
+    ASSERT_NE(shield, nullptr);
+    ASSERT_TRUE(Until(shield, ObjectState::Wait));
+    const Engine::Ref<Engine::SceneObject> part = shield->shieldObject;
+    ASSERT_TRUE(part.get());
+    Engine::LogCapture logs;
+    battle.Do([&] { Engine::Destroy(shield->sceneObject()); });
+    battle.Frames(2);
+    EXPECT_EQ(part.get(), nullptr);
+    EXPECT_FALSE(logs.Contains("Cannot change the parent")) << logs.Entries().size();
 }
 
 TEST_F(SimpleKinds, AShieldBumpoTurnsAwayABallFromItsFrontAndPlaysItsGuardThenWaitsAgain) {
