@@ -1,6 +1,8 @@
 #include "battle/enemy/AttributeMaterials.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/RecycledFrames.h"
 #include "engine/math/Color.h"
@@ -24,10 +26,8 @@ std::shared_ptr<Engine::Material> AttributeMaterials::Of(AttributeID attribute) 
 
 namespace {
 
-// On recycled blocks: every pooled enemy of every wave builds its template's five anew, and an
-// appearance copies one.
 std::shared_ptr<Engine::Material> NewMaterial(std::string_view prefix, std::string_view colourName, const Engine::Color& tint) {
-    auto m = std::allocate_shared<Engine::Material>(Engine::RecycledFrames::Allocator<Engine::Material>{});
+    auto m = std::make_shared<Engine::Material>();
     std::string name(prefix);
     name += '_';
     name += colourName;
@@ -39,12 +39,20 @@ std::shared_ptr<Engine::Material> NewMaterial(std::string_view prefix, std::stri
 }  // namespace
 
 AttributeMaterials AttributeMaterials::Named(std::string_view prefix) {
+    // Made once a thread for each name and shared by every template of that name: a template
+    // only lends its five to be copied (an appearance copies one), so a later battle's templates,
+    // and each pooled body of a wave, make none.
+    thread_local std::vector<std::pair<std::string, AttributeMaterials>> made;
+    for (const auto& [name, materials] : made) {
+        if (name == prefix) return materials;
+    }
     AttributeMaterials m;
     m.red = NewMaterial(prefix, "Red", Engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
     m.blue = NewMaterial(prefix, "Blue", Engine::Color(0.0f, 0.0f, 1.0f, 1.0f));
     m.green = NewMaterial(prefix, "Green", Engine::Color(0.0f, 1.0f, 0.0f, 1.0f));
     m.yellow = NewMaterial(prefix, "Yellow", Engine::Color(1.0f, 1.0f, 0.0f, 1.0f));
     m.purple = NewMaterial(prefix, "Purple", Engine::Color(0.5f, 0.0f, 1.0f, 1.0f));
+    made.emplace_back(std::string(prefix), m);
     return m;
 }
 

@@ -19,8 +19,8 @@ struct AttributeMaterials {
 
     // The material of that attribute; none for None, Invalid or an attribute without one.
     std::shared_ptr<Engine::Material> Of(AttributeID attribute) const;
-    // The five made for a template, named "<prefix>_Red" ... "<prefix>_Purple", each tinted its
-    // colour (its "_Color").
+    // The five a template lends, named "<prefix>_Red" ... "<prefix>_Purple", each tinted its
+    // colour (its "_Color"); every template of one prefix shares them, so none may be changed.
     static AttributeMaterials Named(std::string_view prefix);
 };
 
