@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/RecycledFrames.h"
-#include "engine/math/Color.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 
@@ -26,13 +25,12 @@ std::shared_ptr<Engine::Material> AttributeMaterials::Of(AttributeID attribute) 
 
 namespace {
 
-std::shared_ptr<Engine::Material> NewMaterial(std::string_view prefix, std::string_view colourName, const Engine::Color& tint) {
+std::shared_ptr<Engine::Material> NewMaterial(std::string_view prefix, std::string_view colourName) {
     auto m = std::make_shared<Engine::Material>();
     std::string name(prefix);
     name += '_';
     name += colourName;
     m->set_name(name);
-    m->set_color(tint);
     return m;
 }
 
@@ -47,11 +45,11 @@ AttributeMaterials AttributeMaterials::Named(std::string_view prefix) {
         if (name == prefix) return materials;
     }
     AttributeMaterials m;
-    m.red = NewMaterial(prefix, "Red", Engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
-    m.blue = NewMaterial(prefix, "Blue", Engine::Color(0.0f, 0.0f, 1.0f, 1.0f));
-    m.green = NewMaterial(prefix, "Green", Engine::Color(0.0f, 1.0f, 0.0f, 1.0f));
-    m.yellow = NewMaterial(prefix, "Yellow", Engine::Color(1.0f, 1.0f, 0.0f, 1.0f));
-    m.purple = NewMaterial(prefix, "Purple", Engine::Color(0.5f, 0.0f, 1.0f, 1.0f));
+    m.red = NewMaterial(prefix, "Red");
+    m.blue = NewMaterial(prefix, "Blue");
+    m.green = NewMaterial(prefix, "Green");
+    m.yellow = NewMaterial(prefix, "Yellow");
+    m.purple = NewMaterial(prefix, "Purple");
     made.emplace_back(std::string(prefix), m);
     return m;
 }

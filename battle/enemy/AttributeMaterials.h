@@ -19,8 +19,9 @@ struct AttributeMaterials {
 
     // The material of that attribute; none for None, Invalid or an attribute without one.
     std::shared_ptr<Engine::Material> Of(AttributeID attribute) const;
-    // The five a template lends, named "<prefix>_Red" ... "<prefix>_Purple", each tinted its
-    // colour (its "_Color"); every template of one prefix shares them, so none may be changed.
+    // The five a template lends, named "<prefix>_Red" ... "<prefix>_Purple" (the asset's own
+    // settings stand for their look); every template of one prefix shares them, so none may be
+    // changed.
     static AttributeMaterials Named(std::string_view prefix);
 };
 
