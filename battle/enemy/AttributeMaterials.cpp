@@ -23,8 +23,15 @@ std::shared_ptr<Engine::Material> AttributeMaterials::Of(AttributeID attribute) 
     return nullptr;
 }
 
+std::shared_ptr<Engine::Material> NewAssetMaterial(std::string_view name) {
+    auto m = std::allocate_shared<Engine::Material>(Engine::RecycledFrames::Allocator<Engine::Material>{});
+    m->set_name(std::string(name));
+    return m;
+}
+
 namespace {
 
+// On the common heap, not recycled blocks: a thread's shared set lives until the thread ends.
 std::shared_ptr<Engine::Material> NewMaterial(std::string_view prefix, std::string_view colourName) {
     auto m = std::make_shared<Engine::Material>();
     std::string name(prefix);

@@ -25,6 +25,10 @@ struct AttributeMaterials {
     static AttributeMaterials Named(std::string_view prefix);
 };
 
+// A new material of an enemy asset under that name, on a recycled block: every pooled enemy of
+// every wave builds its template's anew.
+std::shared_ptr<Engine::Material> NewAssetMaterial(std::string_view name);
+
 // Gives the renderer a new copy of the material, so that a colour set on it later touches this
 // renderer only; nothing when either is missing. Whether a copy was given.
 bool GiveMaterialCopy(Engine::Renderer* renderer, const std::shared_ptr<Engine::Material>& material);

@@ -86,9 +86,7 @@ Engine::SceneObject* EnemyBaseController::BuildTemplate(Engine::Scene& scene) {
     Engine::SceneObject* o = EnemyBaseBody::Build(scene, "EnemyBase");
     // Its model: a renderer in the asset's own material, which an attribute's copy replaces.
     auto* renderer = EnemyBaseBody::AddPart(scene, o, "Model");
-    auto material = std::allocate_shared<Engine::Material>(Engine::RecycledFrames::Allocator<Engine::Material>{});
-    material->set_name(kAssetMaterial);
-    renderer->set_sharedMaterial(std::move(material));
+    renderer->set_sharedMaterial(NewAssetMaterial(kAssetMaterial));
     o->AddComponent<EnemyBaseController>()->meshRenderer = renderer;
     return o;
 }

@@ -11,7 +11,6 @@
 #include "battle/enemy/kinds/KindGameStates.h"
 #include "battle/actuator/BulletGhostLightZoneController.h"
 #include "battle/actuator/BulletManager.h"
-#include "engine/core/RecycledFrames.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -32,21 +31,16 @@ Engine::SceneObject* LitLamp::BuildTemplate(Engine::Scene& scene) {
                                          {Body::kAppear, Body::kDamage, Body::kDead, Body::kWait});
     LitLamp* lamp = Body::AddKind<LitLamp>(o);
     auto part = [&](const char* name) { return EnemyBaseBody::AddPart(scene, o, name); };
-    auto named = [](const char* name) {
-        auto m = std::allocate_shared<Engine::Material>(Engine::RecycledFrames::Allocator<Engine::Material>{});
-        m->set_name(name);
-        return m;
-    };
     LightMaterials& m = lamp->materials;
     m.lightOff = AttributeMaterials::Named("EnemyGhostLightOff");
     m.lightOn = AttributeMaterials::Named("EnemyGhostLightOn");
     m.attributeMeshList.push_back(part("Shade"));
     m.lightHeadMesh = part("Head");
-    m.lightHeadOff = named("EnemyGhostLightHeadOff");
-    m.lightHeadOn = named("EnemyGhostLightHeadOn");
+    m.lightHeadOff = NewAssetMaterial("EnemyGhostLightHeadOff");
+    m.lightHeadOn = NewAssetMaterial("EnemyGhostLightHeadOn");
     m.lightFilamentMesh = part("Filament");
-    m.lightFilamentOff = named("EnemyGhostLightFilamentOff");
-    m.lightFilamentOn = named("EnemyGhostLightFilamentOn");
+    m.lightFilamentOff = NewAssetMaterial("EnemyGhostLightFilamentOff");
+    m.lightFilamentOn = NewAssetMaterial("EnemyGhostLightFilamentOn");
     return o;
 }
 
