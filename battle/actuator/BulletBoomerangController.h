@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/field/PooledRef.h"
 #include "battle/actuator/BulletParentBaseController.h"
 #include "battle/actuator/LaserVisuals.h"
 
@@ -17,7 +18,7 @@ public:
     float hoveringDuration = 0.25f;
     float disappearDuration = 0.25f;
     bool IsReady = false;
-    Engine::Ref<Battle::EnemyBaseController> TargetEnemy;
+    PooledRef<Battle::EnemyBaseController> TargetEnemy;
     LaserVisuals::Visual bodyResource, landingResource;
 
     // The throw: from where, to where, and how long one way takes.
@@ -67,7 +68,9 @@ private:
     int32_t targetCount_ = 0;
     bool created_ = false;
     // In blocks kept for reuse: each battle's bodies are new.
-    Engine::RecycledFrames::Vector<Engine::Ref<Battle::EnemyBaseController>> targetEnemies_;
+    // Picked as the volley appears and handed to its shots as they go: a target killed meanwhile
+    // may be back out of its pool as another enemy, which the shot was never meant for.
+    Engine::RecycledFrames::Vector<PooledRef<Battle::EnemyBaseController>> targetEnemies_;
 };
 
 }  // namespace Ovani

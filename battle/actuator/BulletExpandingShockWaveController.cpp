@@ -47,6 +47,7 @@ const BulletLockOn::TargetPick& BulletExpandingShockWaveParentController::Target
     if (!targetsPicked_) {
         targetsPicked_ = true;
         targets_ = BulletLockOn::PickTargets(*this, MaxTargetCount(), nullptr);
+        targetRefs_.assign(targets_.enemies.begin(), targets_.enemies.end());
     }
     return targets_;
 }
@@ -75,11 +76,14 @@ void BulletExpandingShockWaveParentController::InitAttack() {
 }
 
 void BulletExpandingShockWaveParentController::FireShockWave() {
-    const BulletLockOn::Enemies targets = TargetEnemies();
-    ReleaseChildren(fireDelayTime, TargetCount(), [this, targets](BulletBaseController& child, int32_t n) {
+    Targets();
+    // The waves' timers are this volley's own and go with it, so the targets are read from it.
+    ReleaseChildren(fireDelayTime, TargetCount(), [this](BulletBaseController& child, int32_t n) {
         if (auto* wave = dynamic_cast<BulletExpandingShockWaveChildController*>(&child)) {
             wave->IsReady = true;
-            wave->TargetEnemy = targets.empty() ? nullptr : targets[std::min<size_t>(static_cast<size_t>(n), targets.size() - 1)];
+            const auto& targets = targetRefs_;
+            wave->TargetEnemy =
+                targets.empty() ? nullptr : targets[std::min<size_t>(static_cast<size_t>(n), targets.size() - 1)].get();
         }
         ShakeCamera();
     });

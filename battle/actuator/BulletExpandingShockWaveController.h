@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/field/PooledRef.h"
 #include "battle/actuator/BulletBaseController.h"
 #include "battle/actuator/BulletLockOn.h"
 #include "battle/actuator/BulletParentBaseController.h"
@@ -44,6 +45,9 @@ protected:
 private:
     const BulletLockOn::TargetPick& Targets();
     BulletLockOn::TargetPick targets_;
+    // The same targets as they were picked, for the waves that go one by one after: a target
+    // killed meanwhile may be back out of its pool as another enemy.
+    Engine::RecycledFrames::Vector<PooledRef<EnemyBaseController>> targetRefs_;
     bool targetsPicked_ = false;
 };
 
@@ -53,7 +57,7 @@ public:
     float moveSpeed = 10.0f;
     float disappearDuration = 1.0f;
     bool IsReady = false;
-    Engine::Ref<EnemyBaseController> TargetEnemy;
+    PooledRef<EnemyBaseController> TargetEnemy;
     float initialDistance = 0.0f;
     Engine::Vector3 muzzlePosition, landingPosition;
     LaserVisuals::Visual muzzleResource, bodyResource, landingResource;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/actuator/BulletFlights.h"
+#include "battle/field/PooledRef.h"
 #include "battle/actuator/BulletParentBaseController.h"
 #include "battle/actuator/LaserVisuals.h"
 #include "battle/field/TimeUtility.h"
@@ -27,7 +28,7 @@ public:
     float laserOrbitRetreatDepth = 18.0f;
     float disappearDuration = 0.2f;
     bool IsReady = false;
-    Engine::Ref<Battle::EnemyBaseController> LockOnEnemy;
+    PooledRef<Battle::EnemyBaseController> LockOnEnemy;
     BulletFlights::Homing flight;
     Engine::Vector3 landingPosition;
     LaserVisuals::Visual bodyResource, landingResource;
@@ -75,7 +76,9 @@ protected:
 private:
     int32_t targetCount_ = 0;
     // In blocks kept for reuse: each battle's bodies are new.
-    Engine::RecycledFrames::Vector<Engine::Ref<Battle::EnemyBaseController>> targetEnemies_;
+    // Picked as the volley appears and handed to its shots as they go: a target killed meanwhile
+    // may be back out of its pool as another enemy, which the shot was never meant for.
+    Engine::RecycledFrames::Vector<PooledRef<Battle::EnemyBaseController>> targetEnemies_;
 };
 
 }  // namespace Ovani

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/field/PooledRef.h"
 #include "battle/actuator/BulletParentBaseController.h"
 #include "battle/actuator/LaserVisuals.h"
 
@@ -20,7 +21,7 @@ public:
     float disappearDuration = 1.0f;
     // Set by the parent when the strike may fall, on `LockOnEnemy` (none: it goes at once).
     bool IsReady = false;
-    Engine::Ref<Battle::EnemyBaseController> LockOnEnemy;
+    PooledRef<Battle::EnemyBaseController> LockOnEnemy;
     LaserVisuals::Visual appearResource, bodyResource, landingResource;
 
     Engine::SphereCollider* LightningCollider() const;
@@ -63,7 +64,9 @@ private:
     void FireLightning();
     int32_t targetCount_ = 0;
     // In blocks kept for reuse: each battle's bodies are new.
-    Engine::RecycledFrames::Vector<Engine::Ref<Battle::EnemyBaseController>> targetEnemies_;
+    // Picked as the volley appears and handed to its shots as they go: a target killed meanwhile
+    // may be back out of its pool as another enemy, which the shot was never meant for.
+    Engine::RecycledFrames::Vector<PooledRef<Battle::EnemyBaseController>> targetEnemies_;
 };
 
 }  // namespace Ovani

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/field/PooledRef.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/FormationEnemy.h"
 #include "engine/core/Object.h"
@@ -61,7 +62,9 @@ public:
 private:
     bool Flag(EnemyFlags f) const;
     void SetFlag(EnemyFlags f, bool on);
-    Engine::Ref<EnemyBaseController> enemy_;
+    // The enemy it joined as: one killed and given back to its pool may come out again as
+    // another enemy, of another group, while its old formation still lists it.
+    PooledRef<EnemyBaseController> enemy_;
     Engine::Guid guid_;
 };
 

@@ -7,8 +7,8 @@
 // mark or hold of another skill of the same enemy.
 #include <memory>
 
+#include "battle/field/PooledRef.h"
 #include "battle/enemy/EnemyBaseController.h"
-#include "engine/core/Object.h"
 
 namespace Ovani {
 
@@ -25,7 +25,9 @@ public:
 
 private:
     explicit ProcessingTurnSkillMark(Battle::EnemyBaseController* caster) : caster_(caster) {}
-    Engine::Ref<Battle::EnemyBaseController> caster_;
+    // The caster as it was when the hold began: a caster killed while a step is still due may be
+    // given back to its pool and come out as the next enemy made, whose own holds are its own.
+    PooledRef<Battle::EnemyBaseController> caster_;
 };
 
 }  // namespace Ovani

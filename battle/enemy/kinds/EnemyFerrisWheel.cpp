@@ -47,7 +47,7 @@ Engine::Transform* ParentOf(const Engine::Transform& t) {
     return p ? p->transform() : nullptr;
 }
 
-bool Alive(const Engine::Ref<EnemyBaseController>& e) {
+bool Alive(const PooledRef<EnemyBaseController>& e) {
     const EnemyBaseController* p = e.get();
     return p && p->life > 0;
 }

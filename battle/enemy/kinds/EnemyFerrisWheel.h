@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/field/PooledRef.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyTimer.h"
 #include "battle/enemy/WithKindRecord.h"
@@ -68,7 +69,8 @@ struct FerrisWheelInterruptedData : EnemyInterruptedData {
 struct Foundation {
     Engine::Ref<Engine::SceneObject> rootBorn, foundationBorn;
     Engine::Ref<Engine::Renderer> meshRenderer;
-    Engine::Ref<EnemyBaseController> foundaitonOnEnemy;
+    // Its rider as seated: a rider given back to its pool may come out as an enemy of elsewhere.
+    PooledRef<EnemyBaseController> foundaitonOnEnemy;
     float rotationValue = 0.0f, rotationWeight = 1.0f, rotationTimer = 0.0f, startRotationZ = 0.0f;
     // This frame's swing: whether the gondola shows, its angle and that angle's half.
     bool swings = false;
@@ -174,7 +176,7 @@ public:
     int32_t enemyRideLimit = 0;
     int32_t enemyCount = 0;
     // In recycled storage: a wheel and its riders are made again each wave.
-    Engine::RecycledFrames::Vector<Engine::Ref<EnemyBaseController>> rideOnEnemyList;
+    Engine::RecycledFrames::Vector<PooledRef<EnemyBaseController>> rideOnEnemyList;
     bool isProcessingLoadInterrupted = false;
     // Turns the turn player took while this copy was still turning or not yet waiting: each is
     // taken at the next wait step, in order.

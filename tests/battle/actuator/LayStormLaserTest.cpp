@@ -92,4 +92,34 @@ TEST_F(LayStorm, ACountOfZeroStillTakesOneTargetAndTwoVolleysKeepTheirOwnShots) 
     EXPECT_FALSE(Ovani::BulletManager::Of(battle.world())->IsAnyOneFadeFlag());
 }
 
+// A target killed and given back to its pool before its shots go, whose body the next enemy made
+// takes out again: the shots still due were for the enemy it was and fall away; they do not turn
+// onto the newcomer standing somewhere else.
+TEST_F(LayStorm, ShotsDueForATargetWhoseBodyCameBackAsAnotherEnemyFallAway) {
+    AddEnemy(battle, {-3, 0, 6});
+    Ovani::Battle::EnemyBaseController* second = AddEnemy(battle, {3, 0, 8});
+    ASSERT_NE(second, nullptr);
+    battle.Frames(10);
+    Fire(9617);
+    battle.Frames(1);
+    const auto volleys = LiveBullets<BulletLayStormLaserParentController>(battle);
+    ASSERT_EQ(volleys.size(), 1u);
+    const auto shots = volleys[0]->LaserList();
+    ASSERT_EQ(shots.size(), 4u);
+    battle.Do([&] { battle.registry->DestroySub(second->guid()); });
+    Ovani::Battle::EnemyBaseController* newcomer = AddEnemy(battle, {0, 0, 12});
+    ASSERT_EQ(newcomer, second) << "the creation takes the body just given back";
+    std::map<const BulletLayStormLaserChildController*, Vector3> aimed;
+    for (int f = 0; f < 3 * kBulletFramesPerSecond && !LiveBullets<Ovani::BulletBaseController>(battle).empty(); ++f) {
+        battle.Frames(1);
+        for (auto* shot : shots) {
+            if (shot->IsListed() && shot->IsState(Ovani::ObjectState::Attack)) aimed.emplace(shot, shot->landingPosition);
+        }
+    }
+    // The first target's two shots land on it; none goes for the newcomer.
+    ASSERT_EQ(aimed.size(), 2u);
+    for (const auto& [shot, at] : aimed) EXPECT_LT((at - Vector3(-3, 0, 6)).magnitude(), 1e-3f);
+    EXPECT_TRUE(LiveBullets<Ovani::BulletBaseController>(battle).empty());
+}
+
 }  // namespace

@@ -94,4 +94,28 @@ TEST(ProcessingTurnSkillMark, AHealShownLeavesTheHealedEnemysOtherSkillsRunning)
     }
 }
 
+// A caster killed while its hold is kept (a delayed step still due), its body given back to the
+// pool and taken out again as the next enemy made: the old hold no longer names it, and letting go
+// of it leaves the newcomer's own hold of its turn in place.
+TEST(ProcessingTurnSkillMark, AHoldOutlivingItsCasterLeavesTheEnemyMadeFromTheSameBody) {
+    MarkBattle b;
+    ASSERT_NE(b.enemy, nullptr);
+    auto old = ProcessingTurnSkillMark::Begin(b.enemy);
+    b.battle.Do([&] { b.battle.registry->DestroySub(b.enemy->guid()); });
+    EnemyBaseController* newcomer = b.battle.Do([&]() -> EnemyBaseController* {
+        b.battle.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {2, 0, 8}, {0, 180, 0}, 0, std::nullopt);
+        const auto& enemies = b.battle.standIns->enemies->objects();
+        return enemies.empty() ? nullptr : dynamic_cast<EnemyBaseController*>(enemies.back().get());
+    });
+    ASSERT_EQ(newcomer, b.enemy) << "the creation takes the body just given back";
+    EXPECT_EQ(old->caster(), nullptr);
+    EXPECT_FALSE(newcomer->IsProcessingTurnSkill());
+    auto own = ProcessingTurnSkillMark::Begin(newcomer);
+    old.reset();
+    EXPECT_TRUE(newcomer->IsProcessingTurnSkill());
+    EXPECT_EQ(newcomer->turnSkillMarks.holds(), 1);
+    own.reset();
+    EXPECT_FALSE(newcomer->IsProcessingTurnSkill());
+}
+
 }  // namespace

@@ -161,6 +161,31 @@ TEST_F(WheelKinds, ThreeSeatsTakeTheNextGroupsAndTheWheelDiesWithItsLastRider) {
     for (EnemyBaseController* r : riders) EXPECT_TRUE(r->IsLifeZero());
 }
 
+// A rider killed and given back to its pool, whose body the next enemy made takes out again in a
+// group of no seat: its gondola is free, the newcomer is neither carried nor kept alive as a rider,
+// and the wheel's death with its last rider leaves it standing.
+TEST_F(WheelKinds, ARiderWhoseBodyCameBackAsAnotherEnemyLeavesItsSeatEmpty) {
+    auto* wheel = Make<EnemyFerrisWheelController>(0, 100, kWheelParameter);
+    ASSERT_NE(wheel, nullptr);
+    std::vector<EnemyBaseController*> riders{Rider(0), Rider(1), Rider(3)};
+    ASSERT_EQ(SeatOf(wheel, 0), riders[0]);
+    battle.Frames(2);
+    Kill(riders[0]);
+    battle.Do([&] { battle.registry->DestroySub(riders[0]->guid()); });
+    EnemyBaseController* newcomer = Make<EnemyBaseController>(7, 300, kRiderParameter, {4, 0, 9}, 101);
+    ASSERT_EQ(newcomer, riders[0]) << "the creation takes the body just given back";
+    EXPECT_EQ(SeatOf(wheel, 0), nullptr);
+    battle.Frames(2);
+    EXPECT_FALSE(newcomer->carriedTo.has_value());
+    for (size_t i = 1; i < riders.size(); ++i) {
+        ASSERT_TRUE(Until([&] { return wheel->IsState(ObjectState::Wait); }));
+        Kill(riders[i]);
+    }
+    EXPECT_TRUE(Until([&] { return wheel->IsDown(); }));
+    EXPECT_FALSE(newcomer->IsLifeZero());
+    EXPECT_FALSE(newcomer->IsDown());
+}
+
 // A rider its formation takes off the field leaves its gondola: it waits at its appear place,
 // which the barriers show from the moment it starts to leave, while the gondola swings on without
 // it. Brought back, it takes its own gondola again and no other, the free seat staying free.
