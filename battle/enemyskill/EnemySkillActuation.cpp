@@ -44,7 +44,7 @@ int32_t SeededDraw(int32_t seed, int32_t lo, int32_t hi) {
     });
 }
 
-void After(float seconds, std::function<void()> step) {
+void After(float seconds, Engine::SmallFunction<void()> step) {
     TimeUtility::SetTimer(seconds, nullptr, nullptr, std::move(step), nullptr, true);
 }
 

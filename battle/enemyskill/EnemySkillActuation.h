@@ -7,13 +7,13 @@
 // hold), which holds the enemies' turn while any of the caster's marks is held; delayed
 // steps run on the battle director's timers and find what they act on again when they fire.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterTables.h"
 #include "engine/core/Guid.h"
+#include "engine/core/SmallFunction.h"
 #include "net/room/events/EventRecords.h"
 
 namespace Engine {
@@ -42,8 +42,10 @@ const std::vector<int32_t>& Groups(const ActuateSkillParam& param);
 // An integer in lo..hi, both included, drawn from the shared generator seeded with `seed` (its
 // state put back afterwards); reversed bounds are taken in order.
 int32_t SeededDraw(int32_t seed, int32_t lo, int32_t hi);
-// `step` after `seconds` of battle time, on the director (it ends with the battle).
-void After(float seconds, std::function<void()> step);
+// `step` after `seconds` of battle time, on the director (it ends with the battle). Held in place
+// as the timer holds it: a step keeps a shared hold on its caster, which std::function would put
+// on the heap at every skill.
+void After(float seconds, Engine::SmallFunction<void()> step);
 // A per-mille parameter times a value, in 64 bits, saturated to the int range.
 int32_t Scaled(int64_t value, int64_t factor);
 

@@ -118,6 +118,42 @@ constexpr size_t kTurnRoom = 32;
 // Set as this thread's spares end with its other thread-locals: an enemy turn that outlives them
 // lets its groups go with it.
 thread_local bool t_turnSparesGone = false;
+
+// The lists of the attack records copied into spare entries: a list copied over from no list
+// leaves its storage here rather than freeing it, and a list copied over no list takes one from
+// here, so an entry that carried an attack without targets takes the next one's without a block.
+using KeptLists = std::vector<std::vector<int32_t>>;
+
+template <class T>
+void CopyField(T& to, const T& from, KeptLists&) {
+    to = from;
+}
+void CopyField(Table::IntList& to, const Table::IntList& from, KeptLists& kept) {
+    if (!from) {
+        if (to && kept.size() < kept.capacity()) {
+            to->clear();
+            kept.push_back(std::move(*to));
+        }
+        to.reset();
+        return;
+    }
+    if (!to) {
+        if (kept.empty()) {
+            to.emplace();
+        } else {
+            to.emplace(std::move(kept.back()));
+            kept.pop_back();
+        }
+    }
+    to->assign(from->begin(), from->end());
+}
+// `from` into `to`, field by field, the lists over the storage they have.
+void CopyKeepingLists(EnemyTurnAttackInfo& to, const EnemyTurnAttackInfo& from, KeptLists& kept) {
+    EnemyTurnAttackInfo::OvaniMapFields([&](const auto&... fields) {
+        (CopyField(to.*(fields.ptr), from.*(fields.ptr), kept), ...);
+        return true;
+    });
+}
 }  // namespace
 
 GameEnemyAttack::Spares::~Spares() { t_turnSparesGone = true; }
@@ -132,6 +168,7 @@ GameEnemyAttack::GameEnemyAttack(Engine::World& world, Director& director) : wor
     dueAttacks_.reserve(kTurnRoom);
     spares_.entities.reserve(kTurnRoom);
     spares_.groups.reserve(kTurnRoom);
+    spares_.lists.reserve(2 * kTurnRoom);
 }
 
 GameEnemyAttack::~GameEnemyAttack() {
@@ -216,7 +253,7 @@ void GameEnemyAttack::AttackCheck() {
                 entity.enemy = enemy->guid();
                 entity.enemyGroupIndex = enemy->enemyGroupIndex();
                 entity.enemyRootIndex = enemy->enemyRootIndex();
-                entity.turnAttackInfo = *due.turnAttackInfo;
+                CopyKeepingLists(entity.turnAttackInfo, *due.turnAttackInfo, spares_.lists);
                 entity.index = due.originalIndex;
                 if (CheckValidTurnAttack(entity.turnAttackInfo, entity.enemyGroupIndex)) isValidTurnAttack_ = true;
                 GroupOf(PriorityKey(entity.turnAttackInfo)).push_back(std::move(entity));

@@ -125,6 +125,8 @@ private:
     struct Spares {
         std::vector<Groups::node_type> groups;
         std::vector<TurnAttackEntity> entities;
+        // The storage of target lists the entries' attacks had and the next ones' have not.
+        std::vector<std::vector<int32_t>> lists;
         // The storage of the last turn action's lists and Guid text, for the next action's.
         ActuateSkillParamRoom actionRoom;
         // The joined Guid text of the last ball-count action, for the next one's.

@@ -195,6 +195,10 @@ std::string InGameDataManager::SetUpFrom(std::shared_ptr<const Api::Game::GameIn
             if (id != 0) characterIds_.push_back(static_cast<int32_t>(id));
         }
     }
+    // The finish names one drop list per wave and every player of the game: its lists' room is
+    // made here, before the battle's frames, rather than in the finish's.
+    finishBody_.EnemyDropIds.reserve(static_cast<size_t>(std::max(0, MaxQuestWave())));
+    finishBody_.ClearPlayerIds.reserve(std::max<size_t>(1, info->PlayerInfos.size()));
     setUp_ = true;
     return std::string();
 }

@@ -5,6 +5,7 @@
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/actuator/BulletBaseController.h"
 #include "battle/actuator/BulletManager.h"
+#include "battle/actuator/BulletRecordRoom.h"
 #include "battle/actuator/BulletResourceBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/field/BattleSound.h"
@@ -75,6 +76,8 @@ bool SpecialBallController::EnterSpecialMoment(std::optional<SoundID> loopSound,
     return true;
 }
 
+SpecialBallController::~SpecialBallController() { BulletRecordRoom::Leave(BulletParameter); }
+
 void SpecialBallController::InitResource() {
     BallNormalController::InitResource();
     SpecialMoveEffect.reset();
@@ -86,11 +89,13 @@ void SpecialBallController::InitResource() {
     const int64_t power = SpecialMoveEffect ? SpecialMoveEffect->power : 0;
     const auto scaled = static_cast<int32_t>(static_cast<float>(power * static_cast<int64_t>(attackPower)) * 0.001f);
     // The guid's text is written into the record's own string: a ball taken again from its pool
-    // keeps the room its last guid had (a short string moved in keeps the room it lands in).
+    // keeps the room its last guid had (a short string moved in keeps the room it lands in), and
+    // a new ball's record takes the room a body of the last battle left.
     BulletParameter = BulletCreateParam(false, 0, 0, SpecialMoveEffect ? SpecialMoveEffect->id : 0u, 0.0f, false, "", "",
                                         scaled, 0.0f, 0.0f,
                                         static_cast<int32_t>(SpecialMoveEffect ? SpecialMoveEffect->attribute : AttributeID::Invalid),
                                         0, static_cast<int32_t>(BulletShooterType::SpecialMove));
+    BulletRecordRoom::Fit(BulletParameter, BulletParameter, true);
     Engine::AssignGuidText(guid(), BulletParameter.GuidString);
     if (const auto index = AuraIndex()) {
         Engine::Transform* root = parentRoot.get() ? parentRoot->transform() : transform();

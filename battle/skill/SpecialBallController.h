@@ -37,6 +37,10 @@ class SpecialBallController : public BallNormalController {
 public:
     using EffectValues = Network::Ports::IQuestData::SpecialMoveEffectValues;
 
+    SpecialBallController() = default;
+    // The record's guid text goes to the bodies of the next battle, as a bullet's does.
+    ~SpecialBallController() override;
+
     // The card's special move effect (none until the ball registers, or for a card without one).
     std::optional<EffectValues> SpecialMoveEffect;
     // The record of the bullets this ball creates: its guid, the move's effect, the attack

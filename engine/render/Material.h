@@ -77,16 +77,31 @@ private:
     // The values a battle sets as it plays (a frame's fade, a colour) are held in recycled nodes:
     // a battle's materials are made anew, and the first value each sets would take a node from
     // the heap in a played frame.
+    // Their keys are kept names (Engine::KeptNames): a property's name longer than a short
+    // string would otherwise take a block of its own at each new material's first set.
+    struct KeptName {
+        const std::string* kept;
+        operator std::string_view() const { return *kept; }
+    };
+    struct NameLess {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const { return a < b; }
+    };
+    template <class V>
+    using Values = RecycledFrames::Map<KeptName, V, NameLess>;
     struct Store {
         std::set<std::string, std::less<>> declared;
-        RecycledFrames::Map<std::string, float, std::less<>> floats;
-        RecycledFrames::Map<std::string, Color, std::less<>> colors;
-        RecycledFrames::Map<std::string, Vector4, std::less<>> vectors;
+        Values<float> floats;
+        Values<Color> colors;
+        Values<Vector4> vectors;
         std::map<std::string, std::string, std::less<>> textures;
-        RecycledFrames::Map<std::string, Vector2, std::less<>> offsets;
-        RecycledFrames::Map<std::string, Vector2, std::less<>> scales;
+        Values<Vector2> offsets;
+        Values<Vector2> scales;
         std::set<std::string> keywords;
     };
+    // Sets `name`'s value, adding the name the first time.
+    template <class V>
+    static void Put(Values<V>& values, std::string_view name, const V& value);
     Store store_;
 };
 

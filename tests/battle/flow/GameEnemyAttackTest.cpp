@@ -1,6 +1,8 @@
 // The enemy turn alone in a solo world: which due attacks run, grouped and ordered by priority,
 // what the turn player sends for them, the waits between groups, and how the turn ends. The
 // turn skills and obstacles are the master rows of tests/fixtures/master/battle.
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include "battle/flow/GameEnemyAttack.h"
@@ -269,6 +271,44 @@ TEST_F(EnemyTurn, ALaterBattlesTurnKeepsNothingOfTheLastOnes) {
     EXPECT_EQ(sent.guidString, EnemyGuid(2).ToString());
     EXPECT_EQ(sent.targetGroupIndices, (std::vector<int32_t>{1}));
     EXPECT_FALSE(sent.targetRootIndices.has_value());
+}
+
+// Each turn's entries take the storage of the last turn's: an entry carries its own attack's
+// lists (absent, empty or not) and fields, whatever the entry it was made from carried.
+TEST_F(EnemyTurn, AnEntryCarriesItsOwnAttacksListsWhateverTheLastTurnsEntryHeld) {
+    auto& e = Enemy(1, 0, 0, {});
+    const auto listText = [](const T::IntList& list) {
+        return list ? fmt::format("[{}]", fmt::join(*list, ",")) : std::string("null");
+    };
+    const auto turn = [&] {
+        turn_.Init();
+        turn_.Update(1.0f / 30.0f);
+        std::vector<std::string> out;
+        for (const auto& [key, group] : turn_.groups()) {
+            for (const auto& entity : group) {
+                const T::EnemyTurnAttackInfo& info = entity.turnAttackInfo;
+                out.push_back(fmt::format("{}/{}/{}/{}", entity.index, listText(info.TargetGroupIndexes),
+                                          listText(info.TargetRootIndexes), info.LimitCount));
+            }
+        }
+        RunToExit();
+        return out;
+    };
+    const auto attack = [](uint32_t skill, T::IntList groups, T::IntList roots, int32_t limit) {
+        T::EnemyTurnAttackInfo a = Attack(skill);
+        a.TargetGroupIndexes = std::move(groups);
+        a.TargetRootIndexes = std::move(roots);
+        a.LimitCount = limit;
+        return a;
+    };
+    using Texts = std::vector<std::string>;
+    using L = std::vector<int32_t>;
+    e.attacks = {attack(kDeckAttack, L{0, 1}, L{2}, 1), attack(kDeckAttack, std::nullopt, std::nullopt, 2)};
+    EXPECT_EQ(turn(), (Texts{"0/[0,1]/[2]/1", "1/null/null/2"}));
+    e.attacks = {attack(kDeckAttack, std::nullopt, L{}, 3), attack(kDeckAttack, L{0, 1, 2}, std::nullopt, 4)};
+    EXPECT_EQ(turn(), (Texts{"0/null/[]/3", "1/[0,1,2]/null/4"}));
+    e.attacks = {attack(kDeckAttack, L{3}, L{1, 0}, 5), attack(kDeckAttack, L{}, L{2}, 6), attack(kDeckAttack, std::nullopt, std::nullopt, 7)};
+    EXPECT_EQ(turn(), (Texts{"0/[3]/[1,0]/5", "1/[]/[2]/6", "2/null/null/7"}));
 }
 
 TEST_F(EnemyTurn, OneDeckAttackPerFormationGroupAndOneActionForAllBallCountAttacks) {
