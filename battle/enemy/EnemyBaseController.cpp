@@ -76,7 +76,10 @@ void EnemyBaseController::Start() {
     const auto* master = Master::MasterDataManager::Instance();
     if (const auto row = master ? master->GetEnemy(static_cast<uint32_t>(objectID)) : nullptr) chargeValue = row->CardChargeValue;
     CharacterBaseController::Start();
-    isHit = true;
+    // Sent off the field as it was made (a random candidate its group does not show, or one
+    // resumed off the field) it stays out of reach: its collider, scaled to nothing at its appear
+    // place, would still turn a ball there and take a damage draw from the shared sequence.
+    if (!IsState(ObjectState::DisAppear)) isHit = true;
     // Every enemy makes one as it starts: a recycled block, not a heap one an enemy.
     TurnAttackCancellationTokenSource = std::allocate_shared<Engine::CancellationTokenSource>(
         Engine::RecycledFrames::Allocator<Engine::CancellationTokenSource>());

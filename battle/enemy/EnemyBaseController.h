@@ -499,7 +499,9 @@ public:
     void LoadInterruptedData(const std::string& originText) override;
     void SetInterruptedData() override;
     // Saved moving or acting: it goes on (waits when the battle resumes in the enemies' turn);
-    // saved dead or vanishing: its life is gone and it leaves the field; otherwise it waits.
+    // saved dead: its life is gone and it leaves the field; saved off the field alive (a random
+    // candidate its group did not show, one eliminated for a revive): it goes off the field
+    // again with its life; otherwise it waits.
     void ChangeInterruptedObjectState() override;
     EnemyInterruptedData MakeInterruptedData() const;
     // How far along its moves the enemy is, for its resume record: the move, the seconds its
@@ -512,6 +514,9 @@ public:
     // It goes through its death again only because it was saved dead: what its death brings
     // (the special-shot charge) came before the save.
     bool isLeavingAsSavedDead = false;
+    // It was saved off the field: the resume makes none of its obstacles, marker or countdown
+    // numbers again (its own vanish clears the flag that says so before they would be made).
+    bool isDisAppearedFromInterruptedData = false;
     // This client held the turn as the enemy began to die, at the room's event that brought it
     // down. What its death sends the room (the special-shot charge) goes from this client only:
     // a death that ends later on each client's own clock (a blast before the fall) may end on a

@@ -9,6 +9,7 @@
 #include "battle/field/ObjectManager.h"
 #include "battle/field/ObjectSetUp.h"
 #include "battle/field/ObstacleObjectBase.h"
+#include "battle/ports/LifeGaugePorts.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/EnemyPositionSource.h"
@@ -17,6 +18,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "net/ports/StagePorts.h"
 
 namespace Ovani::Battle {
@@ -224,6 +226,7 @@ void EnemyBaseController::SetInterruptedData() {
             break;
     }
     ClearEnemyFlags(EnemyFlags::ProcessingActiveSkill | EnemyFlags::AttachTargetMarker);
+    isDisAppearedFromInterruptedData = IsEnemyFlags(EnemyFlags::DisAppeared);
     addObstacle = IsEnemyFlags(EnemyFlags::AddObstacle);
     hideObstacle = addObstacle && IsEnemyFlags(EnemyFlags::HideObstacle);
     // Where it was in its moves (the movement refuses a saved loop of steps that take no time).
@@ -231,7 +234,7 @@ void EnemyBaseController::SetInterruptedData() {
 }
 
 void EnemyBaseController::NotifyFinishedEnemyPositionManagerAdd() {
-    if (IsEnemyFlags(EnemyFlags::DisAppeared)) return;
+    if (isDisAppearedFromInterruptedData || IsEnemyFlags(EnemyFlags::DisAppeared)) return;
     // Obstacles are not in the file: it places its own again, each marked as resumed, so that
     // one hidden when the battle was saved goes back to the stash instead of appearing.
     isObstacleResume = true;
@@ -334,10 +337,24 @@ void EnemyBaseController::ChangeInterruptedObjectState() {
                 stateMachine.SetState(static_cast<ObjectState>(saved));
             }
             return;
+        case ObjectState::DisAppear:
+            if (enemyInterruptedData->life > 0 && !IsLifeZero()) {
+                // Alive off the field (a candidate its group keeps hidden, or one sent off for a
+                // revive): it vanishes again at once and waits there with the life it had, so its
+                // group holds it as it did and a revive can still bring it on.
+                if (lifeGaugeItemController) lifeGaugeItemController->SetVisible(false);
+                isHit = false;
+                stateMachine.SetState(ObjectState::DisAppear);
+                if (sceneObject()) sceneObject()->transform()->set_localScale(Engine::Vector3(0.0f, 0.0f, 0.0f));
+                // One that had finished vanishing is off the field now: the battle may resume with
+                // the enemies held still, and a vanish that never ends would count it on the field.
+                if (isDisAppearedFromInterruptedData) WaitOffField();
+                return;
+            }
+            [[fallthrough]];
         case ObjectState::Dead:
         case ObjectState::EventDead:
         case ObjectState::SkillAfterDead:
-        case ObjectState::DisAppear:
             // It had gone when the battle was saved: it goes again without dying a second time
             // (no clear, no pause, no score).
             life = 0;

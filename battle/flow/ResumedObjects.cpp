@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "battle/enemy/EnemyFlags.h"
 #include "battle/field/InterruptedRecords.h"
 #include "battle/field/ObjectBaseController.h"  // before the registry, whose index needs it whole
 #include "battle/field/ObjectManager.h"
@@ -19,10 +20,15 @@
 namespace Ovani::Battle {
 
 namespace {
-bool IsGoneState(int32_t objectState) {
-    switch (static_cast<ObjectState>(objectState)) {
-        case ObjectState::Dead: case ObjectState::EventDead: case ObjectState::SkillAfterDead: case ObjectState::DisAppear:
+bool IsGoneState(const EnemyInterruptedData& enemy) {
+    switch (static_cast<ObjectState>(enemy.objectState)) {
+        case ObjectState::Dead: case ObjectState::EventDead: case ObjectState::SkillAfterDead:
             return true;
+        case ObjectState::DisAppear:
+            // A random candidate its group keeps hidden, alive, is still its group's: it is made
+            // again and goes off the field, so the group shows and revives the candidates it did.
+            return enemy.life <= 0 || (enemy.enemyFlags & Bits(EnemyFlags::RandomEntry)) == 0 ||
+                   (enemy.enemyFlags & Bits(EnemyFlags::RandomDispOk)) != 0;
         default:
             return false;
     }
@@ -48,7 +54,7 @@ ResumedObjects PlanResumedObjects(const std::vector<std::string>& lines, GameSta
                 const EnemyInterruptedData enemy = InterruptedLines::ReadEnemy(line);
                 // One that had gone when the battle was saved would only leave the field again at
                 // once: it is not made.
-                if (IsGoneState(enemy.objectState)) break;
+                if (IsGoneState(enemy)) break;
                 (enemy.isChild ? children : plan.enemyLines).push_back(line);
                 break;
             }

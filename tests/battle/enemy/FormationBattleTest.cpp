@@ -60,6 +60,15 @@ TEST_F(FormationBattle, AGoBackGroupBringsItsNextFormationAndAShuffleGroupShowsO
     const auto shown = std::count_if(candidates.begin(), candidates.end(), [](auto* e) { return !e->IsVanishing(); });
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(formations.GetEnemyPositonGroup(1)->IsFinish());
+    // The two waiting off the field stand at their places scaled to nothing, out of a ball's
+    // reach: their first frames leave them so.
+    for (auto* e : candidates) {
+        SCOPED_TRACE(e->enemyRootDataIndex);
+        EXPECT_EQ(e->isHit, !e->IsVanishing());
+        if (e->IsVanishing()) {
+            EXPECT_TRUE(e->IsDisAppeared());
+        }
+    }
 
     battle.ForcePlay();
     Kill(*Group(0)[0]);

@@ -17,6 +17,8 @@
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/FieldObjectStandIns.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "support/KeptLists.h"
 
 namespace {
@@ -89,6 +91,7 @@ TEST(ResumedFormation, AnEnemyComesBackFromItsRecordInItsPlaceAndState) {
         S resumeIn;
         ObjectState state;  // after the resume
         bool onField;       // after the frame that follows
+        bool offField = false;  // made again, waiting off the field with its life, out of reach
     };
     const Case cases[] = {
         {ObjectState::Wait, S::ServiceShot, ObjectState::Wait, true},
@@ -96,9 +99,11 @@ TEST(ResumedFormation, AnEnemyComesBackFromItsRecordInItsPlaceAndState) {
         // Acting: it goes on, except into the enemies' turn.
         {ObjectState::Event, S::ServiceShot, ObjectState::Event, true},
         {ObjectState::Event, S::EnemyAttack, ObjectState::Wait, true},
-        // Gone when the battle was saved: it leaves again, with no life.
+        // Dead when the battle was saved: it leaves again, with no life.
         {ObjectState::Dead, S::ServiceShot, ObjectState::Dead, false},
-        {ObjectState::DisAppear, S::ItemAppear, ObjectState::Dead, false},
+        // Sent off the field alive (a hidden candidate, one taken off for a revive): it is made
+        // again and goes off the field at once, keeping its life, however still the enemies are held.
+        {ObjectState::DisAppear, S::ItemAppear, ObjectState::DisAppear, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(Ovani::GameStateName(c.resumeIn)) + " " + std::to_string(static_cast<int>(c.saved)));
@@ -129,10 +134,13 @@ TEST(ResumedFormation, AnEnemyComesBackFromItsRecordInItsPlaceAndState) {
             saved->UpdateTurnAttackWork();
             saved->OnTurnAttack(1, false, false, true);
             saved->life = 1200;
+            // The one sent off is a random candidate its group does not show.
+            if (c.offField) saved->SetEnemyFlags(Ovani::Battle::EnemyFlags::RandomEntry);
             saved->stateMachine.SetState(c.saved);
         });
-        // The record takes the state the object's last update ran in.
-        battle.Frames(1);
+        // The record takes the state the object's last update ran in (a vanish, once it has
+        // ended: the enemy waits off the field).
+        battle.Frames(c.saved == ObjectState::DisAppear ? 5 : 1);
         battle.Do([&] {
             auto* saved = dynamic_cast<EnemyBaseController*>(enemies.objects().back().get());
             ASSERT_NE(saved, nullptr);
@@ -140,8 +148,9 @@ TEST(ResumedFormation, AnEnemyComesBackFromItsRecordInItsPlaceAndState) {
             Ovani::ObjectManager::Instance()->DestroyAllImmediately();
         });
         ASSERT_EQ(enemies.Count(), 0u);
-        // The file's plan makes again only an enemy that was still on the field.
-        EXPECT_EQ(Ovani::Battle::PlanResumedObjects({line}, c.resumeIn).enemyLines.size(), c.onField ? 1u : 0u);
+        // The file's plan makes again an enemy still on the field or waiting off it alive.
+        const bool made = c.onField || c.offField;
+        EXPECT_EQ(Ovani::Battle::PlanResumedObjects({line}, c.resumeIn).enemyLines.size(), made ? 1u : 0u);
         EnemyBaseController* back = nullptr;
         battle.Do([&] {
             Ovani::Battle::ResumedObjects plan;
@@ -155,12 +164,23 @@ TEST(ResumedFormation, AnEnemyComesBackFromItsRecordInItsPlaceAndState) {
         EXPECT_EQ(back->enemyGroupIndex(), 1);
         EXPECT_EQ(back->enemyRootIndex(), 2);
         EXPECT_EQ(back->position().x, 1.0f);
-        EXPECT_EQ(back->life, c.onField ? 1200 : 0);
+        EXPECT_EQ(back->life, made ? 1200 : 0);
         ASSERT_EQ(back->turnAttack.TurnAttackWorks.size(), 2u);
         EXPECT_EQ(back->turnAttack.TurnAttackWorks[0].countDownToShot, 1);
         EXPECT_EQ(back->turnAttack.TurnAttackWorks[1].countDownToShot, 1);
+        if (c.offField) {
+            EXPECT_TRUE(back->IsDisAppeared());
+            EXPECT_FALSE(back->isHit);
+            EXPECT_EQ(back->sceneObject()->transform()->localScale(), Engine::Vector3(0.0f, 0.0f, 0.0f));
+        }
         battle.Frames(1);
-        EXPECT_EQ(enemies.Count(), c.onField ? 1u : 0u);
+        EXPECT_EQ(enemies.Count(), made ? 1u : 0u);
+        if (c.offField) {
+            // Its first frame leaves it out of reach.
+            EXPECT_FALSE(back->isHit);
+            EXPECT_TRUE(back->IsDisAppeared());
+            EXPECT_EQ(back->life, 1200);
+        }
     }
 }
 
