@@ -222,9 +222,11 @@ void EnemyBaseController::Disappear(bool afterRemove) {
         // What the act would still have done is lost on every client alike: only the turn
         // player's client asks for an act's effect, and its departure is this same event.
         ClearEnemyFlags(EnemyFlags::SkillAfterDamage);
-        ClearEnemyFlags(EnemyFlags::ProcessingActiveSkill);
         Dead(skillAfterDamage, skillAfterAdForce);
     }
+    // One sent off carries out nothing more: a skill it was running must not hold play while it
+    // leaves. The departure is a room event, so every client drops the mark at this same point.
+    ClearEnemyFlags(EnemyFlags::ProcessingActiveSkill);
     // One already gone and waiting off the field leaves for good.
     if (IsEnemyFlags(EnemyFlags::DisAppeared)) {
         ClearEnemyFlags(EnemyFlags::DisAppeared);

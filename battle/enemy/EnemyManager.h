@@ -267,7 +267,7 @@ public:
     bool IsProcessingTurnSkill() const override;
     // An enemy is carrying out its active skill: play neither ends the shot nor moves on to the
     // next turn while it runs.
-    bool CheckProcessingActiveSkill() const;
+    bool CheckProcessingActiveSkill() const override;
     // A queue of the enemies marked to attack, one at a time: InitAttackList fills it afresh and
     // gives its length; each UpdateAttack starts the first one's attack when none runs, drops it
     // once it is back in its wait, and gives how many are still queued. No battle state uses it.

@@ -31,6 +31,7 @@ int32_t GameManager::TurnOrderHost::PlayerCharacterCount() const {
 
 bool GameManager::TurnOrderHost::IsBallEndHeldBack() const {
     if (director_.isWaveClear) return true;
+    if (director_.isActiveSkillHolding_) return true;
     Engine::World& world = director_.sceneObject()->world();
     if (!Battle::Ports::IsWaveClearBulletCount(world)) return false;
     const BulletManager* bullets = BulletManager::Of(world);

@@ -1051,6 +1051,8 @@ void GameManager::PlayBallParameter() {
 }
 
 void GameManager::InitPlay() {
+    isActiveSkillHolding_ = false;
+    activeSkillWaited_ = 0.0f;
     if (isSkillPerformance) {
         isSkillPerformance = false;
         return;
@@ -1096,13 +1098,37 @@ void GameManager::UpdatePlay(float deltaTime) {
         sceneObject()->world().Get<Engine::Coverage>().Note(Engine::Coverage::Family::Piece, "CameraTargetOfBallInPlay");
     }
     UpdateRecoverSpecialShot(deltaTime);
+    isActiveSkillHolding_ = UpdateActiveSkillHold(deltaTime);
     // The turn player's client reports the end of the ball once; every client then moves the
     // last-ball item on.
     if (IsMyTurn()) turnOrder->UpdateBall();
     if (!isCheckNextTurn) return;
+    // The report comes from a client whose skill has ended; this one may still be running its
+    // own copy of it, a frame or two behind. It waits for that here, before the barrier of the
+    // item placement, so every client leaves play with the skill done.
+    if (isActiveSkillHolding_) return;
     turnOrder->ClearCheckNextTurn();
     ChangeState(GameStateID::WaitItemNextPosition);
     if (auto* ui = Port<Ports::IBattleUI>(*this)) ui->SetCurrentPositionSpecialShotCardIcon(false);
+}
+
+bool GameManager::UpdateActiveSkillHold(float deltaTime) {
+    Engine::World& world = sceneObject()->world();
+    const auto* enemies = world.Find<BattlePorts::IEnemyPlay>();
+    if (!enemies || !enemies->CheckProcessingActiveSkill()) {
+        activeSkillWaited_ = 0.0f;
+        return false;
+    }
+    // Already given up on this mark: it no longer holds play.
+    if (activeSkillWaited_ >= activeSkillWaitTimeOut) return false;
+    activeSkillWaited_ += deltaTime;
+    if (activeSkillWaited_ < activeSkillWaitTimeOut) {
+        world.Get<Engine::Coverage>().Note(Engine::Coverage::Family::Piece, "PlayHeldByEnemyActiveSkill");
+        return true;
+    }
+    Engine::Debug::LogError(fmt::format("GameManager: an enemy active skill is still running after {:.1f} s of play; the turn goes on",
+                                        activeSkillWaited_));
+    return false;
 }
 
 void GameManager::RecvSpecialMoveEnd() {

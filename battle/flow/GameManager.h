@@ -228,6 +228,11 @@ public:
     Engine::Vector3 BallHomePosition() const;
     void InitPlay();
     void UpdatePlay(float deltaTime);
+    // An enemy's active skill still runs: the turn player's client holds the report of the
+    // ball's end, and every client holds the move to the next turn's item placement, until it
+    // ends. A mark left set by a fault gives way after `activeSkillWaitTimeOut` seconds of play.
+    bool UpdateActiveSkillHold(float deltaTime);
+    float activeSkillWaitTimeOut = 20.0f;
     // The game camera frames the turn character and every controlled ball: on entering and in
     // the service shot, at the turn announce, in the enemies' turn, and in play once a ball was
     // made there (`isUpdateCameraTarget`).
@@ -689,6 +694,9 @@ private:
     void ExitWaitNextTurn();
 
     bool playHadBall_ = false;
+    // This frame of play waits for an enemy's active skill, and for how long it has waited.
+    bool isActiveSkillHolding_ = false;
+    float activeSkillWaited_ = 0.0f;
     class DeckHpHost;
     class EnemyAttackHost;
     // Reused by UpdateCameraTarget; on recycled storage, so that a later battle's director takes

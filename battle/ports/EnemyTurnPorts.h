@@ -85,6 +85,9 @@ public:
     // once no requester holds it.
     virtual void MovePausedAll(int32_t bitType) = 0;
     virtual void MoveUnPausedAll(int32_t bitType) = 0;
+    // An enemy's active skill still runs (a form changing, a hand withdrawing, an act after
+    // death): the ball's end waits for it, so the turn never changes under a running skill.
+    virtual bool CheckProcessingActiveSkill() const = 0;
 };
 
 }  // namespace Ovani::BattlePorts

@@ -382,7 +382,8 @@ void Body::InitEvent() {
     }
     summonEffectChangeTime = 0.0f;
     isChangeEffect = false;
-    IsProcessingActiveSkill = true;
+    // The withdrawal is the body's active skill: play does not end the ball's turn under it.
+    SetEnemyFlags(EnemyFlags::ProcessingActiveSkill);
 }
 
 void Body::UpdateEvent(float deltaTime) {
@@ -417,7 +418,7 @@ void Body::UpdateEvent(float deltaTime) {
 }
 
 void Body::ExitEvent() {
-    IsProcessingActiveSkill = false;
+    ClearEnemyFlags(EnemyFlags::ProcessingActiveSkill);
     isHideRequested_ = false;
     isHideLeftHand = isHideRightHand = false;
     ClearEnemyFlags(EnemyFlags::RandaNoDamageMotion);
@@ -469,15 +470,17 @@ void Body::NotifyFinishedCreateObject() {
 
 // A lost hand's hiding (its Event) plays from the hand's death on each client's own clock, which a
 // client that heard the hit later reaches later; it ends in Wait on every client, and what it
-// changes meanwhile is its look (which clip, no damage motion). So a barrier compares the body
-// as waiting while it hides, without the hiding's own marks.
+// changes meanwhile is its look (which clip, no damage motion) and the active-skill mark that
+// holds play until it is done. So a barrier compares the body as waiting while it hides, without
+// the hiding's own marks.
 ObjectState Body::BarrierState() const {
     const ObjectState state = EnemyBaseController::BarrierState();
     return state == ObjectState::Event ? ObjectState::Wait : state;
 }
 
 int32_t Body::BarrierFlags() const {
-    return IsState(ObjectState::Event) ? enemyFlags & ~Bits(EnemyFlags::RandaNoDamageMotion) : enemyFlags;
+    return IsState(ObjectState::Event) ? enemyFlags & ~Bits(EnemyFlags::RandaNoDamageMotion | EnemyFlags::ProcessingActiveSkill)
+                                       : enemyFlags;
 }
 
 std::string Body::DigestState() const {

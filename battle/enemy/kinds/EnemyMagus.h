@@ -83,8 +83,6 @@ public:
     static constexpr float effectMoveStartTime = 0.5f, effectMoveEndTime = 0.75f;
     EnemyMagusAnimationNameHashData animNameHashData;
     bool SummonCheckResult = false;
-    // Its hiding motion runs; damage shows no reaction then.
-    bool IsProcessingActiveSkill = false;
     // The summoning motion chosen when the summon was decided (before the hand flags change).
     int32_t summonMotion = 0;
     // Summon steps and summons, counted for the traces.

@@ -3,6 +3,7 @@
 // waiting in its saved direction; one cancelled by the first form's death before the swap gives
 // the pause back, clears the mark and leaves the second form hidden. The second form's beam
 // strikes the deck once, from the turn player, and leaves it waiting in its saved direction.
+// A ball that stops while the evolution runs ends its turn on both worlds only once it is done.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,9 @@
 #include "battle/enemy/kinds/EnemyEvolution1stController.h"
 #include "battle/enemy/kinds/EnemyEvolution2ndController.h"
 #include "battle/enemy/kinds/EnemyEvolutionParts.h"
+#include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
+#include "battle/flow/GameManager.h"
 #include "engine/scene/Transform.h"
 #include "net/room/AppNetworkManager.h"
 #include "battle/enemy/kinds/WoodRoom.h"
@@ -64,6 +68,44 @@ TEST(EvolutionSkillRoom, TheEvolutionSwapsTheFormsOnBothWorldsAndTheSecondLooksI
         EXPECT_TRUE(r.second(*s).IsShown());
         EXPECT_TRUE(r.second(*s).IsState(ObjectState::Wait));
         EXPECT_LT(Engine::Quaternion::Angle(r.second(*s).transformCache()->localRotation(), kSaved), 0.5f);
+    }
+    r.ExpectAlike();
+}
+
+// The turn ball stops a moment into the evolution: neither world leaves play while the form
+// changes, and both move on to the item placement together once it has.
+TEST(EvolutionSkillRoom, ABallStoppingMidEvolutionEndsItsTurnOnBothWorldsOnlyOnceItIsDone) {
+    using Ovani::GameStateID;
+    EvolutionSkillRoom r;
+    ASSERT_TRUE(r.Start());
+    // The turn's ball is there as play begins, as the serve leaves it.
+    r.w.a->Do([&] {
+        r.w.a->balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, {3, 0, -5}, {0, 0, 0}, 3000, ObjectState::Wait, 1, 0.0f, 3000, 0.0f, 0,
+                             0.0f);
+    });
+    r.w.room.Frames(3);
+    r.w.a->ForcePlay();
+    r.w.b->ForcePlay();
+    r.w.room.Frames(2);
+    Ovani::BallBaseController* ball = r.w.a->Do([&] { return r.w.a->balls->CurrentBallController(); });
+    ASSERT_NE(ball, nullptr);
+    r.Send(*r.w.a, kEvolutionSkill, r.first(*r.w.a).guid().ToString());
+    r.w.room.Frames(10);
+    r.w.a->Do([&] { ball->SetBallFlags(Ovani::Flag(Ovani::BallFlags::Finish)); });
+    // Well into the evolution, long after the ball's end would have moved the turn on, both
+    // worlds still play.
+    r.w.room.Frames(40);
+    for (BattleSetup* s : {r.w.a.get(), r.w.b.get()}) {
+        EXPECT_EQ(s->director->CurrentState(), GameStateID::Play);
+        EXPECT_TRUE(Ovani::Battle::EnemyManager::Of(s->world())->CheckProcessingActiveSkill());
+    }
+    ASSERT_TRUE(r.w.room.Until([&] {
+        return r.w.a->director->CurrentState() == GameStateID::WaitItemNextPosition &&
+               r.w.b->director->CurrentState() == GameStateID::WaitItemNextPosition;
+    }, 60 * 4));
+    for (BattleSetup* s : {r.w.a.get(), r.w.b.get()}) {
+        EXPECT_FALSE(r.first(*s).IsEnemyFlags(EnemyFlags::ProcessingActiveSkill));
+        EXPECT_TRUE(r.second(*s).IsShown());
     }
     r.ExpectAlike();
 }

@@ -2,8 +2,9 @@
 // skills' actuators will call them: the magus's lost-life steps (a rate of 0 is no step), its
 // summons and refusals (a type outside 1..3 ends the turn skill), the hands coming in through
 // the room's elimination and passing damage to the body, the hiding motion that merges two
-// hides; the spider's charge set-up, its arming only after a leg has walked away, its bullet's
-// damage in 64 bits, a leg without a slot, and both kinds' resume records through python3's json.
+// hides and carries the active-skill mark; the spider's charge set-up, its arming only after a
+// leg has walked away, its bullet's damage in 64 bits, a leg without a slot, and both kinds'
+// resume records through python3's json.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -163,9 +164,17 @@ TEST(MagusKinds, HandsComeThroughTheEliminationPassDamageAndHideTogether) {
         EXPECT_EQ(body.leftHand, nullptr);
         EXPECT_FALSE(body.isSummonRightHand || body.isSummonLeftHand);
     });
+    // The withdrawal is the body's active skill, on the mark the enemy manager's query reads.
+    const auto* enemies = Ovani::Battle::EnemyManager::Of(w.battle.world());
+    w.battle.Frames(1);
+    ASSERT_TRUE(body.IsState(ObjectState::Event));
+    EXPECT_TRUE(body.IsEnemyFlags(Ovani::Battle::EnemyFlags::ProcessingActiveSkill));
+    EXPECT_TRUE(enemies->CheckProcessingActiveSkill());
     w.battle.Frames(60);
     EXPECT_TRUE(right->IsDisAppeared() || right->IsState(ObjectState::DisAppear));
     EXPECT_FALSE(body.IsState(ObjectState::Event));
+    EXPECT_FALSE(body.IsEnemyFlags(Ovani::Battle::EnemyFlags::ProcessingActiveSkill));
+    EXPECT_FALSE(enemies->CheckProcessingActiveSkill());
 }
 
 TEST(MagusKinds, TheBodysResumeRecordRoundTripsThroughPythonsJson) {
