@@ -193,10 +193,13 @@ public:
     // client sets it up from the record's slot); a record without a kind makes nothing. The first
     // creation of an appearance that lists its bosses afresh carries `isClearBossList`.
     void EntryFromEnemyPositionInfo(const EnemyPositionInfo& info, bool isMovePaused, bool isClearBossList = false);
-    // Whether an appearance of that condition brings on the record's enemy: the wave's bosses and
-    // silk hats are marked on the records as the formations are set up.
-    static bool IsEntry(const EnemyPositionInfo& info, BattlePorts::EnemyAppearCondition condition);
-    static bool IsEntryBoss(const EnemyPositionInfo& info) { return info.isBoss; }
+    // Whether an appearance of that condition brings on the record's enemy. A boss is whatever
+    // stands in the wave's boss groups (its clear groups in a boss-dead wave, and the groups it
+    // adds to them), whatever kind or mark the record carries: the enemies held back for the
+    // warning are then exactly the ones whose deaths clear the wave. Silk hats are marked on the
+    // records as the formations are set up.
+    bool IsEntry(const EnemyPositionInfo& info, BattlePorts::EnemyAppearCondition condition) const;
+    bool IsEntryBoss(const EnemyPositionInfo& info) const { return wave_ && IsWaveBossGroup(*wave_, info.group); }
     static bool IsEntrySilkHat(const EnemyPositionInfo& info) { return info.isSilkHat; }
     // The creation record of an enemy standing at `slot` (EnemyManagerSetUp.cpp).
     EnemyCreateParam CreateParamOf(const EnemyPositionInfo& slot) const;

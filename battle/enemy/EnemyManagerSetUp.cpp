@@ -323,9 +323,8 @@ void EnemyManager::SetUpMarkingAndChildren(EnemyBaseController& enemy, const Ene
     }
     enemy.bossMarking = w ? DecideBossMarking(*w, slot.group, slot.kind, hidesLifeGauge) : BossMarking{};
     if (enemy.bossMarking.waveClearTarget) enemy.SetEnemyFlags(EnemyFlags::WaveClearTarget);
-    // The formation's own boss flag counts as well; either way the boss is listed once.
-    if ((slot.isBoss || enemy.bossMarking.bossGauge) &&
-        std::find(bossList.begin(), bossList.end(), enemy.guid()) == bossList.end()) {
+    // A boss is listed once.
+    if (enemy.bossMarking.bossGauge && std::find(bossList.begin(), bossList.end(), enemy.guid()) == bossList.end()) {
         bossList.push_back(enemy.guid());
     }
     // A boss's life counts towards the formation's boss total.

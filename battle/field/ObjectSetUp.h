@@ -33,6 +33,9 @@ struct BossMarking {
 // boss kinds, else those of a boss kind) as bosses, unique when it has one group.
 BossMarking DecideBossMarking(const Table::WaveItem& wave, int32_t enemyGroupIndex, ObjectID objectID,
                               bool hidesLifeGauge);
+// A group whose enemies are the wave's bosses: one of its clear groups in a boss-dead wave, or one
+// of the groups the wave adds to its bosses.
+bool IsWaveBossGroup(const Table::WaveItem& wave, int32_t enemyGroupIndex);
 
 struct PlayerIdParts {
     int32_t characterId = 0;

@@ -583,7 +583,7 @@ TEST_F(RoomAppear, EnemiesWalkTheirMovesAlikeOnBothWorlds) {
             spots.clear();
             for (auto& slot : positions.appearSlots) {
                 slot.moveParamItem = WalkOutAndBack(slot);
-                if (!slot.isBoss) spots.push_back(slot.position);
+                if (!enemies.IsEntryBoss(slot)) spots.push_back(slot.position);
             }
         });
     }
