@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "battle/enemy/EnemyAppearTiming.h"
+#include "battle/enemy/EnemyChildPlacement.h"
 #include "battle/enemy/EnemyDamageCalculation.h"
 #include "battle/enemy/EnemyFlags.h"
 #include "battle/enemy/EnemyPauses.h"
@@ -403,7 +404,7 @@ private:
                         const Engine::Vector3& childOffset);
     // The turn player's creation of each listed child at the place `placeOf` gives it.
     void EntryChildren(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
-                       const std::function<Engine::Vector3(size_t, const Table::EnemyObjectChildIDInfo&)>& placeOf);
+                       const std::function<ChildPlacement(size_t, const Table::EnemyObjectChildIDInfo&)>& placeOf);
     Engine::World& world_;
     // Filled every enemy turn and dropped with the battle: the next battle's takes these blocks.
     Engine::RecycledFrames::Vector<Engine::Task<void>> turnAttackAwaiters_;

@@ -122,12 +122,6 @@ struct EnemyChildCreateParam {
                  Field("ChildEntryIndex", &EnemyChildCreateParam::ChildEntryIndex));
 };
 
-// Where a parent's child appears: the parent's place, the root's child offset and the child's own.
-inline Engine::Vector3 ChildPosition(const Engine::Vector3& parent, const Engine::Vector3& rootOffset,
-                                     const Engine::Vector3& childOffset) {
-    return parent + rootOffset + childOffset;
-}
-
 // --- bullets
 // A bullet's creation record, as it travels in the creation event: the JSON text of its fields
 // (enums as their numbers). A kind's own record goes along as the text in GeneralObjectString;
