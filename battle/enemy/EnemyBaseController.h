@@ -459,8 +459,6 @@ public:
     bool IsHitBallOnly() const override { return isHitBallOnly; }
     void HitAffect(Network::Ports::IBall&) override { ++hitAffects; }
 
-    // A boss of its wave (its vanish timings are in `vanish`).
-    bool isBoss = false;
     bool IsDisAppeared() const override { return IsState(ObjectState::Dead) || IsEnemyFlags(EnemyFlags::DisAppeared); }
     // Its leaving still runs on this client's own clock: its death (its flight, its vanish, its act
     // after death) or its disappearance before it has settled off the field.

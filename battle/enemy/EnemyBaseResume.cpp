@@ -128,7 +128,6 @@ void EnemyBaseController::SetInterruptedData() {
     std::span<const Table::EnemyTurnAttackInfo> attacks;
     if (slot) {
         if (slot->info->TurnAttackInfoArray) attacks = *slot->info->TurnAttackInfoArray;
-        isBoss = slot->isBoss;
         moveParamItem = slot->moveParamItem;
         CopySlotList(reserveObstacleIDs, slot->info->ReserveEnemyObstacleIDs);
         CopySlotList(activeAttackInfos, slot->info->ActiveAttackInfoArray);

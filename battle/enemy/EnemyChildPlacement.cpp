@@ -13,17 +13,9 @@ ChildPlacement DarumaChildPlacement(const Engine::Vector3& headPosition, const E
     return {headPosition + Engine::Vector3(0.0f, above, 0.0f) + children[k].OffsetPosition, headEuler + children[k].OffsetRotation};
 }
 
-std::vector<ChildPlacement> AnyChildPlacements(const Engine::Vector3& parentPosition, const Engine::Vector3& parentEuler,
-                                               const std::vector<Table::EnemyObjectChildIDInfo>& children) {
-    return std::vector<ChildPlacement>(children.size(), ChildPlacement{parentPosition, parentEuler});
-}
-
-std::vector<ChildPlacement> CubeChildPlacements(const Engine::Vector3& parentEuler,
-                                                const std::vector<Table::EnemyObjectChildIDInfo>& children,
-                                                const Engine::Vector3& childOffset) {
-    // Only the first entry: no kind makes use of more, and where they would stand is not known.
-    if (children.empty()) return {};
-    return {ChildPlacement{childOffset + children.front().OffsetPosition, parentEuler + children.front().OffsetRotation}};
+ChildPlacement CubeChildPlacement(const Engine::Vector3& cubePosition, const Engine::Vector3& cubeEuler,
+                                  const Table::EnemyObjectChildIDInfo& child, const Engine::Vector3& childOffset) {
+    return {cubePosition + childOffset + child.OffsetPosition, cubeEuler + child.OffsetRotation};
 }
 
 }  // namespace Ovani::Battle

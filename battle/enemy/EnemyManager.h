@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "battle/enemy/EnemyAppearTiming.h"
+#include "battle/enemy/EnemyChildPlacement.h"
 #include "battle/enemy/EnemyDamageCalculation.h"
 #include "battle/enemy/EnemyFlags.h"
 #include "battle/enemy/EnemyPauses.h"
@@ -193,10 +194,13 @@ public:
     // client sets it up from the record's slot); a record without a kind makes nothing. The first
     // creation of an appearance that lists its bosses afresh carries `isClearBossList`.
     void EntryFromEnemyPositionInfo(const EnemyPositionInfo& info, bool isMovePaused, bool isClearBossList = false);
-    // Whether an appearance of that condition brings on the record's enemy: the wave's bosses and
-    // silk hats are marked on the records as the formations are set up.
-    static bool IsEntry(const EnemyPositionInfo& info, BattlePorts::EnemyAppearCondition condition);
-    static bool IsEntryBoss(const EnemyPositionInfo& info) { return info.isBoss; }
+    // Whether an appearance of that condition brings on the record's enemy. A boss is whatever
+    // stands in the wave's boss groups (its clear groups in a boss-dead wave, and the groups it
+    // adds to them), whatever kind or mark the record carries: the enemies held back for the
+    // warning are then exactly the ones whose deaths clear the wave. Silk hats are marked on the
+    // records as the formations are set up.
+    bool IsEntry(const EnemyPositionInfo& info, BattlePorts::EnemyAppearCondition condition) const;
+    bool IsEntryBoss(const EnemyPositionInfo& info) const { return wave_ && IsWaveBossGroup(*wave_, info.group); }
     static bool IsEntrySilkHat(const EnemyPositionInfo& info) { return info.isSilkHat; }
     // The creation record of an enemy standing at `slot` (EnemyManagerSetUp.cpp).
     EnemyCreateParam CreateParamOf(const EnemyPositionInfo& slot) const;
@@ -400,7 +404,7 @@ private:
                         const Engine::Vector3& childOffset);
     // The turn player's creation of each listed child at the place `placeOf` gives it.
     void EntryChildren(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
-                       const std::function<Engine::Vector3(size_t, const Table::EnemyObjectChildIDInfo&)>& placeOf);
+                       const std::function<ChildPlacement(size_t, const Table::EnemyObjectChildIDInfo&)>& placeOf);
     Engine::World& world_;
     // Filled every enemy turn and dropped with the battle: the next battle's takes these blocks.
     Engine::RecycledFrames::Vector<Engine::Task<void>> turnAttackAwaiters_;

@@ -22,7 +22,7 @@ namespace Ovani::Battle {
 
 using BattlePorts::EnemyAppearCondition;
 
-bool EnemyManager::IsEntry(const EnemyPositionInfo& info, EnemyAppearCondition condition) {
+bool EnemyManager::IsEntry(const EnemyPositionInfo& info, EnemyAppearCondition condition) const {
     switch (condition) {
         case EnemyAppearCondition::BossOnly: return IsEntryBoss(info);
         case EnemyAppearCondition::WithoutBoss: return !IsEntryBoss(info);

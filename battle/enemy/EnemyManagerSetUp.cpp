@@ -260,38 +260,48 @@ void EnemyManager::CreateChild(EnemyBaseController& parent, const Table::List<Ta
 void EnemyManager::CreateChildDaruma(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
                                      const Engine::Vector3& childOffset) {
     // A stack stands on its spot: the head goes up by its bodies on every client, and the bodies
-    // come under it, the lowest on the spot.
+    // come under it, the lowest on the spot, turned as the head is.
     if (!children) return;
     const Engine::Vector3 spot = parent.appearPosition;
     parent.appearPosition = spot + DarumaHeadRaise(children->size(), childOffset);
     parent.set_position(parent.appearPosition);
-    // The placement reads its three inputs through one reference, so that the placing function
-    // holds it in its own room instead of taking a heap block at every stack.
+    // The placement reads its inputs through one reference, so that the placing function holds
+    // it in its own room instead of taking a heap block at every stack.
     const struct {
         const Engine::Vector3& spot;
+        Engine::Vector3 euler;
         const Table::List<Table::EnemyObjectChildIDInfo>& children;
         const Engine::Vector3& childOffset;
-    } stack{spot, children, childOffset};
+    } stack{spot, parent.appearRotation.eulerAngles(), children, childOffset};
     EntryChildren(parent, children, [&stack](size_t k, const Table::EnemyObjectChildIDInfo&) {
-        return DarumaChildPlacement(stack.spot, Engine::Vector3(), *stack.children, k, stack.childOffset).position;
+        return DarumaChildPlacement(stack.spot, stack.euler, *stack.children, k, stack.childOffset);
     });
 }
 
 void EnemyManager::CreateChildCube(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
                                    const Engine::Vector3& childOffset) {
-    // Its faces stand as any parent's children do; they join the cube's group as they are linked.
-    CreateChildAny(parent, children, childOffset);
+    // Its faces join the cube's group as they are linked. One reference to the inputs, as for a
+    // stack.
+    const struct {
+        Engine::Vector3 position, euler;
+        const Engine::Vector3& childOffset;
+    } cube{parent.appearPosition, parent.appearRotation.eulerAngles(), childOffset};
+    EntryChildren(parent, children, [&cube](size_t, const Table::EnemyObjectChildIDInfo& c) {
+        return CubeChildPlacement(cube.position, cube.euler, c, cube.childOffset);
+    });
 }
 
 void EnemyManager::CreateChildAny(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
-                                  const Engine::Vector3& childOffset) {
-    EntryChildren(parent, children, [&](size_t, const Table::EnemyObjectChildIDInfo& c) {
-        return ChildPosition(parent.appearPosition, childOffset, c.OffsetPosition);
+                                  const Engine::Vector3& /*childOffset*/) {
+    // The parent's kind carries each child to its place once it is linked.
+    const Engine::Vector3 euler = parent.appearRotation.eulerAngles();
+    EntryChildren(parent, children, [&](size_t, const Table::EnemyObjectChildIDInfo&) {
+        return AnyChildPlacement(parent.appearPosition, euler);
     });
 }
 
 void EnemyManager::EntryChildren(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
-                                 const std::function<Engine::Vector3(size_t, const Table::EnemyObjectChildIDInfo&)>& placeOf) {
+                                 const std::function<ChildPlacement(size_t, const Table::EnemyObjectChildIDInfo&)>& placeOf) {
     // Children are asked for by their parent on the client that holds the turn; the others
     // receive them as child-creation events after their parent's.
     ObjectManager* registry = ObjectManager::Instance();
@@ -308,7 +318,8 @@ void EnemyManager::EntryChildren(EnemyBaseController& parent, const Table::List<
             continue;
         }
         const EnemyChildCreateParam record{c.EnemyParameterTableID, c.Level, c.LevelAtk};
-        registry->EntryChild(&parent, *kind, ObjectTypeID::Enemy, placeOf(k, c), c.OffsetRotation, 0, line.Write(record));
+        const ChildPlacement at = placeOf(k, c);
+        registry->EntryChild(&parent, *kind, ObjectTypeID::Enemy, at.position, at.eulerAngles, 0, line.Write(record));
     }
 }
 
@@ -323,9 +334,8 @@ void EnemyManager::SetUpMarkingAndChildren(EnemyBaseController& enemy, const Ene
     }
     enemy.bossMarking = w ? DecideBossMarking(*w, slot.group, slot.kind, hidesLifeGauge) : BossMarking{};
     if (enemy.bossMarking.waveClearTarget) enemy.SetEnemyFlags(EnemyFlags::WaveClearTarget);
-    // The formation's own boss flag counts as well; either way the boss is listed once.
-    if ((slot.isBoss || enemy.bossMarking.bossGauge) &&
-        std::find(bossList.begin(), bossList.end(), enemy.guid()) == bossList.end()) {
+    // A boss is listed once.
+    if (enemy.bossMarking.bossGauge && std::find(bossList.begin(), bossList.end(), enemy.guid()) == bossList.end()) {
         bossList.push_back(enemy.guid());
     }
     // A boss's life counts towards the formation's boss total.

@@ -145,7 +145,6 @@ void EnemyPositionManager::BuildSlots(const Table::WaveItem& waveItem) {
                 slot.slot = static_cast<int32_t>(k);
                 slot.childOffset = root.ChildOffsetPosition;
                 slot.moveParamItem = at.MoveParamItemValue;
-                slot.isBoss = info.IsBoss || (kind != ObjectID::Invalid && wave_->IsExistBossObjectID(kind));
                 slot.isSilkHat = wave_->WaveClearCondition == WaveClearConditions::BossDead && group.IsRootTopShuffle;
             }
         }

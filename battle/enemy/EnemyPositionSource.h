@@ -28,8 +28,6 @@ struct EnemyPositionInfo {
     ObjectID kind{};
     Engine::Vector3 position, rotation;
     int32_t group = 0, root = 0, slot = 0;
-    // A boss of the wave: flagged by the formation or named by the wave's boss ids.
-    bool isBoss = false;
     // A silk hat's place: a group that shuffles its roots' tops in a boss-dead wave.
     bool isSilkHat = false;
     // Where the root places the children of its enemies.

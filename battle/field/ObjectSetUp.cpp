@@ -30,6 +30,11 @@ BossMarking DecideBossMarking(const Table::WaveItem& wave, int32_t enemyGroupInd
     return marking;
 }
 
+bool IsWaveBossGroup(const Table::WaveItem& wave, int32_t enemyGroupIndex) {
+    return (wave.WaveClearCondition == WaveClearConditions::BossDead && InGroups(wave.GroupIndexes, enemyGroupIndex)) ||
+           InGroups(wave.BossWaveAddGroupIndexes, enemyGroupIndex);
+}
+
 EnemyChildCreation ChildCreationOf(ObjectID parentObjectID) {
     switch (static_cast<int32_t>(parentObjectID)) {
         case 30: return EnemyChildCreation::Cube;

@@ -33,6 +33,9 @@ struct BossMarking {
 // boss kinds, else those of a boss kind) as bosses, unique when it has one group.
 BossMarking DecideBossMarking(const Table::WaveItem& wave, int32_t enemyGroupIndex, ObjectID objectID,
                               bool hidesLifeGauge);
+// A group whose enemies are the wave's bosses: one of its clear groups in a boss-dead wave, or one
+// of the groups the wave adds to its bosses.
+bool IsWaveBossGroup(const Table::WaveItem& wave, int32_t enemyGroupIndex);
 
 struct PlayerIdParts {
     int32_t characterId = 0;
@@ -118,12 +121,6 @@ struct EnemyChildCreateParam {
                  Field("Level", &EnemyChildCreateParam::Level), Field("LevelAtk", &EnemyChildCreateParam::LevelAtk),
                  Field("ChildEntryIndex", &EnemyChildCreateParam::ChildEntryIndex));
 };
-
-// Where a parent's child appears: the parent's place, the root's child offset and the child's own.
-inline Engine::Vector3 ChildPosition(const Engine::Vector3& parent, const Engine::Vector3& rootOffset,
-                                     const Engine::Vector3& childOffset) {
-    return parent + rootOffset + childOffset;
-}
 
 // --- bullets
 // A bullet's creation record, as it travels in the creation event: the JSON text of its fields

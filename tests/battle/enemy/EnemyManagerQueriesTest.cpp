@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "battle/BattleWorld.h"
@@ -138,27 +139,65 @@ TEST(EnemyManagerQueries, TheAttackQueueRunsTheMarkedEnemiesOneAtATime) {
     });
 }
 
-// The appearance's conditions against the records' boss and silk-hat marks.
+// The appearance's conditions against the wave's boss groups and the records' silk-hat marks. A
+// boss is an enemy of the wave's boss groups, whatever its record's own boss mark says.
 TEST(EnemyManagerQueries, AnAppearanceConditionAdmitsTheRecordsItNames) {
-    using Ovani::Battle::EnemyManager;
+    using Ovani::WaveClearConditions;
     using Ovani::Battle::EnemyPositionInfo;
     using Condition = Ovani::BattlePorts::EnemyAppearCondition;
-    EnemyPositionInfo plain, boss, hat;
-    boss.isBoss = true;
-    hat.isSilkHat = true;
-    const struct { Condition condition; bool plain, boss, hat; } rows[] = {
-        {Condition::All, true, true, true},
-        {Condition::BossOnly, false, true, false},
-        {Condition::WithoutBoss, true, false, true},
-        {Condition::SilkHatOnly, false, false, true},
-        {Condition::WithoutSilkHat, true, true, false},
+    BattleWorld battle;
+    battle.Start();
+    battle.Frames(3);
+    auto& enemies = *battle.standIns->enemies;
+    Ovani::Table::EnemyObjectIDInfo markedBoss;
+    markedBoss.IsBoss = true;
+    const auto record = [&](int32_t group, bool marked = false) {
+        EnemyPositionInfo info;
+        info.group = group;
+        if (marked) info.info = &markedBoss;
+        return info;
     };
-    for (const auto& r : rows) {
-        const int c = static_cast<int>(r.condition);
-        EXPECT_EQ(EnemyManager::IsEntry(plain, r.condition), r.plain) << c;
-        EXPECT_EQ(EnemyManager::IsEntry(boss, r.condition), r.boss) << c;
-        EXPECT_EQ(EnemyManager::IsEntry(hat, r.condition), r.hat) << c;
+    const struct {
+        const char* name;
+        WaveClearConditions condition;
+        std::vector<int32_t> groups;
+        std::optional<std::vector<int32_t>> added;
+        EnemyPositionInfo info;
+        bool boss;
+    } waves[] = {
+        {"a boss-dead wave's group", WaveClearConditions::BossDead, {1}, std::nullopt, record(1), true},
+        {"a record marked boss outside the wave's groups", WaveClearConditions::BossDead, {1}, std::nullopt, record(0, true), false},
+        {"a group the wave adds to its bosses", WaveClearConditions::BossDead, {1}, std::vector<int32_t>{2}, record(2), true},
+        {"an empty list of added groups", WaveClearConditions::BossDead, {1}, std::vector<int32_t>{}, record(0), false},
+        {"an all-dead wave's group", WaveClearConditions::AllDead, {0}, std::nullopt, record(0, true), false},
+        {"a group-dead wave's group", WaveClearConditions::GroupDead, {0}, std::nullopt, record(0), false},
+    };
+    for (const auto& w : waves) {
+        Ovani::Table::WaveItem item;
+        item.WaveClearCondition = w.condition;
+        item.GroupIndexes = w.groups;
+        item.BossWaveAddGroupIndexes = w.added;
+        battle.Do([&] {
+            enemies.SetupEnemyPosition(item);
+            EXPECT_EQ(enemies.IsEntryBoss(w.info), w.boss) << w.name;
+            EXPECT_EQ(enemies.IsEntry(w.info, Condition::BossOnly), w.boss) << w.name;
+            EXPECT_EQ(enemies.IsEntry(w.info, Condition::WithoutBoss), !w.boss) << w.name;
+            EXPECT_TRUE(enemies.IsEntry(w.info, Condition::All)) << w.name;
+        });
     }
+    // The silk hats' conditions read the records' own marks.
+    EnemyPositionInfo hat = record(3);
+    hat.isSilkHat = true;
+    const struct { Condition condition; bool plain, hat; } rows[] = {
+        {Condition::SilkHatOnly, false, true},
+        {Condition::WithoutSilkHat, true, false},
+    };
+    battle.Do([&] {
+        for (const auto& r : rows) {
+            EXPECT_EQ(enemies.IsEntry(record(3), r.condition), r.plain) << static_cast<int>(r.condition);
+            EXPECT_EQ(enemies.IsEntry(hat, r.condition), r.hat) << static_cast<int>(r.condition);
+        }
+    });
 }
 
 }  // namespace

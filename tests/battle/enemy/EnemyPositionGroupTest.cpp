@@ -171,7 +171,6 @@ TEST_F(FormationTest, EachWavesSpawnRecordsAreThoseOfAFreshManagerWhateverCameBe
             EXPECT_EQ(a.position, b.position);
             EXPECT_EQ(a.rotation, b.rotation);
             EXPECT_EQ(std::tie(a.group, a.root, a.slot), std::tie(b.group, b.root, b.slot));
-            EXPECT_EQ(a.isBoss, b.isBoss);
             EXPECT_EQ(a.isSilkHat, b.isSilkHat);
             EXPECT_EQ(a.childOffset, b.childOffset);
             EXPECT_EQ(a.moveParamItem.has_value(), b.moveParamItem.has_value());

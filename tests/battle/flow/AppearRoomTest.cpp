@@ -136,6 +136,35 @@ TEST_F(RoomAppear, ALaterAppearanceListsItsOwnBossAloneOnBothWorlds) {
     EXPECT_EQ(EnemyTable(alice()), EnemyTable(bob()));
 }
 
+// A boss-only appearance brings on the enemies of the wave's boss groups, whatever the records
+// mark: with the wave's boss group moved to the basic pair's (0), both worlds make the pair and
+// not the enemy whose record is marked boss (group 1).
+TEST_F(RoomAppear, ABossOnlyAppearanceBringsOnTheWavesBossGroupsNotTheRecordsMarkedBoss) {
+    ASSERT_TRUE(BothAtTheShot());
+    // Both worlds' enemies read the record in place: it outlives them.
+    static std::optional<Ovani::Table::WaveItem> moved;
+    const auto& wave = alice().director->gameWaveController->CurrentWaveItem();
+    ASSERT_NE(wave, nullptr);
+    moved = *wave;
+    moved->GroupIndexes = std::vector<int32_t>{0};
+    const size_t before = alice().standIns->enemies->objects().size();
+    ASSERT_EQ(bob().standIns->enemies->objects().size(), before);
+    for (BattleSetup* s : {&alice(), &bob()}) s->Do([&] { s->standIns->enemies->SetupEnemyPosition(*moved); });
+    alice().Do([&] { alice().standIns->enemies->Request(Ovani::BattlePorts::EnemyAppearCondition::BossOnly); });
+    ASSERT_TRUE(room.Until([&] { return !alice().standIns->enemies->isRequest() && alice().standIns->enemies->isFinishAppear(); }, 120));
+    room.Frames(2);
+    for (BattleSetup* s : {&alice(), &bob()}) {
+        const auto& list = s->standIns->enemies->objects();
+        ASSERT_EQ(list.size(), before + 2);
+        for (size_t i = before; i < list.size(); ++i) {
+            auto* e = dynamic_cast<Ovani::Battle::EnemyBaseController*>(list[i].get());
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->groupIndex, 0);
+        }
+    }
+    EXPECT_EQ(EnemyTable(alice()), EnemyTable(bob()));
+}
+
 // With appearing switched off an appearance makes nothing and ends at once, and a group's next
 // formation is not made either; the turn player still tells the other the appearance is over, so
 // both go on through the items' appearance to the next shot.
@@ -583,7 +612,7 @@ TEST_F(RoomAppear, EnemiesWalkTheirMovesAlikeOnBothWorlds) {
             spots.clear();
             for (auto& slot : positions.appearSlots) {
                 slot.moveParamItem = WalkOutAndBack(slot);
-                if (!slot.isBoss) spots.push_back(slot.position);
+                if (!enemies.IsEntryBoss(slot)) spots.push_back(slot.position);
             }
         });
     }

@@ -40,7 +40,6 @@ void FormationRecordFake::SetupEnemyPosition(const Table::WaveItem& waveItem) {
                     slot.slot = static_cast<int32_t>(k);
                     slot.childOffset = roots[r].ChildOffsetPosition;
                     slot.moveParamItem = params[k].MoveParamItemValue;
-                    slot.isBoss = info.IsBoss || (slot.kind != ObjectID::Invalid && waveItem.IsExistBossObjectID(slot.kind));
                     slot.isSilkHat = waveItem.WaveClearCondition == WaveClearConditions::BossDead && group.IsRootTopShuffle;
                     appearSlots.push_back(slot);
                 }
