@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -303,9 +304,13 @@ public:
     // The group operations the room and the skills ask for, counted, carried out on the wave's
     // formations (EnemyManagerFormation.cpp).
     int reviveAllGroups = 0, rootTopLoops = 0, lastWaveEnemyStateDeads = 0;
-    // The multi eliminations run on this client: a skill whose group operation the turn player
-    // sends later waits for the count to move on.
-    int eliminationMultis = 0;
+    // The multi eliminations this client has run or refused, counted by each group they name that
+    // the wave has: a skill whose group operation the turn player sends later waits for the count
+    // of its own groups to move on, so that another skill's elimination in the same turn does not
+    // end its wait, nor does its own refused one leave it waiting.
+    std::map<int32_t, int32_t> eliminationMultisByGroup;
+    int32_t EliminationMultisOf(const std::vector<int32_t>& groups) const;
+    void RefusedEliminationMultiGroup(const EnemyEliminationMultiParam& param) override;
     // The final wave's last enemy ends its event death and dies (EnemyManagerDeath.cpp).
     void SetLastWaveEnemyStateDead() override;
     void ReviveAllGroup(bool isOnlyLoopGroups) override;
@@ -391,6 +396,7 @@ public:
     void AddCardChargeValue(const EnemyBaseController& enemy);
 
 private:
+    void CountEliminationMulti(const EnemyEliminationMultiParam& param);
     // The wave's boss marking and the children the enemy's kind brings (EnemyManagerSetUp.cpp).
     void SetUpMarkingAndChildren(EnemyBaseController& enemy, const EnemyPositionInfo& slot);
     void CreateChild(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,

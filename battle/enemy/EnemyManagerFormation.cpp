@@ -90,8 +90,27 @@ void EnemyManager::ReviveEliminationGroup(const EnemyEliminationParam& param) {
     if (EnemyPositionManager* f = Formations(*this)) OperationsOf(*this, *f).ReviveEliminationGroup(param);
 }
 
+void EnemyManager::RefusedEliminationMultiGroup(const EnemyEliminationMultiParam& param) { CountEliminationMulti(param); }
+
+int32_t EnemyManager::EliminationMultisOf(const std::vector<int32_t>& groups) const {
+    int32_t n = 0;
+    for (int32_t g : groups) {
+        if (auto it = eliminationMultisByGroup.find(g); it != eliminationMultisByGroup.end()) n += it->second;
+    }
+    return n;
+}
+
+void EnemyManager::CountEliminationMulti(const EnemyEliminationMultiParam& param) {
+    IEnemyPositionSource* source = positions();
+    if (!source || !param.targetGroupIndices) return;
+    // Only the wave's own groups are counted: a peer's list of made-up indices keeps no entry.
+    for (int32_t g : *param.targetGroupIndices) {
+        if (source->HasGroup(g)) ++eliminationMultisByGroup[g];
+    }
+}
+
 void EnemyManager::ReviveEliminationMultiGroup(const EnemyEliminationMultiParam& param, bool isRandom) {
-    ++eliminationMultis;
+    CountEliminationMulti(param);
     if (EnemyPositionManager* f = Formations(*this)) OperationsOf(*this, *f).ReviveEliminationMultiGroup(param, isRandom);
 }
 

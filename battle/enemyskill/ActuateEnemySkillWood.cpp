@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/ProcessingTurnSkillMark.h"
@@ -30,13 +31,16 @@ void ActuateEnemySkillWoodDropNuts::Exec(Engine::World& world, const ActuateSkil
     // next barrier would find it made on a client that heard the turn late and not yet on the
     // turn player.
     if (!enemies || wood->dropNutsCount <= 0) return;
-    // Held until this client has run a multi elimination past the one counted now (the nuts
-    // brought in), or the wood is gone or down and asks for none.
-    HoldWhile(world, HoldInRoom(world, *wood), [wood = wood->guid(), since = enemies->eliminationMultis](Engine::World& w) {
-        const EnemyManager* now = Enemies(w);
-        const EnemyBaseController* tree = FindEnemy(wood);
-        return now && now->eliminationMultis == since && tree && !tree->IsDown();
-    });
+    // Held until this client has run or refused a multi elimination of the drop's own groups past
+    // those counted now (the nuts brought in, or never to come), or the wood is gone or down and
+    // asks for none. Another skill's elimination of other groups in the same turn does not count.
+    const std::vector<int32_t>& groups = wood->targetDropNutsGroupIndices;
+    HoldWhile(world, HoldInRoom(world, *wood),
+              [wood = wood->guid(), groups, since = enemies->EliminationMultisOf(groups)](Engine::World& w) {
+                  const EnemyManager* now = Enemies(w);
+                  const EnemyBaseController* tree = FindEnemy(wood);
+                  return now && now->EliminationMultisOf(groups) == since && tree && !tree->IsDown();
+              });
 }
 
 void ActuateEnemySkillWoodNutsPoisonRelease::Exec(Engine::World&, const ActuateSkillParam& content) {

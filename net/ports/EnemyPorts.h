@@ -80,6 +80,9 @@ public:
     virtual void ReviveEliminationGroup(const EnemyEliminationParam& param) = 0;
     // With isRandom, the groups are ordered by a shuffle seeded with param.randSeed.
     virtual void ReviveEliminationMultiGroup(const EnemyEliminationMultiParam& param, bool isRandom) = 0;
+    // A multi elimination from the room that this client refused (it names a group the wave does
+    // not have): what waits for the elimination of its groups learns it will not come.
+    virtual void RefusedEliminationMultiGroup(const EnemyEliminationMultiParam&) {}
     virtual void SpiderBossAttack(const EnemySpiderBossAttackParam& param) = 0;
     virtual void UndergroundBossSink(const EnemyUndergroundBossSinkParam& param) = 0;
     virtual void RootTopLoopAllGroup() = 0;

@@ -1016,7 +1016,12 @@ OVANI_HANDLER(EliminationEnemyGroup, EnemyEliminationParam) {
 
 OVANI_HANDLER(EliminationMultiEnemyGroup, EnemyEliminationMultiParam) {
     if (!p.targetGroupIndices || p.targetGroupIndices->empty()) return;
-    if (!GroupsExist(c, p.targetGroupIndices)) return;
+    if (!GroupsExist(c, p.targetGroupIndices)) {
+        // Refused alike on every client, in the room's order: a skill holding the enemies' turn
+        // for this elimination lets go here rather than at the turn's time-out.
+        if (auto* enemies = c.Port<Ports::IEnemyManager>()) enemies->RefusedEliminationMultiGroup(p);
+        return;
+    }
     OVANI_PORT(enemies, IEnemyManager);
     enemies->ReviveEliminationMultiGroup(p, true);
 }

@@ -249,5 +249,90 @@ TEST(WoodDropNutsRoom, AWatcherGivenTheTurnDuringItsRustleAsksForNoNutsOfADropIt
     EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
 }
 
+// The formation root group `g` of this world shows (1 once its nut has come in).
+int32_t RootOf(BattleSetup& s, int32_t g) {
+    return s.Do([&] {
+        auto* formations = dynamic_cast<Ovani::Battle::EnemyPositionManager*>(EnemyManager::Of(s.world())->positions());
+        return formations ? formations->GetEnemyPositonGroup(g)->RootIndex() : -1;
+    });
+}
+
+bool Held(BattleSetup& s) {
+    return s.Do([&] { return Wood(s)->IsProcessingTurnSkill(); });
+}
+
+bool InRustle(BattleSetup& s) {
+    return s.Do([&] { return Wood(s)->IsState(Ovani::ObjectState::Event); });
+}
+
+// The wood's hold on the enemies' turn while its drop is pending, on both worlds: it waits for
+// the drop's own elimination, not another skill's of other groups run in the same turn (sent
+// here by the turn world as the multi-elimination bosses send theirs), and it lets go once the
+// nuts certainly will not come, the elimination refused on every client, rather than at the
+// enemy turn's time-out.
+TEST(WoodDropNutsRoom, TheDropHoldsTheEnemiesTurnForItsOwnEliminationAndLetsGoOnceItIsCertain) {
+    enum class Then { AnotherGroupEliminatedFirst, TheEliminationRefused };
+    const struct {
+        const char* name;
+        Then then;
+        bool nutsCome;  // group 1 moves on to its nut on both worlds
+    } kCases[] = {
+        {"another skill's elimination of group 2 first", Then::AnotherGroupEliminatedFirst, true},
+        {"the elimination names a group the wave lacks", Then::TheEliminationRefused, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        BattleRoom room;
+        ASSERT_NO_FATAL_FAILURE(StartWithTheWood(room));
+        BattleSetup& alice = room.battle(0);
+        BattleSetup& bob = room.battle(1);
+        // A drop onto group 1 alone.
+        SendEnemyTurnAction(alice, kDropTwo, alice.Do([&] { return Wood(alice)->guid().ToString(); }), std::vector<int32_t>{1});
+        ASSERT_TRUE(room.Until([&] { return InRustle(alice) && InRustle(bob); }, 60));
+        ASSERT_TRUE(Held(alice) && Held(bob));
+        ASSERT_LT(alice.Do([&] { return Wood(alice)->appearNutsTimer; }), 0.5f);
+        switch (c.then) {
+            case Then::AnotherGroupEliminatedFirst:
+                alice.Do([&] {
+                    Ovani::EnemyEliminationMultiParam p;
+                    p.targetGroupIndices = std::vector<int32_t>{2};
+                    p.eliminationCount = 1;
+                    Ovani::AppNetworkManager::Current().EliminationMultiEnemyGroup(p);
+                });
+                ASSERT_TRUE(room.Until([&] { return RootOf(alice, 2) == 1 && RootOf(bob, 2) == 1; }, 60));
+                break;
+            case Then::TheEliminationRefused:
+                // The sender's drop comes to name a group this wave does not have.
+                alice.Do([&] { Wood(alice)->targetDropNutsGroupIndices = {1, 7}; });
+                break;
+        }
+        // Frame by frame: while group 1 has not moved on, a world that still expects its nuts
+        // holds; once both have let go, neither takes the hold up again.
+        int released[2] = {-1, -1};
+        int frame = 0;
+        ASSERT_TRUE(room.Until([&] {
+            ++frame;
+            for (size_t i = 0; i < 2; ++i) {
+                BattleSetup& s = room.battle(i);
+                const bool held = Held(s);
+                if (c.nutsCome && RootOf(s, 1) == 0) {
+                    EXPECT_TRUE(held) << "seat " << i << " frame " << frame;
+                }
+                if (!held && released[i] < 0) released[i] = frame;
+                if (held && released[i] >= 0) ADD_FAILURE() << "seat " << i << " held again at frame " << frame;
+            }
+            return released[0] >= 0 && released[1] >= 0;
+        }, 240)) << "held after 4 s: " << Held(alice) << " / " << Held(bob);
+        room.Frames(30);
+        EXPECT_EQ(alice.Do([&] { return Wood(alice)->dropRequests; }), 1);
+        EXPECT_EQ(bob.Do([&] { return Wood(bob)->dropRequests; }), 0);
+        for (BattleSetup* s : {&alice, &bob}) {
+            EXPECT_FALSE(Held(*s));
+            EXPECT_EQ(RootOf(*s, 1), c.nutsCome ? 1 : 0);
+        }
+        EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
+    }
+}
+
 }  // namespace
 }  // namespace battle_test
