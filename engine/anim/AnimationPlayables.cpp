@@ -105,12 +105,9 @@ bool PlayableGraph::Connect(const PlayableHandle& source, int, const PlayableHan
     if (!dst || !nodes_->Get(source) || port < 0) return false;
     if (static_cast<size_t>(port) >= dst->inputs.size()) {
         dst->inputs.resize(static_cast<size_t>(port) + 1);
-        dst->weights.resize(static_cast<size_t>(port) + 1, 0.0f);
-        dst->masks.resize(static_cast<size_t>(port) + 1);
-        dst->additive.resize(static_cast<size_t>(port) + 1, false);
     }
-    if (nodes_->Get(dst->inputs[static_cast<size_t>(port)])) return false;  // the port is taken
-    dst->inputs[static_cast<size_t>(port)] = source;
+    if (nodes_->Get(dst->inputs[static_cast<size_t>(port)].source)) return false;  // the port is taken
+    dst->inputs[static_cast<size_t>(port)].source = source;
     nodes_->WiringChanged();
     return true;
 }
@@ -118,7 +115,7 @@ bool PlayableGraph::Connect(const PlayableHandle& source, int, const PlayableHan
 void PlayableGraph::Disconnect(const PlayableHandle& destination, int port) {
     auto* dst = nodes_->Get(destination);
     if (!dst || port < 0 || static_cast<size_t>(port) >= dst->inputs.size()) return;
-    dst->inputs[static_cast<size_t>(port)] = PlayableHandle::Null();
+    dst->inputs[static_cast<size_t>(port)].source = PlayableHandle::Null();
     nodes_->WiringChanged();
 }
 
@@ -156,9 +153,6 @@ PlayableHandle AnimationGraphNodes::Add(PlayableGraph& graph, Kind kind, int inp
     n.kind = kind;
     n.alive = true;
     n.inputs.resize(static_cast<size_t>(std::max(0, inputs)));
-    n.weights.resize(n.inputs.size(), 0.0f);
-    n.masks.resize(n.inputs.size());
-    n.additive.resize(n.inputs.size(), false);
     return {&graph, index, generation};
 }
 
@@ -168,9 +162,6 @@ void AnimationGraphNodes::Kill(uint32_t index) {
     n.alive = false;
     ++n.generation;
     n.inputs.clear();
-    n.weights.clear();
-    n.masks.clear();
-    n.additive.clear();
     n.clip.reset();
     freeSlots.push_back(index);
 }
@@ -186,7 +177,7 @@ void AnimationGraphNodes::AddToPlan(const PlayableHandle& h, uint32_t parent) {
     const auto entry = static_cast<uint32_t>(plan.size());
     plan.push_back({h.index, parent, 0, 0.0});
     // By index: the table does not change while the plan is made, but plan may grow.
-    for (size_t i = 0; i < nodes[h.index].inputs.size() && planIsTree; ++i) AddToPlan(nodes[h.index].inputs[i], entry);
+    for (size_t i = 0; i < nodes[h.index].inputs.size() && planIsTree; ++i) AddToPlan(nodes[h.index].inputs[i].source, entry);
     plan[entry].end = static_cast<uint32_t>(plan.size());
 }
 
@@ -288,7 +279,7 @@ void AnimationGraphNodes::Advance(const PlayableHandle& h, double dt) {
     const size_t count = n->inputs.size();
     const uint32_t self = h.index;
     for (size_t i = 0; i < count; ++i) {
-        const PlayableHandle in = nodes[self].inputs[i];
+        const PlayableHandle in = nodes[self].inputs[i].source;
         // Most inputs are clips, with no inputs of their own: advanced here as the call would,
         // without the call.
         Node* leaf = Get(in);
@@ -378,24 +369,21 @@ void PlayableHandle::SetInputCount(int count) const {
     const size_t c = static_cast<size_t>(std::max(0, count));
     graph->nodes().WiringChanged();
     n->inputs.resize(c);
-    n->weights.resize(c, 0.0f);
-    n->masks.resize(c);
-    n->additive.resize(c, false);
 }
 PlayableHandle PlayableHandle::GetInput(int port) const {
     OVANI_NODE_PEEK_OR(PlayableHandle::Null());
     if (port < 0 || static_cast<size_t>(port) >= n->inputs.size()) return PlayableHandle::Null();
-    return n->inputs[static_cast<size_t>(port)];
+    return n->inputs[static_cast<size_t>(port)].source;
 }
 float PlayableHandle::GetInputWeight(int port) const {
     OVANI_NODE_PEEK_OR(0.0f);
-    if (port < 0 || static_cast<size_t>(port) >= n->weights.size()) return 0.0f;
-    return n->weights[static_cast<size_t>(port)];
+    if (port < 0 || static_cast<size_t>(port) >= n->inputs.size()) return 0.0f;
+    return n->inputs[static_cast<size_t>(port)].weight;
 }
 void PlayableHandle::SetInputWeight(int port, float weight) const {
     OVANI_NODE_OR();
-    if (port < 0 || static_cast<size_t>(port) >= n->weights.size()) return;
-    n->weights[static_cast<size_t>(port)] = weight;
+    if (port < 0 || static_cast<size_t>(port) >= n->inputs.size()) return;
+    n->inputs[static_cast<size_t>(port)].weight = weight;
 }
 
 AnimationClipPlayable AnimationClipPlayable::Create(PlayableGraph& graph, std::shared_ptr<AnimationClip> clip) {
@@ -420,23 +408,23 @@ AnimationLayerMixerPlayable AnimationLayerMixerPlayable::Create(PlayableGraph& g
 }
 void AnimationLayerMixerPlayable::SetLayerMaskFromAvatarMask(int layer, std::shared_ptr<AvatarMask> mask) const {
     OVANI_NODE_OR();
-    if (layer < 0 || static_cast<size_t>(layer) >= n->masks.size()) return;
-    n->masks[static_cast<size_t>(layer)] = std::move(mask);
+    if (layer < 0 || static_cast<size_t>(layer) >= n->inputs.size()) return;
+    n->inputs[static_cast<size_t>(layer)].mask = std::move(mask);
 }
 std::shared_ptr<AvatarMask> AnimationLayerMixerPlayable::GetLayerMask(int layer) const {
     OVANI_NODE_PEEK_OR(nullptr);
-    if (layer < 0 || static_cast<size_t>(layer) >= n->masks.size()) return nullptr;
-    return n->masks[static_cast<size_t>(layer)];
+    if (layer < 0 || static_cast<size_t>(layer) >= n->inputs.size()) return nullptr;
+    return n->inputs[static_cast<size_t>(layer)].mask;
 }
 void AnimationLayerMixerPlayable::SetLayerAdditive(int layer, bool additive) const {
     OVANI_NODE_OR();
-    if (layer < 0 || static_cast<size_t>(layer) >= n->additive.size()) return;
-    n->additive[static_cast<size_t>(layer)] = additive;
+    if (layer < 0 || static_cast<size_t>(layer) >= n->inputs.size()) return;
+    n->inputs[static_cast<size_t>(layer)].additive = additive;
 }
 bool AnimationLayerMixerPlayable::IsLayerAdditive(int layer) const {
     OVANI_NODE_PEEK_OR(false);
-    if (layer < 0 || static_cast<size_t>(layer) >= n->additive.size()) return false;
-    return n->additive[static_cast<size_t>(layer)];
+    if (layer < 0 || static_cast<size_t>(layer) >= n->inputs.size()) return false;
+    return n->inputs[static_cast<size_t>(layer)].additive;
 }
 
 #undef OVANI_NODE_OR

@@ -103,6 +103,14 @@ struct AnimationGraphNodes {
     static void operator delete(void* block, std::size_t size) noexcept { RecycledFrames::Release(block, size); }
 
     enum class Kind { Clip, Mixer, LayerMixer };
+    // One input port of a node: what is connected there and how it is blended. A node's ports
+    // live in one table, so a node takes one block for them however many it has.
+    struct Input {
+        PlayableHandle source;
+        std::shared_ptr<AvatarMask> mask;  // a layer's body mask (layer mixers)
+        float weight = 0.0f;
+        bool additive = false;  // a layer added onto those below it (layer mixers)
+    };
     struct Node {
         Kind kind = Kind::Clip;
         uint32_t generation = 1;
@@ -113,10 +121,7 @@ struct AnimationGraphNodes {
         PlayState state = PlayState::Playing;
         bool done = false;
         std::shared_ptr<AnimationClip> clip;
-        RecycledFrames::Vector<PlayableHandle> inputs;
-        RecycledFrames::Vector<float> weights;
-        RecycledFrames::Vector<std::shared_ptr<AvatarMask>> masks;
-        RecycledFrames::Vector<bool> additive;
+        RecycledFrames::Vector<Input> inputs;
         uint64_t visited = 0;  // the Evaluate pass (or plan build) that last reached it
     };
     struct Output {

@@ -218,9 +218,9 @@ namespace {
 void SetLayerFadeWeights(const AnimationMixerPlayable& mixer, float current, float previous) {
     AnimationGraphNodes::Node* m = mixer.graph ? mixer.graph->nodes().Get(mixer) : nullptr;
     if (!m) return;
-    const size_t ports = m->weights.size();
-    if (ports > 1) m->weights[1] = previous;
-    if (ports > 0) m->weights[0] = current;
+    const size_t ports = m->inputs.size();
+    if (ports > 1) m->inputs[1].weight = previous;
+    if (ports > 0) m->inputs[0].weight = current;
 }
 
 // One step of a running fade at the clock's `now`; true when the fade has come to its end (the

@@ -367,6 +367,64 @@ TEST_F(AnimationTest, PlayableGraphAdvancesClipsThroughMixers) {
     EXPECT_FALSE(output.IsOutputValid());
 }
 
+// A port's source, weight, mask and additive flag belong to that port: they grow, shrink and die
+// with it, and a slot reused after a node's death starts with bare ports.
+TEST_F(AnimationTest, LayerPortsKeepTheirSettingsTogether) {
+    auto graph = PlayableGraph::Create("Hero");
+    AnimationClipPlayable a = AnimationClipPlayable::Create(*graph, nullptr);
+    AnimationClipPlayable b = AnimationClipPlayable::Create(*graph, nullptr);
+    AnimationLayerMixerPlayable layers = AnimationLayerMixerPlayable::Create(*graph, 1);
+    auto mask = std::make_shared<AvatarMask>("UpperBody");
+    ASSERT_TRUE(graph->Connect(a, 0, layers, 0));
+    layers.SetInputWeight(0, 0.75f);
+    layers.SetLayerMaskFromAvatarMask(0, mask);
+    layers.SetLayerAdditive(0, true);
+
+    // Connecting past the count grows the ports; the new ones and the skipped one start bare.
+    ASSERT_TRUE(graph->Connect(b, 0, layers, 2));
+    EXPECT_EQ(layers.GetInputCount(), 3);
+    struct Port {
+        PlayableHandle source;
+        float weight;
+        std::shared_ptr<AvatarMask> mask;
+        bool additive;
+    };
+    auto expect = [&](const std::vector<Port>& ports) {
+        ASSERT_EQ(layers.GetInputCount(), static_cast<int>(ports.size()));
+        for (int i = -1; i <= static_cast<int>(ports.size()); ++i) {
+            const bool in = i >= 0 && i < static_cast<int>(ports.size());
+            SCOPED_TRACE(i);
+            EXPECT_EQ(layers.GetInput(i).index, in ? ports[i].source.index : 0u);
+            EXPECT_EQ(layers.GetInput(i).IsNull(), in ? ports[i].source.IsNull() : true);
+            EXPECT_EQ(layers.GetInputWeight(i), in ? ports[i].weight : 0.0f);
+            EXPECT_EQ(layers.GetLayerMask(i), in ? ports[i].mask : nullptr);
+            EXPECT_EQ(layers.IsLayerAdditive(i), in ? ports[i].additive : false);
+        }
+    };
+    expect({{a, 0.75f, mask, true}, {{}, 0.0f, nullptr, false}, {b, 0.0f, nullptr, false}});
+
+    // Writes out of range change nothing; a disconnect keeps the port's blend settings.
+    layers.SetInputWeight(3, 1.0f);
+    layers.SetLayerAdditive(-1, true);
+    layers.SetLayerMaskFromAvatarMask(5, mask);
+    graph->Disconnect(layers, 0);
+    expect({{{}, 0.75f, mask, true}, {{}, 0.0f, nullptr, false}, {b, 0.0f, nullptr, false}});
+
+    // Shrinking drops the last ports whole; growing again brings them back bare.
+    layers.SetInputWeight(2, 0.5f);
+    layers.SetInputCount(1);
+    layers.SetInputCount(3);
+    expect({{{}, 0.75f, mask, true}, {{}, 0.0f, nullptr, false}, {{}, 0.0f, nullptr, false}});
+
+    // The mask is let go with the node, and its reused slot starts bare.
+    const uint32_t slot = layers.index;
+    layers.Destroy();
+    EXPECT_EQ(mask.use_count(), 1);
+    layers = AnimationLayerMixerPlayable::Create(*graph, 2);
+    ASSERT_EQ(layers.index, slot);
+    expect({{{}, 0.0f, nullptr, false}, {{}, 0.0f, nullptr, false}});
+}
+
 // A clip taken by two mixers is advanced once a pass, by the speeds on the first path that
 // reaches it; a paused clip holds while its siblings go on, and goes on again once played.
 TEST_F(AnimationTest, PlayableGraphAdvancesEachClipOncePerPass) {
