@@ -307,8 +307,9 @@ public:
     // The multi eliminations this client has run or refused, counted by each group they name that
     // the wave has: a skill whose group operation the turn player sends later waits for the count
     // of its own groups to move on, so that another skill's elimination in the same turn does not
-    // end its wait, nor does its own refused one leave it waiting.
-    std::map<int32_t, int32_t> eliminationMultisByGroup;
+    // end its wait, nor does its own refused one leave it waiting. Its nodes are kept blocks: the
+    // first elimination of a group in a later battle takes the one a battle before it left.
+    Engine::RecycledFrames::Map<int32_t, int32_t> eliminationMultisByGroup;
     int32_t EliminationMultisOf(const std::vector<int32_t>& groups) const;
     void RefusedEliminationMultiGroup(const EnemyEliminationMultiParam& param) override;
     // The final wave's last enemy ends its event death and dies (EnemyManagerDeath.cpp).
