@@ -31,7 +31,7 @@
 namespace OvaniClient {
 
 inline constexpr uint32_t kEnemyGalleryQuestId = 9000;
-inline constexpr uint32_t kGalleryQuestIds[] = {9000, 9001, 9002, 9003, 9004, 9005, 9006, 9007, 9008, 9009, 9010, 9011, 9012, 9013, 9014, 9015, 9016, 9017, 9018, 9019, 9020, 9021, 9022, 9023, 9025, 9026, 9027, 9028, 9029, 9030, 9031, 9032, 9033, 9034, 9035};
+inline constexpr uint32_t kGalleryQuestIds[] = {9000, 9001, 9002, 9003, 9004, 9005, 9006, 9007, 9008, 9009, 9010, 9011, 9012, 9013, 9014, 9015, 9016, 9017, 9018, 9019, 9020, 9021, 9022, 9023, 9025, 9026, 9027, 9028, 9029, 9030, 9031, 9032, 9033, 9034, 9035, 9037};
 inline bool IsGalleryQuest(uint32_t questId) { return questId >= 9000 && questId < 9100; }
 inline std::vector<uint8_t> GalleryWaveAsset(uint32_t enemyPositionId) { return WaveAssetOf("gallery", enemyPositionId); }
 

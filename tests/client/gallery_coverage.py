@@ -9,7 +9,9 @@
 # whose lift of the standing bodies is the room's reappear event (9030, sent by the turn player's
 # seat and run on both), and the wood's drop of its nuts, which the turn player's seat asks of the
 # room (9031), and the obstacles the spider's legs and the walkers place, each made through the
-# room by the turn player's seat alone (9034). Every port is provided in each run. A piece, a state or a room event that
+# room by the turn player's seat alone (9034), and the underground boss's sink, which the turn
+# player's seat sends and which takes the boss's group off the field until boss B's revive brings it
+# up again (9037). Every port is provided in each run. A piece, a state or a room event that
 # falls fails with the quest and the run.
 #   gallery_coverage.py <ovani-client>
 import os, sys
@@ -28,12 +30,14 @@ FLOORS = {
     "9030": set(),
     "9031": set(),
     "9034": set(),
+    "9037": set(),
 }
 # The battle states each quest enters in both runs.
 STATES = {"9029": {"ReturnShotEvent"}}
 SOLO_ONLY = {"9020": {"SpecialMoveCardIllust"}}
 # The room events each quest's room of two sends and handles.
-ROOM_EVENTS = {"9030": {"ReappearChild"}, "9031": {"EliminationMultiEnemyGroup"}, "9034": {"CreateChildObject", "StashObstacle"}}
+ROOM_EVENTS = {"9030": {"ReappearChild"}, "9031": {"EliminationMultiEnemyGroup"}, "9034": {"CreateChildObject", "StashObstacle"},
+               "9037": {"UndergroundBossSink", "EliminationEnemyGroup", "ReviveEnemyGroup"}}
 RUNS = [(quest, room) for quest in FLOORS for room in (False, True)]
 
 

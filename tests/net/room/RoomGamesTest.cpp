@@ -124,7 +124,7 @@ TEST(RoomGames, AGalleryQuestIsScheduledAndItsGameDealsItsDeck) {
     const std::vector<OvaniTest::GalleryQuest> fixtures = OvaniTest::LoadGalleryQuests();
     std::vector<uint32_t> ids;
     for (const auto& q : fixtures) ids.push_back(q.id);
-    ASSERT_EQ(ids, (std::vector<uint32_t>{9000, 9001, 9002, 9003, 9004, 9005, 9006, 9007, 9008, 9009, 9010, 9011, 9012, 9013, 9014, 9015, 9016, 9017, 9018, 9019, 9020, 9021, 9022, 9023, 9025, 9026, 9027, 9028, 9029, 9030, 9031, 9032, 9033, 9034, 9035}));
+    ASSERT_EQ(ids, (std::vector<uint32_t>{9000, 9001, 9002, 9003, 9004, 9005, 9006, 9007, 9008, 9009, 9010, 9011, 9012, 9013, 9014, 9015, 9016, 9017, 9018, 9019, 9020, 9021, 9022, 9023, 9025, 9026, 9027, 9028, 9029, 9030, 9031, 9032, 9033, 9034, 9035, 9037}));
 
     const OvaniTest::GameApiServer api;
     const auto schedule =

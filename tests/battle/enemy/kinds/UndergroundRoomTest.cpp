@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@ namespace {
 
 using Boss = Ovani::Battle::EnemyUnderGroundBossAController;
 
-constexpr uint32_t kSandQuest = 9010, kUndergroundWave = 104005;
+// The sand family's quest and its underground wave; the quest that plays that wave, then the same
+// bosses without the revive, then another wave.
+constexpr uint32_t kSandQuest = 9010, kUndergroundWave = 104005, kSunkQuest = 9037;
 // The relay's hold while a boss is below or going down, and otherwise.
 constexpr int64_t kHeldMs = 250, kPromptMs = 0;
 
@@ -71,26 +74,50 @@ TEST(UndergroundRoom, TheBossSinksAndRisesAlikeWhileTheRelayIsHeldAroundItsSink)
     EXPECT_EQ(r.steps[1], r.steps[0]);
 }
 
-// The underground wave followed by another in a room of two: whatever the boss was doing as the
-// wave was won (standing, sinking or below), no client carries it into the next wave, and every
-// barrier's digest agrees.
+// The underground bosses' gallery quest in a room of two, as the shipping client plays it: the
+// underground wave (the boss sinks and is brought up again), the same bosses with nothing to bring
+// A back (B falls and wins the wave while A is still below), then a wave of plain enemies. Whatever
+// the boss was doing as its wave was won (standing, sinking or below), no client carries it into
+// the next wave, and every barrier's digest agrees.
 TEST(UndergroundRoom, NoClientCarriesTheBossIntoTheNextWave) {
-    // Per client: frames of the next wave (past the first wave's result) with the boss listed.
-    std::vector<size_t> carried(2, 0);
-    std::vector<bool> resulting(2, false), next(2, false);
+    constexpr size_t kClients = 2;
+    // Per client: the bosses listed before its last wave result, those listed since, the wave
+    // results it has seen, those it reached with a boss below, and frames of a later wave with a
+    // boss of an earlier one listed.
+    std::vector<std::set<std::string>> earlier(kClients), current(kClients);
+    std::vector<bool> resulting(kClients, false);
+    std::vector<int> results(kClients, 0), wonBelow(kClients, 0);
+    std::vector<size_t> carried(kClients, 0);
     auto perFrame = [&](battle_test::BattleRoom& room, long long) {
-        for (size_t i = 0; i < 2; ++i) {
+        for (size_t i = 0; i < kClients; ++i) {
             Engine::World& world = room.client(i).world;
             Engine::World::Scope scope(world);
             const bool waitsForResult = room.battle(i).director->CurrentState() == Ovani::GameStateID::WaitWaveResult;
-            if (waitsForResult) resulting[i] = true;
-            if (resulting[i] && !waitsForResult) next[i] = true;
-            if (next[i]) carried[i] += battle_test::EnemiesOf<Boss>(world).size();
+            const auto bosses = battle_test::EnemiesOf<Boss>(world);
+            if (waitsForResult && !resulting[i]) {
+                if (std::any_of(bosses.begin(), bosses.end(), [](const Boss* b) { return b->isSink && b->IsDisAppeared(); })) ++wonBelow[i];
+            }
+            if (resulting[i] && !waitsForResult) {
+                ++results[i];
+                earlier[i].merge(current[i]);
+                current[i].clear();
+            }
+            resulting[i] = waitsForResult;
+            for (const Boss* boss : bosses) {
+                const std::string id = boss->guid().ToString();
+                if (earlier[i].count(id)) {
+                    ++carried[i];
+                } else {
+                    current[i].insert(id);
+                }
+            }
         }
     };
-    const auto run = battle_test::PlayGalleryRoom(2, kSandQuest, {kUndergroundWave, 104006}, 54000, battle_test::GalleryScript(), perFrame);
-    battle_test::ExpectAllWonAlike(run, {.waves = 2});
-    EXPECT_EQ(next, (std::vector<bool>{true, true}));
+    const auto run = battle_test::PlayGalleryRoom(kClients, kSunkQuest, {}, 54000, battle_test::GalleryScript(), perFrame);
+    battle_test::ExpectAllWonAlike(run, {.waves = 3});
+    // The two results a wave follows (the battle ends in the last).
+    EXPECT_EQ(results, (std::vector<int>{2, 2}));
+    EXPECT_EQ(wonBelow, (std::vector<int>{1, 1})) << "the second wave is won while boss A is below, the first with it up";
     EXPECT_EQ(carried, (std::vector<size_t>{0, 0}));
 }
 
