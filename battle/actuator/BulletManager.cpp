@@ -21,6 +21,7 @@
 #include "battle/field/ObjectManager.h"
 #include "data/master/SkillRecords.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GuidText.h"
 #include "engine/core/KeptLinks.h"
 #include "engine/core/World.h"
 #include "engine/device/Screen.h"
@@ -210,8 +211,17 @@ bool BulletManager::ReadCreateParam(const std::optional<std::string>& text, std:
             return true;
         }
     }
-    // Read into the slot it will be known by, over the room of the record it held.
+    // Read into the slot it will be known by, over the room of the record it held. A slot too
+    // small grows every slot to the longest record yet (and a Guid's text), so that a later
+    // battle, whose records take the slots in another order, finds room in each.
     Known& slot = known[next % known.size()];
+    if (slot.text.capacity() < text->size() || slot.record.GuidString.capacity() < Engine::GuidText::kLength) {
+        const size_t longest = std::max(text->size(), slot.text.capacity());
+        for (Known& k : known) {
+            k.text.reserve(longest);
+            k.record.GuidString.reserve(Engine::GuidText::kLength);
+        }
+    }
     slot.text.clear();
     if (!ReadBulletCreateParam(*text, slot.record, why)) return false;
     ++next;

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
@@ -14,6 +16,7 @@
 #include "data/master/MasterDataManager.h"
 #include "engine/core/Coverage.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GuidText.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -154,9 +157,13 @@ void EnemyBaseController::EmitAttackDeckHp(uint32_t enemyTurnSkillTableID) {
     TimeUtility::SetTimer(
         std::max(GetLocatorDelayTime(locator), 0.0f), nullptr, nullptr,
         [this, locator, percent, keep] {
+            // The shooter's Guid text goes into storage kept on this thread, so that a deck
+            // attack takes no new block: the bullet copies the record into its own.
+            thread_local std::string guidRoom;
             BulletCreateParam param;
             param.IsEnemy = true;
-            param.GuidString = guid().ToString();
+            param.GuidString = std::move(guidRoom);
+            Engine::AssignGuidText(guid(), param.GuidString);
             param.AttackPower = DeckHpAttackBulletPower(attackPower, percent);
             param.Scale = 1.0f;
             param.LeftTime = 10.0f;
@@ -167,6 +174,7 @@ void EnemyBaseController::EmitAttackDeckHp(uint32_t enemyTurnSkillTableID) {
                 bullets->CreateBullet(static_cast<ObjectID>(BattlePorts::kEnemyBaseBulletObjectID), 0, GetLocatorPosition(locator),
                                       Engine::Vector3(), param);
             }
+            guidRoom = std::move(param.GuidString);
             TimeUtility::SetTimer(kDeckHpBulletWait, nullptr, nullptr, [this] { WaitDeckHpBullets(); }, keep, true);
         },
         keep, true);

@@ -15,7 +15,8 @@ using namespace EnemySkill;
 void ActuateEnemySkillAttackDeckHp::Exec(Engine::World& world, const ActuateSkillParam& content) {
     EnemyManager* enemies = Enemies(world);
     if (!enemies || Groups(content).empty()) return;
-    EnemyAttackDeckHpParam param;
+    // Kept on this thread: the lists are copied into the storage the last attack left.
+    thread_local EnemyAttackDeckHpParam param;
     param.targetGroupIndices = content.targetGroupIndices;
     param.skillTableID = content.skillTableID;
     param.targetRootIndices = content.targetRootIndices;

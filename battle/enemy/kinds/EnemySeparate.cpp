@@ -189,7 +189,12 @@ EnemySeparateOptionController::EnemySeparateOptionController()
       anim_wait(Body::MotionHash(kModel, "wait")) {}
 
 void EnemySeparateOptionController::Disappear(bool afterRemove) {
-    if (leftAsTold_) return;
+    if (leftAsTold_) {
+        // In a room the end of its own vanish may come after the word: that changes nothing.
+        // Alone (the room lost while it waited) no word follows, so this is a later departure.
+        if (!AppNetworkManager::Of(sceneObject()->world()).IsMultiplay()) LeaveForGood(afterRemove);
+        return;
+    }
     // A fallen option's vanish ends on each client's own clock, and a barrier that dropped there
     // would take or refuse the turn player's next hits on the body by this client's timing: in a
     // room it waits for the turn player's copy, which tells every client as its own vanish ends.
@@ -203,8 +208,17 @@ void EnemySeparateOptionController::Disappear(bool afterRemove) {
     EndWaitForTheWord();
 }
 
+void EnemySeparateOptionController::LeaveForGood(bool afterRemove) {
+    // The fall's word is heard once; a later departure (the wave's end sending every enemy off)
+    // finds it off the field, waiting, and takes it away as it does any enemy gone there.
+    if (IsEnemyFlags(EnemyFlags::DisAppeared)) EnemyBaseController::Disappear(afterRemove);
+}
+
 void EnemySeparateOptionController::DisappearAsTold(bool afterRemove) {
-    if (leftAsTold_) return;
+    if (leftAsTold_) {
+        LeaveForGood(afterRemove);
+        return;
+    }
     leftAsTold_ = true;
     vanishOver_ = false;
     EnemyBaseController::Disappear(afterRemove);

@@ -106,6 +106,8 @@ private:
     // A turn player's copy whose vanish is over tells the room; a room lost meanwhile leaves it to
     // this client alone.
     void EndWaitForTheWord();
+    // Once it has left on the word, a later departure takes it away for good from off the field.
+    void LeaveForGood(bool afterRemove);
     // The vanish is over here and the option waits for the turn player's word.
     bool vanishOver_ = false;
     bool vanishOverAfterRemove_ = false;

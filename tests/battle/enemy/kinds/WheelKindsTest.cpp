@@ -453,6 +453,30 @@ TEST_F(WheelKinds, TheBarrierStandsWhileAnOptionLives) {
     EXPECT_EQ(body->shieldEffectController->state, ShieldState::End);
 }
 
+// A fallen option leaves the field on the turn player's word and waits off it; the wave's end
+// then sends every enemy off through the room, and that second word takes it away for good (it
+// used to be dropped as the first word again, so the wave result waited its 10 s for it).
+TEST_F(WheelKinds, AnOptionGoneOnTheWordLeavesForGoodOnTheNextWord) {
+    auto* option = Make<EnemySeparateOptionController>(1, 100);
+    ASSERT_NE(option, nullptr);
+    ASSERT_TRUE(Until([&] { return option->IsState(ObjectState::Wait); }, 120));
+    Kill(option);
+    ASSERT_TRUE(Until([&] { return option->IsState(ObjectState::Dead); }, 60));
+    battle.Do([&] { option->DisappearAsTold(false); });
+    ASSERT_TRUE(Until([&] { return option->IsEnemyFlags(EnemyFlags::DisAppeared); }, 120));
+    const auto listed = [&] {
+        return battle.Do([&] {
+            for (const auto& o : battle.standIns->enemies->objects()) {
+                if (o.get() == option) return true;
+            }
+            return false;
+        });
+    };
+    ASSERT_TRUE(listed());
+    battle.Do([&] { option->DisappearAsTold(true); });
+    EXPECT_TRUE(Until([&] { return !listed(); }, 30));
+}
+
 TEST_F(WheelKinds, TwoHitsOnOneSegmentShakeItOnce) {
     auto* body = Make<EnemySeparateController>(0, 300);
     ASSERT_NE(body, nullptr);
