@@ -44,6 +44,15 @@ void Kill(BattleSetup& turnWorld, Twin& twin) {
     });
 }
 
+// Every client of the room on the seal gallery's quest with these waves, its Guids seeded by its
+// place.
+void UseSealWaves(BattleRoom& room, const std::vector<uint32_t>& waves) {
+    for (size_t i = 0; i < room.size(); ++i) {
+        UseGalleryQuest(room.battle(i), kSealQuest, waves);
+        room.client(i).world.Get<Engine::GuidSource>().Seed(static_cast<uint32_t>(i + 1));
+    }
+}
+
 // How often the client sent one event code.
 uint64_t Sent(BattleSetup& s, Ovani::AppNetworkEventCode code) {
     const auto counts = s.world().Get<Engine::Coverage>().Snapshot();
@@ -73,10 +82,7 @@ Left LeftOf(BattleSetup& s) {
 
 TEST(TwinsLateDeathRoom, EachTwinsActAfterDeathIsWaitedForAndTheWaveLeavesBothClientsAlike) {
     BattleRoom room;
-    for (size_t i = 0; i < room.size(); ++i) {
-        UseGalleryQuest(room.battle(i), kSealQuest, {kTwinsWave, kHatsWave});
-        room.client(i).world.Get<Engine::GuidSource>().Seed(static_cast<uint32_t>(i + 1));
-    }
+    UseSealWaves(room, {kTwinsWave, kHatsWave});
     BattleSetup& alice = room.battle(0);
     BattleSetup& bob = room.battle(1);
     // Each client's barriers are recorded from the first.
@@ -147,10 +153,7 @@ TEST(TwinsLateDeathRoom, ABallStoppingDuringATwinsActEndsTheTurnOnlyOnceTheActIs
     using Ovani::GameStateID;
     using Ovani::Battle::EnemyFlags;
     BattleRoom room;
-    for (size_t i = 0; i < room.size(); ++i) {
-        UseGalleryQuest(room.battle(i), kSealQuest, {kTwinsWave});
-        room.client(i).world.Get<Engine::GuidSource>().Seed(static_cast<uint32_t>(i + 1));
-    }
+    UseSealWaves(room, {kTwinsWave});
     BattleSetup& alice = room.battle(0);
     BattleSetup& bob = room.battle(1);
     room.Start();
