@@ -7,7 +7,9 @@
 #include "battle/actuator/BulletResourceBaseController.h"
 #include "battle/field/BattleSound.h"
 #include "battle/field/TimeUtility.h"
+#include "battle/player/EffectItemController.h"
 #include "data/master/SkillRecords.h"
+#include "engine/core/Coverage.h"
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
@@ -115,6 +117,9 @@ void BulletCircleLaserParentController::Attack() {
             BulletBaseController::ResourcePlacement mark;
             mark.localPosition = at;
             LaserVisuals::Visual visual = InstantiateResource(ResourceID, 2, false, rootTransform.get(), mark);
+            // A mark glows on until its burst: a pooled visual may come back from a burst that
+            // turned its looping off.
+            SetMarkLoop(visual, true);
             landingResourceList.push_back(visual);
         },
         [this] {
@@ -131,16 +136,29 @@ void BulletCircleLaserParentController::InitAttack() {
     BulletManager* manager = BulletManager::Of(sceneObject()->world());
     const BulletCreateParam param = BulletParameter ? *BulletParameter : BulletCreateParam{};
     const Vector3 angles = transform()->eulerAngles();
-    for (const Vector3& mark : marks_) {
+    // A mark and its visual are placed together, so the two lists run alike; the visual may be
+    // missing (none could be had), the burst still comes.
+    for (size_t i = 0; i < marks_.size(); ++i) {
+        // The mark plays out its glow as its burst takes over.
+        if (i < landingResourceList.size()) SetMarkLoop(landingResourceList[i], false);
         if (manager) {
-            manager->CreateBullet(static_cast<PlayerSkillID>(ShooterSubID), kBurstIndex, transform()->TransformPoint(mark), angles,
-                                  &param);
+            manager->CreateBullet(static_cast<PlayerSkillID>(ShooterSubID), kBurstIndex, transform()->TransformPoint(marks_[i]),
+                                  angles, &param);
         }
     }
     StopLoop();
     PlayOneShotPan(kBombSound, 1.0f);
     ShakeCamera();
     DisAppear();
+}
+
+void BulletCircleLaserParentController::SetMarkLoop(const LaserVisuals::Visual& mark, bool isLoop) {
+    BulletResourceBaseController* resource = mark.get();
+    Battle::EffectItemController* effect = resource ? resource->EffectItemController() : nullptr;
+    if (!effect) return;
+    effect->SetLoop(isLoop);
+    sceneObject()->world().Get<Engine::Coverage>().Note(Engine::Coverage::Family::Piece,
+                                                        isLoop ? "CircleLaserMarkLoops" : "CircleLaserMarkLoopEnds");
 }
 
 void BulletCircleLaserParentController::StopLoop() {

@@ -46,6 +46,8 @@ protected:
 
 private:
     void StopLoop();
+    // Turns the looping of a mark's effect on or off (a mark without a visual is skipped).
+    void SetMarkLoop(const LaserVisuals::Visual& mark, bool isLoop);
     std::vector<Engine::Vector3> marks_;
     float beamLength_ = 0.0f;
     uint64_t laserLoopSE_ = 0;

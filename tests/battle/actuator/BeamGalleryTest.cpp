@@ -25,9 +25,11 @@
 #include "battle/actuator/BulletReflectLaserController.h"
 #include "battle/actuator/BulletTwinLaserController.h"
 #include "battle/actuator/LaserRules.h"
+#include "battle/actuator/SkillIds.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/flow/InGameDataManager.h"
 #include "battle/skill/SkillManager.h"
+#include "engine/core/Coverage.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Transform.h"
 
@@ -182,6 +184,18 @@ TEST(BeamGallery, EveryCardOfTheBulletGalleriesFiresItsSkillsAloneAndInARoom) {
             battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
             EXPECT_TRUE(driver.IsWon());
             EXPECT_EQ(fired.skills, gallery.skills) << "solo";
+            if (gallery.skills.count(Ovani::PlayerSkillIDs::CircleLaser)) {
+                // Each circle laser's marks loop their effect through the sweep, and each stops
+                // looping at its burst.
+                const Engine::Coverage::Counts counts = battle.world().Get<Engine::Coverage>().Snapshot();
+                const auto& pieces = counts.Names(Engine::Coverage::Family::Piece);
+                const auto count = [&](const char* name) {
+                    const auto it = pieces.find(name);
+                    return it == pieces.end() ? uint64_t{0} : it->second;
+                };
+                EXPECT_GT(count("CircleLaserMarkLoops"), 0u);
+                EXPECT_EQ(count("CircleLaserMarkLoopEnds"), count("CircleLaserMarkLoops"));
+            }
         }
         FiredSkills fired[2];
         OvaniClient::BattleScript script = battle_test::GalleryScript();

@@ -1,14 +1,20 @@
 // The circle laser on a loaded battle: its muzzle tilts down to the circle and the beam grows to
 // reach it; the sweep leaves its marks at even yaws on the circle, one at yaw 0 when the count is
-// below one; every mark bursts at the sweep's end; and a sweep cut short makes no burst.
+// below one; every mark bursts at the sweep's end; and a sweep cut short makes no burst. A mark's
+// effect loops while it waits for its burst and plays out once it bursts, on a visual the pool
+// hands out again too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "battle/actuator/BulletCircleLaserController.h"
+#include "battle/actuator/BulletResourceBaseController.h"
 #include "battle/actuator/SkillBulletRig.h"
 #include "battle/actuator/SkillIds.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
 namespace {
@@ -69,6 +75,42 @@ TEST_F(CircleLaser, TheMuzzleTiltsToTheCircleAndOddCountsGiveOneMark) {
         EXPECT_LT((bursts[0]->position() - Vector3(0, 0, 2)).magnitude(), 1e-2f) << c.what;
         battle.Frames(kBulletFramesPerSecond + 3);
         ASSERT_TRUE(LiveBullets<Ovani::BulletBaseController>(battle).empty()) << c.what;
+    }
+}
+
+TEST_F(CircleLaser, EachMarkLoopsUntilItBurstsOnVisualsThePoolHandsOutAgainToo) {
+    std::vector<Engine::ParticleSystem*> firstMarks;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first laser" : "second laser");
+        BulletCircleLaserParentController* laser = Fire(9614);
+        ASSERT_NE(laser, nullptr);
+        // The beam's reach and most of the sweep: all four marks placed, none burst yet.
+        battle.Frames(kBulletFramesPerSecond);
+        ASSERT_EQ(laser->landingResourceList.size(), 4u);
+        ASSERT_TRUE(LiveBullets<BulletCircleLaserChildController>(battle).empty());
+        std::vector<Engine::Ref<Engine::ParticleSystem>> marks;
+        for (const auto& visual : laser->landingResourceList) {
+            ASSERT_TRUE(visual && visual->RootParticleSystemObject());
+            marks.emplace_back(visual->RootParticleSystemObject()->GetComponent<Engine::ParticleSystem>());
+            ASSERT_TRUE(marks.back());
+            EXPECT_TRUE(marks.back()->main.loop);
+        }
+        if (round == 0) {
+            for (const auto& m : marks) firstMarks.push_back(m.get());
+        } else {
+            // The second laser's marks are the first's visuals, given back non-looping.
+            EXPECT_TRUE(std::any_of(marks.begin(), marks.end(), [&](const auto& m) {
+                return std::find(firstMarks.begin(), firstMarks.end(), m.get()) != firstMarks.end();
+            }));
+        }
+        battle.Frames(kBulletFramesPerSecond / 2);
+        ASSERT_EQ(LiveBullets<BulletCircleLaserChildController>(battle).size(), 4u);
+        for (const auto& m : marks) {
+            ASSERT_TRUE(m);
+            EXPECT_FALSE(m->main.loop);
+        }
+        battle.Frames(kBulletFramesPerSecond + 3);
+        ASSERT_TRUE(LiveBullets<Ovani::BulletBaseController>(battle).empty());
     }
 }
 

@@ -3,6 +3,8 @@
 // the second client is held, so that it hears the killing blow, the wave result's departures and
 // the turn's passing late and together; both clients still count both groups down alike, and no
 // enemy of the wave stays registered on either client once its result has gone out.
+// A twin's act after death does not pause the balls: a ball that stops while it runs ends its
+// turn, on each client, only once that client's act is over.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,10 +15,13 @@
 
 #include "battle/BattleRoom.h"
 #include "battle/GalleryQuest.h"
+#include "battle/enemy/EnemyFlags.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyTwinsBossController.h"
+#include "engine/core/Coverage.h"
 #include "engine/math/Vector.h"
 #include "net/ports/EnemyPorts.h"
+#include "net/room/AppNetworkEvents.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace battle_test {
@@ -37,6 +42,23 @@ void Kill(BattleSetup& turnWorld, Twin& twin) {
         Ovani::AppNetworkManager::Current().EnemyDamage(twin, twin.life * 10, false, Engine::Vector3(),
                                                         static_cast<int32_t>(twin.attributeID), true, 0, true, true, std::nullopt);
     });
+}
+
+// Every client of the room on the seal gallery's quest with these waves, its Guids seeded by its
+// place.
+void UseSealWaves(BattleRoom& room, const std::vector<uint32_t>& waves) {
+    for (size_t i = 0; i < room.size(); ++i) {
+        UseGalleryQuest(room.battle(i), kSealQuest, waves);
+        room.client(i).world.Get<Engine::GuidSource>().Seed(static_cast<uint32_t>(i + 1));
+    }
+}
+
+// How often the client sent one event code.
+uint64_t Sent(BattleSetup& s, Ovani::AppNetworkEventCode code) {
+    const auto counts = s.world().Get<Engine::Coverage>().Snapshot();
+    const auto& codes = counts.Codes(Engine::Coverage::Family::EventSent);
+    const auto it = codes.find(static_cast<int>(code));
+    return it == codes.end() ? 0 : it->second;
 }
 
 // What a client holds of the twins' wave once its result has passed the turn on.
@@ -60,10 +82,7 @@ Left LeftOf(BattleSetup& s) {
 
 TEST(TwinsLateDeathRoom, EachTwinsActAfterDeathIsWaitedForAndTheWaveLeavesBothClientsAlike) {
     BattleRoom room;
-    for (size_t i = 0; i < room.size(); ++i) {
-        UseGalleryQuest(room.battle(i), kSealQuest, {kTwinsWave, kHatsWave});
-        room.client(i).world.Get<Engine::GuidSource>().Seed(static_cast<uint32_t>(i + 1));
-    }
+    UseSealWaves(room, {kTwinsWave, kHatsWave});
     BattleSetup& alice = room.battle(0);
     BattleSetup& bob = room.battle(1);
     // Each client's barriers are recorded from the first.
@@ -124,6 +143,65 @@ TEST(TwinsLateDeathRoom, EachTwinsActAfterDeathIsWaitedForAndTheWaveLeavesBothCl
     GalleryRun run;
     run.digests = {Digests(alice), Digests(bob)};
     EXPECT_EQ(FirstParting(run), "");
+}
+
+// Alice's serve is out when the right twin falls: its partner stands, so it plays its act after
+// death (1.5 s to the buff) with the ball still moving, and the ball stops a moment into it.
+// Neither client leaves play while its own copy of the act runs, and Alice reports the ball's
+// end only once hers is over; then both move on to the item placement.
+TEST(TwinsLateDeathRoom, ABallStoppingDuringATwinsActEndsTheTurnOnlyOnceTheActIsOver) {
+    using Ovani::GameStateID;
+    using Ovani::Battle::EnemyFlags;
+    BattleRoom room;
+    UseSealWaves(room, {kTwinsWave});
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    room.Start();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(room.Until([&] { return alice.director->CurrentState() == GameStateID::ServiceShot; }, 900));
+    ASSERT_TRUE(IsMyTurn(alice));
+    // The floor hint's second, then the serve straight ahead.
+    room.Frames(40);
+    ReleaseShot(alice);
+    ASSERT_TRUE(room.Until([&] { return alice.director->isPlay() && bob.director->isPlay(); }, 60));
+    Ovani::BallBaseController* ball = alice.Do([&] { return alice.balls->CurrentBallController(); });
+    ASSERT_NE(ball, nullptr);
+
+    BattleSetup* worlds[] = {&alice, &bob};
+    Twin* acting[] = {EnemiesOf<Twin>(alice.world()).at(1), EnemiesOf<Twin>(bob.world()).at(1)};
+    const auto marked = [&](size_t i) { return acting[i]->IsEnemyFlags(EnemyFlags::ProcessingActiveSkill); };
+    Kill(alice, *acting[0]);
+    ASSERT_TRUE(room.Until([&] { return marked(0) && marked(1); }, 30));
+    alice.Do([&] { ball->SetBallFlags(Ovani::Flag(Ovani::BallFlags::Finish)); });
+
+    // Frame by frame, each world's state and mark, until both have left play.
+    int playFramesMarked[] = {0, 0};
+    bool leftWhileMarked[] = {false, false};
+    bool reportedWhileMarked = false;
+    ASSERT_TRUE(room.Until([&] {
+        for (size_t i = 0; i < 2; ++i) {
+            const bool inPlay = worlds[i]->director->CurrentState() == GameStateID::Play;
+            if (marked(i)) {
+                if (inPlay) ++playFramesMarked[i];
+                else leftWhileMarked[i] = true;
+            }
+        }
+        if (marked(0) && Sent(alice, Ovani::AppNetworkEventCode::CheckNextTurn) > 0) reportedWhileMarked = true;
+        return alice.director->CurrentState() == GameStateID::WaitItemNextPosition &&
+               bob.director->CurrentState() == GameStateID::WaitItemNextPosition;
+    }, 30 * 4));
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "alice" : "bob");
+        EXPECT_FALSE(leftWhileMarked[i]);
+        // Most of the act's second and a half came after the ball had stopped.
+        EXPECT_GE(playFramesMarked[i], 30);
+        EXPECT_FALSE(marked(i));
+    }
+    // The act ran to its buff, not cut short.
+    EXPECT_EQ(acting[0]->buffRequests, 1);
+    EXPECT_FALSE(reportedWhileMarked);
+    EXPECT_EQ(Sent(alice, Ovani::AppNetworkEventCode::CheckNextTurn), 1u);
+    EXPECT_EQ(Sent(bob, Ovani::AppNetworkEventCode::CheckNextTurn), 0u);
 }
 
 }  // namespace
