@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "battle/enemy/EnemyFlags.h"
 #include "battle/field/InterruptedRecords.h"
 #include "battle/field/ObjectBaseController.h"  // before the registry, whose index needs it whole
 #include "battle/field/ObjectManager.h"
@@ -25,10 +24,10 @@ bool IsGoneState(const EnemyInterruptedData& enemy) {
         case ObjectState::Dead: case ObjectState::EventDead: case ObjectState::SkillAfterDead:
             return true;
         case ObjectState::DisAppear:
-            // A random candidate its group keeps hidden, alive, is still its group's: it is made
-            // again and goes off the field, so the group shows and revives the candidates it did.
-            return enemy.life <= 0 || (enemy.enemyFlags & Bits(EnemyFlags::RandomEntry)) == 0 ||
-                   (enemy.enemyFlags & Bits(EnemyFlags::RandomDispOk)) != 0;
+            // Sent off the field alive (a candidate its group keeps hidden, one a multi-elimination
+            // took off, one waiting for a revive) it is still its group's: it is made again and
+            // goes off the field at once with its life.
+            return enemy.life <= 0;
         default:
             return false;
     }
@@ -51,6 +50,10 @@ ResumedObjects PlanResumedObjects(const std::vector<std::string>& lines, GameSta
                 break;
             case ObjectTypeID::Enemy: {
                 Engine::Debug::Log("Create Skip-Enemy DataIndex(" + std::to_string(i) + ")");
+                // A battle saved after its last boss fell resumes into its finish without taking
+                // up its last wave again: the field is the first wave's, whose pools and groups
+                // have no place for that wave's enemies, and nothing is played with them.
+                if (resumeGameStateID == GameStateID::Finish) break;
                 const EnemyInterruptedData enemy = InterruptedLines::ReadEnemy(line);
                 // One that had gone when the battle was saved would only leave the field again at
                 // once: it is not made.

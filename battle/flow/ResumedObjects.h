@@ -1,8 +1,8 @@
 #pragma once
 // Which field objects a resume makes again from the record lines: the own player's record (the
 // one marked as the turn's), the items (skill panels not when the battle resumes in the enemy's
-// turn) and the enemies still on the field when the battle was saved, every parent before any
-// child. Balls, bullets, placement objects and the
+// turn) and the enemies still on the field or waiting off it alive when the battle was saved,
+// every parent before any child (none when it resumes into its finish). Balls, bullets, placement objects and the
 // rest are not made from the file.
 #include <optional>
 #include <string>
