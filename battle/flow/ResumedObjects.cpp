@@ -19,15 +19,16 @@
 namespace Ovani::Battle {
 
 namespace {
-bool IsGoneState(const EnemyInterruptedData& enemy) {
+bool IsGoneState(const EnemyInterruptedData& enemy, bool formationsBack) {
     switch (static_cast<ObjectState>(enemy.objectState)) {
         case ObjectState::Dead: case ObjectState::EventDead: case ObjectState::SkillAfterDead:
             return true;
         case ObjectState::DisAppear:
             // Sent off the field alive (a candidate its group keeps hidden, one a multi-elimination
             // took off, one waiting for a revive) it is still its group's: it is made again and
-            // goes off the field at once with its life.
-            return enemy.life <= 0;
+            // goes off the field at once with its life. Without its group (a resume past its
+            // wave's end) nothing could bring it on again.
+            return enemy.life <= 0 || !formationsBack;
         default:
             return false;
     }
@@ -38,7 +39,7 @@ bool IsCreateItem(bool isSkillItem, GameStateID resumeGameStateID) {
     return !(isSkillItem && resumeGameStateID == GameStateID::EnemyAttack);
 }
 
-ResumedObjects PlanResumedObjects(const std::vector<std::string>& lines, GameStateID resumeGameStateID) {
+ResumedObjects PlanResumedObjects(const std::vector<std::string>& lines, GameStateID resumeGameStateID, bool formationsBack) {
     ResumedObjects plan;
     std::vector<std::string> children;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -57,7 +58,7 @@ ResumedObjects PlanResumedObjects(const std::vector<std::string>& lines, GameSta
                 const EnemyInterruptedData enemy = InterruptedLines::ReadEnemy(line);
                 // One that had gone when the battle was saved would only leave the field again at
                 // once: it is not made.
-                if (IsGoneState(enemy)) break;
+                if (IsGoneState(enemy, formationsBack)) break;
                 (enemy.isChild ? children : plan.enemyLines).push_back(line);
                 break;
             }

@@ -24,8 +24,10 @@ struct ResumedObjects {
 };
 
 bool IsCreateItem(bool isSkillItem, GameStateID resumeGameStateID);
-// Reading a line that is not a record throws Engine::JsonException.
-ResumedObjects PlanResumedObjects(const std::vector<std::string>& lines, GameStateID resumeGameStateID);
+// `formationsBack`: the resume restores the saved wave's formation groups, without which an
+// enemy waiting off the field is not made again. Reading a line that is not a record throws
+// Engine::JsonException.
+ResumedObjects PlanResumedObjects(const std::vector<std::string>& lines, GameStateID resumeGameStateID, bool formationsBack);
 
 // Why a planned object could not be made again (the first such), or nothing when all can: its
 // line does not read as its record, or its kind refuses it.

@@ -42,20 +42,21 @@ TEST(ResumedObjectsTest, PlayersItemsAndEnemiesInTheirOrder) {
                                          Player(true, 2), Item(18, false), Item(30, true), Player(false, 3),
                                          Enemy(501, false), Player(false, 4), Enemy(502, false)};
     Engine::LogCapture log;
-    const auto resumed = PlanResumedObjects(lines, GameStateID::ServiceShot);
+    const auto resumed = PlanResumedObjects(lines, GameStateID::ServiceShot, true);
     ASSERT_TRUE(resumed.myPlayerLine);
     EXPECT_EQ(*resumed.myPlayerLine, lines[3]);
     EXPECT_EQ(resumed.itemLines.size(), 2u);
     EXPECT_EQ(resumed.enemyLines, (std::vector<std::string>{lines[7], lines[9], lines[2]}));
     EXPECT_TRUE(log.Contains("CreateObject-Item DataIndex(4)"));  // counted from the game line
 
-    const auto attack = PlanResumedObjects(lines, GameStateID::EnemyAttack);
+    const auto attack = PlanResumedObjects(lines, GameStateID::EnemyAttack, true);
     EXPECT_EQ(attack.itemLines, (std::vector<std::string>{lines[4]}));
 }
 
 // An enemy saved alive off the field is still its group's, whatever sent it off (a hidden
 // candidate, a multi-elimination, a wait for a revive): it is made again. One that had gone is
-// not. Into the finish no enemy is made and no formation restored: the last wave is not taken up.
+// not, nor one off the field when its group is not restored. Into the finish no enemy is made and
+// no formation restored: the last wave is not taken up.
 TEST(ResumedObjectsTest, EnemiesSavedAliveOffTheFieldAreMadeAgainAndNoneIntoTheFinish) {
     struct Case {
         const char* name;
@@ -83,8 +84,11 @@ TEST(ResumedObjectsTest, EnemiesSavedAliveOffTheFieldAreMadeAgainAndNoneIntoTheF
         e.life = c.life;
         e.enemyFlags = c.flags;
         const std::vector<std::string> lines{InterruptedLines::ToLine(e)};
-        EXPECT_EQ(PlanResumedObjects(lines, GameStateID::ServiceShot).enemyLines.size(), c.made ? 1u : 0u);
-        EXPECT_TRUE(PlanResumedObjects(lines, GameStateID::Finish).enemyLines.empty());
+        EXPECT_EQ(PlanResumedObjects(lines, GameStateID::ServiceShot, true).enemyLines.size(), c.made ? 1u : 0u);
+        EXPECT_TRUE(PlanResumedObjects(lines, GameStateID::Finish, false).enemyLines.empty());
+        // Past its wave's end its group is not restored: only one on the field is made again.
+        const bool onField = c.state == ObjectState::Wait;
+        EXPECT_EQ(PlanResumedObjects(lines, GameStateID::WaitWaveResult, false).enemyLines.size(), onField ? 1u : 0u);
     }
     EXPECT_TRUE(BattleResume::RestoresFormation(GameStateID::ServiceShot, false));
     EXPECT_FALSE(BattleResume::RestoresFormation(GameStateID::Finish, false));
