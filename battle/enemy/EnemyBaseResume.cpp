@@ -338,9 +338,10 @@ void EnemyBaseController::ChangeInterruptedObjectState() {
             return;
         case ObjectState::DisAppear:
             if (enemyInterruptedData->life > 0 && !IsLifeZero()) {
-                // Alive off the field (a candidate its group keeps hidden, or one sent off for a
-                // revive): it vanishes again at once and waits there with the life it had, so its
-                // group holds it as it did and a revive can still bring it on.
+                // Alive off the field (a candidate its group keeps hidden, one a multi-elimination
+                // took off, one sent off for a revive): it vanishes again at once and waits there
+                // with the life it had, so its group holds it as it did and a revive can still
+                // bring it on.
                 if (lifeGaugeItemController) lifeGaugeItemController->SetVisible(false);
                 isHit = false;
                 stateMachine.SetState(ObjectState::DisAppear);

@@ -177,7 +177,8 @@ ResumeAction DecideResumeAction(GameStateID resumeGameStateID, bool isContinueSt
 }
 
 bool RestoresFormation(GameStateID resumeGameStateID, bool isWaveClear) {
-    if (resumeGameStateID == S::WaitWaveResult) return false;
+    // Into the finish the last wave is not taken up again: its groups are not the field's.
+    if (resumeGameStateID == S::WaitWaveResult || resumeGameStateID == S::Finish) return false;
     return !(resumeGameStateID == S::PlayerChange && isWaveClear);
 }
 

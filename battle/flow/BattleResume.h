@@ -109,7 +109,7 @@ struct ResumeHooks {
 };
 
 // A resume in a wave result, or in a player change after a cleared wave, goes on to the next
-// wave: the saved formations are of the wave left behind.
+// wave: the saved formations are of the wave left behind. One into the finish takes up no wave.
 bool RestoresFormation(GameStateID resumeGameStateID, bool isWaveClear);
 
 // The resume in two halves, so that the saved wave's pools can load in between: the first reads

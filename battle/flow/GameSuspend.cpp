@@ -384,8 +384,9 @@ Engine::Task<void> ResumeTask(GameManager& d) {
         // The items made again take their spots from the wave's, so those come first; and the
         // enemies their slots (their attacks, active attacks and moves) from the wave's groups.
         SetUpResumedItemSpots(d);
-        if (BattleResume::RestoresFormation(state, d.isWaveClear)) SetUpResumedFormation(d);
-        const ResumedObjects plan = PlanResumedObjects(lines, state);
+        const bool formationsBack = BattleResume::RestoresFormation(state, d.isWaveClear);
+        if (formationsBack) SetUpResumedFormation(d);
+        const ResumedObjects plan = PlanResumedObjects(lines, state, formationsBack);
         ApplyResumedPlayer(d, plan.myPlayerLine);
         // A battle with one of its objects left out could not be played to its end.
         if (auto why = CreateResumedObjects(plan, state))

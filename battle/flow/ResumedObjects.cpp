@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "battle/enemy/EnemyFlags.h"
 #include "battle/field/InterruptedRecords.h"
 #include "battle/field/ObjectBaseController.h"  // before the registry, whose index needs it whole
 #include "battle/field/ObjectManager.h"
@@ -20,15 +19,16 @@
 namespace Ovani::Battle {
 
 namespace {
-bool IsGoneState(const EnemyInterruptedData& enemy) {
+bool IsGoneState(const EnemyInterruptedData& enemy, bool formationsBack) {
     switch (static_cast<ObjectState>(enemy.objectState)) {
         case ObjectState::Dead: case ObjectState::EventDead: case ObjectState::SkillAfterDead:
             return true;
         case ObjectState::DisAppear:
-            // A random candidate its group keeps hidden, alive, is still its group's: it is made
-            // again and goes off the field, so the group shows and revives the candidates it did.
-            return enemy.life <= 0 || (enemy.enemyFlags & Bits(EnemyFlags::RandomEntry)) == 0 ||
-                   (enemy.enemyFlags & Bits(EnemyFlags::RandomDispOk)) != 0;
+            // Sent off the field alive (a candidate its group keeps hidden, one a multi-elimination
+            // took off, one waiting for a revive) it is still its group's: it is made again and
+            // goes off the field at once with its life. Without its group (a resume past its
+            // wave's end) nothing could bring it on again.
+            return enemy.life <= 0 || !formationsBack;
         default:
             return false;
     }
@@ -39,7 +39,7 @@ bool IsCreateItem(bool isSkillItem, GameStateID resumeGameStateID) {
     return !(isSkillItem && resumeGameStateID == GameStateID::EnemyAttack);
 }
 
-ResumedObjects PlanResumedObjects(const std::vector<std::string>& lines, GameStateID resumeGameStateID) {
+ResumedObjects PlanResumedObjects(const std::vector<std::string>& lines, GameStateID resumeGameStateID, bool formationsBack) {
     ResumedObjects plan;
     std::vector<std::string> children;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -51,10 +51,14 @@ ResumedObjects PlanResumedObjects(const std::vector<std::string>& lines, GameSta
                 break;
             case ObjectTypeID::Enemy: {
                 Engine::Debug::Log("Create Skip-Enemy DataIndex(" + std::to_string(i) + ")");
+                // A battle saved after its last boss fell resumes into its finish without taking
+                // up its last wave again: the field is the first wave's, whose pools and groups
+                // have no place for that wave's enemies, and nothing is played with them.
+                if (resumeGameStateID == GameStateID::Finish) break;
                 const EnemyInterruptedData enemy = InterruptedLines::ReadEnemy(line);
                 // One that had gone when the battle was saved would only leave the field again at
                 // once: it is not made.
-                if (IsGoneState(enemy)) break;
+                if (IsGoneState(enemy, formationsBack)) break;
                 (enemy.isChild ? children : plan.enemyLines).push_back(line);
                 break;
             }

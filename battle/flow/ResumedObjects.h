@@ -1,8 +1,8 @@
 #pragma once
 // Which field objects a resume makes again from the record lines: the own player's record (the
 // one marked as the turn's), the items (skill panels not when the battle resumes in the enemy's
-// turn) and the enemies still on the field when the battle was saved, every parent before any
-// child. Balls, bullets, placement objects and the
+// turn) and the enemies still on the field or waiting off it alive when the battle was saved,
+// every parent before any child (none when it resumes into its finish). Balls, bullets, placement objects and the
 // rest are not made from the file.
 #include <optional>
 #include <string>
@@ -24,8 +24,10 @@ struct ResumedObjects {
 };
 
 bool IsCreateItem(bool isSkillItem, GameStateID resumeGameStateID);
-// Reading a line that is not a record throws Engine::JsonException.
-ResumedObjects PlanResumedObjects(const std::vector<std::string>& lines, GameStateID resumeGameStateID);
+// `formationsBack`: the resume restores the saved wave's formation groups, without which an
+// enemy waiting off the field is not made again. Reading a line that is not a record throws
+// Engine::JsonException.
+ResumedObjects PlanResumedObjects(const std::vector<std::string>& lines, GameStateID resumeGameStateID, bool formationsBack);
 
 // Why a planned object could not be made again (the first such), or nothing when all can: its
 // line does not read as its record, or its kind refuses it.

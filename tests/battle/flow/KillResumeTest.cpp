@@ -131,15 +131,16 @@ std::ostream& operator<<(std::ostream& out, const EnemyFacts& e) {
                << (e.inGroup ? " in its group" : " in no group");
 }
 
-// The live enemies on the field, in order of their facts (a resumed enemy has a guid of its own);
-// a child names its parent by the parent's row and place.
-std::vector<EnemyFacts> EnemiesOn(Engine::World& world) {
+// The live enemies on the field (or, `offField`, the ones waiting off it with their life), in
+// order of their facts (a resumed enemy has a guid of its own); a child names its parent by the
+// parent's row and place.
+std::vector<EnemyFacts> EnemiesOn(Engine::World& world, bool offField = false) {
     std::vector<EnemyFacts> out;
     auto* enemies = Ovani::Battle::EnemyManager::Of(world);
     const auto* formations = dynamic_cast<const Ovani::Battle::EnemyPositionManager*>(enemies ? enemies->positions() : nullptr);
     if (!enemies) return out;
     for (const Ovani::Battle::EnemyBaseController* e : enemies->Lists()) {
-        if (e->life <= 0 || e->IsDisAppeared()) continue;
+        if (e->life <= 0 || e->IsDisAppeared() != offField) continue;
         EnemyFacts f;
         f.parameter = e->enemyParameterTableID;
         f.group = e->groupIndex;
@@ -247,6 +248,7 @@ public:
                 serviceShots.push_back(Read(*battle.director));
                 serviceShotRandoms.push_back(battle.director->sceneObject()->world().Get<Engine::Random>().state());
                 serviceShotEnemies.push_back(EnemiesOn(battle.world()));
+                serviceShotOffField.push_back(EnemiesOn(battle.world(), true));
             };
             driver->Observe(0);
         }
@@ -280,6 +282,7 @@ public:
     std::vector<Counters> serviceShots;
     std::vector<Engine::Random::State> serviceShotRandoms;
     std::vector<std::vector<EnemyFacts>> serviceShotEnemies;
+    std::vector<std::vector<EnemyFacts>> serviceShotOffField;
 
 private:
     std::shared_ptr<Ovani::Battle::QuestWavesStandIn> waves_;
@@ -974,6 +977,61 @@ TEST(KillAtASavePointTest, AResumedBattleEndsAsAnUninterruptedOne) {
         ASSERT_LE(resumed.size(), turns.size());
         EXPECT_EQ(resumed, std::vector<long long>(turns.end() - static_cast<std::ptrdiff_t>(resumed.size()), turns.end()));
     }
+}
+
+// The boss wave's golem takes its third group's first formation off the field at its first enemy
+// turn: the boss there waits off it with its life while the group brings its second formation.
+// A battle killed at the next service shot has it back off the field as it was, in its group,
+// and the wave still clears: the battle ends as the uninterrupted one.
+TEST(KillAtASavePointTest, AnEnemyTakenOffTheFieldComesBackOffItAndItsWaveStillClears) {
+    FolderContents atServe;
+    std::vector<EnemyFacts> offField;
+    int32_t score = 0;
+    {
+        BattleRun run;
+        run.PlayAsTheMainJob();
+        run.scoresEachBall = true;
+        size_t serves = 0;
+        run.Play(kBattleFrames, [&] {
+            // The folder as the serve's snapshot leaves it, at the first serve with the boss waiting.
+            if (offField.empty() && run.serviceShots.size() > serves) {
+                serves = run.serviceShots.size();
+                const auto& waiting = run.serviceShotOffField.back();
+                if (std::any_of(waiting.begin(), waiting.end(), [](const EnemyFacts& f) { return f.parameter == 9012; }))
+                    offField = waiting;
+            }
+            if (!offField.empty() && atServe.empty() && run.battle.director->CurrentState() != S::ServiceShot)
+                atServe = ContentsOf(run.PlayFolder());
+            return false;
+        });
+        ASSERT_TRUE(run.driver->IsWon()) << Names(run.Trace());
+        ASSERT_EQ(run.finishScores.size(), 1u);
+        score = run.finishScores[0];
+    }
+    // The golem's elimination took the group's first boss off: row 9012, group 3, formation 0.
+    SCOPED_TRACE(::testing::PrintToString(offField));
+    const auto boss = std::find_if(offField.begin(), offField.end(), [](const EnemyFacts& f) { return f.parameter == 9012; });
+    ASSERT_NE(boss, offField.end());
+    EXPECT_EQ(boss->group, 3);
+    EXPECT_EQ(boss->root, 0);
+    EXPECT_GT(boss->life, 0);
+    EXPECT_TRUE(boss->inGroup);
+    ASSERT_FALSE(atServe.empty());
+
+    BattleRun run;
+    run.PlayAsTheMainJob();
+    run.scoresEachBall = true;
+    WriteContents(atServe, run.PlayFolder());
+    run.Play(kBattleFrames);
+    SCOPED_TRACE(Names(run.Trace()));
+    ASSERT_GE(run.Trace().size(), 4u);
+    EXPECT_EQ(run.Trace()[2], S::Resume);
+    EXPECT_EQ(run.Trace()[3], S::ServiceShot);
+    ASSERT_FALSE(run.serviceShotOffField.empty());
+    EXPECT_EQ(run.serviceShotOffField.front(), offField);
+    EXPECT_TRUE(run.driver->IsWon());
+    ASSERT_EQ(run.finishScores.size(), 1u);
+    EXPECT_EQ(run.finishScores[0], score);
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST(ResumedFormation, AnEnemyComesBackFromItsRecordInItsPlaceAndState) {
         ASSERT_EQ(enemies.Count(), 0u);
         // The file's plan makes again an enemy still on the field or waiting off it alive.
         const bool made = c.onField || c.offField;
-        EXPECT_EQ(Ovani::Battle::PlanResumedObjects({line}, c.resumeIn).enemyLines.size(), made ? 1u : 0u);
+        EXPECT_EQ(Ovani::Battle::PlanResumedObjects({line}, c.resumeIn, true).enemyLines.size(), made ? 1u : 0u);
         EnemyBaseController* back = nullptr;
         battle.Do([&] {
             Ovani::Battle::ResumedObjects plan;
