@@ -188,6 +188,51 @@ TEST(XmasTreeRoom, AChargeFlyingAsTheTurnPassesRaisesTheGaugeOnceOnEveryWorld) {
     }
 }
 
+// The turn passes while the heal plays, each world taking the change at its own frame: the tree
+// still heals once and its gauge empties, alike on both, and a later full gauge makes a heal due
+// again. Sent at the heal's own step, both went missing: when the turn player had passed the turn
+// by then, it could no longer send them and nobody else would (the gauge stayed full and no heal
+// became due again); when the next player had taken the turn first, the old one sent them and the
+// other world refused them from a sender no longer holding the turn.
+TEST(XmasTreeRoom, AHealPlayingAsTheTurnPassesHealsOnceAndEmptiesTheGaugeOnEveryWorld) {
+    struct Case {
+        const char* what;
+        bool turnPlayerPassesFirst;
+    };
+    for (const Case& c : {Case{"the turn player passes the turn first", true}, Case{"the next player takes the turn first", false}}) {
+        SCOPED_TRACE(c.what);
+        TreeRoom r;
+        r.Start();
+        BattleSetup &a = *r.w.a, &b = *r.w.b;
+        for (BattleSetup* s : {&a, &b}) s->Do([&] { r.tree(*s).life = 500; });
+        r.Charge(a, 100000);
+        for (BattleSetup* s : {&a, &b}) ASSERT_TRUE(r.tree(*s).isReadyExecActiveSkill);
+        r.Actuate(r.tree(a), kHealSkill);
+        // Both worlds play the heal (its darkening, 0.2 s, then 1.35 s up to its heal); within it,
+        // one world has the turn change: the other player's (index 1) turn.
+        r.w.room.Frames(10);
+        BattleSetup& first = c.turnPlayerPassesFirst ? a : b;
+        BattleSetup& second = c.turnPlayerPassesFirst ? b : a;
+        first.Do([&] { first.director->playerTurnIndex_ = 1; });
+        ASSERT_TRUE(r.w.room.Until([&] { return r.tree(a).IsHealing() && r.tree(b).IsHealing(); }, 100));
+        second.Do([&] { second.director->playerTurnIndex_ = 1; });
+        ASSERT_TRUE(r.w.room.Until([&] { return !r.tree(a).IsHealing() && !r.tree(b).IsHealing(); }, 400));
+        r.w.room.Frames(8);
+        // Param1 2500 of a life of 1000: 20, once.
+        for (BattleSetup* s : {&a, &b}) {
+            EXPECT_EQ(r.tree(*s).life, 520);
+            EXPECT_FALSE(r.tree(*s).isReadyExecActiveSkill);
+        }
+        r.ExpectBoth(0);
+        EXPECT_EQ(battle_test::DigestNow(a), battle_test::DigestNow(b));
+        // The new turn player fills the gauge again, and the heal is due again everywhere.
+        r.Charge(b, 100000);
+        r.ExpectBoth(100000);
+        for (BattleSetup* s : {&a, &b}) EXPECT_TRUE(r.tree(*s).isReadyExecActiveSkill);
+        EXPECT_EQ(r.tree(a).DigestState(), r.tree(b).DigestState());
+    }
+}
+
 // The full gauge makes the heal due as it arrives, on every world at one place of the room's
 // order: asked at the charge's end of each world's own play, a world whose ball had ended marked
 // it due and one whose ball still flew did not.
@@ -228,9 +273,8 @@ TEST(XmasTreeRoom, TheHealGivesItsLifeBackThroughTheRoomInItsPlaceAmongTheHits) 
     bool bHeld = true;
     r.w.room.held = [&bHeld](size_t client) { return bHeld && client == 1; };
     r.Actuate(r.tree(a), kHealSkill);
-    // Param1 2500 of a life of 1000: 20, up to the full life.
-    ASSERT_TRUE(r.w.room.Until([&] { return r.tree(a).life == 1000; }, 400));
-    EXPECT_TRUE(r.tree(a).IsHealing());
+    // Param1 2500 of a life of 1000: 20, up to the full life, given back as the heal starts.
+    ASSERT_TRUE(r.w.room.Until([&] { return r.tree(a).life == 1000 && r.tree(a).IsHealing(); }, 400));
     a.Do([&] {
         Ovani::AppNetworkManager::Current().EnemyDamage(r.tree(a), 50, false, Engine::Vector3(), static_cast<int32_t>(r.tree(a).attributeID),
                                                         true, 0, true, true, std::nullopt);
