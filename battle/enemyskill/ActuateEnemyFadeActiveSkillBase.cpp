@@ -110,6 +110,7 @@ void ActuateEnemyFadeActiveSkillBase::Exec(Engine::World& world, const ActuateSk
     // attack.
     caster->CreateActiveAttackCancellationTokenSource();
     run.token = caster->ActiveAttackCancellationTokenSource->Token();
+    if (run.sendsDeckHit) SendAtStart(run);
     const Engine::Task<void> routine = Routine(std::move(run));
     EnemySkill::Forget(routine, "big attack failed: ");
 }

@@ -75,6 +75,11 @@ protected:
     virtual bool IsCaster(const EnemyExecCountDownActiveSkillBaseController& enemy) const = 0;
     // False for the skills that neither darken the scene nor pause the field.
     virtual bool Fades() const { return true; }
+    // What the client that started the skill (`sendsDeckHit`) sends for the room as it starts,
+    // before the routine's first wait: it holds the turn now. At a later step of the routine the
+    // turn may have passed, and then neither the old turn player (whose sends the room refuses)
+    // nor the new one (which did not start this skill) would send it.
+    virtual void SendAtStart(FadeSkillRun& /*run*/) {}
     // The kind's steps after the darkening. `run` lives until the routine's ending steps.
     virtual Engine::Task<void> Skill(FadeSkillRun& run) = 0;
     // The kind's restoring calls on its caster and the destroying of its effects, in its order;

@@ -11,13 +11,14 @@ constexpr double kLeadTime = 0.4;
 using Box = EnemyXmasPresentBoxController;
 }  // namespace
 
+void ActuateEnemySkillXmasTreeCharge::SendAtStart(FadeSkillRun& run) {
+    // The gauge goes up as the charge starts, not as it lands.
+    if (auto* box = run.CasterAs<Box>()) box->ChargeGauge(run.record->Param2);
+}
+
 Engine::Task<void> ActuateEnemySkillXmasTreeCharge::Skill(FadeSkillRun& run) {
     using EnemySkill::Wait;
     run.PlaySound(kSeCharge);
-    // The gauge goes up for the room as the charge starts, from the client that started it, which
-    // holds the turn now; by the landing the turn may have passed, and the old turn player could no
-    // longer send it while the new one would send it a second time.
-    if (auto* box = run.CasterAs<Box>(); box && run.sendsDeckHit) box->ChargeGauge(run.record->Param2);
     if (auto* box = run.CasterAs<Box>()) run.held[Charge] = run.CreateEffect(kChargeBullet, box->StartChargeEffectPosition());
     auto lead = Wait(kLeadTime, run.token);
     co_await lead;

@@ -11,6 +11,7 @@ namespace Ovani::Battle {
 class ActuateEnemySkillXmasTreeCharge final : public ActuateEnemyFadeActiveSkillOf<EnemyXmasPresentBoxController> {
 protected:
     bool Fades() const override { return false; }
+    void SendAtStart(FadeSkillRun& run) override;
     Engine::Task<void> Skill(FadeSkillRun& run) override;
     void RestoreCaster(FadeSkillRun& run) override;
 

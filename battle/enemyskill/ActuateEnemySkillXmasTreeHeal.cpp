@@ -20,6 +20,15 @@ Network::Ports::IEffectItem* UnderChargeEnd(FadeSkillRun& run, EnemyXmasTreeCont
 }
 }  // namespace
 
+void ActuateEnemySkillXmasTreeHeal::SendAtStart(FadeSkillRun& run) {
+    // Every client takes the life and the empty gauge from the room, at this place of its order,
+    // among the hits.
+    if (auto* tree = run.CasterAs<EnemyXmasTreeController>()) {
+        tree->SendHeal();
+        tree->SendGaugeValue(0);
+    }
+}
+
 Engine::Task<void> ActuateEnemySkillXmasTreeHeal::Skill(FadeSkillRun& run) {
     using EnemySkill::Wait;
     // In its heal it takes no charge.
@@ -32,12 +41,6 @@ Engine::Task<void> ActuateEnemySkillXmasTreeHeal::Skill(FadeSkillRun& run) {
     co_await w2;
     if (auto* tree = run.CasterAs<EnemyXmasTreeController>()) {
         run.held[HealStart] = UnderChargeEnd(run, *tree, kHealStart, tree->StartHealEffectSizeRate());
-        // The client that started the heal sends its life and the empty gauge; every client
-        // takes both from the room, among the hits in the room's order.
-        if (run.sendsDeckHit) {
-            tree->SendHeal();
-            tree->SendGaugeValue(0);
-        }
     }
     run.PlaySound(kSeHeal);
     auto w3 = Wait(0.5, run.token);

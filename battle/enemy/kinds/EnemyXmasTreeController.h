@@ -11,8 +11,9 @@
 //
 // A full gauge arriving makes the heal due, on every client at one place of the room's order; only
 // the turn player's client then starts it. The life the heal gives back comes through the room too
-// (the kind's step, 1084, sent by the client that started the heal), so that it falls among the
-// hits in the same order everywhere.
+// (the kind's step, 1084), so that it falls among the hits in the same order everywhere; it and
+// the empty gauge are sent as the heal starts, by the client that started it, for the same reason
+// as the charge's gauge: the turn may pass while the heal plays.
 #include <cstdint>
 #include <optional>
 #include <string>

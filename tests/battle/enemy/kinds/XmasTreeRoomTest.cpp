@@ -87,6 +87,10 @@ struct TreeRoom {
     void Actuate(Ovani::Battle::EnemyExecActiveSkillBaseController& caster, int32_t skill) {
         w.a->Do([&] { caster.ActuateActiveSkill(skill); });
     }
+    // World s takes the turn change: the other player's (index 1) turn.
+    void PassTurn(BattleSetup& s) {
+        s.Do([&] { s.director->playerTurnIndex_ = 1; });
+    }
     void ExpectBoth(int32_t gauge) {
         for (BattleSetup* s : {w.a.get(), w.b.get()}) {
             EXPECT_EQ(tree(*s).gaugeValue, gauge);
@@ -95,6 +99,24 @@ struct TreeRoom {
         }
     }
 };
+
+// The turn passing while a skill the turn player started plays, in a fresh room for each order
+// the two worlds may take the change in: `play(room, the world taking it first, the other)`.
+template <class Play>
+void ForEachTurnPass(Play play) {
+    struct Case {
+        const char* what;
+        bool turnPlayerPassesFirst;
+    };
+    for (const Case& c : {Case{"the turn player passes the turn first", true}, Case{"the next player takes the turn first", false}}) {
+        SCOPED_TRACE(c.what);
+        TreeRoom r;
+        r.Start();
+        if (::testing::Test::HasFatalFailure()) return;
+        BattleSetup &a = *r.w.a, &b = *r.w.b;
+        play(r, c.turnPlayerPassesFirst ? a : b, c.turnPlayerPassesFirst ? b : a);
+    }
+}
 
 TEST(XmasTreeRoom, ChargesReachEveryWorldThroughTheTurnPlayer) {
     TreeRoom r;
@@ -161,31 +183,57 @@ TEST(XmasTreeRoom, ChargesReachEveryWorldThroughTheTurnPlayer) {
 // player had passed the turn before its charge landed (neither world held the turn in its own
 // eyes at its landing).
 TEST(XmasTreeRoom, AChargeFlyingAsTheTurnPassesRaisesTheGaugeOnceOnEveryWorld) {
-    struct Case {
-        const char* what;
-        bool turnPlayerPassesFirst;
-    };
-    for (const Case& c : {Case{"the turn player passes the turn first", true}, Case{"the next player takes the turn first", false}}) {
-        SCOPED_TRACE(c.what);
-        TreeRoom r;
-        r.Start();
+    ForEachTurnPass([](TreeRoom& r, BattleSetup& first, BattleSetup& second) {
         BattleSetup &a = *r.w.a, &b = *r.w.b;
         r.Actuate(r.box(a), kChargeSkill);
         r.w.room.Frames(10);
-        // Before the landing (0.4 s of lead and 0.75 s of flight), one world has the turn
-        // change: the other player's (index 1) turn.
-        BattleSetup& first = c.turnPlayerPassesFirst ? a : b;
-        first.Do([&] { first.director->playerTurnIndex_ = 1; });
+        // Before the landing (0.4 s of lead and 0.75 s of flight), one world has the turn change.
+        r.PassTurn(first);
         r.w.room.Frames(120);
         r.ExpectBoth(40000);
         // The other world takes the change too; the box's mark and timer are its own.
-        BattleSetup& second = c.turnPlayerPassesFirst ? b : a;
-        second.Do([&] { second.director->playerTurnIndex_ = 1; });
+        r.PassTurn(second);
         r.w.room.Frames(8);
         r.ExpectBoth(40000);
         const auto digest = [&r](BattleSetup& s) { return s.Do([&] { return r.tree(s).DigestState() + r.box(s).DigestState(); }); };
         EXPECT_EQ(digest(a), digest(b));
-    }
+    });
+}
+
+// The turn passes while the heal plays, each world taking the change at its own frame: the tree
+// still heals once and its gauge empties, alike on both, and a later full gauge makes a heal due
+// again. Sent at the heal's own step, both went missing: when the turn player had passed the turn
+// by then, it could no longer send them and nobody else would (the gauge stayed full and no heal
+// became due again); when the next player had taken the turn first, the old one sent them and the
+// other world refused them from a sender no longer holding the turn.
+TEST(XmasTreeRoom, AHealPlayingAsTheTurnPassesHealsOnceAndEmptiesTheGaugeOnEveryWorld) {
+    ForEachTurnPass([](TreeRoom& r, BattleSetup& first, BattleSetup& second) {
+        BattleSetup &a = *r.w.a, &b = *r.w.b;
+        for (BattleSetup* s : {&a, &b}) s->Do([&] { r.tree(*s).life = 500; });
+        r.Charge(a, 100000);
+        for (BattleSetup* s : {&a, &b}) ASSERT_TRUE(r.tree(*s).isReadyExecActiveSkill);
+        r.Actuate(r.tree(a), kHealSkill);
+        // Both worlds play the heal (its darkening, 0.2 s, then 1.35 s up to its heal); within it,
+        // one world has the turn change, then the other.
+        r.w.room.Frames(10);
+        r.PassTurn(first);
+        ASSERT_TRUE(r.w.room.Until([&] { return r.tree(a).IsHealing() && r.tree(b).IsHealing(); }, 100));
+        r.PassTurn(second);
+        ASSERT_TRUE(r.w.room.Until([&] { return !r.tree(a).IsHealing() && !r.tree(b).IsHealing(); }, 400));
+        r.w.room.Frames(8);
+        // Param1 2500 of a life of 1000: 20, once.
+        for (BattleSetup* s : {&a, &b}) {
+            EXPECT_EQ(r.tree(*s).life, 520);
+            EXPECT_FALSE(r.tree(*s).isReadyExecActiveSkill);
+        }
+        r.ExpectBoth(0);
+        EXPECT_EQ(battle_test::DigestNow(a), battle_test::DigestNow(b));
+        // The new turn player fills the gauge again, and the heal is due again everywhere.
+        r.Charge(b, 100000);
+        r.ExpectBoth(100000);
+        for (BattleSetup* s : {&a, &b}) EXPECT_TRUE(r.tree(*s).isReadyExecActiveSkill);
+        EXPECT_EQ(r.tree(a).DigestState(), r.tree(b).DigestState());
+    });
 }
 
 // The full gauge makes the heal due as it arrives, on every world at one place of the room's
@@ -228,9 +276,8 @@ TEST(XmasTreeRoom, TheHealGivesItsLifeBackThroughTheRoomInItsPlaceAmongTheHits) 
     bool bHeld = true;
     r.w.room.held = [&bHeld](size_t client) { return bHeld && client == 1; };
     r.Actuate(r.tree(a), kHealSkill);
-    // Param1 2500 of a life of 1000: 20, up to the full life.
-    ASSERT_TRUE(r.w.room.Until([&] { return r.tree(a).life == 1000; }, 400));
-    EXPECT_TRUE(r.tree(a).IsHealing());
+    // Param1 2500 of a life of 1000: 20, up to the full life, given back as the heal starts.
+    ASSERT_TRUE(r.w.room.Until([&] { return r.tree(a).life == 1000 && r.tree(a).IsHealing(); }, 400));
     a.Do([&] {
         Ovani::AppNetworkManager::Current().EnemyDamage(r.tree(a), 50, false, Engine::Vector3(), static_cast<int32_t>(r.tree(a).attributeID),
                                                         true, 0, true, true, std::nullopt);
