@@ -53,9 +53,14 @@ void BulletSatelliteParentController::SetParentObject(ObjectBaseController* pare
     BulletBaseController::SetParentObject(parent);
     if (parentBall.get()) return;
     if (auto* ball = dynamic_cast<BallBaseController*>(parent)) {
-        parentBall = ball;
+        TakeBall(ball);
         hasParent = true;
     }
+}
+
+void BulletSatelliteParentController::TakeBall(BallBaseController* ball) {
+    parentBall = ball;
+    parentBallKind = ball ? ball->objectID : ObjectID::Invalid;
 }
 
 void BulletSatelliteParentController::AddSkill() {
@@ -151,17 +156,20 @@ void BulletSatelliteParentController::LateUpdateObject(float deltaTime) {
     BulletBaseController::LateUpdateObject(deltaTime);
     BallManager* balls = BallManager::Instance();
     BallBaseController* ball = parentBall.get();
-    // A special ball that has gone hands the ring to the first normal ball.
-    if (ball && balls && ball->objectID != ObjectIDs::Ball_Normal) {
+    // A special ball that has gone hands the ring to the first normal ball. Gone: no ball of its
+    // kind is left, or its body has come back as another ball (which may be of its kind).
+    if (balls && parentBallKind != ObjectID::Invalid && parentBallKind != ObjectIDs::Ball_Normal) {
         bool left = false;
-        for (BallBaseController* b : balls->Balls()) left = left || b->objectID == ball->objectID;
+        if (ball) {
+            for (BallBaseController* b : balls->Balls()) left = left || b->objectID == parentBallKind;
+        }
         if (!left) {
             for (BallBaseController* b : balls->Balls()) {
                 if (b->objectID != ObjectIDs::Ball_Normal) continue;
-                ball->RemoveChild(this);
+                if (ball) ball->RemoveChild(this);
                 b->AddChild(this);
                 BulletBaseController::SetParentObject(b);
-                parentBall = b;
+                TakeBall(b);
                 ball = b;
                 break;
             }
@@ -171,9 +179,14 @@ void BulletSatelliteParentController::LateUpdateObject(float deltaTime) {
         if (hasParent && (!ball || !ball->sceneObject() || !ball->sceneObject()->activeInHierarchy())) DestroyAll();
         return;
     }
-    if (!parentObject.get()) return;
+    // Its ball has left the field and its body is another ball's now: the ring goes, as it goes
+    // with a ball that dies, and does not ride on the newcomer.
+    if (!parentObject.get()) {
+        if (hasParent) DestroyAll();
+        return;
+    }
     if (!ball) {
-        parentBall = dynamic_cast<BallBaseController*>(parentObject.get());
+        TakeBall(dynamic_cast<BallBaseController*>(parentObject.get()));
         ball = parentBall.get();
     }
     if (!ball) return;
@@ -214,7 +227,7 @@ void BulletSatelliteParentController::DestroyAll() {
     if (BallBaseController* ball = parentBall.get()) ball->RemoveChild(this);
     RemoveBallSkill();
     RequestRemoval(*this);
-    parentBall = nullptr;
+    TakeBall(nullptr);
     hasParent = false;
 }
 
@@ -234,7 +247,7 @@ void BulletSatelliteParentController::Release() {
     // A ring that leaves by the battle's clearing takes its ball skill with it.
     RemoveBallSkill();
     BulletBaseController::Release();
-    parentBall = nullptr;
+    TakeBall(nullptr);
     hasParent = false;
     parentIndex = 0;
     attackTimer.reset();

@@ -11,6 +11,7 @@
 
 #include "battle/actuator/BulletBaseController.h"
 #include "battle/actuator/LaserVisuals.h"
+#include "battle/field/PooledRef.h"
 #include "engine/math/Vector.h"
 #include "framework/TimeController.h"
 
@@ -27,7 +28,10 @@ public:
     Framework::Utility::TimeController appearTimer;
     // None once expired.
     std::optional<Framework::Utility::TimeController> attackTimer;
-    Engine::Ref<BallBaseController> parentBall;
+    // The ball it rides on, and that ball's kind: a ball that left and whose body came back as
+    // another ball within the frame reads null, and its kind still says whether it was special.
+    PooledRef<BallBaseController> parentBall;
+    ObjectID parentBallKind = ObjectID::Invalid;
     bool hasParent = false;
     bool isAddSkill = false;
     int32_t addSkillIndex = 0;
@@ -56,6 +60,7 @@ protected:
 
 private:
     void RemoveBallSkill();
+    void TakeBall(BallBaseController* ball);
 };
 
 class BulletSatelliteChildController final : public BulletBaseController {

@@ -162,6 +162,8 @@ void ObjectBaseController::StopTimers() {
 }
 
 void ObjectBaseController::NotifyAllocated(bool isFromPool) {
+    // Counted before anything links to the new object: handles to what it was read null from here.
+    ++handOuts_;
     if (isFromPool) Initialize();
 }
 
@@ -229,10 +231,16 @@ void ObjectBaseController::AddTimer(const std::shared_ptr<Engine::Enumerator>& t
 
 void ObjectBaseController::AddChild(ObjectBaseController* child) {
     if (!child) return;
-    for (const auto& c : childObjectLists) {
+    bool linked = false;
+    for (auto& c : childObjectLists) {
         if (c.get() == child) return;
+        // The entry of an earlier object of this body: the new one takes its place in the order.
+        if (!linked && c.body() == child) {
+            c = child;
+            linked = true;
+        }
     }
-    childObjectLists.emplace_back(child);
+    if (!linked) childObjectLists.emplace_back(child);
     child->parentObject = this;
     child->ParentObjectChanged();
 }
@@ -245,7 +253,8 @@ void ObjectBaseController::RemoveChild(ObjectBaseController* child) {
         return;
     }
     if (!child) Debug::LogWarning("remove Child is null");
-    std::erase_if(childObjectLists, [child](const Engine::Ref<ObjectBaseController>& c) { return c.get() == child; });
+    // By body: an entry left by an earlier object of it goes too, as nothing reads it.
+    std::erase_if(childObjectLists, [child](const PooledRef<ObjectBaseController>& c) { return c.body() == child; });
 }
 
 ObjectBaseController::ChildArray ObjectBaseController::ChildObjectArray() const {

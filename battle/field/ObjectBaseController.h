@@ -25,6 +25,7 @@
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/field/FieldIds.h"
 #include "battle/field/HitIntervals.h"
+#include "battle/field/PooledRef.h"
 #include "engine/core/CachedPort.h"
 #include "engine/core/Guid.h"
 #include "engine/core/GuidText.h"
@@ -130,9 +131,11 @@ public:
     Engine::Ref<Engine::Renderer> meshRenderer;  // set on the template
 
     // --- hierarchy
-    Engine::Ref<ObjectBaseController> parentObject;
+    // Both ends of a link are pooled: a parent or a child that leaves the field and whose body
+    // comes back as another object reads null here, not as the newcomer.
+    PooledRef<ObjectBaseController> parentObject;
     // On recycled blocks: every pooled object of a battle's new world links its children here.
-    Engine::RecycledFrames::Vector<Engine::Ref<ObjectBaseController>> childObjectLists;
+    Engine::RecycledFrames::Vector<PooledRef<ObjectBaseController>> childObjectLists;
     int32_t defaultChildObjectNum = 0;
 
     // --- bumpers and multistage hits
@@ -245,6 +248,8 @@ public:
 
     // --- the pool
     bool DoUsePool() const override { return true; }
+    // How many times the pool has handed this body out: each hand-out makes it another object.
+    uint32_t handOuts() const { return handOuts_; }
     void NotifyAllocated(bool isFromPool) override;
     void NotifyReleased() override;
 
@@ -478,6 +483,7 @@ private:
     bool lateStepEmpty_ = false;
     // The flags it was made with, which it takes again each time the pool hands it out.
     int32_t createdBaseFlags_ = 0;
+    uint32_t handOuts_ = 0;
     // The director is asked for many times a frame (pauses, contacts, timers): kept while the
     // world's ports stay as they are.
     mutable Engine::CachedPort<IBattleDirector> director_;

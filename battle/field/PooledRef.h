@@ -2,15 +2,14 @@
 // A handle to a pooled field object that names the object it was when the handle was taken. An
 // Engine::Ref reads null only once its object is destroyed; a pooled body is not destroyed when
 // it leaves the field but goes back to its pool, and the next creation of its kind takes it out
-// again as another object under another Guid. A Ref kept across frames (a caster's hold, a
-// volley's targets, a wheel's riders) would go on naming whatever the body has become; this one
-// remembers the Guid as well, as the registry's removals do, and reads null once it has changed.
-// An object made locally has no Guid, and one of those handed out again as another local one is
-// not told apart: the room's objects, which every client must see alike, all have one.
+// again as another object. A Ref kept across frames (a caster's hold, a volley's targets, a
+// wheel's riders, a parent and its children) would go on naming whatever the body has become;
+// this one remembers how many times the body had been handed out when it was taken, and reads
+// null once the pool has handed it out again. The count tells apart bodies the Guid cannot: one
+// made without a Guid, or one a creation named with the Guid it had before.
 #include <cstddef>
-#include <type_traits>
+#include <cstdint>
 
-#include "engine/core/Guid.h"
 #include "engine/core/Object.h"
 
 namespace Ovani {
@@ -19,13 +18,13 @@ template <class T>
 class PooledRef {
 public:
     PooledRef() = default;
-    PooledRef(std::nullptr_t) {}                                                // NOLINT: as a Ref's "= null"
-    PooledRef(T* object) : ref_(object), guid_(object ? object->guid() : Engine::Guid()) {}  // NOLINT: as a Ref
+    PooledRef(std::nullptr_t) {}                                                          // NOLINT: as a Ref's "= null"
+    PooledRef(T* object) : ref_(object), handOut_(object ? object->handOuts() : 0) {}  // NOLINT: as a Ref
 
     // The object, or nullptr when empty, destroyed, or handed out again as another object since.
     T* get() const {
         T* o = ref_.get();
-        return o && o->guid() == guid_ ? o : nullptr;
+        return o && o->handOuts() == handOut_ ? o : nullptr;
     }
     T* operator->() const {
         T* p = get();
@@ -36,17 +35,20 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     bool operator==(const T* object) const { return get() == object; }
+    // The body it was taken on, whatever it has become since (for telling a link's old entry of
+    // a body from a new one); nullptr once destroyed.
+    T* body() const { return ref_.get(); }
+    // The pointer as taken, without any check (for comparing, never for use).
+    T* unchecked() const { return ref_.unchecked(); }
 
     void reset() {
         ref_.reset();
-        guid_ = Engine::Guid();
+        handOut_ = 0;
     }
-    // The Guid the object had when taken.
-    const Engine::Guid& guid() const { return guid_; }
 
 private:
     Engine::Ref<T> ref_;
-    Engine::Guid guid_;
+    uint32_t handOut_ = 0;
 };
 
 }  // namespace Ovani

@@ -260,7 +260,7 @@ void Boss::NotifyFinishedCreateObject() {
     RecountHands();
     // The order fixes each hand's slot on the orbit: hands first by index, then the others,
     // empty entries last.
-    auto rank = [](const Engine::Ref<ObjectBaseController>& ref) -> std::pair<int32_t, int32_t> {
+    auto rank = [](const PooledRef<ObjectBaseController>& ref) -> std::pair<int32_t, int32_t> {
         ObjectBaseController* o = ref.get();
         if (!o) return {2, 0};
         if (const auto* hand = dynamic_cast<const Hand*>(o)) return {0, hand->HandIndex()};

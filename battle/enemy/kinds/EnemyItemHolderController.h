@@ -16,6 +16,7 @@
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/WithKindRecord.h"
 #include "battle/field/InterruptedRecords.h"
+#include "battle/field/PooledRef.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 
@@ -48,7 +49,9 @@ public:
     OVANI_REFS(EnemyItemHolderController, holdPoint)
     Engine::Vector3 holdPointOffset;
     ObjectID holdItemObjectID = ObjectID::Invalid;
-    Engine::Ref<ObjectBaseController> itemObject;
+    // Its item leaves the field without it only by a room's destroy (a tutorial's clearing): the
+    // body may then come back as another item, which this must not give or take away.
+    PooledRef<ObjectBaseController> itemObject;
     // Items asked for, for the look of the kind in tests.
     int32_t itemEntries = 0;
 

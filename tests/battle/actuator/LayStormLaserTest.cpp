@@ -94,20 +94,34 @@ TEST_F(LayStorm, ACountOfZeroStillTakesOneTargetAndTwoVolleysKeepTheirOwnShots) 
 
 // A target killed and given back to its pool before its shots go, whose body the next enemy made
 // takes out again: the shots still due were for the enemy it was and fall away; they do not turn
-// onto the newcomer standing somewhere else.
-TEST_F(LayStorm, ShotsDueForATargetWhoseBodyCameBackAsAnotherEnemyFallAway) {
+// onto the newcomer standing somewhere else. So too when the creation names the Guid the body had
+// (a room's creation may), which is no sign of the same enemy.
+void ShotsForAReusedTargetFallAway(BattleWorld& battle, bool underItsOldGuid) {
     AddEnemy(battle, {-3, 0, 6});
     Ovani::Battle::EnemyBaseController* second = AddEnemy(battle, {3, 0, 8});
     ASSERT_NE(second, nullptr);
     battle.Frames(10);
-    Fire(9617);
+    battle_test::FireSkill(battle, Ovani::PlayerSkillIDs::LayStormLaser, 9617, {0, 0, 0});
     battle.Frames(1);
     const auto volleys = LiveBullets<BulletLayStormLaserParentController>(battle);
     ASSERT_EQ(volleys.size(), 1u);
     const auto shots = volleys[0]->LaserList();
     ASSERT_EQ(shots.size(), 4u);
-    battle.Do([&] { battle.registry->DestroySub(second->guid()); });
-    Ovani::Battle::EnemyBaseController* newcomer = AddEnemy(battle, {0, 0, 12});
+    const Engine::Guid guid = second->guid();
+    battle.Do([&] { battle.registry->DestroySub(guid); });
+    Ovani::Battle::EnemyBaseController* newcomer = nullptr;
+    if (underItsOldGuid) {
+        newcomer = battle.Do([&]() -> Ovani::Battle::EnemyBaseController* {
+            auto* e = dynamic_cast<Ovani::Battle::EnemyBaseController*>(battle.registry->LocalEntry(
+                guid, Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {0, 0, 12}, {0, 180, 0}, std::nullopt, false));
+            if (e) e->SetUp(5000, Ovani::AttributeID::Blue, 0, 0, {});
+            return e;
+        });
+        ASSERT_NE(newcomer, nullptr);
+        EXPECT_EQ(newcomer->guid(), guid);
+    } else {
+        newcomer = AddEnemy(battle, {0, 0, 12});
+    }
     ASSERT_EQ(newcomer, second) << "the creation takes the body just given back";
     std::map<const BulletLayStormLaserChildController*, Vector3> aimed;
     for (int f = 0; f < 3 * kBulletFramesPerSecond && !LiveBullets<Ovani::BulletBaseController>(battle).empty(); ++f) {
@@ -121,5 +135,9 @@ TEST_F(LayStorm, ShotsDueForATargetWhoseBodyCameBackAsAnotherEnemyFallAway) {
     for (const auto& [shot, at] : aimed) EXPECT_LT((at - Vector3(-3, 0, 6)).magnitude(), 1e-3f);
     EXPECT_TRUE(LiveBullets<Ovani::BulletBaseController>(battle).empty());
 }
+
+TEST_F(LayStorm, ShotsDueForATargetWhoseBodyCameBackAsAnotherEnemyFallAway) { ShotsForAReusedTargetFallAway(battle, false); }
+
+TEST_F(LayStorm, ShotsDueForATargetWhoseBodyCameBackUnderItsOldGuidFallAway) { ShotsForAReusedTargetFallAway(battle, true); }
 
 }  // namespace

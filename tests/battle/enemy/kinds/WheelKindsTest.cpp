@@ -1,9 +1,10 @@
 // The ferris wheel, the separate family and the item holder on a loaded battle, each created
 // through the object registry under its own id: the wheel's seats and its death with its last
 // rider, its resume (the rider list rebuilt from the restored gondolas, a riderless record), the
-// barrier's rules, the holder's choice of item and its held item's suspend record; the wheel's
-// record read and written by python3's json; the spike wall's hit, and the wall's and an item's
-// room events as python3's msgpack writes them.
+// barrier's rules, the holder's choice of item, its held item's suspend record and a held item
+// whose body came back as another holder's; the wheel's record read and written by python3's
+// json; the spike wall's hit, and the wall's and an item's room events as python3's msgpack
+// writes them.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -649,6 +650,37 @@ TEST_F(WheelKinds, AHolderLeavingTakesItsWaitingItemAwayAndOneKilledGivesIt) {
             EXPECT_EQ(item->takers.size(), 1u);
             EXPECT_FALSE(item->IsComparedAtBarriers());
         }
+    }
+}
+
+// A held item the room's destroy takes off the field (a tutorial's clearing does) comes back as
+// the next holder's item. The first holder's death gives nothing of it and its leaving takes none
+// of it away: the second holder's item hangs on where it is, untaken.
+TEST_F(WheelKinds, AHeldItemWhoseBodyCameBackAsAnotherHoldersItemStaysWithIt) {
+    for (const bool leaves : {true, false}) {
+        SCOPED_TRACE(leaves ? "leaving" : "killed");
+        EnemyItemHolderController* first = nullptr;
+        ItemStandIn* item = nullptr;
+        ASSERT_NO_FATAL_FAILURE(HolderWithItem(103010, first, item));
+        battle.Do([&] { battle.registry->DestroySub(item->guid()); });
+        EnemyItemHolderController* second = nullptr;
+        ItemStandIn* secondsItem = nullptr;
+        ASSERT_NO_FATAL_FAILURE(HolderWithItem(103010, second, secondsItem));
+        ASSERT_EQ(secondsItem, item) << "the creation takes the body just given back";
+        ASSERT_TRUE(Until([&] { return secondsItem->IsState(ObjectState::Wait); }, 30));
+        const Engine::Guid guid = secondsItem->guid();
+        if (leaves) {
+            battle.Do([&] { first->Disappear(false); });
+        } else {
+            Kill(first);
+        }
+        battle.Frames(5);
+        EXPECT_NE(battle.Do([&] { return battle.registry->FindObject(guid); }), nullptr);
+        EXPECT_TRUE(secondsItem->takers.empty());
+        EXPECT_EQ(secondsItem->heldBy, second->guid());
+        EXPECT_EQ(secondsItem->transformCache()->parent(), second->holdPoint->transform());
+        EXPECT_EQ(second->itemObject.get(), secondsItem);
+        EXPECT_EQ(first->itemObject.get(), nullptr);
     }
 }
 
