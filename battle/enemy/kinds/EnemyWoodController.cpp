@@ -201,6 +201,14 @@ void Wood::UpdateEvent(float deltaTime) {
     if (!Body::IsPlaying(*this)) Wait();
 }
 
+void Wood::ExitEvent() {
+    // A rustle cut short before its nuts were due brings them in at once. Its sender asks for them
+    // now, so every client's hold on the enemies' turn ends at that elimination in the room's
+    // order; left unasked, the others could not tell whether the sender's rustle, on its own
+    // clock, had reached them before it was cut.
+    if (sceneObject() && life > 0 && !IsEnemyFlags(EnemyFlags::DisAppeared)) AppearNuts();
+}
+
 void Wood::AppearNuts() {
     if (dropNutsCount == 0) return;
     // Each drop's nuts are asked for once for the room, by the client that sent the drop; every

@@ -125,7 +125,7 @@ protected:
     void InitTurnAttack() override;
     void InitEvent() override;
     void UpdateEvent(float deltaTime) override;
-    void ExitEvent() override {}
+    void ExitEvent() override;
     void InitDamage() override;
     void InitDead() override;
     void InitDisAppear() override;

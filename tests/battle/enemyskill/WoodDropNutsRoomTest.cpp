@@ -354,5 +354,40 @@ TEST(WoodDropNutsRoom, TheDropHoldsTheEnemiesTurnForItsOwnEliminationAndLetsGoOn
     }
 }
 
+// A rustle cut short before its nuts were due, here by the wood's throw of the nut a first drop
+// left lying in group 1: the sender asks for the second drop's nuts at once, and both worlds bring
+// them in and let the enemies' turn go once the throw is done, rather than holding it for ever
+// for nuts no one would ask for.
+TEST(WoodDropNutsRoom, ARustleCutShortBringsItsNutsInAtOnceOnBothWorlds) {
+    BattleRoom room;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheWood(room));
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    const std::string wood = alice.Do([&] { return Wood(alice)->guid().ToString(); });
+    SendEnemyTurnAction(alice, kDropTwo, wood, std::vector<int32_t>{1});
+    ASSERT_TRUE(room.Until([&] { return DroppedNutGroups(alice).size() == 1 && DroppedNutGroups(bob).size() == 1; }, 600));
+    ASSERT_TRUE(room.Until([&] { return !InRustle(alice) && !InRustle(bob) && !Held(alice) && !Held(bob); }, 120));
+    SendEnemyTurnAction(alice, kDropTwo, wood, std::vector<int32_t>{2});
+    ASSERT_TRUE(room.Until([&] { return InRustle(alice) && InRustle(bob); }, 60));
+    ASSERT_LT(alice.Do([&] { return Wood(alice)->appearNutsTimer; }), 0.5f);
+    SendEnemyTurnAction(alice, kThrow, wood, std::vector<int32_t>{1});
+    ASSERT_TRUE(room.Until([&] { return !InRustle(alice) && !InRustle(bob); }, 60));
+    // Alice's rustle was cut before its nuts were due; she asked for them as it ended.
+    EXPECT_EQ(alice.Do([&] { return Wood(alice)->dropRequests; }), 2);
+    ASSERT_TRUE(room.Until([&] { return !Held(alice) && !Held(bob); }, 600)) << Held(alice) << " / " << Held(bob);
+    room.Frames(30);
+    EXPECT_EQ(alice.Do([&] { return Wood(alice)->dropRequests; }), 2);
+    EXPECT_EQ(bob.Do([&] { return Wood(bob)->dropRequests; }), 0);
+    for (BattleSetup* s : {&alice, &bob}) {
+        EXPECT_FALSE(Held(*s));
+        EXPECT_EQ(RootOf(*s, 2), 1);
+    }
+    // Group 1's nut went off in the throw; group 2's lands on both.
+    const std::vector<int32_t> second{2};
+    EXPECT_TRUE(room.Until([&] { return DroppedNutGroups(alice) == second && DroppedNutGroups(bob) == second; }, 600))
+        << DroppedNutGroups(alice).size() << " / " << DroppedNutGroups(bob).size();
+    EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
+}
+
 }  // namespace
 }  // namespace battle_test
