@@ -266,6 +266,15 @@ bool InRustle(BattleSetup& s) {
     return s.Do([&] { return Wood(s)->IsState(Ovani::ObjectState::Event); });
 }
 
+// The room held at its first serve with the wood, the turn world's drop of two onto group 1 sent;
+// `wood` the wood's Guid.
+void DropTwoOntoGroup1(BattleRoom& room, std::string& wood) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheWood(room));
+    BattleSetup& alice = room.battle(0);
+    wood = alice.Do([&] { return Wood(alice)->guid().ToString(); });
+    SendEnemyTurnAction(alice, kDropTwo, wood, std::vector<int32_t>{1});
+}
+
 // The wood's hold on the enemies' turn while its drop of two onto group 1 is pending, on both
 // worlds: it waits for the drop's own elimination, not another skill's of other groups run in the
 // same turn (sent here by the turn world as the multi-elimination bosses send theirs); a second
@@ -291,11 +300,10 @@ TEST(WoodDropNutsRoom, TheDropHoldsTheEnemiesTurnForItsOwnEliminationAndLetsGoOn
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         BattleRoom room;
-        ASSERT_NO_FATAL_FAILURE(StartWithTheWood(room));
+        std::string wood;
+        ASSERT_NO_FATAL_FAILURE(DropTwoOntoGroup1(room, wood));
         BattleSetup& alice = room.battle(0);
         BattleSetup& bob = room.battle(1);
-        const std::string wood = alice.Do([&] { return Wood(alice)->guid().ToString(); });
-        SendEnemyTurnAction(alice, kDropTwo, wood, std::vector<int32_t>{1});
         ASSERT_TRUE(room.Until([&] { return InRustle(alice) && InRustle(bob); }, 60));
         ASSERT_TRUE(Held(alice) && Held(bob));
         ASSERT_LT(alice.Do([&] { return Wood(alice)->appearNutsTimer; }), 0.5f);
@@ -360,11 +368,10 @@ TEST(WoodDropNutsRoom, TheDropHoldsTheEnemiesTurnForItsOwnEliminationAndLetsGoOn
 // for nuts no one would ask for.
 TEST(WoodDropNutsRoom, ARustleCutShortBringsItsNutsInAtOnceOnBothWorlds) {
     BattleRoom room;
-    ASSERT_NO_FATAL_FAILURE(StartWithTheWood(room));
+    std::string wood;
+    ASSERT_NO_FATAL_FAILURE(DropTwoOntoGroup1(room, wood));
     BattleSetup& alice = room.battle(0);
     BattleSetup& bob = room.battle(1);
-    const std::string wood = alice.Do([&] { return Wood(alice)->guid().ToString(); });
-    SendEnemyTurnAction(alice, kDropTwo, wood, std::vector<int32_t>{1});
     ASSERT_TRUE(room.Until([&] { return DroppedNutGroups(alice).size() == 1 && DroppedNutGroups(bob).size() == 1; }, 600));
     ASSERT_TRUE(room.Until([&] { return !InRustle(alice) && !InRustle(bob) && !Held(alice) && !Held(bob); }, 120));
     SendEnemyTurnAction(alice, kDropTwo, wood, std::vector<int32_t>{2});
