@@ -14,10 +14,21 @@
 #include "battle/enemyskill/RoomHold.h"
 #include "battle/enemyskill/EnemySkillActuation.h"
 #include "engine/core/World.h"
+#include "net/ports/BattlePorts.h"
 
 namespace Ovani::Battle {
 
 using namespace EnemySkill;
+
+namespace {
+
+// The order slot holding the turn on this client, or -1 without a director.
+int TurnIndex(Engine::World& world) {
+    const auto* director = world.Find<Network::Ports::IBattleDirector>();
+    return director ? director->playerTurnIndex() : -1;
+}
+
+}  // namespace
 
 void ActuateEnemySkillWoodDropNuts::Exec(Engine::World& world, const ActuateSkillParam& content) {
     auto* wood = dynamic_cast<EnemyWoodController*>(FindCasterEnemy(content));
@@ -30,17 +41,26 @@ void ActuateEnemySkillWoodDropNuts::Exec(Engine::World& world, const ActuateSkil
     // change of the target groups: the enemies' turn waits for it on every client, or the turn's
     // next barrier would find it made on a client that heard the turn late and not yet on the
     // turn player.
-    if (!enemies || wood->dropNutsCount <= 0) return;
-    // Held until this client has run or refused a multi elimination of the drop's own groups past
-    // those counted now (the nuts brought in, or never to come), or the wood is gone or down and
+    if (!enemies) return;
+    // Every hold of the wood waits on its latest drop. A drop run while an earlier one's nuts are
+    // still due on its sender takes them into its own, under its own groups; one run after them
+    // comes after their elimination in the room's order, which has let the earlier holds go.
+    wood->nutsAwaitedSince = enemies->EliminationMultisOf(wood->targetDropNutsGroupIndices);
+    wood->nutsAwaitedTurn = TurnIndex(world);
+    if (wood->dropNutsCount <= 0) return;
+    // Held until this client has run or refused a multi elimination of those groups past those
+    // counted at the drop (the nuts brought in, or never to come), or the wood is gone or down and
     // asks for none. Another skill's elimination of other groups in the same turn does not count.
-    const std::vector<int32_t>& groups = wood->targetDropNutsGroupIndices;
-    HoldWhile(world, HoldInRoom(world, *wood),
-              [wood = wood->guid(), groups, since = enemies->EliminationMultisOf(groups)](Engine::World& w) {
-                  const EnemyManager* now = Enemies(w);
-                  const EnemyBaseController* tree = FindEnemy(wood);
-                  return now && now->EliminationMultisOf(groups) == since && tree && !tree->IsDown();
-              });
+    // Nor does the hold outlive the drop's turn: its sender asks for the nuts only while it holds
+    // the turn, and the room refuses such a request from anyone else, so once this client has
+    // passed the turn on, no elimination of this drop can come (its sender's turn passed before
+    // its nuts were due).
+    HoldWhile(world, HoldInRoom(world, *wood), [wood = wood->guid()](Engine::World& w) {
+        const EnemyManager* now = Enemies(w);
+        const auto* tree = dynamic_cast<const EnemyWoodController*>(FindEnemy(wood));
+        return now && tree && !tree->IsDown() && TurnIndex(w) == tree->nutsAwaitedTurn &&
+               now->EliminationMultisOf(tree->targetDropNutsGroupIndices) == tree->nutsAwaitedSince;
+    });
 }
 
 void ActuateEnemySkillWoodNutsPoisonRelease::Exec(Engine::World&, const ActuateSkillParam& content) {

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyPlainKinds.h"
@@ -154,14 +156,21 @@ void Wood::Wait() {
 }
 
 void Wood::DropNuts(int32_t dropCount, const std::vector<int32_t>& target) {
+    // A draw below none drops none: added to a drop still due it would take nuts away, and a count
+    // below none is one the room refuses, so its sender would ask for nothing while every client
+    // waited for the nuts.
+    dropCount = std::max(dropCount, 0);
+    const auto added = [](int32_t a, int32_t b) {
+        return static_cast<int32_t>(std::min<int64_t>(int64_t{a} + b, std::numeric_limits<int32_t>::max()));
+    };
     targetDropNutsGroupIndices = target;
     // Who asks for these nuts is fixed here, as the drop's skill message is run: only the client
     // that sent it holds the turn as it runs it. Asked when the nuts come in, on this client's own
     // clock, a client whose rustle runs behind could have been given the turn meanwhile.
     const bool sends = sceneObject() && AppNetworkManager::Of(sceneObject()->world()).IsMyTurn();
     if (IsState(ObjectState::Event)) {
-        dropNutsCount += dropCount;
-        if (sends) sentDropNutsCount += dropCount;
+        dropNutsCount = added(dropNutsCount, dropCount);
+        if (sends) sentDropNutsCount = added(sentDropNutsCount, dropCount);
         return;
     }
     EnemyManager* enemies = Enemies();
@@ -190,6 +199,14 @@ void Wood::UpdateEvent(float deltaTime) {
     if (appearNutsTimer >= appearNutsTime) AppearNuts();
     // The rustle's clip decides when the boss stands again.
     if (!Body::IsPlaying(*this)) Wait();
+}
+
+void Wood::ExitEvent() {
+    // A rustle cut short before its nuts were due brings them in at once. Its sender asks for them
+    // now, so every client's hold on the enemies' turn ends at that elimination in the room's
+    // order; left unasked, the others could not tell whether the sender's rustle, on its own
+    // clock, had reached them before it was cut.
+    if (sceneObject() && life > 0 && !IsEnemyFlags(EnemyFlags::DisAppeared)) AppearNuts();
 }
 
 void Wood::AppearNuts() {

@@ -78,6 +78,11 @@ public:
     float shownFieldAlpha = 0.0f;
     // Rustles played and elimination requests sent (for the coverage and the tests).
     int32_t rustleCount = 0, dropRequests = 0;
+    // What a room's holds of the enemies' turn wait for, set at each drop: the multi eliminations
+    // of the latest drop's groups counted then, and the turn it came in. A drop run while an
+    // earlier one's nuts are still due takes them into its own, so every hold follows the latest.
+    int32_t nutsAwaitedSince = 0;
+    int nutsAwaitedTurn = -1;
 
     // ----- what the skills' actuators ask of the boss
     void DropNuts(int32_t dropCount, const std::vector<int32_t>& target);
@@ -120,7 +125,7 @@ protected:
     void InitTurnAttack() override;
     void InitEvent() override;
     void UpdateEvent(float deltaTime) override;
-    void ExitEvent() override {}
+    void ExitEvent() override;
     void InitDamage() override;
     void InitDead() override;
     void InitDisAppear() override;

@@ -27,9 +27,10 @@ using Ovani::Battle::EnemyWoodController;
 using Ovani::Battle::EnemyWoodNutsController;
 
 // tests/fixtures/master/gallery/wood: the wood with two placeholder groups (1 and 2, neither
-// going back), each with a nut as its second formation, and a drop of exactly two.
+// going back), each with a nut as its second formation, a drop of exactly two and one of minus three.
 // 100012: a nut's poison at 10 thousandths; 100013: the throw at the wood's attack (100) x 1000 / 1000.
-constexpr uint32_t kWoodQuest = 9006, kWoodWave = 100001, kDropTwo = 100501, kPoison = 100012, kThrow = 100013;
+constexpr uint32_t kWoodQuest = 9006, kWoodWave = 100001, kDropTwo = 100501, kDropMinusThree = 100503, kPoison = 100012,
+                   kThrow = 100013;
 constexpr int32_t kThrowPower = 100;
 
 EnemyWoodController* Wood(BattleSetup& s) { return FirstEnemy<EnemyWoodController>(s); }
@@ -265,29 +266,44 @@ bool InRustle(BattleSetup& s) {
     return s.Do([&] { return Wood(s)->IsState(Ovani::ObjectState::Event); });
 }
 
-// The wood's hold on the enemies' turn while its drop is pending, on both worlds: it waits for
-// the drop's own elimination, not another skill's of other groups run in the same turn (sent
-// here by the turn world as the multi-elimination bosses send theirs), and it lets go once the
-// nuts certainly will not come, the elimination refused on every client, rather than at the
-// enemy turn's time-out.
+// The room held at its first serve with the wood, the turn world's drop of two onto group 1 sent;
+// `wood` the wood's Guid.
+void DropTwoOntoGroup1(BattleRoom& room, std::string& wood) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheWood(room));
+    BattleSetup& alice = room.battle(0);
+    wood = alice.Do([&] { return Wood(alice)->guid().ToString(); });
+    SendEnemyTurnAction(alice, kDropTwo, wood, std::vector<int32_t>{1});
+}
+
+// The wood's hold on the enemies' turn while its drop of two onto group 1 is pending, on both
+// worlds: it waits for the drop's own elimination, not another skill's of other groups run in the
+// same turn (sent here by the turn world as the multi-elimination bosses send theirs); a second
+// drop during the rustle takes the first's nuts into its own, under its own groups, and every
+// hold follows it; and the holds let go once the nuts certainly will not come (the elimination
+// refused on every client, or the sender's turn passed before they were due), rather than at the
+// enemy turn's time-out. A draw below none drops none, so a negative second drop leaves the
+// first's two to come.
 TEST(WoodDropNutsRoom, TheDropHoldsTheEnemiesTurnForItsOwnEliminationAndLetsGoOnceItIsCertain) {
-    enum class Then { AnotherGroupEliminatedFirst, TheEliminationRefused };
+    enum class Then { AnotherGroupEliminatedFirst, TheEliminationRefused, TheTurnPasses, ASecondDropOfMinusThree, ASecondDropOntoGroup2 };
     const struct {
         const char* name;
         Then then;
-        bool nutsCome;  // group 1 moves on to its nut on both worlds
+        int32_t nutsGroup;  // the group that moves on to its nut on both worlds (0: none)
+        int32_t root2;      // the root group 2 shows at the end
     } kCases[] = {
-        {"another skill's elimination of group 2 first", Then::AnotherGroupEliminatedFirst, true},
-        {"the elimination names a group the wave lacks", Then::TheEliminationRefused, false},
+        {"another skill's elimination of group 2 first", Then::AnotherGroupEliminatedFirst, 1, 1},
+        {"the elimination names a group the wave lacks", Then::TheEliminationRefused, 0, 0},
+        {"the turn passes before the nuts are due", Then::TheTurnPasses, 0, 0},
+        {"a second drop of minus three onto group 1", Then::ASecondDropOfMinusThree, 1, 0},
+        {"a second drop of two onto group 2", Then::ASecondDropOntoGroup2, 2, 1},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         BattleRoom room;
-        ASSERT_NO_FATAL_FAILURE(StartWithTheWood(room));
+        std::string wood;
+        ASSERT_NO_FATAL_FAILURE(DropTwoOntoGroup1(room, wood));
         BattleSetup& alice = room.battle(0);
         BattleSetup& bob = room.battle(1);
-        // A drop onto group 1 alone.
-        SendEnemyTurnAction(alice, kDropTwo, alice.Do([&] { return Wood(alice)->guid().ToString(); }), std::vector<int32_t>{1});
         ASSERT_TRUE(room.Until([&] { return InRustle(alice) && InRustle(bob); }, 60));
         ASSERT_TRUE(Held(alice) && Held(bob));
         ASSERT_LT(alice.Do([&] { return Wood(alice)->appearNutsTimer; }), 0.5f);
@@ -305,8 +321,19 @@ TEST(WoodDropNutsRoom, TheDropHoldsTheEnemiesTurnForItsOwnEliminationAndLetsGoOn
                 // The sender's drop comes to name a group this wave does not have.
                 alice.Do([&] { Wood(alice)->targetDropNutsGroupIndices = {1, 7}; });
                 break;
+            case Then::TheTurnPasses:
+                // Both worlds give the turn to the watcher at once, as the room's player change
+                // does, while the sender's rustle is short of its nuts: it asks for them no more.
+                for (BattleSetup* s : {&alice, &bob}) s->Do([&] { s->director->playerTurnIndex_ = 1; });
+                break;
+            case Then::ASecondDropOfMinusThree:
+                SendEnemyTurnAction(alice, kDropMinusThree, wood, std::vector<int32_t>{1});
+                break;
+            case Then::ASecondDropOntoGroup2:
+                SendEnemyTurnAction(alice, kDropTwo, wood, std::vector<int32_t>{2});
+                break;
         }
-        // Frame by frame: while group 1 has not moved on, a world that still expects its nuts
+        // Frame by frame: while the nuts' group has not moved on, a world that still expects them
         // holds; once both have let go, neither takes the hold up again.
         int released[2] = {-1, -1};
         int frame = 0;
@@ -315,7 +342,7 @@ TEST(WoodDropNutsRoom, TheDropHoldsTheEnemiesTurnForItsOwnEliminationAndLetsGoOn
             for (size_t i = 0; i < 2; ++i) {
                 BattleSetup& s = room.battle(i);
                 const bool held = Held(s);
-                if (c.nutsCome && RootOf(s, 1) == 0) {
+                if (c.nutsGroup != 0 && RootOf(s, c.nutsGroup) == 0) {
                     EXPECT_TRUE(held) << "seat " << i << " frame " << frame;
                 }
                 if (!held && released[i] < 0) released[i] = frame;
@@ -328,10 +355,45 @@ TEST(WoodDropNutsRoom, TheDropHoldsTheEnemiesTurnForItsOwnEliminationAndLetsGoOn
         EXPECT_EQ(bob.Do([&] { return Wood(bob)->dropRequests; }), 0);
         for (BattleSetup* s : {&alice, &bob}) {
             EXPECT_FALSE(Held(*s));
-            EXPECT_EQ(RootOf(*s, 1), c.nutsCome ? 1 : 0);
+            EXPECT_EQ(RootOf(*s, 1), c.nutsGroup == 1 ? 1 : 0);
+            EXPECT_EQ(RootOf(*s, 2), c.root2);
         }
         EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
     }
+}
+
+// A rustle cut short before its nuts were due, here by the wood's throw of the nut a first drop
+// left lying in group 1: the sender asks for the second drop's nuts at once, and both worlds bring
+// them in and let the enemies' turn go once the throw is done, rather than holding it for ever
+// for nuts no one would ask for.
+TEST(WoodDropNutsRoom, ARustleCutShortBringsItsNutsInAtOnceOnBothWorlds) {
+    BattleRoom room;
+    std::string wood;
+    ASSERT_NO_FATAL_FAILURE(DropTwoOntoGroup1(room, wood));
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    ASSERT_TRUE(room.Until([&] { return DroppedNutGroups(alice).size() == 1 && DroppedNutGroups(bob).size() == 1; }, 600));
+    ASSERT_TRUE(room.Until([&] { return !InRustle(alice) && !InRustle(bob) && !Held(alice) && !Held(bob); }, 120));
+    SendEnemyTurnAction(alice, kDropTwo, wood, std::vector<int32_t>{2});
+    ASSERT_TRUE(room.Until([&] { return InRustle(alice) && InRustle(bob); }, 60));
+    ASSERT_LT(alice.Do([&] { return Wood(alice)->appearNutsTimer; }), 0.5f);
+    SendEnemyTurnAction(alice, kThrow, wood, std::vector<int32_t>{1});
+    ASSERT_TRUE(room.Until([&] { return !InRustle(alice) && !InRustle(bob); }, 60));
+    // Alice's rustle was cut before its nuts were due; she asked for them as it ended.
+    EXPECT_EQ(alice.Do([&] { return Wood(alice)->dropRequests; }), 2);
+    ASSERT_TRUE(room.Until([&] { return !Held(alice) && !Held(bob); }, 600)) << Held(alice) << " / " << Held(bob);
+    room.Frames(30);
+    EXPECT_EQ(alice.Do([&] { return Wood(alice)->dropRequests; }), 2);
+    EXPECT_EQ(bob.Do([&] { return Wood(bob)->dropRequests; }), 0);
+    for (BattleSetup* s : {&alice, &bob}) {
+        EXPECT_FALSE(Held(*s));
+        EXPECT_EQ(RootOf(*s, 2), 1);
+    }
+    // Group 1's nut went off in the throw; group 2's lands on both.
+    const std::vector<int32_t> second{2};
+    EXPECT_TRUE(room.Until([&] { return DroppedNutGroups(alice) == second && DroppedNutGroups(bob) == second; }, 600))
+        << DroppedNutGroups(alice).size() << " / " << DroppedNutGroups(bob).size();
+    EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
 }
 
 }  // namespace
