@@ -213,7 +213,7 @@ public:
     // The appear sound: the boss's, another enemy's, or the revive sound once after a revive.
     virtual void PlayAppearSE(bool isBoss);
     // What an appearance shows and sounds: the appearance sound of a boss or of any other enemy.
-    virtual void SetAppearEffect() { PlayAppearSE(IsObjectBaseFlags(Flag(ObjectBaseFlags::DispBossGauge))); }
+    virtual void SetAppearEffect();
     // An appearing enemy rides the ferris wheel of the highest formation group not above its own
     // (the first registered on a tie), when its group is within that wheel's reach; the wheel
     // itself rides nothing.

@@ -77,6 +77,21 @@ void EnemyBaseController::NoteAppearanceStart() {
     appearedOutOfPlayAt = director && enemies && !director->isPlay() ? enemies->initPlayNotices : -1;
 }
 
+void EnemyBaseController::SetAppearEffect() {
+    const bool boss = IsObjectBaseFlags(Flag(ObjectBaseFlags::DispBossGauge));
+    // An empty place, the sand boss's reviving hand and a spider's leg come on without a sound.
+    // (The appear effects the Parts name here have no effect id, so none is shown.)
+    if (!boss) {
+        switch (static_cast<int32_t>(objectID)) {
+            case 115:
+            case 236:
+            case 248: return;
+            default: break;
+        }
+    }
+    PlayAppearSE(boss);
+}
+
 void EnemyBaseController::PlayAppearSE(bool isBoss) {
     if (IsUseReviveSE) {
         IsUseReviveSE = false;

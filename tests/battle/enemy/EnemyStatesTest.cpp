@@ -8,6 +8,8 @@
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/field/ObjectManager.h"
+#include "battle/standin/BattleSoundRecorder.h"
+#include "engine/core/World.h"
 #include "support/MasterFixtureLoader.h"
 
 namespace {
@@ -65,6 +67,28 @@ TEST_F(EnemyStates, AnAppearanceLastsItsTimeAndTakesACarriedLifeOnce) {
     // Its next appearance is at full life.
     battle.Do([&] { enemy->Appear(); });
     EXPECT_EQ(enemy->life, 500);
+}
+
+// An appearance sounds, but an empty place, the sand boss's reviving hand and a spider's leg
+// come on silent.
+TEST_F(EnemyStates, AnAppearanceSoundsButALegComesOnSilent) {
+    const auto sound =
+        battle.Do([&] { return Ovani::Battle::BattleSoundRecorder::ProvideTo(Engine::World::Current()); });
+    for (const int32_t kind : {501, 248}) {
+        SCOPED_TRACE(kind);
+        const int appearSounds = sound->Count("SE(50005)");
+        EnemyBaseController* made = battle.Do([&]() -> EnemyBaseController* {
+            battle.registry->Entry(Ovani::ObjectID(kind), Ovani::ObjectTypeID::Enemy, {1, 0, 4}, {0, 180, 0}, 0, std::nullopt);
+            auto* e = dynamic_cast<EnemyBaseController*>(battle.standIns->enemies->objects().back().get());
+            if (!e) return nullptr;
+            e->SetUp(500, Ovani::AttributeID::Red, 1, 0, {});
+            e->Appear();
+            return e;
+        });
+        ASSERT_NE(made, nullptr);
+        battle.Frames(1);
+        EXPECT_EQ(sound->Count("SE(50005)") - appearSounds, kind == 248 ? 0 : 1);
+    }
 }
 
 TEST_F(EnemyStates, ALivingEnemyDisappearsToWaitForARevive) {
