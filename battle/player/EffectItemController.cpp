@@ -41,7 +41,16 @@ void EffectItemController::Stop(bool isForce) {
 }
 
 void EffectItemController::SetLoop(bool isLoop) {
-    for (Engine::ParticleSystem* p : EffectParticleSystems(*sceneObject())) p->main.loop = isLoop;
+    const auto systems = EffectParticleSystems(*sceneObject());
+    if (!loopersKnown_) {
+        loopersKnown_ = true;
+        for (size_t i = 0; i < systems.size() && i < 64; ++i) {
+            if (systems[i]->main.loop) loopers_ |= uint64_t{1} << i;
+        }
+    }
+    for (size_t i = 0; i < systems.size() && i < 64; ++i) {
+        if (loopers_ & (uint64_t{1} << i)) systems[i]->main.loop = isLoop;
+    }
 }
 
 void EffectItemController::SetAlpha(float alpha) {

@@ -1,6 +1,8 @@
 #pragma once
 // An effect on a particle object: plays, stops and fades every particle system under it. The
 // effect manager makes them; the characters' own effects add one to their particle objects.
+#include <cstdint>
+
 #include "engine/scene/Component.h"
 
 namespace Ovani::Battle {
@@ -20,6 +22,10 @@ public:
 
 private:
     float alpha_ = 1.0f;
+    // Which of its particle systems loop as made (by their place among them), taken at the first
+    // switch: a switch acts on those alone, so a one-shot emitter never starts looping.
+    uint64_t loopers_ = 0;
+    bool loopersKnown_ = false;
 };
 
 }  // namespace Ovani::Battle

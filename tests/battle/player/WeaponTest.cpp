@@ -91,6 +91,21 @@ TEST_F(WeaponTest, TheStageStartHidesTheGutAndPlayShowsItWithItsEffectAtTheRacke
     EXPECT_TRUE(fx->GetComponent<Engine::ParticleSystem>()->isPlaying());
 }
 
+// An effect's loop switch acts on the systems that loop as made: a one-shot emitter under it
+// never starts looping, and the loopers come back on after they were switched off.
+TEST_F(WeaponTest, AnEffectsLoopSwitchLeavesItsOneShotEmittersAlone) {
+    Engine::SceneObject* fx = Make("Mark");
+    auto* looping = fx->AddComponent<Engine::ParticleSystem>();
+    auto* oneShot = fx->CreateChild("Burst")->AddComponent<Engine::ParticleSystem>();
+    oneShot->main.loop = false;
+    auto* effect = fx->AddComponent<Ovani::Battle::EffectItemController>();
+    for (const bool on : {false, true, true}) {
+        effect->SetLoop(on);
+        EXPECT_EQ(looping->main.loop, on);
+        EXPECT_FALSE(oneShot->main.loop);
+    }
+}
+
 TEST_F(WeaponTest, BackhandAnimationsMoveTheRacketToTheLeftHandAndBack) {
     Engine::SceneObject* o = Make("Player");
     o->SetActive(false);
