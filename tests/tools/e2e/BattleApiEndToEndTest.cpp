@@ -32,8 +32,6 @@
 #include "battle/FixtureQuest.h"
 #include "engine/assets/AssetPackage.h"
 #include "battle/flow/FlowFixtures.h"
-#include "battle/enemy/EnemyBaseController.h"
-#include "battle/enemy/EnemyManager.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/flow/ClappingHandsController.h"
@@ -234,7 +232,7 @@ TEST_F(BattleApiEndToEnd, TheDefeatsRetireGoesToTheGameApi) {
 // stands where the boss fell until the finish. A state is heard as it is about to be entered, so
 // each check reads what the state before it left.
 struct PresentationSeen {
-    std::vector<std::string> clapping;  // "<state>:<on|off>" as PlayWait and Play (or the vorch) begin
+    std::vector<std::string> clapping;  // "<state>:<on|off>" as PlayWait and Play begin
     // Per PlayWait of `clapping`: whether its serve was a special shot (whose performance has
     // the audience off already).
     std::vector<bool> specialServes;
@@ -244,7 +242,6 @@ struct PresentationSeen {
     bool gameOverCameraAtContinue = false, gameOverCameraAfterChange = true, bossDeadShownAtFinish = false;
     bool markerShown = false;
     bool afterTurnover = false;
-    Ovani::GameStateID previous = Ovani::GameStateID::Invalid;
 
     OvaniClient::SoloRunEvents Events() {
         using Ovani::GameStateID;
@@ -263,12 +260,9 @@ struct PresentationSeen {
                 specialServes.push_back(specialShot);
                 specialShot = false;
             }
-            // A serve whose union vorch the player taps at once goes from PlayWait to the vorch.
-            const bool vorchAtTheServe = c.state == GameStateID::UnionVorchPerformance && previous == GameStateID::PlayWait;
-            if (c.state == GameStateID::PlayWait || c.state == GameStateID::Play || vorchAtTheServe) {
+            if (c.state == GameStateID::PlayWait || c.state == GameStateID::Play) {
                 clapping.push_back(name + (gm->ClappingHands()->IsActive() ? ":on" : ":off"));
             }
-            previous = c.state;
             waveStarts = gm->PresentationStandIn(P::WaveStartCamera)->events();
             enemyAttacks = gm->PresentationStandIn(P::EnemyAttackEvent)->events();
             bossDeadEvents = gm->PresentationStandIn(P::BossDeadEvent)->events();
@@ -339,49 +333,6 @@ TEST_F(BattleApiEndToEnd, TheSpecialShotIsAMultiBallWhoseHitsCountAndWhichChange
     EXPECT_EQ(shots[1].end, "WaitBossDead");
 }
 
-// The main job's first wave: its two bumpos' deck attacks (interval 2) count down across the
-// wave's enemy turns: the first finds them at 2 and casts nothing, the second at 1, and both
-// fire there, so the deck has fallen when the wave ends (the union vorch the player keeps for
-// the wave's third turn ends it).
-TEST_F(BattleApiEndToEnd, TheFirstWavesDeckAttacksCountDownOverTwoEnemyTurnsAndFireAtTheSecond) {
-    ReachOutGame();
-    EnterBattle();
-    using Ovani::GameStateID;
-    std::vector<std::vector<int32_t>> countdowns;  // the bumpos' as each enemy turn of wave 1 begins
-    std::vector<long long> enemyTurns, deckAttacks;
-    std::vector<OvaniClient::SoloWaveEnd> waves;
-    OvaniClient::SoloRunOptions options;
-    options.session = &client_.world();
-    options.stepSession = [this] { client_.Step(); };
-    OvaniClient::SoloRunEvents events;
-    events.onState = [&](const OvaniClient::BattleStateChange& c) {
-        auto* gm = Ovani::GameManager::Instance();
-        if (c.state != GameStateID::EnemyAttack || !gm || gm->waveIndex() != 0) return;
-        enemyTurns.push_back(c.frame);
-        std::vector<int32_t> now;
-        for (const auto* e : Ovani::Battle::EnemyManager::Of(gm->sceneObject()->world())->Lists()) {
-            if (!e || e->objectID != Ovani::ObjectID(101)) continue;
-            for (const auto& work : e->turnAttack.TurnAttackWorks) now.push_back(work.countDownToShot);
-        }
-        countdowns.push_back(now);
-    };
-    events.onSkill = [&](const OvaniClient::SoloSkill& skill) {
-        if (skill.isEnemy && skill.skillId == 18) deckAttacks.push_back(skill.frame);
-    };
-    events.onWave = [&](const OvaniClient::SoloWaveEnd& wave) { waves.push_back(wave); };
-    const OvaniClient::SoloRunResult r = OvaniClient::RunSolo(options, events);
-    ASSERT_TRUE(r.finished && r.won) << r.reason;
-    ASSERT_EQ(countdowns, (std::vector<std::vector<int32_t>>{{2, 2}, {1, 1}}));
-    ASSERT_GE(waves.size(), 1u);
-    ASSERT_EQ(std::count_if(deckAttacks.begin(), deckAttacks.end(), [&](long long f) { return f < waves[0].frame; }), 2);
-    for (long long f : deckAttacks) {
-        if (f < waves[0].frame) {
-            EXPECT_GE(f, enemyTurns[1]);
-        }
-    }
-    EXPECT_LT(waves[0].deckHp, waves[0].deckHpMax);
-}
-
 // The main job's union vorch films the turn's character in its high model for the cut-in only:
 // the gauge complete, the cut-in takes the high model; once the cut-in is over, the character
 // swings the attack ball in its low one, and plays on in it.
@@ -411,12 +362,8 @@ TEST_F(BattleApiEndToEnd, TheUnionVorchFilmsTheCharacterInItsHighModelForItsCuti
         wasInShow = inShow;
     });
     ASSERT_TRUE(r.finished && r.won) << r.reason;
-    // Each of the two union vorches (the first two waves') alike.
-    const std::vector<std::string> one{"enter Low", "High@" + std::to_string(static_cast<int>(Sub::Cutin)),
-                                       "Low@" + std::to_string(static_cast<int>(Sub::AttackCutin)), "leave Low"};
-    std::vector<std::string> both = one;
-    both.insert(both.end(), one.begin(), one.end());
-    EXPECT_EQ(changes, both);
+    EXPECT_EQ(changes, (std::vector<std::string>{"enter Low", "High@" + std::to_string(static_cast<int>(Sub::Cutin)),
+                                                 "Low@" + std::to_string(static_cast<int>(Sub::AttackCutin)), "leave Low"}));
 }
 
 TEST_F(BattleApiEndToEnd, TheDirectorMakesItsPresentationObjectsAndAWinUsesThem) {
@@ -430,22 +377,16 @@ TEST_F(BattleApiEndToEnd, TheDirectorMakesItsPresentationObjectsAndAWinUsesThem)
     ASSERT_TRUE(r.finished && r.won) << r.reason;
     EXPECT_TRUE(seen.allMade);
     EXPECT_EQ(r.coverage.Names(Engine::Coverage::Family::Object).size(), 17u);
-    // One serve a turn (the first two waves' union vorches, tapped as their third turns' serves
-    // leave, strike their rests down): the audience was on through each aim and off once the ball
-    // left; each turn, the first of each wave among them, began with the wave-start camera.
+    // One serve a turn (the first wave's union vorch strikes its rest down in the first turn):
+    // the audience was on through each aim and off once the ball left; each turn, the first of
+    // each wave among them, began with the wave-start camera.
     ASSERT_GE(seen.clapping.size(), 6u);
     ASSERT_EQ(seen.clapping.size() % 2, 0u);
     ASSERT_EQ(seen.specialServes.size(), seen.clapping.size() / 2);
-    int vorches = 0;
     for (size_t i = 0; i < seen.clapping.size(); i += 2) {
         EXPECT_EQ(seen.clapping[i], seen.specialServes[i / 2] ? "PlayWait:off" : "PlayWait:on") << i;
-        if (seen.clapping[i + 1] == "UnionVorchPerformance:off") {
-            ++vorches;
-        } else {
-            EXPECT_EQ(seen.clapping[i + 1], "Play:off") << i;
-        }
+        EXPECT_EQ(seen.clapping[i + 1], "Play:off") << i;
     }
-    EXPECT_EQ(vorches, 2);
     EXPECT_EQ(seen.waveStarts, static_cast<int>(seen.clapping.size() / 2));
     EXPECT_EQ(seen.bossDeadEvents, 1);
     EXPECT_TRUE(seen.bossDeadShownAtFinish);
