@@ -94,6 +94,8 @@ void BattleDriver::UnionVorch(Ovani::GameManager& director) {
         unionVorchTapped_ = false;
         return;
     }
+    // Only with the ball in play, as a player taps it: the play has started on every client.
+    if (director.CurrentState() != GameStateID::Play) return;
     if (!unionVorchTapped_) unionVorchTapped_ = director.RequestUnionVorch();
 }
 

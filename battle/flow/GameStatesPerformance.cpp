@@ -366,6 +366,12 @@ void GameManager::UnionVorchPerformance(bool isBegin) {
         ReturnBGM();
         return;
     }
+    // The turn player's play may have been given here (isPlay_) but not yet stepped into: the
+    // play's start comes once the wait's next update runs, and the vorch's event can reach this
+    // client first, in the same batch as the play's. The play starts before the performance, as
+    // it has on the turn player's client, or this client would skip its start for the whole
+    // turn (the enemies' play notice among it) while the others have had it.
+    if (stateMachine.GetCurrentState() == GameStateID::PlayWait) ChangeState(GameStateID::Play);
     isPlay_ = false;
     ChangeState(GameStateID::UnionVorchPerformance);
     isSkillPerformance = true;
