@@ -17,6 +17,7 @@
 #include "battle/BattleRoom.h"
 #include "battle/player/CharacterCutInManager.h"
 #include "battle/BattleWorld.h"
+#include "battle/enemy/EnemyManager.h"
 #include "battle/actuator/BulletManager.h"
 #include "battle/actuator/BulletUnionVorchController.h"
 #include "battle/actuator/SkillBulletRig.h"
@@ -369,6 +370,37 @@ TEST(UnionVorchRoom, BothClientsComputeTheSameStrikeFromTheScores) {
         // (120·1000 + 120·3000 + 50·2000 + 50·4000) / 100 = 7800; × 2.5 = 19500; × 1.15 = 22425.
         EXPECT_EQ(s->director->unionVorchAttackPower(), 22425);
     }
+}
+
+// Alice taps the button on her first frame of play, while Bob sits out the frames: her shot's
+// end, her play and her button reach Bob in one batch. Bob steps into the play before the show,
+// as Alice did, so the play's start (the enemies' play notice among it) is had on both clients
+// and what the barriers compare of the enemies brought back since the last play stays alike.
+TEST(UnionVorchRoom, AButtonInThePlaysOwnBatchStillStartsThePlay) {
+    battle_test::HarnessBattles w;
+    ASSERT_TRUE(w.Start());
+    OvaniTest::RoomHarness& room = w.room;
+    BattleSetup &a = *w.a, &b = *w.b;
+    w.LoadMasterAndDeck(10000);
+    w.ToAlicesServe();
+    ASSERT_EQ(a.director->CurrentState(), GameStateID::ServiceShot);
+    for (BattleSetup* s : {&a, &b}) s->Do([&] { s->director->SetupUnionVorchParameter(4, 4); });
+    auto notices = [](BattleSetup& s) { return s.Do([&] { return Ovani::Battle::EnemyManager::Of(s.world())->initPlayNotices; }); };
+    const int before = notices(a);
+    ASSERT_EQ(notices(b), before);
+
+    room.held = [](size_t c) { return c == 1; };
+    battle_test::ReleaseShot(a);
+    ASSERT_TRUE(room.Until([&] { return a.director->CurrentState() == GameStateID::Play; }, 60));
+    ASSERT_TRUE(a.Do([&] { return a.director->RequestUnionVorch(); }));
+    ASSERT_TRUE(room.Until([&] { return a.director->CurrentState() == GameStateID::UnionVorchPerformance; }, 30));
+    EXPECT_NE(b.director->CurrentState(), GameStateID::Play);
+    room.held = nullptr;
+    ASSERT_TRUE(room.Until([&] { return b.director->CurrentState() == GameStateID::UnionVorchPerformance; }, 30));
+
+    EXPECT_EQ(notices(a), before + 1);
+    EXPECT_EQ(notices(b), before + 1);
+    for (BattleSetup* s : {&a, &b}) EXPECT_TRUE(s->director->isSkillPerformance);
 }
 
 }  // namespace
