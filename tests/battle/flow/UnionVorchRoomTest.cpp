@@ -372,11 +372,11 @@ TEST(UnionVorchRoom, BothClientsComputeTheSameStrikeFromTheScores) {
     }
 }
 
-// Alice taps the button on her first frame of play, while Bob sits out the frames: her shot's
-// end, her play and her button reach Bob in one batch. Bob steps into the play before the show,
-// as Alice did, so the play's start (the enemies' play notice among it) is had on both clients
-// and what the barriers compare of the enemies brought back since the last play stays alike.
-TEST(UnionVorchRoom, AButtonInThePlaysOwnBatchStillStartsThePlay) {
+// Alice's button can reach Bob in the frame her release has put him in the wait for the play,
+// before that wait's next update steps him into it (relays that stall and then come in a burst
+// bring them together). Bob steps into the play before the show, as Alice did, so the play's
+// start (the enemies' play notice, the turn's ball among it) is had on both clients.
+TEST(UnionVorchRoom, AButtonHeardBeforeThePlayBeganStillStartsThePlay) {
     battle_test::HarnessBattles w;
     ASSERT_TRUE(w.Start());
     OvaniTest::RoomHarness& room = w.room;
@@ -385,22 +385,27 @@ TEST(UnionVorchRoom, AButtonInThePlaysOwnBatchStillStartsThePlay) {
     w.ToAlicesServe();
     ASSERT_EQ(a.director->CurrentState(), GameStateID::ServiceShot);
     for (BattleSetup* s : {&a, &b}) s->Do([&] { s->director->SetupUnionVorchParameter(4, 4); });
-    auto notices = [](BattleSetup& s) { return s.Do([&] { return Ovani::Battle::EnemyManager::Of(s.world())->initPlayNotices; }); };
-    const int before = notices(a);
-    ASSERT_EQ(notices(b), before);
+    // How often a client has started a play: its coverage counts each entry to a state.
+    auto plays = [](BattleSetup& s) {
+        const auto counts = s.world().Get<Engine::Coverage>().Snapshot();
+        const auto& states = counts.Names(Engine::Coverage::Family::State);
+        const auto it = states.find("Play");
+        return it == states.end() ? uint64_t{0} : it->second;
+    };
+    ASSERT_EQ(plays(b), 0u);
 
-    room.held = [](size_t c) { return c == 1; };
     battle_test::ReleaseShot(a);
-    ASSERT_TRUE(room.Until([&] { return a.director->CurrentState() == GameStateID::Play; }, 60));
-    ASSERT_TRUE(a.Do([&] { return a.director->RequestUnionVorch(); }));
-    ASSERT_TRUE(room.Until([&] { return a.director->CurrentState() == GameStateID::UnionVorchPerformance; }, 30));
-    EXPECT_NE(b.director->CurrentState(), GameStateID::Play);
-    room.held = nullptr;
-    ASSERT_TRUE(room.Until([&] { return b.director->CurrentState() == GameStateID::UnionVorchPerformance; }, 30));
+    ASSERT_TRUE(room.Until([&] { return b.director->stateMachine.GetCurrentState() == GameStateID::PlayWait; }, 60));
+    ASSERT_TRUE(b.director->isPlay());
+    ASSERT_EQ(plays(b), 0u);
+    // Alice's button, as python writes it, run on Bob before his next update.
+    const auto begin = OvaniTest::PythonEncode("[({'IsBegin': True}, False)]");
+    ASSERT_EQ(begin.size(), 1u);
+    b.Do([&] { Ovani::AppNetworkManager::Of(b.world()).EventExecutor().ExecuteBytes(Code::TeamSkillPerformance, begin[0], "uA"); });
 
-    EXPECT_EQ(notices(a), before + 1);
-    EXPECT_EQ(notices(b), before + 1);
-    for (BattleSetup* s : {&a, &b}) EXPECT_TRUE(s->director->isSkillPerformance);
+    EXPECT_EQ(b.director->stateMachine.GetCurrentState(), GameStateID::UnionVorchPerformance);
+    EXPECT_EQ(plays(b), 1u);
+    EXPECT_TRUE(b.director->isSkillPerformance);
 }
 
 }  // namespace
