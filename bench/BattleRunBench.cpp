@@ -14,7 +14,7 @@
 // for the first time the objects its later waves bring, which the wave loads while the battle runs
 // and the pools build at the wave change, and the engine's kept blocks are still empty: the heap
 // gives that memory once, and every later battle takes it again from the kept blocks. Its goal is
-// that it stays within 2,200 for this quest, so that nothing else starts allocating there.
+// that it stays within 2,450 for this quest, so that nothing else starts allocating there.
 // That battle plays the stand-ins' own four cards (no panel skills, no special moves) with the
 // world's random source unseeded: not the battle the main job ships. BM_MainJobBattle_SideBySide
 // beside it measures that one, the same counters over the main job's own solo battle: the game

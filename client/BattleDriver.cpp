@@ -87,6 +87,12 @@ void BattleDriver::BeforeFrame() {
     if (script_.tapMeteorTargets) TapMeteorTargets(*director);
 }
 
+bool BattleDriver::IsWaveTurnFrom(const Ovani::GameManager& director, int turn) const {
+    const uint32_t waveStart = world_.Get<Ovani::WaveTurnStart>().turnIndex;
+    const uint32_t waveTurn = director.turnIndex >= waveStart ? director.turnIndex - waveStart : 0;
+    return waveTurn >= static_cast<uint32_t>(std::max(turn, 0));
+}
+
 void BattleDriver::UnionVorch(Ovani::GameManager& director) {
     // The room's start empties the gauge on every client; until it has come back, the button is
     // not tapped again.
@@ -94,6 +100,7 @@ void BattleDriver::UnionVorch(Ovani::GameManager& director) {
         unionVorchTapped_ = false;
         return;
     }
+    if (!IsWaveTurnFrom(director, script_.unionVorchFromWaveTurn)) return;
     // Only with the ball in play, as a player taps it: the play has started on every client.
     if (director.CurrentState() != GameStateID::Play) return;
     if (!unionVorchTapped_) unionVorchTapped_ = director.RequestUnionVorch();
@@ -187,7 +194,9 @@ void BattleDriver::Serve(Ovani::GameManager& director) {
     const bool again = ballReturnedThisTurn_ && aims_ > 0;
     ballReturnedThisTurn_ = false;
     // The battle screen offers the special shot of the turn's card only.
-    if (script_.specialShotWhenCharged) director.RequestSpecialShot(director.cardIndex());
+    if (script_.specialShotWhenCharged && IsWaveTurnFrom(director, script_.specialShotFromWaveTurn)) {
+        director.RequestSpecialShot(director.cardIndex());
+    }
     if (again) {
         ServeAt(*aim, lastAngle_);
         return;

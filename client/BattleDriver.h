@@ -56,8 +56,9 @@ struct BattleScript {
     // when such a panel is on the field (0, or a wave past the list: as `aimAtSkillPanel` says).
     std::vector<int32_t> panelSkillOfWave{};
     // Whether each serve the gauge pays for is a special shot, of the turn's card (the only one
-    // the battle screen offers).
+    // the battle screen offers), from the wave's turn `specialShotFromWaveTurn` (from 0) on.
     bool specialShotWhenCharged = false;
+    int specialShotFromWaveTurn = 0;
     // Whether, while a meteor bullet takes taps, the player taps its targets: the enemies in
     // turn (the middle of the field without one), one tap every `meteorTapFrames` frames.
     bool tapMeteorTargets = true;
@@ -65,6 +66,9 @@ struct BattleScript {
     // Whether, on its turn with the ball in play and the union gauge full, it taps the union vorch
     // button (once for each full gauge).
     bool unionVorchWhenCharged = true;
+    // The turn of each wave (from 0) from which it taps that button: before it, a full gauge is
+    // kept for later in the wave, as a player keeps it for the enemies that outlast its serves.
+    int unionVorchFromWaveTurn = 2;
     // Whether, on its turn, once a serve's ball has been in play `returnShotPlayFrames` frames
     // and the special gauge pays for it, it taps the bullet-time button (not on the serve that
     // the return shot itself gave, so the gauge is never spent twice on one ball).
@@ -130,6 +134,8 @@ private:
     std::optional<float> AngleToSkillPanel(int32_t skill, int inTurn = -1) const;
     void SwingJust(Ovani::GameManager& director);
     void TapMeteorTargets(Ovani::GameManager& director);
+    // Whether the battle's current turn is the wave's `turn` (from 0) or a later one.
+    bool IsWaveTurnFrom(const Ovani::GameManager& director, int turn) const;
     void UnionVorch(Ovani::GameManager& director);
     void ReturnShot(Ovani::GameManager& director);
     void SwingAtSpecialShot(Ovani::GameManager& director);

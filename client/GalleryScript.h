@@ -2,7 +2,8 @@
 // How the scripted player plays a gallery quest, alone or in a room: it aims its other serves at
 // the skill panels still on the field, so that each card's skills are taken, and it takes up the
 // quest's own play (special shots whenever the gauge pays, turns that wait for the bullets, the
-// ball called back, a swing at the special shots of some balls).
+// ball called back, a swing at the special shots of some balls); it spends the special and union
+// gauges as soon as they are full.
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace OvaniClient {
 
 inline void UseGalleryPlay(BattleScript& script, const OvaniTest::GalleryQuest& quest) {
     script.aimAtRemainingPanels = true;
+    script.specialShotFromWaveTurn = 0;
+    script.unionVorchFromWaveTurn = 0;
     if (quest.specialShots) script.specialShotWhenCharged = true;
     if (quest.waveClearBulletCount) script.waveClearBulletCount = true;
     if (quest.returnShots) script.returnShotWhenCharged = true;

@@ -30,9 +30,14 @@ struct SoloRunOptions {
     Engine::World* session = nullptr;
     std::function<void()> stepSession;
     // Waves 2 and 3 open on the panel of the card with the rotating blade; each serve the gauge
-    // pays for is a special shot. A gallery quest's player also aims its other serves at the
-    // panels still on the field (`aimAtRemainingPanels`, set by the main job).
-    BattleScript script{{0.0f, 10.0f, -10.0f}, {}, 2, true, {}, true, {0, 19, 19}, true};
+    // pays for is a special shot from the wave's second turn on. A gallery quest's player also
+    // aims its other serves at the panels still on the field (`aimAtRemainingPanels`, set by the
+    // main job), and spends the special and union gauges as soon as they are full.
+    BattleScript script = [] {
+        BattleScript s{{0.0f, 10.0f, -10.0f}, {}, 2, true, {}, true, {0, 19, 19}, true};
+        s.specialShotFromWaveTurn = 1;
+        return s;
+    }();
     // The first wave's asset in place of the quest's own (0: the quest's), as a test's defeat needs.
     uint32_t firstWaveAsset = 0;
     // Stops the battle after this many frames as a kill would (no finish, no retire: its suspend

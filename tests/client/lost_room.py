@@ -178,11 +178,12 @@ def held_at(seat, deadline):
 
 
 def kill_member_at_gauge(control, seats, deadline):
-    # A plain member, once it stands at the timing gauge with its own stop still to come.
-    if not held_at(seats[2], deadline):
+    # A plain member (not the third seat, whose turn the first wave's union vorch is), once it
+    # stands at the timing gauge with its own stop still to come.
+    if not held_at(seats[1], deadline):
         return None
-    kill(seats[2])
-    return {2}
+    kill(seats[1])
+    return {1}
 
 
 def drop_at_gauge(control, seats, deadline):
@@ -247,7 +248,7 @@ CASES = {
     # stops for it, and the others leave the gauge together whichever of them began it before
     # hearing of the departure.
     "connection dropped at the timing gauge": (drop_at_gauge, lambda killed: {3}, (3, GAUGE)),
-    "plain member killed at the timing gauge": (kill_member_at_gauge, lambda killed: set(), (2, GAUGE)),
+    "plain member killed at the timing gauge": (kill_member_at_gauge, lambda killed: set(), (1, GAUGE)),
 }
 
 results = []

@@ -183,9 +183,10 @@ TEST(BulletEnemyChargeAttack, TheBigBumposChargeLoopIsSilentWhileTheUnionVorchPe
     std::shared_ptr<Ovani::Battle::BattleSoundRecorder> sound;
     battle.Do([&] { sound = Ovani::Battle::BattleSoundRecorder::ProvideTo(battle.world()); });
     OvaniClient::BattleScript script;
-    OvaniClient::BattleDriver driver(battle.world(), script);
     // A charge that never fills, made as the first play begins: the quest's first serve fills the
-    // union gauge and the union vorch follows in that play.
+    // union gauge and the union vorch follows in that play (the player taps it at once).
+    script.unionVorchFromWaveTurn = 0;
+    OvaniClient::BattleDriver driver(battle.world(), script);
     FakeBoss boss;
     boss.rate = 0.5f;
     bool made = false, bound = false, performed = false;

@@ -508,9 +508,10 @@ bool JudgedFor(const FixtureQuestRun& run, size_t i, int member) {
     });
 }
 
-// Carol's process dies while the room stands at the union vorch's timing gauge, her stop still to
-// come. Nobody waits for it: the host stops the gauge for her as it plays her slots, and the three
-// left go on in the room to their win, alike, each with one finish request.
+// Dave's process dies while the room stands at the union vorch's timing gauge (Carol's, the first
+// wave's third turn), his stop still to come. Nobody waits for it: the host stops the gauge for
+// him as it plays his slots, and the three left go on in the room to their win, alike, each with
+// one finish request.
 TEST(RoomOfFour, AMemberLostAtTheTimingGaugeIsStoppedForByTheHost) {
     Engine::LogCapture logs;
     bool killed = false;
@@ -518,21 +519,21 @@ TEST(RoomOfFour, AMemberLostAtTheTimingGaugeIsStoppedForByTheHost) {
                                                  [&](BattleRoom& room, std::vector<bool>& gone, const auto&) {
                                                      if (killed || !AtTheGaugePastItsFirstStop(room, gone)) return;
                                                      killed = true;
-                                                     gone[2] = true;
-                                                     room.rooms().DropConnections("uC");
+                                                     gone[3] = true;
+                                                     room.rooms().DropConnections("uD");
                                                  });
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_TRUE(killed) << "the room never stood at the gauge";
-    for (size_t i : {0u, 1u, 3u}) {
+    for (size_t i : {0u, 1u, 2u}) {
         EXPECT_TRUE(run.won[i]) << "client " << i << ": " << run.traces[i];
         EXPECT_EQ(run.states[i], GameStateID::Finish) << "client " << i;
         EXPECT_EQ(run.finishes[i], 1) << "client " << i;
         EXPECT_FALSE(run.solo[i]) << "client " << i;
-        EXPECT_TRUE(JudgedFor(run, i, 2)) << "Carol's stop, client " << i;
+        EXPECT_TRUE(JudgedFor(run, i, 3)) << "Dave's stop, client " << i;
         EXPECT_EQ(run.scores[i], run.scores[0]) << "client " << i;
     }
     EXPECT_EQ(run.digests[1], run.digests[0]);
-    EXPECT_EQ(run.digests[3], run.digests[0]);
+    EXPECT_EQ(run.digests[2], run.digests[0]);
     for (const Engine::LogEntry& e : logs.Entries()) {
         EXPECT_EQ(e.message.find(" dropped: "), std::string::npos) << "a receiver refused an honest event: " << e.message;
     }

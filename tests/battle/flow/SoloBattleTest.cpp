@@ -144,12 +144,13 @@ TEST_F(SoloBattleTest, TheScriptedPlayerWinsThroughThreeWavesToTheFinish) {
     for (size_t i = 1; i < driver.trace().size(); ++i) EXPECT_LE(driver.trace()[i - 1].frame, driver.trace()[i].frame);
     EXPECT_EQ(driver.trace().back().frame, frames);
     EXPECT_EQ(driver.shots(), static_cast<int>(CountOf(trace, S::ServiceShot)));
-    // The first wave's union-soul holders fill the union gauge at the first serve: the union
-    // vorch comes once and its strike brings the rest of the first wave down, so the waves take
-    // sixteen serves (the boss wave's third boss comes on again in its second formation), and the
-    // balls that came back off the walls to a player who swings at them were returned Just.
-    EXPECT_EQ(CountOf(trace, S::UnionVorchPerformance), 1u);
-    EXPECT_EQ(driver.shots(), 16);
+    // Each of the first two waves' union-soul holders fill the union gauge at its first serve:
+    // the player keeps it for the wave's third turn, whose union vorch brings the rest of the
+    // wave down, so the waves take nineteen serves (the boss wave's third boss comes on again in
+    // its second formation), and the balls that came back off the walls to a player who swings
+    // at them were returned Just.
+    EXPECT_EQ(CountOf(trace, S::UnionVorchPerformance), 2u);
+    EXPECT_EQ(driver.shots(), 19);
     EXPECT_EQ(driver.swings(), 10);
     EXPECT_EQ(driver.justSwings(), driver.swings());
     EXPECT_EQ(battle.director->gameWaveController->WaveIndex, 3);

@@ -32,6 +32,8 @@
 #include "battle/FixtureQuest.h"
 #include "engine/assets/AssetPackage.h"
 #include "battle/flow/FlowFixtures.h"
+#include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyManager.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/flow/ClappingHandsController.h"
@@ -239,9 +241,11 @@ struct PresentationSeen {
     bool specialShot = false;
     bool allMade = true;
     int waveStarts = 0, enemyAttacks = 0, bossDeadEvents = 0;
+    int vorchesInPlay = 0;  // union vorches tapped with a serve's ball in play
     bool gameOverCameraAtContinue = false, gameOverCameraAfterChange = true, bossDeadShownAtFinish = false;
     bool markerShown = false;
     bool afterTurnover = false;
+    Ovani::GameStateID previous = Ovani::GameStateID::Invalid;
 
     OvaniClient::SoloRunEvents Events() {
         using Ovani::GameStateID;
@@ -260,9 +264,12 @@ struct PresentationSeen {
                 specialServes.push_back(specialShot);
                 specialShot = false;
             }
+            // A union vorch is tapped with the ball in play: its serve goes through the play first.
+            if (c.state == GameStateID::UnionVorchPerformance && previous == GameStateID::Play) ++vorchesInPlay;
             if (c.state == GameStateID::PlayWait || c.state == GameStateID::Play) {
                 clapping.push_back(name + (gm->ClappingHands()->IsActive() ? ":on" : ":off"));
             }
+            previous = c.state;
             waveStarts = gm->PresentationStandIn(P::WaveStartCamera)->events();
             enemyAttacks = gm->PresentationStandIn(P::EnemyAttackEvent)->events();
             bossDeadEvents = gm->PresentationStandIn(P::BossDeadEvent)->events();
@@ -333,6 +340,49 @@ TEST_F(BattleApiEndToEnd, TheSpecialShotIsAMultiBallWhoseHitsCountAndWhichChange
     EXPECT_EQ(shots[1].end, "WaitBossDead");
 }
 
+// The main job's first wave: its two bumpos' deck attacks (interval 2) count down across the
+// wave's enemy turns: the first finds them at 2 and casts nothing, the second at 1, and both
+// fire there, so the deck has fallen when the wave ends (the union vorch the player keeps for
+// the wave's third turn ends it).
+TEST_F(BattleApiEndToEnd, TheFirstWavesDeckAttacksCountDownOverTwoEnemyTurnsAndFireAtTheSecond) {
+    ReachOutGame();
+    EnterBattle();
+    using Ovani::GameStateID;
+    std::vector<std::vector<int32_t>> countdowns;  // the bumpos' as each enemy turn of wave 1 begins
+    std::vector<long long> enemyTurns, deckAttacks;
+    std::vector<OvaniClient::SoloWaveEnd> waves;
+    OvaniClient::SoloRunOptions options;
+    options.session = &client_.world();
+    options.stepSession = [this] { client_.Step(); };
+    OvaniClient::SoloRunEvents events;
+    events.onState = [&](const OvaniClient::BattleStateChange& c) {
+        auto* gm = Ovani::GameManager::Instance();
+        if (c.state != GameStateID::EnemyAttack || !gm || gm->waveIndex() != 0) return;
+        enemyTurns.push_back(c.frame);
+        std::vector<int32_t> now;
+        for (const auto* e : Ovani::Battle::EnemyManager::Of(gm->sceneObject()->world())->Lists()) {
+            if (!e || e->objectID != Ovani::ObjectID(101)) continue;
+            for (const auto& work : e->turnAttack.TurnAttackWorks) now.push_back(work.countDownToShot);
+        }
+        countdowns.push_back(now);
+    };
+    events.onSkill = [&](const OvaniClient::SoloSkill& skill) {
+        if (skill.isEnemy && skill.skillId == 18) deckAttacks.push_back(skill.frame);
+    };
+    events.onWave = [&](const OvaniClient::SoloWaveEnd& wave) { waves.push_back(wave); };
+    const OvaniClient::SoloRunResult r = OvaniClient::RunSolo(options, events);
+    ASSERT_TRUE(r.finished && r.won) << r.reason;
+    ASSERT_EQ(countdowns, (std::vector<std::vector<int32_t>>{{2, 2}, {1, 1}}));
+    ASSERT_GE(waves.size(), 1u);
+    ASSERT_EQ(std::count_if(deckAttacks.begin(), deckAttacks.end(), [&](long long f) { return f < waves[0].frame; }), 2);
+    for (long long f : deckAttacks) {
+        if (f < waves[0].frame) {
+            EXPECT_GE(f, enemyTurns[1]);
+        }
+    }
+    EXPECT_LT(waves[0].deckHp, waves[0].deckHpMax);
+}
+
 // The main job's union vorch films the turn's character in its high model for the cut-in only:
 // the gauge complete, the cut-in takes the high model; once the cut-in is over, the character
 // swings the attack ball in its low one, and plays on in it.
@@ -362,8 +412,12 @@ TEST_F(BattleApiEndToEnd, TheUnionVorchFilmsTheCharacterInItsHighModelForItsCuti
         wasInShow = inShow;
     });
     ASSERT_TRUE(r.finished && r.won) << r.reason;
-    EXPECT_EQ(changes, (std::vector<std::string>{"enter Low", "High@" + std::to_string(static_cast<int>(Sub::Cutin)),
-                                                 "Low@" + std::to_string(static_cast<int>(Sub::AttackCutin)), "leave Low"}));
+    // Each of the two union vorches (the first two waves') alike.
+    const std::vector<std::string> one{"enter Low", "High@" + std::to_string(static_cast<int>(Sub::Cutin)),
+                                       "Low@" + std::to_string(static_cast<int>(Sub::AttackCutin)), "leave Low"};
+    std::vector<std::string> both = one;
+    both.insert(both.end(), one.begin(), one.end());
+    EXPECT_EQ(changes, both);
 }
 
 TEST_F(BattleApiEndToEnd, TheDirectorMakesItsPresentationObjectsAndAWinUsesThem) {
@@ -377,9 +431,9 @@ TEST_F(BattleApiEndToEnd, TheDirectorMakesItsPresentationObjectsAndAWinUsesThem)
     ASSERT_TRUE(r.finished && r.won) << r.reason;
     EXPECT_TRUE(seen.allMade);
     EXPECT_EQ(r.coverage.Names(Engine::Coverage::Family::Object).size(), 17u);
-    // One serve a turn (the first wave's union vorch strikes its rest down in the first turn):
-    // the audience was on through each aim and off once the ball left; each turn, the first of
-    // each wave among them, began with the wave-start camera.
+    // One serve a turn (the first two waves' union vorches, tapped in their third turns' plays,
+    // strike their rests down): the audience was on through each aim and off once the ball left;
+    // each turn, the first of each wave among them, began with the wave-start camera.
     ASSERT_GE(seen.clapping.size(), 6u);
     ASSERT_EQ(seen.clapping.size() % 2, 0u);
     ASSERT_EQ(seen.specialServes.size(), seen.clapping.size() / 2);
@@ -387,6 +441,7 @@ TEST_F(BattleApiEndToEnd, TheDirectorMakesItsPresentationObjectsAndAWinUsesThem)
         EXPECT_EQ(seen.clapping[i], seen.specialServes[i / 2] ? "PlayWait:off" : "PlayWait:on") << i;
         EXPECT_EQ(seen.clapping[i + 1], "Play:off") << i;
     }
+    EXPECT_EQ(seen.vorchesInPlay, 2);
     EXPECT_EQ(seen.waveStarts, static_cast<int>(seen.clapping.size() / 2));
     EXPECT_EQ(seen.bossDeadEvents, 1);
     EXPECT_TRUE(seen.bossDeadShownAtFinish);

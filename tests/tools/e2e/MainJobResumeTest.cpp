@@ -42,7 +42,7 @@ protected:
     // folder as it left it, copied by each test.
     static void SetUpTestSuite() {
         root_ = new fs::path(Fresh("ovani-resume-suite"));
-        interrupted_ = new ClientRun(RunClient({"--data-root", (*root_ / "device").string(), "--interrupt-at", "1000"}, *root_));
+        interrupted_ = new ClientRun(RunClient({"--data-root", (*root_ / "device").string(), "--interrupt-at", "2600"}, *root_));
     }
     static void TearDownTestSuite() {
         std::error_code ec;
@@ -79,7 +79,7 @@ TEST_F(MainJobResume, TheInterruptedBattleIsTakenUpAtTheTitleAndWon) {
     ASSERT_EQ(cut.exitCode, 0) << cut.Explain();
     std::smatch m;
     ASSERT_TRUE(std::regex_match(cut.Last(), m,
-                                 std::regex(R"(ovani-client: the solo battle of game (\S+) was interrupted at battle frame 1000 in Play, as a kill would leave it: (\d) suspend files? stays? in .*/device/cache)")))
+                                 std::regex(R"(ovani-client: the solo battle of game (\S+) was interrupted at battle frame 2600 in Play, as a kill would leave it: (\d) suspend files? stays? in .*/device/cache)")))
         << cut.Explain();
     const std::string game = m[1];
     // Each snapshot is named by the battle's save counter and the store keeps the newest three.

@@ -130,9 +130,10 @@ TEST(RoomRun, TwoClientsPlayAGalleryQuestWithEqualDigests) {
     }
 }
 
-// The main job's wave of field gimmicks in a room of two: at the first enemy turn the wheel's
-// rider still standing takes its own formation off the field (the multiple elimination) and
-// brings it back (the revive). Each client runs the rider's leave on its own clock from the turn
+// The main job's wave of field gimmicks in a room of two: at each enemy turn the wheel's rider
+// still standing takes its own formation off the field (the multiple elimination) and brings it
+// back (the revive; the rider brought back counts its own turn attacks afresh, so it does both
+// again at the wave's second enemy turn). Each client runs the rider's leave on its own clock from the turn
 // player's event; the rider leaves its gondola for its appear place and waits there on both
 // alike, so the clients agree at every barrier.
 TEST(RoomRun, AWheelsRiderTakenOffTheFieldAndBroughtBackAgreesOnBothClients) {
@@ -184,9 +185,9 @@ TEST(RoomRun, AWheelsRiderTakenOffTheFieldAndBroughtBackAgreesOnBothClients) {
     for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE("client " + std::to_string(i));
         ASSERT_TRUE(seen[i].hooked);
-        EXPECT_EQ(seen[i].eliminations, 1);
+        EXPECT_EQ(seen[i].eliminations, 2);
         EXPECT_TRUE(seen[i].takenOff);
-        EXPECT_EQ(seen[i].revivals, 1);
+        EXPECT_EQ(seen[i].revivals, 2);
     }
 }
 
@@ -222,17 +223,23 @@ TEST(RoomRun, FourClientsPlayTheFixtureQuestToItsResultWithEqualDigests) {
         EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3})) << all;
         EXPECT_EQ(digests[index].size(), 1u) << all;
     }
-    // The first enemy turn, the second wave's, finds its caster standing on every client: it
-    // attacks before it ends (an enemy turn with nothing to cast goes straight to its end).
-    std::vector<std::string> firstEnemyTurn;
+    // The first wave's enemy turns: at the first its deck attacks still count down, so it has
+    // nothing to cast and goes straight to its end; at the second they fall due and the enemies,
+    // standing on every client, attack before it ends.
+    std::vector<std::vector<std::string>> enemyTurns(1);
     for (const auto& [index, name] : names) {
         if (name.find("EnemyAttackSubState.") == std::string::npos) continue;
-        firstEnemyTurn.push_back(name.substr(name.find("EnemyAttackSubState.")));
-        if (name.ends_with(".ExitWait")) break;
+        enemyTurns.back().push_back(name.substr(name.find("EnemyAttackSubState.")));
+        if (name.ends_with(".ExitWait")) {
+            if (enemyTurns.size() == 2) break;
+            enemyTurns.emplace_back();
+        }
     }
-    ASSERT_FALSE(firstEnemyTurn.empty()) << all;
-    EXPECT_EQ(firstEnemyTurn.front(), "EnemyAttackSubState.AttackWait") << all;
-    EXPECT_TRUE(std::find(firstEnemyTurn.begin(), firstEnemyTurn.end(), "EnemyAttackSubState.Attack") != firstEnemyTurn.end())
+    ASSERT_EQ(enemyTurns.size(), 2u) << all;
+    EXPECT_EQ(enemyTurns[0], (std::vector<std::string>{"EnemyAttackSubState.ExitWait"})) << all;
+    ASSERT_FALSE(enemyTurns[1].empty()) << all;
+    EXPECT_EQ(enemyTurns[1].front(), "EnemyAttackSubState.AttackWait") << all;
+    EXPECT_TRUE(std::find(enemyTurns[1].begin(), enemyTurns[1].end(), "EnemyAttackSubState.Attack") != enemyTurns[1].end())
         << all;
     // Every client won, and its finish request lists the four players.
     int finished = 0;
@@ -252,11 +259,12 @@ TEST(RoomRun, FourClientsPlayTheFixtureQuestToItsResultWithEqualDigests) {
 //   - Its second wave's enemy template does not come: the wave's load fails.
 //   - The bumpo's template is gone from its pools once its battle has loaded (its first wave's
 //     load had it): its first wave's appearance cannot build the bumpo the others build.
-// The failing client is the third: the first wave ends on the first slot's turn, and the others
-// hear of the departure either at a barrier of that turn or at one of the next (the second
-// slot's), depending on how late the room's news reaches them; the third slot's turn cannot come
-// before the departing client's wave would have begun. A failing second client would be seen
-// leaving as the turn player, or not, by the pace of the relays.
+// The failing client is the second: the first wave ends on the third slot's turn (its union
+// vorch waits for the wave's third turn), and the others hear of the departure either at a
+// barrier of that turn or at one of the next (the first slot's), depending on how late the
+// room's news reaches them; the second slot's turn cannot come before the departing client's
+// wave would have begun. A failing third client would be seen leaving as the turn player, or
+// not, by the pace of the relays.
 TEST(RoomRun, AClientWhoseBattleCannotGoOnLeavesThroughTheErrorDialogAndTheOthersPlayOn) {
     struct Case {
         const char* what;
@@ -275,7 +283,7 @@ TEST(RoomRun, AClientWhoseBattleCannotGoOnLeavesThroughTheErrorDialogAndTheOther
         {"an enemy of the first wave cannot be built", [&] { DropTemplate("guid-enemy-bumpo"); },
          "the battle cannot go on: ObjectID 101 (Enemy) has no template on this client"},
     };
-    constexpr int kFailing = 2;
+    constexpr int kFailing = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OvaniClient::RoomRunOptions options;
@@ -291,7 +299,7 @@ TEST(RoomRun, AClientWhoseBattleCannotGoOnLeavesThroughTheErrorDialogAndTheOther
         EXPECT_EQ(carol.left.substr(0, c.reason.size()), c.reason) << carol.left;
         EXPECT_GE(carol.dialogs, 1) << "the error dialog";
         EXPECT_EQ(carol.finishRequests, 0);
-        for (size_t i : {0u, 1u}) {
+        for (size_t i : {0u, 2u}) {
             const OvaniClient::RoomClientOutcome& o = r.outcomes[i];
             SCOPED_TRACE(o.user);
             EXPECT_TRUE(o.left.empty()) << o.left;
