@@ -134,7 +134,8 @@ public:
     EnemyChildCreation childCreation = EnemyChildCreation::None;
     bool isMovePaused = false;
     int32_t objectRandSeed = 0;
-    std::optional<Table::MoveParamItem> moveParamItem;
+    // Its slot's moves, in the wave's record.
+    const Table::MoveParamItem* moveParamItem = nullptr;
     SlotList<uint32_t> obstacleTableIDs, reserveObstacleIDs;
     SlotList<Table::EnemyObstacleInfo> obstacleInfos;
     SlotList<Table::EnemyActiveAttackInfo> activeAttackInfos;

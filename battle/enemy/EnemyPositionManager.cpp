@@ -144,7 +144,7 @@ void EnemyPositionManager::BuildSlots(const Table::WaveItem& waveItem) {
                 slot.root = static_cast<int32_t>(r);
                 slot.slot = static_cast<int32_t>(k);
                 slot.childOffset = root.ChildOffsetPosition;
-                slot.moveParamItem = at.MoveParamItemValue;
+                slot.moveParamItem = at.MoveParamItemValue ? &*at.MoveParamItemValue : nullptr;
                 slot.isSilkHat = wave_->WaveClearCondition == WaveClearConditions::BossDead && group.IsRootTopShuffle;
             }
         }

@@ -32,7 +32,8 @@ struct EnemyPositionInfo {
     bool isSilkHat = false;
     // Where the root places the children of its enemies.
     Engine::Vector3 childOffset;
-    std::optional<Table::MoveParamItem> moveParamItem;
+    // The slot's moves in the wave's record (none: it stands), read in place as `info` is.
+    const Table::MoveParamItem* moveParamItem = nullptr;
 };
 
 // A list of spawn records by address, on recycled blocks: the appearance and the boss count of

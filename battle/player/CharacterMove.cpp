@@ -7,7 +7,7 @@
 
 namespace Ovani::Battle {
 
-bool CharacterMove::LoopsWithoutTime(const std::vector<Table::MoveParam>& steps, bool loop) {
+bool CharacterMove::LoopsWithoutTime(std::span<const Table::MoveParam> steps, bool loop) {
     if (!loop || steps.empty()) return false;
     for (const Table::MoveParam& s : steps) {
         if (s.MoveTime > 0.0f) return false;
@@ -16,12 +16,13 @@ bool CharacterMove::LoopsWithoutTime(const std::vector<Table::MoveParam>& steps,
 }
 
 void CharacterMove::SetMoveParamItem(const Table::MoveParamItem& item) {
-    const std::vector<Table::MoveParam> steps = item.MoveParams.value_or(std::vector<Table::MoveParam>{});
+    std::span<const Table::MoveParam> steps;
+    if (item.MoveParams) steps = *item.MoveParams;
     if (LoopsWithoutTime(steps, item.IsLoop)) {
         Engine::Debug::LogWarning("CharacterMove: a looping move list needs a step that takes time; the list is ignored");
         return;
     }
-    moveParams = steps;
+    moveParams.assign(steps.begin(), steps.end());
     isMoveLoop = item.IsLoop;
     isMove = true;
     moveIndex = 0;
@@ -113,7 +114,7 @@ std::optional<CharacterMoveInterruptedData> CharacterMove::GetMoveInterruptedDat
     if (moveParams.empty()) return std::nullopt;
     CharacterMoveInterruptedData data;
     data.IsExistData = true;
-    data.moveParams = moveParams;
+    data.moveParams.assign(moveParams.begin(), moveParams.end());
     data.IsMove = isMove;
     data.IsMoveLoop = isMoveLoop;
     data.moveIndex = moveIndex;
@@ -135,12 +136,13 @@ std::optional<CharacterMoveInterruptedData> CharacterMove::GetMoveInterruptedDat
 
 void CharacterMove::SetMoveInterruptedData(const CharacterMoveInterruptedData& data) {
     if (!data.IsExistData) return;
-    const std::vector<Table::MoveParam>& steps = data.moveParams.empty() ? moveParams : data.moveParams;
+    const std::span<const Table::MoveParam> steps =
+        data.moveParams.empty() ? std::span<const Table::MoveParam>(moveParams) : std::span<const Table::MoveParam>(data.moveParams);
     if (LoopsWithoutTime(steps, data.IsMoveLoop)) {
         Engine::Debug::LogWarning("CharacterMove: the saved looping move list has no step that takes time; ignored");
         return;
     }
-    if (!data.moveParams.empty()) moveParams = data.moveParams;
+    if (!data.moveParams.empty()) moveParams.assign(data.moveParams.begin(), data.moveParams.end());
     isMove = data.IsMove;
     isMoveLoop = data.IsMoveLoop;
     moveIndex = data.moveIndex;

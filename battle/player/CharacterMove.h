@@ -9,11 +9,13 @@
 // state starts, `UpdateMoveParam` in each fixed step of that state.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "battle/field/CharacterMoveRecord.h"
+#include "engine/core/RecycledFrames.h"
 #include "engine/core/Members.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -70,7 +72,9 @@ public:
         return moveStateTimer ? &*moveStateTimer : nullptr;
     }
 
-    std::vector<Table::MoveParam> moveParams;
+    // On recycled blocks: every battle's enemies take their slots' lists anew, and a later
+    // battle's walkers take the blocks the last one's gave back.
+    Engine::RecycledFrames::Vector<Table::MoveParam> moveParams;
     bool isMove = false;
     bool isMoveLoop = false;
     int32_t moveIndex = 0;
@@ -86,7 +90,7 @@ public:
     Engine::Quaternion endMoveRotation = Engine::Quaternion::identity();
 
 private:
-    static bool LoopsWithoutTime(const std::vector<Table::MoveParam>& steps, bool loop);
+    static bool LoopsWithoutTime(std::span<const Table::MoveParam> steps, bool loop);
 };
 
 }  // namespace Ovani::Battle

@@ -130,9 +130,9 @@ if win and "se_vorch_shot" not in win.get("sounds", {}):
 # The aim's guide sound plays as the scripted player turns its aim through the guide's steps.
 if win and "se_serve_shot_guide" not in win.get("sounds", {}):
     failures.append(f"solo win: the aim's guide sound was not heard: {sorted(win.get('sounds', {}))}")
-# The first waves' kinds sound as they act: the shield bumpo's guard (se_no_damage) and the
-# bumper's spring.
-for cue, what in (("50000", "the shield's guard"), ("60003", "the bumper's spring")):
+# The first waves' kinds sound as they act: the shield bumpo's guard (se_no_damage), the bumper's
+# spring and the bubble's drift.
+for cue, what in (("50000", "the shield's guard"), ("60003", "the bumper's spring"), ("50044", "the bubble's drift")):
     if win and cue not in win.get("sounds", {}):
         failures.append(f"solo win: {what} ({cue}) was not heard: {sorted(win.get('sounds', {}))}")
 # The card-get sound plays as a ball takes a skill panel (the scripted player aims at them).

@@ -32,4 +32,11 @@ inline Ovani::Table::EnemyObjectIDInfo& OwnSlotEnemy(Ovani::Battle::EnemyPositio
     return kept.back();
 }
 
+// Moves for a slot to walk, kept as its wave's record keeps a slot's.
+inline const Ovani::Table::MoveParamItem* KeptMoves(Ovani::Table::MoveParamItem moves) {
+    static std::deque<Ovani::Table::MoveParamItem> kept;
+    kept.push_back(std::move(moves));
+    return &kept.back();
+}
+
 }  // namespace OvaniTest

@@ -173,7 +173,7 @@ TEST_F(FormationTest, EachWavesSpawnRecordsAreThoseOfAFreshManagerWhateverCameBe
             EXPECT_EQ(std::tie(a.group, a.root, a.slot), std::tie(b.group, b.root, b.slot));
             EXPECT_EQ(a.isSilkHat, b.isSilkHat);
             EXPECT_EQ(a.childOffset, b.childOffset);
-            EXPECT_EQ(a.moveParamItem.has_value(), b.moveParamItem.has_value());
+            EXPECT_EQ(a.moveParamItem != nullptr, b.moveParamItem != nullptr);
         }
         EXPECT_EQ(reused.GetEnemyPositionInfo().size(), fresh.GetEnemyPositionInfo().size());
     }

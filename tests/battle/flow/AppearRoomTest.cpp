@@ -611,7 +611,7 @@ TEST_F(RoomAppear, EnemiesWalkTheirMovesAlikeOnBothWorlds) {
             enemies.SetupEnemyPosition(*wave);
             spots.clear();
             for (auto& slot : positions.appearSlots) {
-                slot.moveParamItem = WalkOutAndBack(slot);
+                slot.moveParamItem = OvaniTest::KeptMoves(WalkOutAndBack(slot));
                 if (!enemies.IsEntryBoss(slot)) spots.push_back(slot.position);
             }
         });

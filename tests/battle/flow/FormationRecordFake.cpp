@@ -39,7 +39,7 @@ void FormationRecordFake::SetupEnemyPosition(const Table::WaveItem& waveItem) {
                     slot.root = static_cast<int32_t>(r);
                     slot.slot = static_cast<int32_t>(k);
                     slot.childOffset = roots[r].ChildOffsetPosition;
-                    slot.moveParamItem = params[k].MoveParamItemValue;
+                    slot.moveParamItem = params[k].MoveParamItemValue ? &*params[k].MoveParamItemValue : nullptr;
                     slot.isSilkHat = waveItem.WaveClearCondition == WaveClearConditions::BossDead && group.IsRootTopShuffle;
                     appearSlots.push_back(slot);
                 }

@@ -153,7 +153,7 @@ std::vector<EnemyFacts> EnemiesOn(Engine::World& world, bool offField = false) {
         e->turnAttack.GetTurnAttackInfos(due);
         f.turnAttacks = due.size();
         f.activeAttacks = e->activeAttackInfos ? e->activeAttackInfos->size() : 0;
-        f.moves = e->moveParamItem.has_value();
+        f.moves = e->moveParamItem != nullptr;
         if (const auto* parent = dynamic_cast<const Ovani::Battle::EnemyBaseController*>(e->parentObject.get())) {
             f.parent = std::to_string(parent->enemyParameterTableID) + "@" + std::to_string(parent->groupIndex) + "/" +
                        std::to_string(parent->rootIndex) + "/" + std::to_string(parent->enemyRootDataIndex);

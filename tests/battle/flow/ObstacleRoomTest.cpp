@@ -51,7 +51,7 @@ protected:
                 positions.appearSlots.resize(1);
                 auto& slot = positions.appearSlots[0];
                 OvaniTest::OwnSlotEnemy(slot).EnemyObstacleTableIDArray = obstacles;
-                if (walk) slot.moveParamItem = WalkOutAndBack(slot);
+                if (walk) slot.moveParamItem = OvaniTest::KeptMoves(WalkOutAndBack(slot));
             });
         }
         alice().Do([&] { alice().standIns->enemies->Request(Ovani::BattlePorts::EnemyAppearCondition::All); });
