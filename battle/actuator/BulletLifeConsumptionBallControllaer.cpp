@@ -68,7 +68,10 @@ Engine::SceneObject* BulletLifeConsumptionBallControllaer::BuildTemplate(Engine:
 }
 
 BallBaseController* BulletLifeConsumptionBallControllaer::LifeConsumptionBall() {
-    if (!lifeConsumptionBall_.get()) lifeConsumptionBall_ = Parts::CurrentBallOf(kBall);
+    if (!lifeConsumptionBallFound_) {
+        lifeConsumptionBall_ = Parts::CurrentBallOf(kBall);
+        lifeConsumptionBallFound_ = lifeConsumptionBall_.get() != nullptr;
+    }
     return lifeConsumptionBall_.get();
 }
 
@@ -133,6 +136,7 @@ void BulletLifeConsumptionBallControllaer::Release() {
     for (DrainSoulController& soul : drainSoulList) soul.Release();
     drainSoulList.clear();
     lifeConsumptionBall_ = nullptr;
+    lifeConsumptionBallFound_ = false;
 }
 
 }  // namespace Ovani

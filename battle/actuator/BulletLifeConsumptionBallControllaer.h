@@ -8,6 +8,7 @@
 
 #include "battle/actuator/BulletExplosionBaseController.h"
 #include "battle/actuator/BulletFlights.h"
+#include "battle/field/PooledRef.h"
 
 namespace Engine {
 class Transform;
@@ -48,7 +49,9 @@ public:
     // kept within the deck HP's range (a 32-bit product would wrap for a large deck).
     static int32_t DrainOf(int32_t deckHp, int32_t shareThousandths);
 
-    // The ball it works for (cached once found).
+    // The ball it works for: the current ball while it is a life-consumption ball, until one is
+    // found; then that ball, or none once it has left and its body has been handed out again (the
+    // bullet never changes back a ball made after its own).
     BallBaseController* LifeConsumptionBall();
     void InitResource() override;
     void UpdateObject(float deltaTime) override;
@@ -63,7 +66,8 @@ protected:
 private:
     void StartDrain();
     void EndDrain();
-    Engine::Ref<BallBaseController> lifeConsumptionBall_;
+    PooledRef<BallBaseController> lifeConsumptionBall_;
+    bool lifeConsumptionBallFound_ = false;
 };
 
 }  // namespace Ovani

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "battle/field/PooledRef.h"
 #include "battle/flow/GameStates.h"
 #include "battle/flow/ReturnShotPerformance.h"
 #include "battle/flow/SpecialShotPerformance.h"
@@ -23,11 +24,15 @@ namespace Ovani {
 class BallBaseController;
 
 // Carries the controlled balls along a curve from where they are to one point over a fixed time,
-// eased in and out, optionally shrinking them; their colliders are off until they arrive.
+// eased in and out, optionally shrinking them; their colliders are off until they arrive. A ball
+// whose body is handed out again on the way is dropped from the move: on a client that is not
+// the turn player's, the turn player's removal and remaking of the ball can arrive while this
+// client's own move is still under way, and the remade ball, taken from the body of the one
+// carried, stays where it was made and at its own size.
 class GameBallReturn {
 public:
     struct BallParameter {
-        Engine::Ref<BallBaseController> Ball;
+        PooledRef<BallBaseController> Ball;
         Engine::Vector3 StartPosition, EndPosition, MiddlePosition;
     };
     GameBallReturn(std::span<BallBaseController* const> balls, const Engine::Vector3& endPosition, float moveTime,

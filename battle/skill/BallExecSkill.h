@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "assets/objectpool/PoolTables.h"
+#include "battle/field/PooledRef.h"
 #include "engine/scene/Component.h"
 #include "framework/TimeController.h"
 
@@ -19,7 +20,9 @@ public:
     bool isFinish = false;
     PlayerSkillID skillID{};
     Framework::Utility::TimeController lifeTimer;
-    Engine::Ref<BallNormalController> ballController;
+    // The ball it was started on, for its life time: none once that ball has left the field and
+    // its body has been handed out again as another object.
+    PooledRef<BallNormalController> ballController;
     virtual void Exec(Engine::Component* /*content*/) {}
     virtual void Update(float /*deltaTime*/) {}
 };

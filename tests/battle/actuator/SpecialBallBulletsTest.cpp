@@ -2,12 +2,14 @@
 // card carries their special move: each explosion's critical rate, scale, sound and timing (the
 // bomb bursts at once with its own sound; the adrenaline-rush explosion waits a second and is
 // silent; the life-consumption one drains its share of the deck HP for two seconds first, its souls
-// homing on it, then bursts silently), and the repeated-hit fist that stays on its enemy and,
-// asked to go while enemies remain, goes at once.
+// homing on it, then bursts silently, changing its ball back as it goes, but never a ball made from
+// that ball's body after it left), and the repeated-hit fist that stays on its enemy and, asked to
+// go while enemies remain, goes at once.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "battle/BattleRoom.h"
 #include "battle/actuator/SkillBulletWorld.h"
 #include "battle/skill/StrikeSkillTables.h"
 #include "battle/actuator/BulletAdrenalineRushBallControllaer.h"
@@ -17,6 +19,11 @@
 #include "battle/actuator/BulletOptionController.h"
 #include "battle/actuator/BulletRepeatedlyHitControllaer.h"
 #include "battle/actuator/SkillIds.h"
+#include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
+#include "battle/field/ObjectManager.h"
+#include "battle/skill/BallKinds.h"
+#include "battle/skill/SpecialBallController.h"
 #include "engine/scene/Transform.h"
 
 namespace {
@@ -151,6 +158,83 @@ TEST_F(SpecialBallBullets, TheLifeDrainTakesItsShareOnceWithItsSoulsHomingIn) {
             }
         }
     });
+}
+
+// On a client that is not the turn player's, the drain's bullet outlives its own end (the turn
+// player's removal takes it away), so the ball it took as it appeared is still the one it changes
+// back then. Bob's copy of Alice's life-consumption ball leaves his field while the drain runs and
+// its body comes back as the copy of her next one; Alice is then held, so that her own end of the
+// drain does not reach him before his does. His drain's end leaves the newcomer's move running.
+TEST(SpecialBallBulletsRoom, TheDrainsEndOnAnotherClientLeavesABallMadeFromTheBodyOfTheOneThatStruck) {
+    using Ovani::BallBaseController;
+    battle_test::BattleRoom room;
+    battle_test::BattleSetup& alice = room.battle(0);
+    battle_test::BattleSetup& bob = room.battle(1);
+    room.Start();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(room.Until([&] {
+        return alice.director->CurrentState() == Ovani::GameStateID::Start && bob.director->CurrentState() == Ovani::GameStateID::Start;
+    }));
+    for (battle_test::BattleSetup* s : {&alice, &bob}) {
+        ASSERT_NO_FATAL_FAILURE(battle_test::LoadStrikeBulletTables(*s, [&room](int n) { room.Frames(n); }));
+        s->Do([&] {
+            auto& card = s->standIns->quest->cards[0];
+            card.specialMove = kMove;
+            card.specialMoveResourceId = 1;
+            card.specialMoveParams = {1000, 250, 1500, 150};
+            s->director->deckHp->InitDeckHp(1000);
+        });
+        s->ForcePlay();
+    }
+    const auto make = [&] {
+        return alice.Do([&]() -> Engine::Guid {
+            const size_t before = alice.balls->Count();
+            alice.balls->Create(Ovani::BallObjectIDs::Ball_LifeConsumptionBall, 0, {0, 0, -5}, {}, 20000, ObjectState::Wait, 1, 10.0f,
+                                20000, 0.0f, 0, 0.0f);
+            return alice.balls->Count() > before ? alice.balls->Balls().back()->guid() : Engine::Guid();
+        });
+    };
+    const auto copyOf = [&](const Engine::Guid& guid) { return dynamic_cast<BallBaseController*>(bob.registry->FindObject(guid)); };
+    const Engine::Guid struck = make();
+    BallBaseController* copy = nullptr;
+    ASSERT_TRUE(room.Until([&] { return (copy = copyOf(struck)) != nullptr; }, 10));
+    alice.Do([&] {
+        Ovani::BulletCreateParam p;
+        p.EntryBallSkillID = kMove;
+        p.AttackPower = 700;
+        p.ShooterType = static_cast<int32_t>(Ovani::BulletShooterType::SpecialMove);
+        Ovani::BulletManager::Of(alice.world())->CreateBullet(PlayerSkillID(Ovani::PlayerSkillIDs::LifeConsumptionBall), 0, {0, 0, 2},
+                                                              {0, 0, 0}, &p);
+    });
+    Ovani::BulletLifeConsumptionBallControllaer* drain = nullptr;
+    ASSERT_TRUE(room.Until(
+        [&] {
+            for (const auto& ref : Ovani::BulletManager::Of(bob.world())->Lists()) {
+                if (auto* b = dynamic_cast<Ovani::BulletLifeConsumptionBallControllaer*>(ref.get())) drain = b;
+            }
+            return drain != nullptr;
+        },
+        10));
+    room.Frames(2);
+    ASSERT_EQ(bob.Do([&] { return drain->LifeConsumptionBall(); }), copy);
+    // Alice's ball leaves and her next life-consumption ball is made.
+    alice.Do([&] { alice.registry->DestroyObject(alice.registry->FindObject(struck)); });
+    room.Frames(2);
+    const Engine::Guid next = make();
+    BallBaseController* newcomer = nullptr;
+    ASSERT_TRUE(room.Until([&] { return (newcomer = copyOf(next)) != nullptr; }, 10));
+    ASSERT_EQ(newcomer, copy) << "Bob's pool hands the next copy the body of the one that struck";
+    room.held = [](size_t client, long long) { return client == 0; };
+    ASSERT_TRUE(room.Until([&] { return bob.Do([&] { return drain->IsState(ObjectState::DisAppear); }); }, 4 * 30));
+    room.Frames(2);
+    bob.Do([&] {
+        EXPECT_GT(newcomer->BallSkillLife, 0.0f);
+        auto* special = dynamic_cast<Ovani::SpecialBallController*>(newcomer);
+        ASSERT_NE(special, nullptr);
+        EXPECT_FALSE(special->IsChanging());
+        EXPECT_EQ(newcomer->objectID, Ovani::BallObjectIDs::Ball_LifeConsumptionBall);
+    });
+    room.held = nullptr;
 }
 
 TEST_F(SpecialBallBullets, TheFistStaysOnItsEnemyAndGoesAtOnceWhileEnemiesRemain) {

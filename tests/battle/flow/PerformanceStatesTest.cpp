@@ -3,7 +3,8 @@
 // through the special-shot performance and comes back to PlayWait and Play; the return shot pays a
 // gauge, brings the ball back with 1000 more life and serves it again at the Just speed; the union
 // vorch runs its show and ends in the ball's return (and a new serve at the normal speed) or, when
-// it cleared the wave, in the wave result. Two worlds of a room run the special shot together.
+// it cleared the wave, in the wave result. Two worlds of a room run the special shot together, and
+// the other world's way back of a return shot leaves alone the ball remade from the body it carries.
 #include <gtest/gtest.h>
 
 #include "battle/skill/TeamSkillEffectIds.h"
@@ -12,6 +13,7 @@
 #include <utility>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -324,6 +326,53 @@ TEST(PerformanceStates, ReturnShotBringsTheBallBackAndServesItAtTheJustSpeed) {
     ASSERT_TRUE(s.StepTo(GameStateID::Play, 5));
     EXPECT_FLOAT_EQ(back->speedPower, 16.0f);
     EXPECT_FALSE(s.director->isAfterReturnShot());
+}
+
+// In a room of two, Bob's client is held for a while on the way back of Alice's return shot, so
+// that her removal of the ball and her remaking of it reach him while his own way back is still
+// under way, and his pool hands the remade ball the body of the copy he was carrying. His way
+// back leaves the remade ball where she made it, as she has it.
+TEST(PerformanceStates, TheReturnShotsWayBackLeavesTheBallRemadeOnAnotherClientWhereItWasMade) {
+    battle_test::BattleRoom room;
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    room.Start();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(room.Until([&] {
+        return alice.director->CurrentState() == GameStateID::Start && bob.director->CurrentState() == GameStateID::Start;
+    }));
+    alice.ForcePlay();
+    bob.ForcePlay();
+    Ovani::BallBaseController* ball = alice.EnterBall({2.0f, 0.0f, 3.0f}, 10.0f, 20000, 2.0f);
+    ASSERT_NE(ball, nullptr);
+    const Engine::Guid carried = ball->guid();
+    Ovani::BallBaseController* copy = nullptr;
+    ASSERT_TRUE(room.Until([&] { return (copy = dynamic_cast<Ovani::BallBaseController*>(bob.registry->FindObject(carried))); }, 10));
+    room.Frames(10);
+    for (BattleSetup* s : {&alice, &bob}) s->Do([&] { s->director->specialShotParameter.ChargeNumber = 1500; });
+    ASSERT_TRUE(alice.Do([&] { return alice.director->RequestReturnShot(); }));
+    ASSERT_TRUE(room.Until([&] { return bob.director->CurrentState() == GameStateID::ReturnShotEvent; }, 10));
+    room.Frames(2);
+    std::optional<long long> from;
+    room.held = [&](size_t client, long long frame) {
+        if (!from) from = frame;
+        return client == 1 && frame < *from + 14;
+    };
+    ASSERT_TRUE(room.Until([&] { return !room.Held(1); }, 20));
+    room.held = nullptr;
+    Ovani::BallBaseController* remade = alice.Do([&] { return alice.balls->CurrentBallController(); });
+    ASSERT_NE(remade, nullptr);
+    ASSERT_NE(remade->guid(), carried) << "Alice's way back is over and her ball is made again";
+    const Engine::Vector3 madeAt = alice.Do([&] { return remade->position(); });
+    Ovani::BallBaseController* mine = nullptr;
+    ASSERT_TRUE(room.Until([&] { return (mine = dynamic_cast<Ovani::BallBaseController*>(bob.registry->FindObject(remade->guid()))); }, 3));
+    ASSERT_EQ(mine, copy) << "Bob's pool hands the remade ball the body of the copy he carries";
+    ASSERT_EQ(bob.director->CurrentState(), GameStateID::ReturnShotEvent);
+    // The rest of his way back.
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_LT(Engine::Vector3::Distance(bob.Do([&] { return mine->position(); }), madeAt), 0.01f) << "frame " << i;
+        room.Frames(1);
+    }
 }
 
 TEST(PerformanceStates, UnionVorchEndsInTheBallReturnOrTheWaveResult) {

@@ -297,15 +297,23 @@ TEST(BallSkillManager, ItLoadsReleasesAndReloadsItsTable) {
     EXPECT_FALSE(manager.hBallSkillTable);
 }
 
+// A loaded battle with one normal ball standing for timed executions to run on.
+class BallExecSkill : public ::testing::Test {
+protected:
+    using State = Ovani::BallExecSkillCloneBall::State;
+    void SetUp() override {
+        battle.Start();
+        battle.Frames(3);
+        ball = battle.EnterBall({0, 0, -5}, 0.0f, 20000, 0.0f, Ovani::ObjectState::Wait);
+        ASSERT_NE(ball, nullptr);
+    }
+    battle_test::BattleWorld battle;
+    Ovani::BallBaseController* ball = nullptr;
+};
+
 // A timed execution on a ball: one per skill, started only on a normal ball (or a kind of it),
 // then Appear, During for its life time, DisAppear and Finish.
-TEST(BallExecSkill, ACloneBallAppearsLastsItsLifeAndFinishes) {
-    battle_test::BattleWorld battle;
-    battle.Start();
-    battle.Frames(3);
-    auto* ball = battle.EnterBall({0, 0, -5}, 0.0f, 20000, 0.0f, Ovani::ObjectState::Wait);
-    ASSERT_NE(ball, nullptr);
-    using State = Ovani::BallExecSkillCloneBall::State;
+TEST_F(BallExecSkill, ACloneBallAppearsLastsItsLifeAndFinishes) {
     const auto id = static_cast<Ovani::PlayerSkillID>(40);
     Ovani::BallExecSkill executions;
     auto clone = std::make_unique<Ovani::BallExecSkillCloneBall>();
@@ -333,6 +341,25 @@ TEST(BallExecSkill, ACloneBallAppearsLastsItsLifeAndFinishes) {
     executions.Remove(id);
     executions.Remove(id);
     EXPECT_EQ(executions.GetFunc(id), nullptr);
+}
+
+// A timed execution outlives the ball it was started on: once that ball has left the field and
+// its body has come back as another ball, the execution names no ball, not the newcomer, and
+// runs on to its end.
+TEST_F(BallExecSkill, ACloneBallNamesNoBallOnceItsBallsBodyIsAnotherBall) {
+    Ovani::BallExecSkillCloneBall clone;
+    clone.lifeTimer = Framework::Utility::TimeController(0.5f, false, 0.0f);
+    clone.Exec(ball);
+    clone.Update(0.1f);
+    ASSERT_EQ(clone.ballController.get(), ball);
+    battle.Do([&] { battle.registry->DestroySub(ball->guid()); });
+    auto* newcomer = battle.EnterBall({2, 0, -3}, 0.0f, 20000, 0.0f, Ovani::ObjectState::Wait);
+    ASSERT_EQ(newcomer, ball) << "the creation takes the body just given back";
+    EXPECT_EQ(clone.ballController.get(), nullptr);
+    EXPECT_FALSE(clone.ballController);
+    for (float dt : {0.3f, 0.3f, 0.1f}) clone.Update(dt);
+    EXPECT_EQ(clone.state, State::Finish);
+    EXPECT_EQ(clone.ballController.get(), nullptr);
 }
 
 // The end of the move's time changes an AliceBall back to a normal ball at its place with its
