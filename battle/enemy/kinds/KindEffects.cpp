@@ -1,6 +1,7 @@
 #include "battle/enemy/kinds/KindEffects.h"
 
 #include "battle/ports/TurnPresentationPorts.h"
+#include "engine/core/Coverage.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "net/ports/CharacterPorts.h"
@@ -35,6 +36,7 @@ int PaintModelParts(EnemyBaseController& enemy, Network::Ports::IEffectItem* eff
         int painted = 0;
     } paint{enemy, material};
     effect->VisitRenderers(partName, [p = &paint](Engine::Renderer& r) { p->painted += p->enemy.GiveMaterialCopy(&r, p->material) ? 1 : 0; });
+    if (paint.painted > 0) Engine::Coverage::NoteInCurrent(Engine::Coverage::Family::Piece, "EnemyEffectAttributeMaterial");
     return paint.painted;
 }
 
