@@ -28,7 +28,7 @@ constexpr std::array<Ovani::GameStateID, 10> kSavePoints{
 };
 
 // The steps of the battle's presentation counted as pieces, each named where it runs.
-constexpr std::array<std::string_view, 23> kPieces{
+constexpr std::array<std::string_view, 24> kPieces{
     "BallBackPosition", "CameraTargetOfBallInPlay", "MarkerEffect",     "StageStartEvent", "PlayerChangeEvent",
     "ResultEvent",      "CardIllustManager",        "CharacterCutIns", "CharacterCutInLent", "Mascot",
     // The cut-ins: the special move's card illustration, and the lines the cut-ins say.
@@ -36,8 +36,9 @@ constexpr std::array<std::string_view, 23> kPieces{
     // The enemies' marks and effects.
     "EnemyLifeGauge", "EnemyTargetMarker", "EnemyAttentionIcon", "EnemyDeathIcon", "EnemyDamageFlash",
     "EnemyHealNumber", "EnemyEffectFlight", "EnemyEventMove", "EnemyEventEscape", "EnemyTurnSkillInfo",
-    // An enemy's renderer painted in its own copy of its attribute's material.
-    "EnemyAttributeMaterial",
+    // An enemy's renderer painted in its own copy of its attribute's material, and a part of the
+    // model of an effect it makes (the baku's hat, the bomb bumpo's bomb) painted so.
+    "EnemyAttributeMaterial", "EnemyEffectAttributeMaterial",
 };
 
 // The room's event codes: the barrier arrival, the developer comparison and the game events

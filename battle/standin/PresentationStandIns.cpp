@@ -49,6 +49,7 @@ EffectRecorder::Effect& EffectRecorder::Record(EffectID id, const Engine::Vector
     e->delay = delay;
     e->startTime = Now() + delay;
     e->owner = this;
+    e->body = bodies.Take(world_, id, position, rotation, scale, layer);
     auto it = durations.find(id);
     e->duration = it != durations.end() ? it->second : defaultDuration;
     effects.push_back(e);
@@ -78,9 +79,33 @@ void EffectRecorder::Destroy(Ports::IEffectItem* item, bool /*isStop*/, bool /*i
     // Stopped or cleared, it plays no more either way.
     for (const auto& e : effects) {
         if (e != item) continue;
+        if (e->destroyed) return;
         e->destroyed = e->stopped = true;
+        bodies.GiveBack(e->id, e->body.get());
+        e->body = nullptr;
         return;
     }
+}
+
+void EffectRecorder::Effect::SetPosition(const Engine::Vector3& at) {
+    position = at;
+    ++moves;
+    if (body) body->transform()->set_position(at);
+}
+
+void EffectRecorder::Effect::SetActive(bool on) {
+    active = on;
+    if (body) body->SetActive(on);
+}
+
+void EffectRecorder::Effect::SetLocalScale(const Engine::Vector3& size) {
+    scale = size;
+    ++scalings;
+    if (body) body->transform()->set_localScale(size);
+}
+
+void EffectRecorder::Effect::VisitRenderers(std::string_view objectName, const std::function<void(Engine::Renderer&)>& visit) {
+    if (body) EffectModelBodies::VisitNamed(*body, objectName, visit);
 }
 
 std::vector<const EffectRecorder::Effect*> EffectRecorder::Of(EffectID id) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins of the battle's presentation until the stage field and the battle screen are built:
-// an effect manager that records what it was asked and lets each effect play for its duration,
+// an effect manager that records what it was asked and lets each effect play for its duration
+// (those with a model carry a small body of its named parts, EffectModelBodies.h),
 // a camera manager with a real camera and its projection, and a battle screen that records
 // what it was told.
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "battle/ports/EnemyTurnSkillInfoPorts.h"
 #include "battle/standin/CallLog.h"
 #include "battle/standin/CharacterCutInPlaces.h"
+#include "battle/standin/EffectModelBodies.h"
 #include "battle/standin/EnemyIconsRecorder.h"
 #include "battle/standin/ScreenGaugesRecorder.h"
 #include "battle/standin/TeamSkillGaugeStandIn.h"
@@ -32,7 +34,9 @@
 
 namespace Engine {
 class Camera;
+class Renderer;
 class Scene;
+class SceneObject;
 class World;
 }  // namespace Engine
 
@@ -73,31 +77,31 @@ public:
             if (owner) startTime = owner->Now();
         }
         bool isStop() const override { return isStop(owner ? owner->Now() : 0.0); }
-        void SetPosition(const Engine::Vector3& at) override {
-            position = at;
-            ++moves;
-        }
-        void SetActive(bool on) override { active = on; }
+        void SetPosition(const Engine::Vector3& at) override;
+        void SetActive(bool on) override;
         void SetSizeOverLifetimeModuleConstantMax(const Engine::Vector3& size) override { sizeOverLifetime = size; }
         void SetMaterial(int32_t attribute) override { materialAttribute = attribute >= 2 && attribute <= 6 ? attribute : 0; }
         float alpha = 1.0f;
         // How often its size was set after it was made (a charge grows every frame).
         int scalings = 0;
-        void SetLocalScale(const Engine::Vector3& size) override {
-            scale = size;
-            ++scalings;
-        }
+        void SetLocalScale(const Engine::Vector3& size) override;
         void SetAlpha(float value) override { alpha = value; }
         bool loop = false;
         float trailWidthScale = 1.0f;
         void SetLoop(bool isLoop) override { loop = isLoop; }
         void SetScaleTrailWidth(float value) override { trailWidthScale = value; }
+        // Its model, for an effect that has one: placed, sized and shown as the effect is, and
+        // given back to the recorder's kept bodies when the effect is destroyed.
+        Engine::Ref<Engine::SceneObject> body;
+        void VisitRenderers(std::string_view objectName, const std::function<void(Engine::Renderer&)>& visit) override;
     };
 
     explicit EffectRecorder(Engine::World& world);
     // How long each effect plays; the default for the others.
     std::map<EffectID, float> durations;
     float defaultDuration = 1.0f;
+    // The bodies of the effects with a model, kept for reuse by effect id.
+    EffectModelBodies bodies;
     // Every effect asked for, in order. The records live in blocks the recorder keeps, which never
     // move, so an effect's handle stays good and a battle's effects are recorded a block at a time.
     std::vector<Effect*> effects;

@@ -3,6 +3,7 @@
 // obstacles, effects, the background's signatures and walls, and the game camera. Given by the
 // battle through the world.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "net/ports/CharacterPorts.h"
+
+namespace Engine {
+class Renderer;
+}  // namespace Engine
 
 namespace Ovani::Network::Ports {
 
@@ -46,6 +51,11 @@ public:
     virtual void SetLoop(bool /*isLoop*/) {}
     // The widths of its trails scaled by `scale` (a funnel's trail follows the funnel's size).
     virtual void SetScaleTrailWidth(float /*scale*/) {}
+    // Each renderer of the scene objects under it named `objectName`, hidden ones too, as the
+    // effect's tree stands now: depth first, children in order, each before its own children,
+    // its root left out. A model part found so is one caller paints (a hat in its owner's
+    // colour); an effect of particles alone has none.
+    virtual void VisitRenderers(std::string_view /*objectName*/, const std::function<void(Engine::Renderer&)>& /*visit*/) {}
 };
 
 class IEffectManager {

@@ -11,8 +11,9 @@
 # room (9031), and the obstacles the spider's legs and the walkers place, each made through the
 # room by the turn player's seat alone (9034), and the underground boss's sink, which the turn
 # player's seat sends and which takes the boss's group off the field until boss B's revive brings it
-# up again (9037). Every port is provided in each run. A piece, a state or a room event that
-# falls fails with the quest and the run.
+# up again (9037), and the baku's summoned hat (9004) and the bomb bumpos' bombs (9011) wearing
+# their enemy's colour on their models. Every port is provided in each run. A piece, a state or a
+# room event that falls fails with the quest and the run.
 #   gallery_coverage.py <ovani-client>
 import os, sys
 from concurrent.futures import ThreadPoolExecutor
@@ -24,6 +25,8 @@ client = sys.argv[1]
 # The pieces each quest reaches in both runs, and in its solo run only.
 FLOORS = {
     "9000": {"EnemyDeathIcon", "EnemyHealNumber", "EnemyEffectFlight"},
+    "9004": {"EnemyEffectAttributeMaterial"},
+    "9011": {"EnemyEffectAttributeMaterial"},
     "9013": {"EnemyEventMove", "EnemyEventEscape"},
     "9020": {"CameraTargetOfBallInPlay", "CutInVoices", "CharacterCutInLent"},
     "9029": set(),
@@ -53,8 +56,8 @@ def run(quest, room):
     if len(blocks) != 1:
         return failures + [f"{name}: {len(blocks)} coverage blocks"]
     pieces = blocks[0].get("pieces", {})
-    if pieces.get("of") != 23:
-        failures.append(f"{name}: {pieces.get('of')} presentation pieces in the catalogue, not 23")
+    if pieces.get("of") != 24:
+        failures.append(f"{name}: {pieces.get('of')} presentation pieces in the catalogue, not 24")
     want = FLOORS[quest] | (set() if room else SOLO_ONLY.get(quest, set()))
     lost = sorted(want - set(pieces.get("reached", [])))
     if lost:

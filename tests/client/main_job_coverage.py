@@ -42,10 +42,11 @@ PIECES = {"BallBackPosition", "MarkerEffect", "StageStartEvent", "PlayerChangeEv
           "CharacterCutInLent", "CutInVoices"}
 # A solo battle also meets the stage's mascot, and its gauge pays for a special shot: the camera
 # frames the ball made in play and the special move's cut-in shows the card's picture. The pieces
-# quest 903 never meets (no death icon, heal number, skill effect flight, event move or escape)
-# hold their floors over the kind gallery (gallery_coverage.py).
+# quest 903 never meets (no death icon, heal number, skill effect flight, event move or escape,
+# no enemy effect with a model in the enemy's colour) hold their floors over the kind gallery
+# (gallery_coverage.py).
 SOLO_PIECES = PIECES | {"CardIllustManager", "Mascot", "CameraTargetOfBallInPlay", "SpecialMoveCardIllust"}
-PIECE_CATALOGUE = 23
+PIECE_CATALOGUE = 24
 # The room's states beyond the solo ones, and the event codes a room's win and defeat send and
 # handle between them.
 ROOM_STATES = {"ServiceShotWait", "TurnAnnounce", "UnionVorchPerformance", "BallReturn"}

@@ -14,6 +14,7 @@
 #include "battle/enemy/kinds/EnemyBakuTeaCupController.h"
 #include "battle/enemy/kinds/EnemyClipTemplate.h"
 #include "battle/enemy/kinds/KindAssets.h"
+#include "battle/enemy/kinds/KindEffects.h"
 #include "battle/field/InterruptedRecordsJson.h"
 #include "battle/field/ObjectManager.h"
 #include "data/master/EnemyRecords.h"
@@ -505,11 +506,11 @@ void Baku::StartSummonTeaCup() {
         if (auto* effects = KindAssets::Effects(*this)) {
             summonHat = effects->Create(CreateHatEffectID(), hatPosition, Engine::Vector3(), Engine::Vector3(1.0f, 1.0f, 1.0f), "TransparentFX");
         }
+        // The summoned hat's model takes the boss's colour, as the hat on its own model does.
+        KindEffects::PaintModelParts(*this, summonHat, kHatModelMeshName);
     } else {
         summonHat->SetPosition(hatPosition);
     }
-    // The summoned hat's model takes the boss's colour, as the hat on its own model does.
-    if (summonHat && GetAttributeMaterial()) summonHat->SetMaterial(static_cast<int32_t>(attributeID));
     if (summonHat) summonHat->Stop();
     summonTeaCupState = SummonTeaCupState::HatMoveBaseUp;
     attackTimer = Framework::Utility::TimeController(summonStTime, false, 0.0f);

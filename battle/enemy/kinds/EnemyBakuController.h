@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "battle/enemy/kinds/KindAssets.h"
 #include <vector>
@@ -43,6 +44,8 @@ public:
     enum class SummonTeaCupState : int32_t { None = 0, HatMoveBaseUp = 1, HatMoveCupDown = 2, HatMoveCupUp = 3, HatMoveDelay = 4, HatMoveBaseDown = 5 };
     enum class DrinkTeaState : int32_t { None = 0, Jump = 1, LookAtCup = 2, MoveToCup = 3, Drink = 4, Turning = 5, MoveToBack = 6, LookAtDefault = 7, Landing = 8 };
 
+    // The part of the summoned hat's model painted in the boss's colour.
+    static constexpr std::string_view kHatModelMeshName = "p_01";
     static constexpr float summonStTime = 0.5f, summonEdTime = 0.833f, drinkStTime = 0.5f, drinkAkTime = 1.5f,
                            drinkEdTime = 0.667f, shotStTime = 1.05f, shotEdTime = 0.45f;
 

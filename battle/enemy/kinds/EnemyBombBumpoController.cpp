@@ -173,7 +173,11 @@ void Self::InitEvent() {
         backupRotation = transform()->rotation();
         transform()->set_rotation(defaultFrontRotation);
     }
-    if (!bombModel) bombModel = KindEffects::Create(*this, kBombEffect, position(), Engine::Vector3(), activeSkillBombModelScale());
+    if (!bombModel) {
+        bombModel = KindEffects::Create(*this, kBombEffect, position(), Engine::Vector3(), activeSkillBombModelScale());
+        // The bomb takes the enemies' material of its attribute, not the bumpo body's own colour.
+        KindEffects::PaintModelParts(*this, bombModel, kBombModelMeshName);
+    }
     HideBomb();
     activeSkillState = ActiveSkillState::CountDown;
     // A new throw: its explosion is still to be asked for.

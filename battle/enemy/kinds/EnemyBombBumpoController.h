@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "battle/enemy/EnemyExecCountDownActiveSkillBaseController.h"
 #include "battle/enemy/kinds/KindClips.h"
@@ -33,6 +34,8 @@ public:
     // Where the throw lets go of the bomb in the throw clip.
     static constexpr float kThrowReleaseTime = 0.63f;
     static constexpr int32_t kBombEffect = 157, kFireFlowerEffect = 161, kExplosionEffect = 153;
+    // The part of the bomb's model painted in the bumpo's attribute colour.
+    static constexpr std::string_view kBombModelMeshName = "p_01";
     static constexpr SoundID kThrowSound = static_cast<SoundID>(50049), kBlastSound = static_cast<SoundID>(50050);
 
     enum class ActiveSkillState : int32_t { None = 0, CountDown = 1, ThrowingWait = 2, ExitWait = 3 };

@@ -1,7 +1,9 @@
 #include "battle/enemy/kinds/KindEffects.h"
 
 #include "battle/ports/TurnPresentationPorts.h"
+#include "engine/core/Coverage.h"
 #include "engine/core/World.h"
+#include "engine/render/Material.h"
 #include "net/ports/CharacterPorts.h"
 #include "engine/scene/SceneObject.h"
 
@@ -22,6 +24,20 @@ Network::Ports::IEffectItem* CreateChild(EnemyBaseController& enemy, int32_t eff
     return effects ? effects->CreateWithParent(Id(effectId), &enemy, Engine::Vector3(), Engine::Vector3(),
                                                Engine::Vector3(1.0f, 1.0f, 1.0f), "TransparentFX")
                    : nullptr;
+}
+
+int PaintModelParts(EnemyBaseController& enemy, Network::Ports::IEffectItem* effect, std::string_view partName) {
+    const std::shared_ptr<Engine::Material> material = enemy.GetAttributeMaterial();
+    if (!effect || !material) return 0;
+    // One pointer caught: the visit's function then keeps it in place, off the heap.
+    struct Paint {
+        EnemyBaseController& enemy;
+        const std::shared_ptr<Engine::Material>& material;
+        int painted = 0;
+    } paint{enemy, material};
+    effect->VisitRenderers(partName, [p = &paint](Engine::Renderer& r) { p->painted += p->enemy.GiveMaterialCopy(&r, p->material) ? 1 : 0; });
+    if (paint.painted > 0) Engine::Coverage::NoteInCurrent(Engine::Coverage::Family::Piece, "EnemyEffectAttributeMaterial");
+    return paint.painted;
 }
 
 void Release(const EnemyBaseController& enemy, Network::Ports::IEffectItem*& item) {

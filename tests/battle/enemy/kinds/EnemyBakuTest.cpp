@@ -2,7 +2,8 @@
 // lowest saucers with their delays, each takes its share of the boss's attack from the deck, and
 // the boss comes down by the saucers fired; the big attack's cancel limit comes from its row; a
 // tea cup is drinkable only after a player change, and the drinking draws its cup from the turn
-// action's seed without moving the shared random sequence.
+// action's seed without moving the shared random sequence; the summoned hat's "p_01" part wears
+// the boss's colour, a copy of its own.
 //
 // The fixture loads the baku's templates before it makes them (BakuKindTable.h).
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "BakuKindTable.h"
@@ -20,6 +22,9 @@
 #include "battle/enemy/kinds/EnemyBakuSaucerController.h"
 #include "battle/enemy/kinds/EnemyBakuTeaCupController.h"
 #include "battle/flow/GameDeckHp.h"
+#include "battle/standin/PresentationStandIns.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/math/Random.h"
 #include "support/MasterFixtureLoader.h"
 
@@ -357,6 +362,86 @@ TEST_F(BakuTest, ASummonDropsItsHatOverAPlaceholderAndRaisesItAgain) {
     EXPECT_EQ(baku->summonTeaCupState, Baku::SummonTeaCupState::None);
     // 0.5 s up, 0.5 + 0.16 s down, 0.2 + 0.16 s up, 0.5 s pause and 0.833 s back down.
     EXPECT_NEAR(frames * kFrame, 2.853f, 0.2f);
+}
+
+// The hat's model: its "p_01" part takes a copy of its own of the boss's attribute material as the
+// hat is made, its other part keeps the hat's own. The pool keeps the hat once its boss has gone,
+// and the next baku to summon takes that very hat in its own colour: a boss of no colour shows the
+// hat's own look, not the last boss's.
+TEST_F(BakuTest, TheSummonedHatsP01PartWearsACopyOfTheBossColourAndAKeptHatTheNextBossColour) {
+    using Effect = Ovani::Battle::EffectRecorder::Effect;
+    using Ovani::AttributeID;
+    const Ovani::EffectID hatId = static_cast<Ovani::EffectID>(180);
+    const auto ownP01 = Ovani::Battle::EffectModelBodies::PartMaterial(hatId, "p_01");
+    const auto ownP02 = Ovani::Battle::EffectModelBodies::PartMaterial(hatId, "p_02");
+    ASSERT_TRUE(ownP01 && ownP02);
+    Ovani::EnemyEliminationParam param;
+    param.targetGroupIndices = std::vector<int32_t>{0};
+    auto parts = [](Effect& hat, std::string_view name) {
+        std::vector<Engine::Renderer*> found;
+        hat.VisitRenderers(name, [&](Engine::Renderer& r) { found.push_back(&r); });
+        return found;
+    };
+    Build(0);
+    Engine::SceneObject* body = nullptr;
+    Effect* last = nullptr;
+    for (AttributeID attribute : {AttributeID::Red, AttributeID::None, AttributeID::Blue}) {
+        SCOPED_TRACE(static_cast<int>(attribute));
+        if (last) {
+            // The last boss goes back to the pool, its hat to the effects' kept bodies.
+            B().Do([&] { B().registry->Remove(baku); });
+            B().Frames(2);
+            EXPECT_TRUE(last->destroyed);
+            EXPECT_FALSE(body->activeSelf());
+            B().Do([&] {
+                baku = Make<Baku>(Baku::kHighObjectId, 98003, {0, 0, 6});
+                ASSERT_NE(baku, nullptr);
+                baku->Appear();
+            });
+            B().Frames(40);
+            ASSERT_TRUE(baku->IsState(ObjectState::Wait));
+        }
+        // A placeholder in group 0, and the summon by a boss of that colour.
+        B().Do([&] {
+            auto* placeholder = Make<Ovani::Battle::EnemyBaseController>(Baku::kEmptyObjectId, 98004, {2, 0, 3});
+            ASSERT_NE(placeholder, nullptr);
+            placeholder->groupIndex = 0;
+            placeholder->Appear();
+        });
+        B().Frames(30);
+        B().Do([&] {
+            baku->attributeID = attribute;
+            baku->Attack(param);
+        });
+        ASSERT_EQ(baku->summonTeaCupState, Baku::SummonTeaCupState::HatMoveBaseUp);
+        auto* hat = dynamic_cast<Effect*>(baku->summonHat);
+        ASSERT_NE(hat, nullptr);
+        ASSERT_NE(hat, last);
+        ASSERT_EQ(hat->id, hatId);
+        ASSERT_TRUE(hat->body);
+        if (body) {
+            EXPECT_EQ(hat->body.get(), body) << "the kept hat, not a new one";
+        }
+        body = hat->body.get();
+        last = hat;
+        EXPECT_TRUE(body->activeSelf());
+        const auto p01 = parts(*hat, Baku::kHatModelMeshName);
+        ASSERT_EQ(p01.size(), 1u);
+        const auto worn = p01[0]->sharedMaterial();
+        ASSERT_NE(worn, nullptr);
+        if (const auto boss = baku->GetAttributeMaterial()) {
+            EXPECT_NE(worn, boss) << "a copy of its own";
+            EXPECT_EQ(worn->name(), boss->name());
+            EXPECT_EQ(worn->color(), boss->color());
+        } else {
+            EXPECT_EQ(attribute, AttributeID::None);
+            EXPECT_EQ(worn, ownP01);
+        }
+        const auto p02 = parts(*hat, "p_02");
+        ASSERT_EQ(p02.size(), 1u);
+        EXPECT_EQ(p02[0]->sharedMaterial(), ownP02);
+    }
+    EXPECT_EQ(B().standIns->effects->bodies.made(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The seal family's gallery (the bomb bumpos, the twins, the silk-hat boss among its hats, the
 // sealers beside the gauge downer) through the real director and the scripted player, solo and in
-// a room of two, and the kinds' operations called as their skills' actuators will call them.
+// a room of two, and the kinds' operations called as their skills' actuators will call them. The
+// bombs wear their bumpos' colour on their "p_01" parts.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -17,7 +18,10 @@
 #include "battle/enemy/kinds/EnemyTwinsBossController.h"
 #include "battle/flow/InGameDataManager.h"
 #include "battle/standin/AppearStandIns.h"
+#include "battle/standin/EffectModelBodies.h"
 #include "engine/core/Coverage.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "net/room/AppNetworkManager.h"
 #include "serialization/ExternalTool.h"
 #include "serialization/MessagePackSerializer.h"
@@ -61,7 +65,29 @@ struct SoloPlay {
     std::vector<std::pair<bool, int>> hatAppears;
     int hatsKilledWithSmoke = 0, hatsKilled = 0;
     int pairedSealers = 0;
+    // Each bomb as its bumpo first holds it: its "p_01" parts, how many of them wear a copy of
+    // their own of the bumpo's attribute material (its name and colour, another object), and
+    // whether its other part kept the bomb's own.
+    struct BombPaint {
+        int parts = 0, copies = 0;
+        bool otherKept = false;
+    };
+    std::vector<BombPaint> bombPaints;
 };
+
+SoloPlay::BombPaint PaintOf(const Bomb& bumpo) {
+    SoloPlay::BombPaint paint;
+    const auto colour = bumpo.GetAttributeMaterial();
+    bumpo.bombModel->VisitRenderers(Bomb::kBombModelMeshName, [&](Engine::Renderer& r) {
+        ++paint.parts;
+        const auto m = r.sharedMaterial();
+        if (m && colour && m != colour && m->name() == colour->name() && m->color() == colour->color()) ++paint.copies;
+    });
+    const auto own = Ovani::Battle::EffectModelBodies::PartMaterial(static_cast<Ovani::EffectID>(Bomb::kBombEffect), "p_02");
+    paint.otherKept = own != nullptr;
+    bumpo.bombModel->VisitRenderers("p_02", [&](Engine::Renderer& r) { paint.otherKept = paint.otherKept && r.sharedMaterial() == own; });
+    return paint;
+}
 
 SoloPlay Play() {
     SoloPlay out;
@@ -91,6 +117,7 @@ SoloPlay Play() {
     std::map<const Bomb*, Bomb::ActiveSkillState> states;
     std::map<const Bomb*, float> timers;
     std::map<const Hat*, bool> hatSeen;
+    std::map<const void*, bool> bombSeen;
     uint64_t sent = 0;
     // Each enemy's asks as last seen (the dead leave the lists, their asks stay counted).
     std::map<const void*, int> asksOf, selfsOf, buffsOf;
@@ -119,6 +146,10 @@ SoloPlay Play() {
                     ++(live[b] ? out.countdownInLivePlay : out.countdownOutsideLivePlay);
                 }
                 timers[b] = t;
+                if (b->bombModel && !bombSeen[b->bombModel]) {
+                    bombSeen[b->bombModel] = true;
+                    out.bombPaints.push_back(PaintOf(*b));
+                }
                 states[b] = b->activeSkillState;
                 asksOf[b] = b->explosionRequests;
                 selfsOf[b] = b->selfExplosionRequests;
@@ -182,6 +213,16 @@ TEST_F(SealGallery, TheBombCountsDownInLivePlayOnlyAndIsAskedToExplodeOncePerThr
     EXPECT_FLOAT_EQ(play_->bombScales[285], 1.5f);
     // The death that emptied the wave did not blow up.
     EXPECT_EQ(play_->lastBombSelfExplosions, 0);
+}
+
+TEST_F(SealGallery, EachBombsP01PartWearsACopyOfItsOwnOfTheBumposColourAndItsOtherPartTheBombs) {
+    // Both bumpos of the bombs' wave hold one.
+    ASSERT_GE(play_->bombPaints.size(), 2u);
+    for (const auto& paint : play_->bombPaints) {
+        EXPECT_EQ(paint.parts, 1);
+        EXPECT_EQ(paint.copies, 1);
+        EXPECT_TRUE(paint.otherKept);
+    }
 }
 
 TEST_F(SealGallery, HatsSmokeWhereTheLastOneStoodButNotTheFirstOfAShuffle) {
