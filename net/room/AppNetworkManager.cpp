@@ -18,6 +18,7 @@
 #include "net/room/CombinedEventsWire.h"
 #include "net/room/FirstWaveHold.h"
 #include "net/room/PlayStartHold.h"
+#include "net/room/TurnHandOver.h"
 #include "net/room/RoomUserData.h"
 #include "serialization/Lz4Block.h"
 #include "serialization/MapRecordCodec.h"
@@ -310,12 +311,8 @@ bool AppNetworkManager::IsHost() const { return !IsMultiplay() || mSelfPlayer.Us
 bool AppNetworkManager::IsMyTurn() const {
     if (mState != State::Play) return false;
     if (!IsMultiplay()) return true;
-    auto* director = world_.Find<IBattleDirector>();
-    auto* order = world_.Find<IBattleOrder>();
-    if (!director || !order) return false;
-    const int turn = director->playerTurnIndex();
-    const auto& slots = order->OrderList();
-    return turn >= 0 && static_cast<size_t>(turn) < slots.size() && slots[static_cast<size_t>(turn)].UserId == mSelfPlayer.UserId;
+    const std::string_view holder = TurnHolderOf(world_);
+    return !holder.empty() && holder == mSelfPlayer.UserId;
 }
 
 bool AppNetworkManager::IsRoomPrivate() const { return IsMultiplay() && mJoinedGameChannel->Room && mJoinedGameChannel->Room->Private; }
@@ -508,6 +505,7 @@ void AppNetworkManager::Disconnect() {
     mMemberChanges.clear();
     mReachedMembers.clear();
     mOwnArrivalAt.clear();
+    world_.Get<TurnHandOver>().Clear();
     mFloodingUserIds.clear();
     mTakenOverSlots.clear();
     if (mIngameRestartDialog != 0) {
@@ -1026,6 +1024,8 @@ size_t AppNetworkManager::BarriersWaitedAt(const std::string& userId) const {
 
 void AppNetworkManager::OnStartWaitingState(const std::string& userId, const std::string& stateName) {
     if (!IsMultiplay()) return;
+    // A member arriving at a barrier has gone on from the turn it last sent in.
+    world_.Get<TurnHandOver>().Arrived(TurnHolderOf(world_), userId);
     auto it = mWaitingStateReadyUserIds.find(stateName);
     if (userId != mSelfPlayer.UserId && (it == mWaitingStateReadyUserIds.end() ||
                                          std::find(it->second.begin(), it->second.end(), userId) == it->second.end())) {
