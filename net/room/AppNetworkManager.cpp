@@ -1025,7 +1025,7 @@ size_t AppNetworkManager::BarriersWaitedAt(const std::string& userId) const {
 void AppNetworkManager::OnStartWaitingState(const std::string& userId, const std::string& stateName) {
     if (!IsMultiplay()) return;
     // A member arriving at a barrier has gone on from the turn it last sent in.
-    world_.Get<TurnHandOver>().Arrived(TurnHolderOf(world_), userId);
+    if (mState == State::Play) world_.Get<TurnHandOver>().Arrived(TurnHolderOf(world_), userId);
     auto it = mWaitingStateReadyUserIds.find(stateName);
     if (userId != mSelfPlayer.UserId && (it == mWaitingStateReadyUserIds.end() ||
                                          std::find(it->second.begin(), it->second.end(), userId) == it->second.end())) {
