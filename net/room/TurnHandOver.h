@@ -38,7 +38,7 @@ struct TurnHandOver {
     // Whether `userId`, heard now with the turn at `holder`, sends in its turn.
     bool SentInTurn(std::string_view holder, const std::string& userId) {
         Note(holder);
-        return !userId.empty() && (userId == holderSeen || userId == passedFrom);
+        return userId == holderSeen || (!passedFrom.empty() && userId == passedFrom);
     }
     // `userId` is heard arriving at a barrier, with the turn at `holder`.
     void Arrived(std::string_view holder, const std::string& userId) {
