@@ -41,7 +41,6 @@
 #include "net/room/AppNetworkManager.h"
 #include "net/room/AppNetworkRaiseEvent.h"
 #include "net/room/FirstWaveHold.h"
-#include "net/room/PlayStartHold.h"
 #include "net/room/TurnHandOver.h"
 #include "net/room/events/EventChecks.h"
 #include "net/room/events/TeamSkillGaugeMembers.h"
@@ -1249,7 +1248,6 @@ protected:
             gm->TutorialNextStep();
         } else {
             gm->PlayWait();
-            if (c.received) c.world.Get<PlayStartHold>().framesLeft = PlayStartHold::kMaxFrames;
         }
         if (auto* shot = c.Port<Ports::IGameShotController>()) {
             shot->StopSimulated();
