@@ -68,6 +68,7 @@
 #include "net/ports/StagePorts.h"
 #include "net/room/AppNetworkManager.h"
 #include "net/room/BarrierHolds.h"
+#include "net/room/PlayStartStep.h"
 
 namespace Ovani {
 
@@ -213,6 +214,13 @@ GameManagerStatics& GameManager::statics() const { return sceneObject()->world()
 void GameManager::Awake() {
     SingletonComponent::Awake();
     Engine::World& world = sceneObject()->world();
+    // Another member's play given here by its event begins at once, before the room's next event
+    // runs, as it began on the turn player's client before what it sent from within it.
+    world.Get<PlayStartStep>().beginGivenPlay = [this] {
+        if (!isPlay_ || stateMachine.GetCurrentState() != GameStateID::PlayWait || IsMyTurn()) return;
+        Play();
+        RefreshCurrentState();
+    };
     deckHpHost_ = std::make_unique<DeckHpHost>(*this);
     deckHp = std::make_unique<GameDeckHp>(world, *deckHpHost_);
     enemyAttackHost_ = std::make_unique<EnemyAttackHost>(*this);
@@ -1355,6 +1363,7 @@ void GameManager::OnDestroy() {
     if (const auto* deck = world.Find<BattlePorts::IDeckHp>()) world.Withdraw<BattlePorts::IDeckHp>(deck);
     if (const auto* out = world.Find<BattlePorts::IBattleCannotGoOn>()) world.Withdraw<BattlePorts::IBattleCannotGoOn>(out);
     world.Withdraw<BattlePorts::IWaveRemainingTurn>(this);
+    if (auto* step = world.FindOptional<PlayStartStep>()) step->beginGivenPlay = nullptr;
     if (playerFlow_) playerFlow_->WithdrawFrom(world);
     Battle::GameSpecialBallAim::WithdrawFrom(world, *this);
     if (cards_) world.Withdraw<Battle::Ports::ICardBattle>(cards_.get());

@@ -17,7 +17,8 @@
 #include "net/room/BarrierHolds.h"
 #include "net/room/CombinedEventsWire.h"
 #include "net/room/FirstWaveHold.h"
-#include "net/room/PlayStartHold.h"
+#include "net/room/PlayStartStep.h"
+#include "net/room/TurnHandOver.h"
 #include "net/room/RoomUserData.h"
 #include "serialization/Lz4Block.h"
 #include "serialization/MapRecordCodec.h"
@@ -177,6 +178,8 @@ public:
             } catch (const std::exception& e) {
                 Debug::LogException(e);
             }
+            // An event that gave this battle its play: the rest of the batch runs within it.
+            world_.Get<PlayStartStep>().BeginGivenPlay();
             if (FirstWaveHold& hold = world_.Get<FirstWaveHold>(); hold.holdRequested) {
                 // That event waits for the first wave, and the rest of the batch behind it.
                 hold.holdRequested = false;
@@ -310,12 +313,8 @@ bool AppNetworkManager::IsHost() const { return !IsMultiplay() || mSelfPlayer.Us
 bool AppNetworkManager::IsMyTurn() const {
     if (mState != State::Play) return false;
     if (!IsMultiplay()) return true;
-    auto* director = world_.Find<IBattleDirector>();
-    auto* order = world_.Find<IBattleOrder>();
-    if (!director || !order) return false;
-    const int turn = director->playerTurnIndex();
-    const auto& slots = order->OrderList();
-    return turn >= 0 && static_cast<size_t>(turn) < slots.size() && slots[static_cast<size_t>(turn)].UserId == mSelfPlayer.UserId;
+    const std::string_view holder = TurnHolderOf(world_);
+    return !holder.empty() && holder == mSelfPlayer.UserId;
 }
 
 bool AppNetworkManager::IsRoomPrivate() const { return IsMultiplay() && mJoinedGameChannel->Room && mJoinedGameChannel->Room->Private; }
@@ -508,6 +507,7 @@ void AppNetworkManager::Disconnect() {
     mMemberChanges.clear();
     mReachedMembers.clear();
     mOwnArrivalAt.clear();
+    world_.Get<TurnHandOver>().Clear();
     mFloodingUserIds.clear();
     mTakenOverSlots.clear();
     if (mIngameRestartDialog != 0) {
@@ -887,19 +887,6 @@ void AppNetworkManager::OnGameEventBinary(uint16_t eventCode, std::vector<uint8_
 void AppNetworkManager::ProcessReceivedEvents() {
     // A change of the members heard after everything queued now takes effect before the rest.
     ReachMemberChanges();
-    // After another member's shot release, the rest waits for this battle's play to begin (a
-    // director that names no state of its own has no play to wait for).
-    PlayStartHold& playHold = world_.Get<PlayStartHold>();
-    if (playHold.framesLeft > 0) {
-        const auto* director = world_.Find<IBattleDirector>();
-        const bool waits = director && !director->IsPlayState() && director->CurrentGameState() != GameStateID{};
-        if (!waits || --playHold.framesLeft == 0) {
-            playHold.framesLeft = 0;
-        } else {
-            mPendProcessingGameEventBinary = false;
-            return;
-        }
-    }
     // Events held for this client's first wave wait for it, and the queue behind them; once it is
     // in place (or the wait is over) they run first, in the order they came.
     FirstWaveHold& waveHold = world_.Get<FirstWaveHold>();
@@ -924,13 +911,14 @@ void AppNetworkManager::ProcessReceivedEvents() {
             } catch (const std::exception& e) {
                 Debug::LogException(e);
             }
+            world_.Get<PlayStartStep>().BeginGivenPlay();
             // What comes after the wait is not held again.
             waveHold.holdRequested = false;
         }
         // A change heard while they were held came after them.
         ReachMemberChanges();
     }
-    while (!mPendProcessingGameEventBinary && playHold.framesLeft == 0 && !mProcessingGameEventBinaries.empty()) {
+    while (!mPendProcessingGameEventBinary && !mProcessingGameEventBinaries.empty()) {
         GameEventBinary entry = std::move(mProcessingGameEventBinaries.front());
         mProcessingGameEventBinaries.pop_front();
         if (auto queued = mQueuedPerSender.find(entry.senderId); queued != mQueuedPerSender.end() && --queued->second == 0) {
@@ -942,6 +930,8 @@ void AppNetworkManager::ProcessReceivedEvents() {
         } catch (const std::exception& e) {
             Debug::LogException(e);
         }
+        // What comes after an event that gave this battle its play runs within the play.
+        world_.Get<PlayStartStep>().BeginGivenPlay();
         if (waveHold.holdRequested) {
             // A single event: it is held whole (a batch keeps its own rest itself).
             waveHold.holdRequested = false;
@@ -1026,6 +1016,8 @@ size_t AppNetworkManager::BarriersWaitedAt(const std::string& userId) const {
 
 void AppNetworkManager::OnStartWaitingState(const std::string& userId, const std::string& stateName) {
     if (!IsMultiplay()) return;
+    // A member arriving at a barrier has gone on from the turn it last sent in.
+    if (mState == State::Play) world_.Get<TurnHandOver>().Arrived(TurnHolderOf(world_), userId);
     auto it = mWaitingStateReadyUserIds.find(stateName);
     if (userId != mSelfPlayer.UserId && (it == mWaitingStateReadyUserIds.end() ||
                                          std::find(it->second.begin(), it->second.end(), userId) == it->second.end())) {

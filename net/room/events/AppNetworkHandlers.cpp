@@ -41,7 +41,7 @@
 #include "net/room/AppNetworkManager.h"
 #include "net/room/AppNetworkRaiseEvent.h"
 #include "net/room/FirstWaveHold.h"
-#include "net/room/PlayStartHold.h"
+#include "net/room/TurnHandOver.h"
 #include "net/room/events/EventChecks.h"
 #include "net/room/events/TeamSkillGaugeMembers.h"
 #include "net/room/events/WarpHeading.h"
@@ -170,17 +170,6 @@ struct CatalogueShared {
     AppNetworkManager& room;
     EventDropLog drops;
 };
-
-// The member who holds the turn in this client's order, or "" when there is no order.
-std::string TurnHolder(Engine::World& world) {
-    auto* director = world.Find<Ports::IBattleDirector>();
-    auto* order = world.Find<Ports::IBattleOrder>();
-    if (!director || !order) return {};
-    const int turn = director->playerTurnIndex();
-    const auto& slots = order->OrderList();
-    if (turn < 0 || static_cast<size_t>(turn) >= slots.size()) return {};
-    return slots[static_cast<size_t>(turn)].UserId;
-}
 
 bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
@@ -442,11 +431,11 @@ protected:
                 c.Drop("the sender is not the room host");
                 return false;
             case EventGuard::Turn:
-                if (c.senderId == TurnHolder(c.world)) return true;
+                if (c.world.Get<TurnHandOver>().SentInTurn(TurnHolderOf(c.world), c.senderId)) return true;
                 c.Drop("the sender does not hold the turn");
                 return false;
             case EventGuard::HostOrTurn:
-                if (host || c.senderId == TurnHolder(c.world)) return true;
+                if (host || c.world.Get<TurnHandOver>().SentInTurn(TurnHolderOf(c.world), c.senderId)) return true;
                 c.Drop("the sender is neither the room host nor the turn player");
                 return false;
         }
@@ -1259,7 +1248,6 @@ protected:
             gm->TutorialNextStep();
         } else {
             gm->PlayWait();
-            if (c.received) c.world.Get<PlayStartHold>().framesLeft = PlayStartHold::kMaxFrames;
         }
         if (auto* shot = c.Port<Ports::IGameShotController>()) {
             shot->StopSimulated();

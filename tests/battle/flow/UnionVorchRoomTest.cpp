@@ -372,14 +372,14 @@ TEST(UnionVorchRoom, BothClientsComputeTheSameStrikeFromTheScores) {
     }
 }
 
-// Alice's button can reach Bob in the frame her release has put him in the wait for the play,
-// before that wait's next update steps him into it (relays that stall and then come in a burst
-// bring them together). Bob steps into the play before the show, as Alice did, so the play's
-// start (the enemies' play notice, the turn's ball among it) is had on both clients.
+// Alice's button can reach Bob while her release has put him in the wait for the play, before
+// that wait steps him into it (the room's queue steps him in before its next event; a button run
+// in the wait itself still finds him there). Bob steps into the play before the show, as Alice
+// did, so the play's start (the enemies' play notice, the turn's ball among it) is had on both
+// clients.
 TEST(UnionVorchRoom, AButtonHeardBeforeThePlayBeganStillStartsThePlay) {
     battle_test::HarnessBattles w;
     ASSERT_TRUE(w.Start());
-    OvaniTest::RoomHarness& room = w.room;
     BattleSetup &a = *w.a, &b = *w.b;
     w.LoadMasterAndDeck(10000);
     w.ToAlicesServe();
@@ -394,8 +394,10 @@ TEST(UnionVorchRoom, AButtonHeardBeforeThePlayBeganStillStartsThePlay) {
     };
     ASSERT_EQ(plays(b), 0u);
 
-    battle_test::ReleaseShot(a);
-    ASSERT_TRUE(room.Until([&] { return b.director->stateMachine.GetCurrentState() == GameStateID::PlayWait; }, 60));
+    // The release's run on Bob: the wait for the play, the play's flag set by the serve's end.
+    ASSERT_EQ(b.director->stateMachine.GetCurrentState(), GameStateID::ServiceShotWait);
+    b.Do([&] { b.director->PlayWait(); });
+    ASSERT_EQ(b.director->stateMachine.GetCurrentState(), GameStateID::PlayWait);
     ASSERT_TRUE(b.director->isPlay());
     ASSERT_EQ(plays(b), 0u);
     // Alice's button, as python writes it, run on Bob before his next update.
