@@ -177,6 +177,26 @@ TEST(LaserRoom, BothClientsHoldTheSameLasersAndTheyAllEndOnTime) {
     EXPECT_LT(lives[0][1], 50000);
 }
 
+// The cross laser and its twins fired at an open enemy, with card 0's ball waiting on the pull
+// floor and, when `bonus`, card 0 doubling its player skills' damage (UpPlayerSkillDamage 1000,
+// always). What each client's enemy has lost, and the hit the abilities hold at the end.
+struct LaserHits {
+    int32_t lostOnA = 0, lostOnB = 0;
+    std::optional<Ovani::EnemyHitInfomation> hitOnA, hitOnB;
+};
+
+// A room of two with the battle's rows, a deck of 1000 and the lasers' skill table on both.
+bool StartWithLasers(battle_test::HarnessBattles& w) {
+    if (!w.Start()) {
+        ADD_FAILURE() << "no room";
+        return false;
+    }
+    w.LoadMasterAndDeck(1000);
+    LoadLasers(*w.a, w.room);
+    LoadLasers(*w.b, w.room);
+    return true;
+}
+
 // The field objects of a world's barrier digest.
 std::string DigestField(BattleSetup& s) {
     const std::string line = s.Do([&] { return Ovani::Battle::SharedBattleState("check", *s.director, s.registry); });
@@ -189,12 +209,9 @@ std::string DigestField(BattleSetup& s) {
 // shine finds the same lasers on both, as they came in.
 TEST(LaserRoom, ABarrierComparesTheLasersAsTheyCameInUntilTheTurnPlayerDestroysThem) {
     battle_test::HarnessBattles w;
-    ASSERT_TRUE(w.Start());
+    ASSERT_TRUE(StartWithLasers(w));
     OvaniTest::RoomHarness& room = w.room;
     BattleSetup &a = *w.a, &b = *w.b;
-    w.LoadMasterAndDeck(1000);
-    LoadLasers(a, room);
-    LoadLasers(b, room);
     for (BattleSetup* s : {&a, &b}) {
         s->Do([&] {
             s->director->set_isPlay(true);
@@ -231,26 +248,6 @@ TEST(LaserRoom, ABarrierComparesTheLasersAsTheyCameInUntilTheTurnPlayerDestroysT
     room.Frames(63);
     EXPECT_EQ(DigestField(a), DigestField(b));
     EXPECT_EQ(DigestField(a).find(":7:"), std::string::npos);
-}
-
-// The cross laser and its twins fired at an open enemy, with card 0's ball waiting on the pull
-// floor and, when `bonus`, card 0 doubling its player skills' damage (UpPlayerSkillDamage 1000,
-// always). What each client's enemy has lost, and the hit the abilities hold at the end.
-struct LaserHits {
-    int32_t lostOnA = 0, lostOnB = 0;
-    std::optional<Ovani::EnemyHitInfomation> hitOnA, hitOnB;
-};
-
-// A room of two with the battle's rows, a deck of 1000 and the lasers' skill table on both.
-bool StartWithLasers(battle_test::HarnessBattles& w) {
-    if (!w.Start()) {
-        ADD_FAILURE() << "no room";
-        return false;
-    }
-    w.LoadMasterAndDeck(1000);
-    LoadLasers(*w.a, w.room);
-    LoadLasers(*w.b, w.room);
-    return true;
 }
 
 LaserHits FireAtOpenEnemy(bool bonus) {
