@@ -38,6 +38,10 @@ public:
     // What the beam struck when it measured its reach.
     const LaserRules::Strike& strike() const { return strike_; }
 
+    // The beam's growing, shining and narrowing run on each client's own timers from its creation
+    // event; the room's digests compare it as it came in, from that event until the turn
+    // player's destroy event.
+    ObjectState BarrierState() const override { return ObjectState::Appear; }
     void Release() override;
     void InitResource() override;
     // Narrows away over `disappearDuration` before it leaves.

@@ -25,6 +25,10 @@ public:
     // This parent's live beams, in the order they became its children.
     Children<BulletLaserChildBaseController> LaserList() const;
 
+    // The muzzle's growing, shining and shrinking, and its end once no beam is left, run on each
+    // client's own timers from its creation event; the room's digests compare it as it came in,
+    // from that event until the turn player's destroy event.
+    ObjectState BarrierState() const override { return ObjectState::Appear; }
     void Release() override;
     void InitResource() override;
 

@@ -82,6 +82,16 @@ ObjectState SettledBarrierState(const ObjectBaseController& o, bool walksItsStep
     return o.objectTypeID == ObjectTypeID::Enemy && shown == ObjectState::Appear ? ObjectState::Wait : shown;
 }
 
+// A bullet whose growing, shining and ending run on each client's own timers from its creation
+// event (a laser) shows the room the state it came in as (its `BarrierState`), and stays on the
+// field for the room, whatever its own clock has reached, until the turn player's destroy event
+// removes it from the registry: a client whose copy began later, or whose clock ran ahead, is at
+// another step of it when a barrier passes, and one that has reached its end waits there for
+// that event.
+bool StaysUntilDestroyed(const ObjectBaseController& o) {
+    return o.objectTypeID == ObjectTypeID::Bullet && o.BarrierState() != ObjectState::DisAppear;
+}
+
 }  // namespace
 
 std::string SharedBattleState(std::string_view state, const GameManager& gm, const ObjectManager* registry) {
@@ -106,7 +116,7 @@ std::string SharedBattleState(std::string_view state, const GameManager& gm, con
             if (!o) continue;
             const ObjectState state = o->stateMachine.GetCurrentState();
             if (state == ObjectState::Invalid || state == ObjectState::Dead) continue;
-            if (state == ObjectState::DisAppear && o->life < 1) continue;
+            if (state == ObjectState::DisAppear && o->life < 1 && !StaysUntilDestroyed(*o)) continue;
             if (!o->IsComparedAtBarriers()) continue;
             const auto* enemy = dynamic_cast<const EnemyBaseController*>(o);
             if (enemy && BroughtBackSincePlay(*enemy, enemies)) continue;

@@ -22,6 +22,8 @@
 #include "battle/actuator/SkillIds.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/field/ObjectManager.h"
+#include "battle/flow/BattleDigest.h"
+#include "battle/flow/GameManager.h"
 #include "battle/skill/AbilityManager.h"
 #include "battle/skill/BallKinds.h"
 #include "engine/scene/Transform.h"
@@ -193,6 +195,59 @@ bool StartWithLasers(battle_test::HarnessBattles& w) {
     LoadLasers(*w.a, w.room);
     LoadLasers(*w.b, w.room);
     return true;
+}
+
+// The field objects of a world's barrier digest.
+std::string DigestField(BattleSetup& s) {
+    const std::string line = s.Do([&] { return Ovani::Battle::SharedBattleState("check", *s.director, s.registry); });
+    return line.substr(line.find(" objects="));
+}
+
+// Each client grows, shines and narrows its beams on its own clock from their creation events, and
+// only the turn player's destroy event ends them for the room: a barrier passed while one client's
+// beams have narrowed away (standing in their end state until that event) and the other's still
+// shine finds the same lasers on both, as they came in.
+TEST(LaserRoom, ABarrierComparesTheLasersAsTheyCameInUntilTheTurnPlayerDestroysThem) {
+    battle_test::HarnessBattles w;
+    ASSERT_TRUE(StartWithLasers(w));
+    OvaniTest::RoomHarness& room = w.room;
+    BattleSetup &a = *w.a, &b = *w.b;
+    for (BattleSetup* s : {&a, &b}) {
+        s->Do([&] {
+            s->director->set_isPlay(true);
+            FireCrossAndTwins(BulletManager::Of(s->world()));
+        });
+    }
+    room.Frames(10);  // grown, and every creation event has come round
+    ASSERT_EQ(CountKind(Lasers(b), 157), 4);
+    EXPECT_EQ(DigestField(a), DigestField(b));
+    EXPECT_NE(DigestField(a).find(":7:"), std::string::npos);
+    // The other client's beams reach their end first: they narrow away and wait there for the
+    // turn player's destroy event, while the turn player's still shine.
+    b.Do([&] {
+        for (const auto& ref : BulletManager::Of(b.world())->Lists()) {
+            if (auto* beam = dynamic_cast<BulletLaserChildBaseController*>(ref.get())) beam->DisAppear();
+        }
+    });
+    room.Frames(8);
+    int endedOnB = 0, shiningOnA = 0;
+    b.Do([&] {
+        for (const auto& ref : BulletManager::Of(b.world())->Lists()) {
+            endedOnB += dynamic_cast<BulletLaserChildBaseController*>(ref.get()) && ref->IsState(Ovani::ObjectState::DisAppear);
+        }
+    });
+    a.Do([&] {
+        for (const auto& ref : BulletManager::Of(a.world())->Lists()) {
+            shiningOnA += dynamic_cast<BulletLaserChildBaseController*>(ref.get()) && ref->IsState(Ovani::ObjectState::Attack);
+        }
+    });
+    ASSERT_EQ(endedOnB, 8);
+    ASSERT_EQ(shiningOnA, 8);
+    EXPECT_EQ(DigestField(a), DigestField(b));
+    // Once the turn player's own end and destroy events have come round, they are gone from both.
+    room.Frames(63);
+    EXPECT_EQ(DigestField(a), DigestField(b));
+    EXPECT_EQ(DigestField(a).find(":7:"), std::string::npos);
 }
 
 LaserHits FireAtOpenEnemy(bool bonus) {
