@@ -20,6 +20,7 @@
 #include "GalleryScript.h"
 #include "PortReport.h"
 #include "RoomGames.h"
+#include "RoomLobby.h"
 #include "StandInBattleClient.h"
 #include "app/AppSoundManager.h"
 #include "app/boot/BootWiring.h"
@@ -271,6 +272,7 @@ struct RunClient {
               w.Get<Engine::GuidSource>().Seed(static_cast<uint64_t>(index) + 1);
               room = &Ovani::AppNetworkManager::Of(w);
               room->socketManager().SetTrustedCaFile(caFile);
+              ears.Listen(*room);
           }, nullptr, questId, true) {
         client.Do([&] {
             StartSeatSound(client.world);
@@ -319,6 +321,9 @@ struct RunClient {
 
     int index;
     std::string userId = kUsers[index][1];
+    // What the client heard of the room screen's traffic, and all of it as the game started.
+    LobbyEars ears;
+    LobbyHeard lobbyHeard;
     SeatDialogs dialogs;
     Ovani::AppNetworkManager* room = nullptr;
     SeatScenes scenes;
@@ -363,6 +368,7 @@ RoomClientOutcome OutcomeOf(RunClient& c) {
     outcome.dialogs = static_cast<int>(c.dialogs.messages.size());
     outcome.solo = c.solo;
     outcome.finishRequests = c.client.finishRequests;
+    outcome.lobby = c.lobbyHeard;
     if (auto* battle = c.client.battle.get(); battle && battle->standIns) {
         const auto& calls = battle->standIns->ui->calls;
         outcome.stamps = static_cast<int>(std::count_if(calls.begin(), calls.end(), [](const std::string& call) {
@@ -701,6 +707,94 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
 
     RunClient& hostClient = *clients.front();
     const bool hosting = hostClient.index == 0;
+    // The room screen's part of the start, through the room's own operations, as a room's players
+    // play it before the host starts the game. A member closing its deck edit confirms its player
+    // (its deck) and returns to the joined state; it greets the room with a stamp.
+    auto confirmPlayer = [](RunClient& c) {
+        c.Do([&] {
+            c.room->UpdatePlayerParameter();
+            c.room->SetPlayerState(Ovani::PlayerGameState::Joined);
+        });
+    };
+    auto sendLobbyStamp = [](RunClient& c) { c.Do([&] { c.room->OutGameSendStamp(LobbyStampOf(c.index)); }); };
+    auto heardBy = [&](const std::function<bool(RunClient&)>& heard) {
+        for (auto& c : clients) {
+            if (!heard(*c)) return false;
+        }
+        return true;
+    };
+    auto users = [&] {
+        std::string out;
+        for (auto& c : clients) out += (out.empty() ? "" : ",") + c->userId;
+        return out;
+    };
+    // Once every member is in: the host makes the room private and opens it again, and confirms
+    // the deck order as it stands (the battle's turn order stays the room's); every member in
+    // this process confirms its player and sends its stamp (a seat of its own process did so as
+    // it joined). Each step waits until every client here has heard it: with every member in
+    // this process, every member's stamp; a seat of its own process, its own. Returns why not.
+    auto playLobby = [&]() -> std::string {
+        if (hosting) {
+            std::vector<size_t> marks;
+            for (auto& c : clients) marks.push_back(c->ears.size());
+            hostClient.Do([&] {
+                hostClient.room->SetRoomPrivate(true);
+                hostClient.room->SetRoomPrivate(false);
+            });
+            size_t k = 0;
+            if (!until([&] {
+                    k = 0;
+                    return heardBy([&](RunClient& c) { return c.ears.RoomFlags(marks[k++]) == std::vector<bool>{true, false}; });
+                }, lobbyRounds)) {
+                return "the room's privacy change was not heard by every member";
+            }
+            lobby("room private,open heard by " + users());
+            const std::vector<uint32_t> order = hostClient.room->DeckOrders();
+            marks.clear();
+            for (auto& c : clients) marks.push_back(c->ears.size());
+            hostClient.Do([&] { hostClient.room->UpdateDeckOrder(order); });
+            if (!until([&] {
+                    k = 0;
+                    return heardBy([&](RunClient& c) { return c.ears.MemberUpdates(marks[k++], &order) >= 1; });
+                }, lobbyRounds)) {
+                return "the deck order " + JoinOrder(order) + " was not heard by every member";
+            }
+            lobby("deck order " + JoinOrder(order) + " heard by " + users());
+        }
+        if (oneSeat && !hosting) return "";
+        std::vector<size_t> marks;
+        for (auto& c : clients) {
+            marks.push_back(c->ears.size());
+            confirmPlayer(*c);
+        }
+        // Each member's two updates come to every client here.
+        const size_t updates = 2 * clients.size();
+        size_t k = 0;
+        if (!until([&] {
+                k = 0;
+                return heardBy([&](RunClient& c) { return c.ears.MemberUpdates(marks[k++]) >= updates; });
+            }, lobbyRounds)) {
+            return "the members' player updates were not heard by every member";
+        }
+        lobby("players of " + users() + " heard by " + users());
+        for (auto& c : clients) sendLobbyStamp(*c);
+        if (!until([&] {
+                return heardBy([&](RunClient& c) {
+                    for (auto& from : clients) {
+                        if (!c.ears.HeardStamp(from->userId, LobbyStampOf(from->index))) return false;
+                    }
+                    return true;
+                });
+            }, lobbyRounds)) {
+            std::string why = "not every member heard every stamp:";
+            for (auto& c : clients) why += " " + c->userId + " heard [" + c->ears.Stamps() + "]";
+            return why;
+        }
+        std::string heard;
+        for (auto& c : clients) heard += "; " + c->userId + " heard " + c->ears.Stamps();
+        lobby("stamps sent" + heard);
+        return "";
+    };
     if (hosting) {
         // The others join once the server has made the room (its answer to the creator).
         bool created = false;
@@ -718,6 +812,20 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         if (!c.Do([&] { return c.room->JoinRoom(kRoomId); })) return fail(c.userId + " could not join");
         if (!until([&] { return c.room->Players().size() >= seen; }, lobbyRounds)) return fail(c.userId + " did not join");
         lobby("joined");
+        // A seat of its own process greets the room as soon as it is in: the host may start the
+        // game any time now, and its own news come back to it from the server alone.
+        if (oneSeat) {
+            const size_t mark = c.ears.size();
+            confirmPlayer(c);
+            sendLobbyStamp(c);
+            if (!until([&] { return c.ears.HeardStamp(c.userId, LobbyStampOf(c.index)); }, lobbyRounds)) {
+                return fail(c.userId + " did not hear its own stamp back");
+            }
+            // The server answers a member's pushes in order: its player's two updates came first.
+            if (c.ears.MemberUpdates(mark) < 2) return fail(c.userId + " did not hear its player's update back");
+            lobby("player and stamp " + c.userId + ":" + std::to_string(LobbyStampOf(c.index)) + " heard back by " +
+                  c.userId);
+        }
     }
     if (!until([&] {
             for (auto& c : clients) {
@@ -727,6 +835,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         }, lobbyRounds)) {
         return fail("not every client sees every member");
     }
+    if (std::string why = playLobby(); !why.empty()) return fail(why);
     if (hosting) hostClient.Do([&] { hostClient.room->SetPlayerState(Ovani::PlayerGameState::GameStart); });
     if (!until([&] {
             for (auto& c : clients) {
@@ -736,6 +845,21 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         }, lobbyRounds)) {
         return fail("the game did not start on every client");
     }
+    // A seat of its own process has heard the host's part of the lobby before the game's start,
+    // which the host sent after it.
+    for (auto& c : clients) {
+        if (!oneSeat || c->index == 0) continue;
+        const LobbyEars& ears = c->ears;
+        const size_t opened = ears.LastRoomUpdateAt(false), greeted = ears.StampAt(kUsers[0][1], LobbyStampOf(0));
+        if (ears.RoomFlags() != std::vector<bool>{true, false} || greeted == ears.size() || opened > greeted ||
+            ears.MemberUpdates(opened, nullptr, greeted) < 2) {
+            return fail(c->userId + " did not hear the host's lobby before the start: room " + JoinPrivacy(ears.RoomFlags()) +
+                        ", stamps " + ears.Stamps());
+        }
+        lobby("host's lobby heard by " + c->userId + ": room " + JoinPrivacy(ears.RoomFlags()) + ", deck order " +
+              JoinOrder(c->room->DeckOrders()) + ", stamps " + ears.Stamps());
+    }
+    for (auto& c : clients) c->lobbyHeard = c->ears.Summary();
     lobby("game started");
     // The game's info: as the game API's stand-in answers it where the stand-ins run here, else
     // with the card slots' owners as the room announced them.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "PortReport.h"
+#include "RoomLobby.h"
 #include "engine/core/Coverage.h"
 #include "engine/core/World.h"
 
@@ -92,6 +93,7 @@ struct RoomClientOutcome {
     bool solo = false;
     int finishRequests = 0;  // finish requests the client sent, over the room's battle and the solo one
     int stamps = 0;          // room stamps the client's battle screen popped up
+    LobbyHeard lobby;        // what the client heard of the room screen's traffic, up to the start
     // Why the client's battle could not go on (a wave's pools that did not come): its player read
     // the error dialog and the client left the battle and the room for the out-game, the others
     // going on without it. Empty: it stayed to its battle's end.

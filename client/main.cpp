@@ -691,7 +691,7 @@ int RunRoomMain(const Options& options) {
     }
     room.lobby = [&](const std::string& step) {
         if (options.json) {
-            std::printf("{\"event\":\"lobby\",\"step\":\"%s\"}\n", step.c_str());
+            std::printf("{\"event\":\"lobby\",\"step\":%s}\n", OvaniClient::JsonString(step).c_str());
         } else {
             std::printf("  lobby %s\n", step.c_str());
         }

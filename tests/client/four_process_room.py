@@ -11,7 +11,8 @@
 # would show the others the lost room's dialog, which fails the seat). Every seat's scene change
 # and battle order are the shipping ones, as each seat's port report names them. The frames a client spends
 # waiting on the sockets follow the wall clock, so the clients get a frame budget far beyond the battle's own length:
-# it only bounds a stuck run, as do the guards here. Nothing is left running. With --keep DIR,
+# it only bounds a stuck run, as do the guards here. Each seat hears the room screen's lobby before the
+# start as far as a seat can (its own news back, the host's before the game starts). Nothing is left running. With --keep DIR,
 # every seat's whole output of every run is written to DIR (run-seatN.log), to read a failed run
 # side by side with a passing one.
 #   four_process_room.py <ovani-realtime-standin> <ovani-client> [--keep DIR]
@@ -145,6 +146,27 @@ def run(delay_ms, defeat=False):
             for port, shipping in SHIPPING_PORTS.items():
                 if served.get(port) != shipping:
                     print("seat %d: %s served by %s, not %s" % (seat, port, served.get(port, "nothing reported"), shipping))
+                    ok = False
+        # The room screen's part before the start: the host's privacy change, deck order, player
+        # and stamp heard back; each other seat's player and stamp heard back as it joined, and
+        # the host's part heard before the start.
+        users = ["uA", "uB", "uC", "uD"]
+        for seat, ev in enumerate(per_seat):
+            steps = [e["step"] for e in ev if e.get("event") == "lobby"]
+            if seat == 0:
+                wanted = ["room private,open heard by uA", "deck order ", "players of uA heard by uA",
+                          "stamps sent; uA heard "]
+                # Its own stamp among those heard (the others' may come before it, or after).
+                stamps = [s for s in steps if s.startswith("stamps sent; uA heard ")]
+                if not stamps or "uA:0" not in stamps[0].split(" ")[4:]:
+                    print("seat 0 did not hear its own stamp: %s" % steps)
+                    ok = False
+            else:
+                wanted = ["player and stamp %s:%d heard back by %s" % (users[seat], seat % 2, users[seat]),
+                          "host's lobby heard by %s: room private,open" % users[seat]]
+            for w in wanted:
+                if not any(s.startswith(w) for s in steps):
+                    print("seat %d: no lobby step %r in %s" % (seat, w, steps))
                     ok = False
         scores = {o[0]["score"] for o in outcomes if len(o) == 1}
         if len(scores) != 1:

@@ -4,7 +4,7 @@
 # director's presentation objects, the room's events sent and handled). It plays a solo win, a
 # solo defeat (a paid continue, then the game over), a battle killed mid-way and taken up by the
 # next run, a room of two that wins and one that loses, each with --json, and checks that every state, save point, object and event code listed below
-# was reached: a figure that falls fails with the names it lost. The lists grow as the battle does;
+# was reached, and that the room's lobby pushes were heard by both members: a figure that falls fails with the names it lost. The lists grow as the battle does;
 # a name is never taken out to make the test pass.
 #   main_job_coverage.py <ovani-client>
 import json, os, sys, tempfile
@@ -61,8 +61,12 @@ ROOM_EVENTS = {
 }
 
 
+LOBBIES = {}
+
+
 def run(name, args):
     proc, events = run_json(client, args)
+    LOBBIES[name] = [e["step"] for e in events if e.get("event") == "lobby"]
     blocks = [e for e in events if e.get("event") == "coverage"]
     if proc.returncode != 0:
         failures.append(f"{name}: exit {proc.returncode}; last lines: {proc.stdout.splitlines()[-3:]}; "
@@ -143,6 +147,19 @@ if win and "se_btl_card_get" not in win.get("sounds", {}):
 # sound port by each seat's own application sound manager: both seats hear every release.
 if room_win and room_win.get("sounds", {}).get("se_vorch_shot", 0) < 2:
     failures.append(f"room of two: the shot's release sound was not heard on both seats: {room_win.get('sounds', {})}")
+# The room screen's pushes before the start (the room's privacy, the deck order, the players'
+# updates, the stamps), each heard by both members of a room of two.
+for name in ("room of two", "room of two, lost"):
+    steps = LOBBIES.get(name, [])
+    for wanted in ("room private,open heard by uA,uB", "deck order ", "players of uA,uB heard by uA,uB",
+                   "stamps sent; uA heard "):
+        if not any(s.startswith(wanted) for s in steps):
+            failures.append(f"{name}: no lobby step {wanted!r}: {steps}")
+    for s in steps:
+        if s.startswith("stamps sent;"):
+            for heard in s.split("; ")[1:]:
+                if sorted(heard.split(" ")[2:]) != ["uA:0", "uB:1"]:
+                    failures.append(f"{name}: a member did not hear both stamps: {s}")
 floor("resumed states", {"Resume", "Finish"}, reached([resumed], "states"))
 floor("room states", ROOM_STATES, reached([room_win, room_defeat], "states"))
 for figure in ("eventsSent", "eventsHandled"):

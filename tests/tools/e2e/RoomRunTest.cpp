@@ -420,6 +420,48 @@ TEST(RoomRun, ARoundWaitsForTheSocketsOnlyWhileNoPlayingClientStandsAtACompleteB
     EXPECT_EQ(r.trafficWaits, seen.waits);
 }
 
+// Before the host starts the game the run plays the room screen's part through the room's own
+// operations: the host makes the room private and opens it again and confirms the deck order as
+// it stands, every member confirms its player and sends a stamp. Every member hears both room
+// updates in order, the deck order, every member's two player updates and every member's stamp
+// with its own sender and id (seats take the stamps 0 and 1 by turns), each step's line saying so.
+TEST(RoomRun, EveryMemberHearsTheLobbysRoomUpdatesDeckOrderAndEveryStampBeforeTheStart) {
+    OvaniClient::RoomRunOptions options;
+    options.clients = 3;
+    options.maxFrames = 30;  // the lobby is before the battle: a moment of it is enough
+    std::vector<std::string> steps;
+    options.lobby = [&steps](const std::string& step) { steps.push_back(step); };
+    const OvaniClient::RoomRunResult r = OvaniClient::RunRoom(options, {});
+    ASSERT_TRUE(r.started) << r.reason;
+    ASSERT_EQ(r.outcomes.size(), 3u);
+    const std::vector<std::string> stamps = {"uA:0", "uB:1", "uC:0"};
+    for (const auto& o : r.outcomes) {
+        SCOPED_TRACE(o.user);
+        EXPECT_EQ(o.lobby.roomPrivate, (std::vector<bool>{true, false}));
+        // The deck order's update and each member's player and state updates (the host's start
+        // and the game's first state updates may come before the battle is entered too).
+        EXPECT_GE(o.lobby.memberUpdates, 1 + 2 * 3);
+        std::vector<std::string> heard = o.lobby.stamps;
+        std::sort(heard.begin(), heard.end());
+        EXPECT_EQ(heard, stamps);
+    }
+    auto said = [&steps](const std::string& start) {
+        return std::count_if(steps.begin(), steps.end(), [&](const std::string& s) { return s.rfind(start, 0) == 0; });
+    };
+    std::string all;
+    for (const auto& s : steps) all += s + "\n";
+    EXPECT_EQ(said("room private,open heard by uA,uB,uC"), 1) << all;
+    EXPECT_EQ(said("deck order "), 1) << all;
+    EXPECT_EQ(said("players of uA,uB,uC heard by uA,uB,uC"), 1) << all;
+    EXPECT_EQ(said("stamps sent; uA heard "), 1) << all;
+    // The lobby comes between the last join and the game's start.
+    const auto at = [&steps](const std::string& start) {
+        return std::find_if(steps.begin(), steps.end(), [&](const std::string& s) { return s.rfind(start, 0) == 0; }) - steps.begin();
+    };
+    EXPECT_LT(at("joined"), at("room private"));
+    EXPECT_LT(at("stamps sent"), at("game started"));
+}
+
 TEST(RoomRun, ABadRoomOptionIsRefusedWithItsReason) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"--room 1", "--room needs 2, 3 or 4 clients"},
