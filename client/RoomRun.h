@@ -2,8 +2,9 @@
 // The main job's room run (--room N): N headless clients in one process, each a world of its own
 // with the fixture quest's battle on its stand-ins (the battle tests' set-up), in one room of the
 // embedded real-time stand-in over loopback WebSocket. The first client makes the room for the
-// fixture quest, the others join, the host starts the game, each client enters its battle when
-// the room announces the game (the room's own scene change into the battle's root scene), and the
+// fixture quest, the others join, the members play the room screen's lobby (RoomLobby.h), the
+// host starts the game, each client enters its battle when the room announces the game (the
+// room's own scene change into the battle's root scene), and the
 // battle's own scenes load it there, as a session's do: the root scene sets the quest data up
 // from the room's game info and offers it to the battle whole (the game's cards, and its card
 // slots' owners as the battle's order of players), and loads the quest's waves through the
@@ -60,8 +61,9 @@ struct RoomRunOptions {
     bool defeat = false;
     // The quest the room is made for: the fixture quest or a gallery quest.
     uint32_t questId = 903;
-    // Hears the lobby's steps of a seat's client ("room made", "joined", "game started"), so
-    // whoever runs the processes can start the next member once the last one is in.
+    // Hears the lobby's steps of a seat's client ("room made", "joined", one line per lobby step
+    // with what was heard, "game started"), so whoever runs the processes can start the next
+    // member once the last one is in.
     std::function<void(const std::string&)> lobby;
     // Runs in each seat's world once its battle has loaded (a test's fault in that client's
     // content, for one).
