@@ -452,6 +452,15 @@ void AppNetworkManager::UpdatePlayerParameter() {
         return;
     }
     SetPlayerParameter();
+    // The record goes out whole and the server keeps it whole: it carries this member's state as
+    // the room last showed it, not the default of a record never told one (that would mark the
+    // member disconnected until a state change followed).
+    for (const Player& p : Players()) {
+        if (p.UserId == mSelfPlayer.UserId) {
+            mSelfPlayer.State = p.State;
+            break;
+        }
+    }
     mJoinedGameChannel->UpdatePlayer(mSelfPlayer);
 }
 

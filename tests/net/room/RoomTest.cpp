@@ -153,6 +153,24 @@ TEST_F(RoomTest, CreateJoinHostAndTurn) {
     }
 }
 
+TEST_F(RoomTest, APlayersUpdateKeepsTheStateTheRoomShowsForThatPlayer) {
+    ASSERT_TRUE(h_.MakeRoom());
+    auto stateOf = [](const AppNetworkManager& room, const std::string& user) {
+        for (const auto& p : room.Players()) {
+            if (p.UserId == user) return p.State;
+        }
+        return Ovani::PlayerGameState::Disconnected;
+    };
+    AppNetworkManager& b = *h_.B().room;
+    h_.B().Do([&] { b.SetPlayerState(Ovani::PlayerGameState::DeckEdit); });
+    ASSERT_TRUE(h_.Until([&] { return stateOf(*h_.A().room, "uB") == Ovani::PlayerGameState::DeckEdit; }));
+    size_t updates = 0;
+    h_.A().room->onRoomMemberUpdate.push_back([&](const auto&, const auto&, const auto&, auto, const auto&) { ++updates; });
+    h_.B().Do([&] { b.UpdatePlayerParameter(); });
+    ASSERT_TRUE(h_.Until([&] { return updates > 0; }));
+    for (auto& c : h_.clients()) EXPECT_EQ(stateOf(*c->room, "uB"), Ovani::PlayerGameState::DeckEdit) << "on " << c->id();
+}
+
 TEST_F(RoomTest, EventsAreBatchedAndRunInSendOrder) {
     ASSERT_TRUE(h_.MakeRoom());
     h_.rooms().ClearFrameLog();
