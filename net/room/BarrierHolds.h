@@ -11,4 +11,12 @@ struct BarrierHolds {
     uint64_t polls = 0;
 };
 
+// Whether the battle director's last frame went no further than a barrier the room had not
+// reached yet (its polls grew): what must fall at the same point of the battle on every run of
+// the same events (the formations' waits, the lasers' timers) counts no time for such a frame.
+// The director sets it each frame. One per world.
+struct DirectorHeld {
+    bool atBarrier = false;
+};
+
 }  // namespace Ovani
