@@ -19,6 +19,9 @@ namespace {
 constexpr SoundID kLaserSound = static_cast<SoundID>(40003);  // se_laser
 // The bullet a laser skill lists after its parent: the beam.
 constexpr int32_t kBeamIndex = 1;
+// The muzzle grows, shines and shrinks in the battle's own steps, as its beams do: how long it
+// stands is then the same whatever time the room's barriers held the battle.
+constexpr TimeUtility::Clock kLaserClock = TimeUtility::Clock::BattleSteps;
 }  // namespace
 
 Engine::SceneObject* BulletLaserParentBaseController::BuildTemplate(Engine::Scene& scene, const char* name) {
@@ -69,7 +72,7 @@ void BulletLaserParentBaseController::InitAppear() {
             if (Engine::Transform* muzzle = LaserVisuals::TransformOf(muzzleResource)) muzzle->set_localScale(Vector3(1, 1, 1));
             Attack();
         },
-        [this](const TimeUtility::Routine& routine) { AddTimer(routine); }, true);
+        [this](const TimeUtility::Routine& routine) { AddTimer(routine); }, true, kLaserClock);
 }
 
 void BulletLaserParentBaseController::InitAttack() {
@@ -87,9 +90,9 @@ void BulletLaserParentBaseController::InitAttack() {
                         muzzle->set_localScale(Vector3(1, 1, 1) * (1.0f - t));
                     }
                 },
-                [this] { LaserVisuals::GiveBack(*this, muzzleResource); }, keep, true);
+                [this] { LaserVisuals::GiveBack(*this, muzzleResource); }, keep, true, kLaserClock);
         },
-        keep, true);
+        keep, true, kLaserClock);
 }
 
 void BulletLaserParentBaseController::UpdateAttack(float deltaTime) {

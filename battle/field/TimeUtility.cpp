@@ -6,19 +6,32 @@
 #include "engine/loop/FrameClock.h"
 #include "engine/scene/CountedWait.h"
 #include "net/ports/BattlePorts.h"
+#include "net/room/BarrierHolds.h"
 
 namespace Ovani {
 
 namespace {
 
+// The time a frame adds to a timer on `clock`.
+float StepOf(TimeUtility::Clock clock) {
+    if (clock == TimeUtility::Clock::BattleSteps) {
+        const Engine::World* world = Engine::World::CurrentOrNull();
+        const DirectorHeld* held = world ? world->FindOptional<DirectorHeld>() : nullptr;
+        if (held && held->atBarrier) return 0.0f;
+    }
+    return Engine::Time::deltaTime();
+}
+
 // The routine counts its own time, frame by frame from its start: the same frames give the same
 // steps on every run and every client, where a difference of two readings of the scene clock
 // would round by how long the scene had run before the routine began.
 Engine::Enumerator TimedRoutine(float duration, TimeUtility::StartAction start, TimeUtility::WaitingAction waiting,
-                                TimeUtility::EndAction end) {
+                                TimeUtility::EndAction end, TimeUtility::Clock clock) {
     double elapsedSum = 0.0;
     if (start) start();
-    if (!waiting) {
+    // The scheduler's counted wait adds every frame's delta: a timer of the battle's steps wakes
+    // each frame to leave out those the director spent held at a barrier.
+    if (!waiting && clock == TimeUtility::Clock::Frames) {
         // Nothing to do until the end: the scheduler counts the same sum and wakes the routine
         // once it is past the duration.
         const auto count =
@@ -35,7 +48,7 @@ Engine::Enumerator TimedRoutine(float duration, TimeUtility::StartAction start, 
     }
     for (;;) {
         co_yield nullptr;
-        elapsedSum += Engine::Time::deltaTime();
+        elapsedSum += StepOf(clock);
         const float elapsed = static_cast<float>(elapsedSum);
         if (elapsed > duration) {
             if (end) end();
@@ -56,15 +69,17 @@ Network::Ports::IBattleDirector* TimeUtility::GameManager() {
     return world ? world->Find<Network::Ports::IBattleDirector>() : nullptr;
 }
 
-TimeUtility::Routine TimeUtility::WaitForSeconds(float duration, StartAction start, WaitingAction waiting, EndAction end) {
+TimeUtility::Routine TimeUtility::WaitForSeconds(float duration, StartAction start, WaitingAction waiting, EndAction end,
+                                                 Clock clock) {
     // Timers come and go every frame of a battle: the enumerator's shared state is recycled too.
-    return std::allocate_shared<Engine::Enumerator>(Engine::RecycledFrames::Allocator<Engine::Enumerator>{},
-                                                    TimedRoutine(duration, std::move(start), std::move(waiting), std::move(end)));
+    return std::allocate_shared<Engine::Enumerator>(
+        Engine::RecycledFrames::Allocator<Engine::Enumerator>{},
+        TimedRoutine(duration, std::move(start), std::move(waiting), std::move(end), clock));
 }
 
 TimeUtility::Routine TimeUtility::SetTimer(float duration, StartAction start, WaitingAction waiting, EndAction end,
-                                           const std::function<void(const Routine&)>& add, bool isStart) {
-    Routine routine = WaitForSeconds(duration, std::move(start), std::move(waiting), std::move(end));
+                                           const std::function<void(const Routine&)>& add, bool isStart, Clock clock) {
+    Routine routine = WaitForSeconds(duration, std::move(start), std::move(waiting), std::move(end), clock);
     if (isStart) {
         if (auto* director = GameManager()) director->StartTimer(routine);
     }

@@ -32,16 +32,24 @@ public:
     using EndAction = Engine::SmallFunction<void()>;
     using Routine = std::shared_ptr<Engine::Enumerator>;
 
+    // What a timer's seconds are counted in: every frame's delta, or the battle's own steps,
+    // where a frame in which the director stood held at a room barrier (DirectorHeld) counts
+    // none. The turn player's timers whose end it sends to the room (a bullet's life that ends in
+    // its destroy event) count the battle's steps, so that the end falls at the same point of the
+    // battle however long the relays kept it waiting.
+    enum class Clock { Frames, BattleSteps };
+
     // The battle director of the current world, or null outside a battle.
     static Network::Ports::IBattleDirector* GameManager();
 
     // The routine, not yet started. Any action may be empty.
-    static Routine WaitForSeconds(float duration, StartAction start, WaitingAction waiting, EndAction end);
+    static Routine WaitForSeconds(float duration, StartAction start, WaitingAction waiting, EndAction end,
+                                  Clock clock = Clock::Frames);
 
     // The routine of WaitForSeconds; with isStart the director starts it; `add` (when given) is
     // called with it so that the caller may keep it.
     static Routine SetTimer(float duration, StartAction start, WaitingAction waiting, EndAction end,
-                            const std::function<void(const Routine&)>& add, bool isStart);
+                            const std::function<void(const Routine&)>& add, bool isStart, Clock clock = Clock::Frames);
 };
 
 }  // namespace Ovani

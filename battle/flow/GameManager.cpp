@@ -102,11 +102,6 @@ private:
     bool reported_ = false;
 };
 
-// Whether the director's last frame went no further than a barrier the room had not reached yet.
-struct DirectorHeld {
-    bool atBarrier = false;
-};
-
 }  // namespace
 using Framework::Utility::ObjectPool::PoolType;
 

@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "net/ports/BattlePorts.h"
 #include "net/room/AppNetworkManager.h"
+#include "net/room/BarrierHolds.h"
 #include "net/room/BarrierNames.h"
 #include "net/room/events/EventChecks.h"
 #include "net/room/events/TeamSkillGaugeMembers.h"
@@ -189,7 +190,13 @@ int32_t TeamSkillGaugeStandIn::InputtedCount() {
     if (performing_ && !complete_) PassBarrier(world_, inputted_ >= playerCount(), polls_, complete_);
     if (!performing_ || complete_ || polls_ < 0) return inputted_;
     const size_t member = static_cast<size_t>(inputted_);
-    if (StopsHere(world_, own_, member) && ++polls_ >= framesPerInput) {
+    if (!StopsHere(world_, own_, member)) {
+        // Another client's stop comes through the relays: a frame spent waiting for it is held
+        // for the room, as one at a barrier is, since how many there are follows their pace.
+        if (world_ && RoomOf(world_)) ++world_->Get<BarrierHolds>().polls;
+        return inputted_;
+    }
+    if (++polls_ >= framesPerInput) {
         polls_ = 0;
         int32_t score = 100;
         if (!script.empty()) score = script[std::min(member, script.size() - 1)];

@@ -27,6 +27,7 @@
 #include "battle/skill/AbilityManager.h"
 #include "battle/skill/BallKinds.h"
 #include "engine/scene/Transform.h"
+#include "net/room/BarrierHolds.h"
 #include "support/MasterFixtureLoader.h"
 
 namespace {
@@ -39,7 +40,7 @@ using Ovani::BulletLaserParentBaseController;
 using Ovani::BulletManager;
 using Ovani::Battle::EnemyBaseController;
 
-constexpr uint32_t kCross = 9601, kTwin = 9602;  // tests/fixtures/master/lasers
+constexpr uint32_t kCross = 9601, kTwin = 9602, kLongTwin = 9607;  // tests/fixtures/master/lasers
 // The card's attack × the cross laser's power / 1000: 1234 × 1500 / 1000.
 constexpr int32_t kAttack = 1851;
 
@@ -416,6 +417,82 @@ TEST(LaserRoom, FadingBeamsHoldASpecialBallsTimeUnlessItsMoveIsAnActiveBuff) {
                 EXPECT_EQ(k.lifeDuring, k.lifeBefore);
             }
         }
+    }
+}
+
+// The turn player fires two twin lasers of 6 s in play and taps the union vorch at once:
+// her beams shine on through the show's gauge, whose barriers wait for Bob, who sits out
+// `bobStalls` frames as the show begins. Her frames from the fire until her last laser is gone,
+// and those of them in which her director stood held at a barrier (its polls grew).
+struct LaserLife {
+    int frames = -1;
+    int held = 0;
+    bool gaugeMet = false;
+};
+
+LaserLife LaserLifeAcrossTheGauge(int bobStalls) {
+    LaserLife out;
+    battle_test::HarnessBattles w;
+    if (!StartWithLasers(w)) return out;
+    OvaniTest::RoomHarness& room = w.room;
+    BattleSetup &a = *w.a, &b = *w.b;
+    w.ToAlicesServe();
+    battle_test::ReleaseShot(a);
+    if (!room.Until([&] { return a.director->isPlay() && b.director->isPlay(); }, 60)) {
+        ADD_FAILURE() << "no play";
+        return out;
+    }
+    for (BattleSetup* s : {&a, &b}) s->Do([&] { s->director->SetupUnionVorchParameter(4, 4); });
+    a.Do([&] {
+        BulletCreateParam twin;
+        twin.SkillTableID = kLongTwin;
+        twin.AttackPower = kAttack;
+        twin.IsSkillItem = true;
+        for (float z : {1.0f, -2.0f}) {
+            BulletManager::Of(a.world())->CreateBullet(Ovani::PlayerSkillID(Ovani::PlayerSkillIDs::TwinVerticalLaser), 0, {-1, 0, z},
+                                                       {}, &twin);
+        }
+    });
+    if (!a.Do([&] { return a.director->RequestUnionVorch(); })) {
+        ADD_FAILURE() << "the union vorch was refused";
+        return out;
+    }
+    int stalled = 0;
+    room.held = [&](size_t c) {
+        if (c != 1 || stalled >= bobStalls || a.director->CurrentState() != Ovani::GameStateID::UnionVorchPerformance) return false;
+        ++stalled;
+        return true;
+    };
+    const auto polls = [&] { return a.world().Get<Ovani::BarrierHolds>().polls; };
+    for (int frame = 0; frame < 900; ++frame) {
+        if (Lasers(a).empty()) {
+            out.frames = frame;
+            break;
+        }
+        const uint64_t before = polls();
+        room.Frames(1);
+        out.held += polls() != before;
+        out.gaugeMet = out.gaugeMet || a.director->CurrentState() == Ovani::GameStateID::UnionVorchPerformance;
+    }
+    room.held = nullptr;
+    return out;
+}
+
+// How long the turn player's lasers stand decides whether they are still there, on every client
+// (through her destroy events), at the room's next barrier: counted in the battle's own steps, not
+// in the frames her battle spent held waiting for the others, it comes out the same however slow
+// they were.
+TEST(LaserRoom, LasersHeldAtABarrierLastAsManyBattleStepsHoweverLongTheHold) {
+    const LaserLife prompt = LaserLifeAcrossTheGauge(0);
+    ASSERT_GE(prompt.frames, 0) << "the lasers never ended";
+    ASSERT_TRUE(prompt.gaugeMet);
+    for (const int stalls : {20, 45}) {
+        SCOPED_TRACE("Bob stalled " + std::to_string(stalls) + " frames");
+        const LaserLife held = LaserLifeAcrossTheGauge(stalls);
+        ASSERT_GE(held.frames, 0) << "the lasers never ended";
+        // The stall held her at the gauge's barrier, and the lasers stood through it.
+        EXPECT_GE(held.held, prompt.held + stalls / 2);
+        EXPECT_EQ(held.frames - held.held, prompt.frames - prompt.held);
     }
 }
 
