@@ -20,7 +20,7 @@ namespace {
 // The beam grows, shines and narrows in the battle's own steps: the turn player's destroy event
 // at its end, and with it whether the beam still stands at the room's next barrier, then falls at
 // the same point of the battle however long a barrier held the battle waiting for the relays.
-constexpr TimeUtility::Clock kLaserClock = TimeUtility::Clock::BattleSteps;
+constexpr TimeUtility::Clock kBeamClock = TimeUtility::Clock::BattleSteps;
 }  // namespace
 
 Engine::SceneObject* BulletLaserChildBaseController::BuildTemplate(Engine::Scene& scene, const char* name) {
@@ -88,7 +88,7 @@ void BulletLaserChildBaseController::InitAppear() {
             RaiseReflect();
             Attack();
         },
-        [this](const TimeUtility::Routine& routine) { AddTimer(routine); }, true, kLaserClock);
+        [this](const TimeUtility::Routine& routine) { AddTimer(routine); }, true, kBeamClock);
 }
 
 void BulletLaserChildBaseController::InitAttack() {
@@ -96,7 +96,7 @@ void BulletLaserChildBaseController::InitAttack() {
     const Master::PlayerSkillEffect* effect = PlayerSkillEffect();
     const float shine = effect ? static_cast<float>(effect->Time) * 0.001f : 0.0f;
     TimeUtility::SetTimer(shine, nullptr, nullptr, [this] { DisAppear(); },
-                          [this](const TimeUtility::Routine& routine) { AddTimer(routine); }, true, kLaserClock);
+                          [this](const TimeUtility::Routine& routine) { AddTimer(routine); }, true, kBeamClock);
 }
 
 void BulletLaserChildBaseController::DisAppear() {
@@ -108,7 +108,7 @@ void BulletLaserChildBaseController::DisAppear() {
     TimeUtility::SetTimer(
         disappearDuration, nullptr, [this, thickness](float t) { SetLaser(maxLaserLength, thickness * (1.0f - t)); },
         [this] { BulletBaseController::DisAppear(); }, [this](const TimeUtility::Routine& routine) { AddTimer(routine); },
-        true, kLaserClock);
+        true, kBeamClock);
 }
 
 void BulletLaserChildBaseController::Release() {

@@ -21,7 +21,7 @@ constexpr SoundID kLaserSound = static_cast<SoundID>(40003);  // se_laser
 constexpr int32_t kBeamIndex = 1;
 // The muzzle grows, shines and shrinks in the battle's own steps, as its beams do: how long it
 // stands is then the same whatever time the room's barriers held the battle.
-constexpr TimeUtility::Clock kLaserClock = TimeUtility::Clock::BattleSteps;
+constexpr TimeUtility::Clock kMuzzleClock = TimeUtility::Clock::BattleSteps;
 }  // namespace
 
 Engine::SceneObject* BulletLaserParentBaseController::BuildTemplate(Engine::Scene& scene, const char* name) {
@@ -72,7 +72,7 @@ void BulletLaserParentBaseController::InitAppear() {
             if (Engine::Transform* muzzle = LaserVisuals::TransformOf(muzzleResource)) muzzle->set_localScale(Vector3(1, 1, 1));
             Attack();
         },
-        [this](const TimeUtility::Routine& routine) { AddTimer(routine); }, true, kLaserClock);
+        [this](const TimeUtility::Routine& routine) { AddTimer(routine); }, true, kMuzzleClock);
 }
 
 void BulletLaserParentBaseController::InitAttack() {
@@ -90,9 +90,9 @@ void BulletLaserParentBaseController::InitAttack() {
                         muzzle->set_localScale(Vector3(1, 1, 1) * (1.0f - t));
                     }
                 },
-                [this] { LaserVisuals::GiveBack(*this, muzzleResource); }, keep, true, kLaserClock);
+                [this] { LaserVisuals::GiveBack(*this, muzzleResource); }, keep, true, kMuzzleClock);
         },
-        keep, true, kLaserClock);
+        keep, true, kMuzzleClock);
 }
 
 void BulletLaserParentBaseController::UpdateAttack(float deltaTime) {
