@@ -6,6 +6,10 @@
 
 namespace OvaniClient {
 
+namespace {
+std::string StampText(const std::string& sender, int32_t id) { return sender + ":" + std::to_string(id); }
+}  // namespace
+
 void LobbyEars::Listen(Ovani::AppNetworkManager& room) {
     room.onRoomUpdate.push_back([this](const Ovani::AppNetworkManager::Room& r) {
         Heard h;
@@ -67,7 +71,7 @@ std::string LobbyEars::Stamps() const {
     for (const Heard& h : heard_) {
         if (h.kind != Heard::Kind::Stamp) continue;
         if (!out.empty()) out += ' ';
-        out += h.sender + ":" + std::to_string(h.stamp);
+        out += StampText(h.sender, h.stamp);
     }
     return out;
 }
@@ -77,7 +81,7 @@ LobbyHeard LobbyEars::Summary() const {
     s.roomPrivate = RoomFlags();
     s.memberUpdates = static_cast<int>(MemberUpdates());
     for (const Heard& h : heard_) {
-        if (h.kind == Heard::Kind::Stamp) s.stamps.push_back(h.sender + ":" + std::to_string(h.stamp));
+        if (h.kind == Heard::Kind::Stamp) s.stamps.push_back(StampText(h.sender, h.stamp));
     }
     return s;
 }

@@ -64,12 +64,6 @@ void SetLayer(Engine::SceneObject& object, int layer) {
 
 }  // namespace
 
-std::span<const std::string_view> EffectModelBodies::PartsOf(EffectID id) {
-    const int row = RowOf(id);
-    if (row < 0) return {};
-    return kModels[static_cast<size_t>(row)].parts;
-}
-
 std::shared_ptr<Engine::Material> EffectModelBodies::PartMaterial(EffectID id, std::string_view part) {
     const int row = RowOf(id);
     if (row < 0) return nullptr;

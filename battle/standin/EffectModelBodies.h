@@ -8,7 +8,6 @@
 // blocks, so a later battle's make no heap memory.
 #include <functional>
 #include <memory>
-#include <span>
 #include <string_view>
 
 #include "engine/core/Object.h"
@@ -27,9 +26,6 @@ namespace Ovani::Battle {
 
 class EffectModelBodies {
 public:
-    // The names of the parts of an effect's model, in the body's order; none for an effect of
-    // particles alone.
-    static std::span<const std::string_view> PartsOf(EffectID id);
     // The material a part's renderer is lent as made, one for every body of that effect and
     // part, so none may be changed; none for a part the effect lacks.
     static std::shared_ptr<Engine::Material> PartMaterial(EffectID id, std::string_view part);
