@@ -162,12 +162,17 @@ void ObjectBaseController::StopTimers() {
 }
 
 void ObjectBaseController::NotifyAllocated(bool isFromPool) {
-    // Counted before anything links to the new object: handles to what it was read null from here.
-    ++handOuts_;
+    // Counted before anything links to the new object.
+    ++poolTurns_;
     if (isFromPool) Initialize();
 }
 
-void ObjectBaseController::NotifyReleased() { Release(); }
+void ObjectBaseController::NotifyReleased() {
+    Release();
+    // Counted once its own clean-up has run (which may still reach it through its links): handles
+    // to the object it was read null from here, while the body waits in its pool.
+    ++poolTurns_;
+}
 
 void ObjectBaseController::UpdateObject(float deltaTime) {
     objectState = stateMachine.GetCurrentState();

@@ -248,8 +248,9 @@ public:
 
     // --- the pool
     bool DoUsePool() const override { return true; }
-    // How many times the pool has handed this body out: each hand-out makes it another object.
-    uint32_t handOuts() const { return handOuts_; }
+    // How many times this body has changed hands with its pool, handed out or given back: each
+    // hand-out makes it another object, and the object it was ends as it is given back.
+    uint32_t poolTurns() const { return poolTurns_; }
     void NotifyAllocated(bool isFromPool) override;
     void NotifyReleased() override;
 
@@ -483,7 +484,7 @@ private:
     bool lateStepEmpty_ = false;
     // The flags it was made with, which it takes again each time the pool hands it out.
     int32_t createdBaseFlags_ = 0;
-    uint32_t handOuts_ = 0;
+    uint32_t poolTurns_ = 0;
     // The director is asked for many times a frame (pauses, contacts, timers): kept while the
     // world's ports stay as they are.
     mutable Engine::CachedPort<IBattleDirector> director_;

@@ -3,10 +3,11 @@
 // Engine::Ref reads null only once its object is destroyed; a pooled body is not destroyed when
 // it leaves the field but goes back to its pool, and the next creation of its kind takes it out
 // again as another object. A Ref kept across frames (a caster's hold, a volley's targets, a
-// wheel's riders, a parent and its children) would go on naming whatever the body has become;
-// this one remembers how many times the body had been handed out when it was taken, and reads
-// null once the pool has handed it out again. The count tells apart bodies the Guid cannot: one
-// made without a Guid, or one a creation named with the Guid it had before.
+// wheel's riders, a parent and its children) would go on naming the body while it waits in its
+// pool and then whatever it has become; this one remembers how many times the body had changed
+// hands with its pool when it was taken, and reads null once the body has gone back to it. The
+// count tells apart bodies the Guid cannot: one made without a Guid, or one a creation named with
+// the Guid it had before.
 #include <cstddef>
 #include <cstdint>
 
@@ -19,12 +20,12 @@ class PooledRef {
 public:
     PooledRef() = default;
     PooledRef(std::nullptr_t) {}                                                          // NOLINT: as a Ref's "= null"
-    PooledRef(T* object) : ref_(object), handOut_(object ? object->handOuts() : 0) {}  // NOLINT: as a Ref
+    PooledRef(T* object) : ref_(object), turn_(object ? object->poolTurns() : 0) {}  // NOLINT: as a Ref
 
-    // The object, or nullptr when empty, destroyed, or handed out again as another object since.
+    // The object, or nullptr when empty, destroyed, or given back to its pool since.
     T* get() const {
         T* o = ref_.get();
-        return o && o->handOuts() == handOut_ ? o : nullptr;
+        return o && o->poolTurns() == turn_ ? o : nullptr;
     }
     T* operator->() const {
         T* p = get();
@@ -43,12 +44,12 @@ public:
 
     void reset() {
         ref_.reset();
-        handOut_ = 0;
+        turn_ = 0;
     }
 
 private:
     Engine::Ref<T> ref_;
-    uint32_t handOut_ = 0;
+    uint32_t turn_ = 0;
 };
 
 }  // namespace Ovani

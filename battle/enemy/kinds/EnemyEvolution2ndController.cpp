@@ -141,7 +141,8 @@ void Second::UpdateObject(float deltaTime) {
         }
     }
     for (ObjectBaseController* child : ChildObjectArray()) {
-        Engine::Transform* t = child->transformCache();
+        // A part that has left the field (back in its pool) is no longer one of its children.
+        Engine::Transform* t = child ? child->transformCache() : nullptr;
         if (!t) continue;
         if (dynamic_cast<EnemyEvolutionWeakPointController*>(child)) {
             t->set_position(at + rotation * weakOffset);

@@ -12,6 +12,7 @@
 #include "battle/EventTap.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/ObjectTypeManager.h"
+#include "battle/field/PooledRef.h"
 #include "battle/player/EventCharacterControllers.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "battle/standin/StageStandIn.h"
@@ -131,6 +132,26 @@ TEST_F(ObjectRegistry, Removal) {
     ASSERT_EQ(removals->seen.size(), 1u);
     EXPECT_EQ(removals->seen[0], enemyGuid);
     EXPECT_EQ(battle.registry->FindObject(enemyGuid), nullptr);
+}
+
+// A handle kept on a pooled object names that object only: it reads null once the object has gone
+// back to its pool (its body waiting there is no object of the field), and stays null when the body
+// comes out again as another object, which a new handle names.
+TEST_F(ObjectRegistry, AHandleToAPooledObjectReadsNullFromItsReturnToThePoolOn) {
+    ObjectBaseController* item = Enter(StandIn::Item, ObjectTypeID::Item, {0, 0, 0});
+    ASSERT_NE(item, nullptr);
+    const Ovani::PooledRef<ObjectBaseController> kept = item;
+    battle.Do([&] { battle.registry->Remove(item); });
+    EXPECT_EQ(kept.get(), item) << "still on the field until the end of the frame";
+    battle.Frames(1);
+    ASSERT_EQ(battle.registry->FindObject(item->guid()), nullptr);
+    EXPECT_EQ(kept.get(), nullptr) << "given back to its pool";
+    EXPECT_EQ(kept.body(), item);
+    ObjectBaseController* again = Enter(StandIn::Item, ObjectTypeID::Item, {0, 0, 1});
+    ASSERT_EQ(again, item) << "the pool hands the same body out";
+    EXPECT_EQ(kept.get(), nullptr);
+    const Ovani::PooledRef<ObjectBaseController> fresh = again;
+    EXPECT_EQ(fresh.get(), again);
 }
 
 // A removal asked for and then overtaken in its frame: the room's event of the object's

@@ -55,7 +55,7 @@ TEST(EvolveGallery, TheFormsComeOnAskForTheEvolutionAndDieOnceSolo) {
             parts = std::max(parts, g->ChildObjectArray().size());
             // The hidden second form's shields and weak point are out of reach with it.
             bool secondInReach = g->isHit;
-            for (const auto* part : g->ChildObjectArray()) secondInReach = secondInReach || part->isHit;
+            for (const auto* part : g->ChildObjectArray()) secondInReach = secondInReach || (part && part->isHit);
             if (f && f->life > 0 && f->isHit && secondInReach) inReachTogether = true;
         });
     }
