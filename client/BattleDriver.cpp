@@ -101,8 +101,9 @@ void BattleDriver::UnionVorch(Ovani::GameManager& director) {
         return;
     }
     if (!IsWaveTurnFrom(director, script_.unionVorchFromWaveTurn)) return;
-    // Only with the ball in play, as a player taps it: the play has started on every client.
-    if (director.CurrentState() != GameStateID::Play) return;
+    // Only with the ball in play, as a player taps it: the play has started on every client. A
+    // skill panel's pickup takes the button away until it ends.
+    if (director.CurrentState() != GameStateID::Play || director.isGetSkillItem()) return;
     if (!unionVorchTapped_) unionVorchTapped_ = director.RequestUnionVorch();
 }
 
@@ -114,7 +115,8 @@ void BattleDriver::ReturnShot(Ovani::GameManager& director) {
         return;
     }
     if (returnShotTapped_ || ++playFrames_ < script_.returnShotPlayFrames) return;
-    if (director.GetBulletTimeRate() < 1.0f) return;
+    // The button is away while a skill panel's pickup runs, and full again only with the gauge.
+    if (director.isGetSkillItem() || director.GetBulletTimeRate() < 1.0f) return;
     returnShotTapped_ = director.RequestReturnShot();
     if (returnShotTapped_) ++returnShots_;
 }
