@@ -717,11 +717,20 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         });
     };
     auto sendLobbyStamp = [](RunClient& c) { c.Do([&] { c.room->OutGameSendStamp(LobbyStampOf(c.index)); }); };
-    auto heardBy = [&](const std::function<bool(RunClient&)>& heard) {
-        for (auto& c : clients) {
-            if (!heard(*c)) return false;
-        }
-        return true;
+    // Where each client's hearing stands now, and whether every client has heard what `heard`
+    // asks for since its mark, within the lobby's rounds.
+    auto marksNow = [&] {
+        std::vector<size_t> marks;
+        for (auto& c : clients) marks.push_back(c->ears.size());
+        return marks;
+    };
+    auto everyoneHeard = [&](const std::vector<size_t>& marks, const std::function<bool(RunClient&, size_t)>& heard) {
+        return until([&] {
+            for (size_t i = 0; i < clients.size(); ++i) {
+                if (!heard(*clients[i], marks[i])) return false;
+            }
+            return true;
+        }, lobbyRounds);
     };
     auto users = [&] {
         std::string out;
@@ -735,57 +744,39 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     // this process, every member's stamp; a seat of its own process, its own. Returns why not.
     auto playLobby = [&]() -> std::string {
         if (hosting) {
-            std::vector<size_t> marks;
-            for (auto& c : clients) marks.push_back(c->ears.size());
+            std::vector<size_t> marks = marksNow();
             hostClient.Do([&] {
                 hostClient.room->SetRoomPrivate(true);
                 hostClient.room->SetRoomPrivate(false);
             });
-            size_t k = 0;
-            if (!until([&] {
-                    k = 0;
-                    return heardBy([&](RunClient& c) { return c.ears.RoomFlags(marks[k++]) == std::vector<bool>{true, false}; });
-                }, lobbyRounds)) {
+            if (!everyoneHeard(marks, [](RunClient& c, size_t mark) { return c.ears.RoomFlags(mark) == std::vector<bool>{true, false}; })) {
                 return "the room's privacy change was not heard by every member";
             }
             lobby("room private,open heard by " + users());
             const std::vector<uint32_t> order = hostClient.room->DeckOrders();
-            marks.clear();
-            for (auto& c : clients) marks.push_back(c->ears.size());
+            marks = marksNow();
             hostClient.Do([&] { hostClient.room->UpdateDeckOrder(order); });
-            if (!until([&] {
-                    k = 0;
-                    return heardBy([&](RunClient& c) { return c.ears.MemberUpdates(marks[k++], &order) >= 1; });
-                }, lobbyRounds)) {
+            if (!everyoneHeard(marks, [&order](RunClient& c, size_t mark) { return c.ears.MemberUpdates(mark, &order) >= 1; })) {
                 return "the deck order " + JoinOrder(order) + " was not heard by every member";
             }
             lobby("deck order " + JoinOrder(order) + " heard by " + users());
         }
         if (oneSeat && !hosting) return "";
-        std::vector<size_t> marks;
-        for (auto& c : clients) {
-            marks.push_back(c->ears.size());
-            confirmPlayer(*c);
-        }
+        const std::vector<size_t> marks = marksNow();
+        for (auto& c : clients) confirmPlayer(*c);
         // Each member's two updates come to every client here.
         const size_t updates = 2 * clients.size();
-        size_t k = 0;
-        if (!until([&] {
-                k = 0;
-                return heardBy([&](RunClient& c) { return c.ears.MemberUpdates(marks[k++]) >= updates; });
-            }, lobbyRounds)) {
+        if (!everyoneHeard(marks, [updates](RunClient& c, size_t mark) { return c.ears.MemberUpdates(mark) >= updates; })) {
             return "the members' player updates were not heard by every member";
         }
         lobby("players of " + users() + " heard by " + users());
         for (auto& c : clients) sendLobbyStamp(*c);
-        if (!until([&] {
-                return heardBy([&](RunClient& c) {
-                    for (auto& from : clients) {
-                        if (!c.ears.HeardStamp(from->userId, LobbyStampOf(from->index))) return false;
-                    }
-                    return true;
-                });
-            }, lobbyRounds)) {
+        if (!everyoneHeard(marks, [&](RunClient& c, size_t) {
+                for (auto& from : clients) {
+                    if (!c.ears.HeardStamp(from->userId, LobbyStampOf(from->index))) return false;
+                }
+                return true;
+            })) {
             std::string why = "not every member heard every stamp:";
             for (auto& c : clients) why += " " + c->userId + " heard [" + c->ears.Stamps() + "]";
             return why;

@@ -50,8 +50,8 @@ public:
     static int32_t DrainOf(int32_t deckHp, int32_t shareThousandths);
 
     // The ball it works for: the current ball while it is a life-consumption ball, until one is
-    // found; then that ball, or none once it has left and its body has been handed out again (the
-    // bullet never changes back a ball made after its own).
+    // found; then that ball, or none once it has left the field (the bullet never changes back a
+    // ball made after its own).
     BallBaseController* LifeConsumptionBall();
     void InitResource() override;
     void UpdateObject(float deltaTime) override;

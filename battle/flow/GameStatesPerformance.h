@@ -25,7 +25,7 @@ class BallBaseController;
 
 // Carries the controlled balls along a curve from where they are to one point over a fixed time,
 // eased in and out, optionally shrinking them; their colliders are off until they arrive. A ball
-// whose body is handed out again on the way is dropped from the move: on a client that is not
+// that leaves the field on the way is dropped from the move: on a client that is not
 // the turn player's, the turn player's removal and remaking of the ball can arrive while this
 // client's own move is still under way, and the remade ball, taken from the body of the one
 // carried, stays where it was made and at its own size.

@@ -20,8 +20,7 @@ public:
     bool isFinish = false;
     PlayerSkillID skillID{};
     Framework::Utility::TimeController lifeTimer;
-    // The ball it was started on, for its life time: none once that ball has left the field and
-    // its body has been handed out again as another object.
+    // The ball it was started on, for its life time: none once that ball has left the field.
     PooledRef<BallNormalController> ballController;
     virtual void Exec(Engine::Component* /*content*/) {}
     virtual void Update(float /*deltaTime*/) {}
